@@ -1,0 +1,14 @@
+#pragma once
+// Where the program's resource folder and helper programs are.
+
+#include <QString>
+
+// The resource folder: the executable's folder with its last component replaced by
+// "Resources" (bin/ -> Resources/ in the build tree). No trailing separator.
+QString resources_path();
+bool file_exists(const QString &path);
+// Looks for an external program beside the executable, then on PATH. Sets *path to the
+// place found, or to the place beside the executable when none; returns whether it exists.
+bool find_program(const QString &name, QString *path);
+bool find_ffmpeg(QString *path);
+bool find_ffprobe(QString *path);
