@@ -1,5 +1,8 @@
+#include "mainwindow.h"
+#include "translations.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -7,10 +10,18 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("wendmarksw"));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Wendmark Software - Korvane"));
-    window.resize(1108, 733);
-    window.show();
-    app.exec();
+    const QStringList arguments = QCoreApplication::arguments();
+
+    QTranslator qtTranslator;
+    QTranslator appTranslator;
+    load_translations(qtTranslator, appTranslator);
+
+    {
+        MainWindow window;
+        window.apply_saved_av_settings(&window);
+        window.process_command_line(arguments);
+        window.show();
+        app.exec();
+    }
     return 0;
 }

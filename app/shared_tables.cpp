@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 MovieBlock blocks[kMaxBlocks];
 int32_t nBlocks = 0;
 int32_t mBlock[kMaxBlocks];
@@ -15,16 +17,18 @@ char *sharedTextBuffer = nullptr;
 
 namespace {
 
-template <typename T> T *zeroed_points()
-{
-    // calloc hands large requests to mmap, whose pages stay unbacked until first written.
-    return static_cast<T *>(std::calloc(kMaxPoints, sizeof(T)));
-}
+// One anonymous mapping per record holds its fourteen arrays back to back. The kernel backs
+// its pages only when they are first written, so the full table costs no memory until a load
+// fills it, and the pages read as zero.
+constexpr size_t kRecordBytes =
+    size_t(kMaxPoints) * (2 * sizeof(int32_t) + 7 * sizeof(double) + 5 * sizeof(float));
+static_assert(kRecordBytes == 336000, "84 bytes per point");
 
-template <typename T> void free_points(T *&array)
+template <typename T> T *carve(char *&cursor)
 {
-    std::free(array);
-    array = nullptr;
+    T *array = reinterpret_cast<T *>(cursor);
+    cursor += kMaxPoints * sizeof(T);
+    return array;
 }
 
 template <typename T> void free_audio(T *&array)
@@ -33,34 +37,33 @@ template <typename T> void free_audio(T *&array)
     array = nullptr;
 }
 
-bool has_all_arrays(const MovieBlock &b)
-{
-    return b.time && b.lat && b.lon && b.speed && b.dist && b.cumDist && b.bearing && b.gforceX
-        && b.gforceY && b.gforceZ && b.alt && b.geoidCorrection && b.hdop && b.sats;
-}
-
 } // namespace
 
 int allocate_all_point_arrays()
 {
     for (int i = 0; i < kMaxBlocks; ++i) {
         MovieBlock &b = blocks[i];
-        if (!b.time) b.time = zeroed_points<int32_t>();
-        if (!b.lat) b.lat = zeroed_points<double>();
-        if (!b.lon) b.lon = zeroed_points<double>();
-        if (!b.speed) b.speed = zeroed_points<float>();
-        if (!b.dist) b.dist = zeroed_points<double>();
-        if (!b.cumDist) b.cumDist = zeroed_points<double>();
-        if (!b.bearing) b.bearing = zeroed_points<double>();
-        if (!b.gforceX) b.gforceX = zeroed_points<float>();
-        if (!b.gforceY) b.gforceY = zeroed_points<float>();
-        if (!b.gforceZ) b.gforceZ = zeroed_points<float>();
-        if (!b.alt) b.alt = zeroed_points<double>();
-        if (!b.geoidCorrection) b.geoidCorrection = zeroed_points<double>();
-        if (!b.hdop) b.hdop = zeroed_points<float>();
-        if (!b.sats) b.sats = zeroed_points<int32_t>();
-        if (!has_all_arrays(b))
+        if (b.time)
+            continue;
+        void *record = mmap(nullptr, kRecordBytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (record == MAP_FAILED)
             return i;
+        char *cursor = static_cast<char *>(record);
+        b.time = carve<int32_t>(cursor);
+        b.lat = carve<double>(cursor);
+        b.lon = carve<double>(cursor);
+        b.speed = carve<float>(cursor);
+        b.dist = carve<double>(cursor);
+        b.cumDist = carve<double>(cursor);
+        b.bearing = carve<double>(cursor);
+        b.gforceX = carve<float>(cursor);
+        b.gforceY = carve<float>(cursor);
+        b.gforceZ = carve<float>(cursor);
+        b.alt = carve<double>(cursor);
+        b.geoidCorrection = carve<double>(cursor);
+        b.hdop = carve<float>(cursor);
+        b.sats = carve<int32_t>(cursor);
     }
     return -1;
 }
@@ -68,20 +71,12 @@ int allocate_all_point_arrays()
 void release_point_arrays()
 {
     for (MovieBlock &b : blocks) {
-        free_points(b.time);
-        free_points(b.lat);
-        free_points(b.lon);
-        free_points(b.speed);
-        free_points(b.dist);
-        free_points(b.cumDist);
-        free_points(b.bearing);
-        free_points(b.gforceX);
-        free_points(b.gforceY);
-        free_points(b.gforceZ);
-        free_points(b.alt);
-        free_points(b.geoidCorrection);
-        free_points(b.hdop);
-        free_points(b.sats);
+        if (b.time)
+            munmap(b.time, kRecordBytes);
+        b.time = nullptr;
+        b.lat = b.lon = b.dist = b.cumDist = b.bearing = b.alt = b.geoidCorrection = nullptr;
+        b.speed = b.gforceX = b.gforceY = b.gforceZ = b.hdop = nullptr;
+        b.sats = nullptr;
     }
     std::free(sharedTextBuffer);
     sharedTextBuffer = nullptr;

@@ -1,0 +1,250 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "geoid.h"
+#include "graph_ranges.h"
+#include "time_offset.h"
+#include "cache_folder.h"
+#include "graph_dialog.h"
+#include "map_dialog.h"
+#include "platform_info.h"
+#include "program_paths.h"
+#include "shared_tables.h"
+#include "startup_checks.h"
+#include "static_tables.h"
+#include "window_effects.h"
+#include "window_pointers.h"
+
+#include <QMediaPlaylist>
+#include <QMessageBox>
+#include <QNetworkProxyFactory>
+#include <QStyle>
+
+#include <cstdlib>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    ui = new Ui_MainWindow;
+    ui->setupUi(this);
+    player1 = new QMediaPlayer(nullptr, QMediaPlayer::VideoSurface);
+    player2 = new QMediaPlayer(nullptr);
+
+    sharedTextBuffer = static_cast<char *>(std::malloc(kSharedTextBufferSize));
+    frontPlaylist = new QMediaPlaylist;
+    rearPlaylist = new QMediaPlaylist;
+    frontPlaylist->setPlaybackMode(QMediaPlaylist::Sequential);
+    rearPlaylist->setPlaybackMode(QMediaPlaylist::Sequential);
+
+    // Fatal start-up conditions end the program before any window is shown.
+    if (offer_clear_all_settings())
+        std::exit(0);
+    if (!sharedTextBuffer || !allocate_point_arrays())
+        std::exit(0);
+    set_default_configuration();
+    gpsCacheDir = make_cache_dir();
+    require_ffmpeg();
+    compute_default_placement();
+    firstRun = read_configuration();
+    init_geoid();
+    setWindowTitle(appTitle);
+    refreshTimerId = fastTimerId = dashTimerId = 0;
+    rateIndex = 5;
+
+    prepare_widgets();
+    // Web requests follow the system's proxy until the map window applies the configured one.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    setAttribute(Qt::WA_MouseTracking);
+    qApp->installEventFilter(this);
+    ui->resizeLabel->hide();
+    ui->saveSettingsButton->hide();
+    resizeTimer.setSingleShot(true);
+    connect_form();
+
+    create_companion_windows();
+    enable_actions(true);
+    show_companion_windows();
+    update_settings_button(settings_file_exists(true));
+    set_export_image_button(config.imageType);
+    dataWin->show_vehicle();
+    restore_pip_geometry();
+    if (config.newVersionCheck)
+        get_newest_version(true);
+    ui->dashboardVerticalAction->setChecked(config.dashboardVertical);
+    ui->dashboardHorizontalAction->setChecked(!config.dashboardVertical);
+    reset_video_lists();
+    fade_in_widget(ui->widget);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    delete player2;
+    delete player1;
+}
+
+bool MainWindow::allocate_point_arrays()
+{
+    if (allocate_all_point_arrays() < 0)
+        return true;
+    QMessageBox::warning(this, appTitle,
+                         tr("Could not allocate memory. Quit other applications and try again."));
+    raise_main_window(this);
+    return false;
+}
+
+bool MainWindow::read_configuration()
+{
+    return ::read_configuration();
+}
+
+void MainWindow::reset_video_lists()
+{
+    reset_movie_blocks(config.speedFactor);
+    apply_graph_ranges();
+    channelMode = 2;
+    update_channel_button();
+    ui->videoWidget2->hide();
+    frontPlaylist->clear();
+    rearPlaylist->clear();
+}
+
+void MainWindow::prepare_widgets()
+{
+    ui->brightnessSlider->setRange(-100, 100);
+    ui->brightnessSlider->setValue(0);
+    ui->contrastSlider->setRange(-100, 100);
+    ui->contrastSlider->setValue(0);
+    ui->pauseButton->setEnabled(false);
+
+    ui->videoWidget->hide();
+    player1->setVideoOutput(ui->videoWidget);
+    player2->setVideoOutput(ui->videoWidget2);
+    ui->videoWidget2->hide();
+    ui->videoWidget2->move(10, 10);
+    player2->setMuted(true);
+
+    ui->trackNumberLabel->setText(QString());
+    ui->durationLabel->setText(QString());
+    ui->jumpToComboBoxMac->insertItem(0, QStringLiteral("Vmax"));
+    ui->volumeSliderMac->setRange(0, 100);
+    ui->volumeSliderMac->setValue(100);
+    ui->muteButtonMac->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+
+    QFont dateFont = ui->dateLabel->font();
+    dateFont.setPointSize(13);
+    ui->dateLabel->setFont(dateFont);
+    ui->noGpsLoadedLabel->setFont(dateFont);
+
+    resourcesDir = resources_path();
+    set_play_icon(false);
+    ui->dashboardVerticalAction->setCheckable(true);
+    ui->dashboardHorizontalAction->setCheckable(true);
+    ui->quitAction->setMenuRole(QAction::QuitRole);
+    ui->preferencesAction->setMenuRole(QAction::PreferencesRole);
+    ui->aboutAction->setMenuRole(QAction::AboutRole);
+
+    ui->volumeGroupBoxWin->hide();
+    ui->jumpToLabelWin->hide();
+    ui->jumpToComboBoxWin->hide();
+
+    // Sharp icons on a doubled display, smaller ones everywhere else.
+    if (max_screen_scale_factor() == 2.0f) {
+        ui->toolBar->setIconSize(QSize(24, 24));
+        ui->toolBar->setStyleSheet(QStringLiteral("QToolBar{spacing:16px;}"));
+    } else {
+        ui->toolBar->setIconSize(QSize(20, 20));
+    }
+    ui->toolBar->setFixedHeight(28);
+
+    ui->dateLabel->setText(appTitle);
+    show_no_gps_label(true);
+}
+
+void MainWindow::create_companion_windows()
+{
+    dataWin = new dataDialog(nullptr);
+    mapWin = new mapDialog(nullptr);
+    graphWin = new graphDialog(nullptr);
+    controlCenterWin = new controlCenterDialog(nullptr);
+}
+
+void MainWindow::show_companion_windows()
+{
+    bool graph = false, map = false, dashboard = false, controlCenter = false;
+    read_window_visibility(&graph, &map, &dashboard, &controlCenter);
+    if (dashboard) {
+        dataWin->reset_heading();
+        dataWin->show();
+        raise_main_window(dataWin);
+    }
+    if (map) {
+        mapWin->show();
+        raise_main_window(mapWin);
+    }
+    if (graph) {
+        graphWin->show();
+        raise_main_window(graphWin);
+    }
+    if (controlCenter) {
+        controlCenterWin->show();
+        raise_main_window(controlCenterWin);
+    }
+}
+
+void MainWindow::set_play_icon(bool isPlaying)
+{
+    ui->pauseButton->setIcon(QIcon(isPlaying ? QStringLiteral(":/images/pause.png")
+                                             : QStringLiteral(":/images/play.png")));
+}
+
+void MainWindow::show_no_gps_label(bool hasGps)
+{
+    if (hasGps) {
+        ui->noGpsLoadedLabel->setText(QString());
+    } else {
+        ui->noGpsLoadedLabel->setText(QStringLiteral("NO GPS DATA LOADED"));
+        ui->speedLabel->setText(QString());
+    }
+}
+
+void MainWindow::enable_actions(bool disable)
+{
+    const bool enabled = !disable;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->backXFilesButton, ui->backYFilesButton, ui->instantReplayButton,
+             ui->forwardXFilesButton, ui->forwardYFilesButton, ui->geotagButton, ui->pauseButton,
+             ui->seekSlider, ui->masterSlider, ui->fasterButton, ui->slowerButton, ui->rate,
+             ui->jumpToComboBoxMac})
+        w->setEnabled(enabled);
+    for (QAction *a : {ui->exportDataToolbarAction, ui->exportDataAction,
+                       ui->exportMovToolbarAction, ui->switchToolbarAction,
+                       ui->mergeMoviesToolbarAction})
+        a->setEnabled(enabled);
+    // Shown again only when a two-channel video is loaded.
+    ui->zoomIn_2_ToolbarAction->setVisible(false);
+    ui->zoomOut_2_ToolbarAction->setVisible(false);
+    if (controlCenterWin)
+        controlCenterWin->set_controls_disabled(disable);
+    if (graphWin)
+        graphWin->set_audio_controls_disabled(disable);
+    update_settings_button(false);
+    playing = false;
+    nonUnitRate = false;
+}
+
+void MainWindow::mediaStateChanged(QMediaPlayer::State) {}
+
+void MainWindow::durationChanged(qint64 duration)
+{
+    ui->seekSlider->setRange(0, int(duration));
+    update_movie_time_offset();
+}
+
+void MainWindow::handleError()
+{
+    qDebug().noquote() << "Media Error: " + player1->errorString();
+}

@@ -1,0 +1,246 @@
+// The main window's own state across runs: closing writes what the next start restores
+// (run counter, geometry, which companion windows were open); showing puts it back.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "default_placement.h"
+#include "graph_dialog.h"
+#include "map_dialog.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+#include "window_effects.h"
+#include "window_forwarders.h"
+#include "window_pointers.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+const QString settingsFileSuffix = QStringLiteral("_settings.kvx");
+} // namespace
+
+void MainWindow::compute_default_placement()
+{
+    ::compute_default_placement(this);
+}
+
+void MainWindow::file_close_slot()
+{
+    if (closingDown)
+        return;
+    closingDown = true;
+    save_window_state();
+
+    if (mapWin && mapWin->isVisible()) {
+        mapWin->save_geometry();
+        mapWin->close();
+        mapWin = nullptr;
+    }
+    if (dataWin && dataWin->isVisible()) {
+        dataWin->close();
+        dataWin = nullptr;
+    }
+    if (graphWin && graphWin->isVisible()) {
+        graphWin->close();
+        graphWin = nullptr;
+    }
+    if (controlCenterWin && controlCenterWin->isVisible()) {
+        controlCenterWin->close();
+        controlCenterWin = nullptr;
+    }
+    for (int *id : {&refreshTimerId, &fastTimerId, &dashTimerId}) {
+        if (*id)
+            killTimer(*id);
+        *id = 0;
+    }
+    free_audio_arrays();
+    release_point_arrays();
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    file_close_slot();
+    event->accept();
+}
+
+void MainWindow::save_window_state()
+{
+    std::unique_ptr<QSettings> settings = open_settings();
+    settings->setValue(QStringLiteral("configuration/startupCount"), config.startupCount + 1);
+    settings->beginGroup(QStringLiteral("mainWindow"));
+    settings->setValue(QStringLiteral("size"), size());
+    settings->setValue(QStringLiteral("pos"), pos());
+    settings->endGroup();
+    save_pip_geometry();
+    if (mapWin)
+        settings->setValue(mapGroupName + QStringLiteral("/mapVis"), mapWin->isVisible());
+    if (graphWin)
+        settings->setValue(graphWin->windowTitle() + QStringLiteral("/graphVis"), graphWin->isVisible());
+    if (dataWin)
+        settings->setValue(dataWin->windowTitle() + QStringLiteral("/dataVis"), dataWin->isVisible());
+    if (controlCenterWin)
+        settings->setValue(controlCenterWin->windowTitle() + QStringLiteral("/controlCenterVis"),
+                           controlCenterWin->isVisible());
+    settings->sync();
+}
+
+void MainWindow::read_window_visibility(bool *graph, bool *map, bool *dashboard, bool *controlCenter)
+{
+    std::unique_ptr<QSettings> settings = open_settings();
+    *graph = graphWin && settings->value(graphWin->windowTitle() + QStringLiteral("/graphVis"), true).toBool();
+    *map = mapWin && settings->value(mapGroupName + QStringLiteral("/mapVis"), true).toBool();
+    *dashboard = dataWin && settings->value(dataWin->windowTitle() + QStringLiteral("/dataVis"), true).toBool();
+    if (controlCenterWin)
+        *controlCenter = settings->value(controlCenterWin->windowTitle()
+                                             + QStringLiteral("/controlCenterVis"), true).toBool();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Only the first show places the window and may autoload: a later show (after the window
+    // was minimised) must not jump back to the place it had at start-up, nor load again.
+    if (autoloadConsidered)
+        return;
+    autoloadConsidered = true;
+    restore_main_window_state();
+    if (config.autoload && nBlocks == 0)
+        load_folder(config.autoloadDir);
+}
+
+void MainWindow::restore_main_window_state()
+{
+    const int *row = defaultPlacementTable[PlacementMainWindow];
+    const QSize defaultSize(row[2], row[3]);
+    const QPoint defaultPos(row[0], row[1]);
+    std::unique_ptr<QSettings> settings = open_settings();
+    settings->beginGroup(QStringLiteral("mainWindow"));
+    resize(firstRun ? defaultSize : settings->value(QStringLiteral("size"), defaultSize).toSize());
+    syncMoveGuard = true;
+    move(firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint());
+    syncMoveGuard = false;
+    settings->endGroup();
+    config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();
+    ui->arrangeWindowsAction->setChecked(config.syncWindows);
+    update_sync_icons(config.syncWindows);
+}
+
+void MainWindow::update_sync_icons(bool locked)
+{
+    const QIcon icon(locked ? QStringLiteral(":/images/sync_lock24.png")
+                            : QStringLiteral(":/images/sync_unlock24.png"));
+    ui->arrangeWindowsAction->setIcon(icon);
+    ui->arrangeWindowsToolbarAction->setIcon(icon);
+}
+
+void MainWindow::graph_dialog_slot()
+{
+    if (!graphWin)
+        return;
+    graphWin->show();
+    raise_main_window(graphWin);
+}
+
+void MainWindow::map_dialog_slot()
+{
+    if (!mapWin)
+        return;
+    mapWin->show();
+    raise_main_window(mapWin);
+}
+
+void MainWindow::control_center_dialog_slot()
+{
+    if (!controlCenterWin)
+        return;
+    controlCenterWin->show();
+    raise_main_window(controlCenterWin);
+}
+
+void MainWindow::restore_pip_geometry()
+{
+    const QRect main = ui->videoWidget->frameGeometry();
+    const QSize defaultSize(main.width() / 4, main.height() / 4);
+    const QPoint defaultPos = main.topLeft() + QPoint(3, 3);
+    std::unique_ptr<QSettings> settings = open_settings();
+    settings->beginGroup(QStringLiteral("pip"));
+    QSize size = settings->value(QStringLiteral("size"), defaultSize).toSize();
+    QPoint pos = settings->value(QStringLiteral("pos"), defaultPos).toPoint();
+    settings->endGroup();
+    if (pos.x() < -10000 || pos.x() > 10000 || size.width() <= 0 || size.height() <= 0) {
+        size = defaultSize;
+        pos = defaultPos;
+    }
+    ui->videoWidget2->move(pos);
+    ui->videoWidget2->resize(size);
+    ui->videoWidget2->raise();
+}
+
+void MainWindow::save_pip_geometry()
+{
+    if (nBlocks == 0)
+        return;
+    std::unique_ptr<QSettings> settings = open_settings();
+    settings->beginGroup(QStringLiteral("pip"));
+    settings->setValue(QStringLiteral("size"), ui->videoWidget2->frameGeometry().size());
+    settings->setValue(QStringLiteral("pos"), ui->videoWidget2->frameGeometry().topLeft());
+    settings->endGroup();
+    settings->sync();
+}
+
+void MainWindow::update_channel_button()
+{
+    static const char *const icons[] = {":/images/front_rear24.png", ":/images/rear_front24.png",
+                                        ":/images/front24.png", ":/images/rear24.png"};
+    if (channelMode >= 0 && channelMode < 4)
+        ui->switchToolbarAction->setIcon(QIcon(QString::fromLatin1(icons[channelMode])));
+    const MovieBlock &b = blocks[currentBlock];
+    ui->switchToolbarAction->setEnabled(!b.movieFile.filePath().isEmpty()
+                                        && !b.movieFile2.filePath().isEmpty());
+}
+
+bool MainWindow::settings_file_exists(bool useDefault)
+{
+    QString path;
+    if (useDefault) {
+        path = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                   .filePath(QStringLiteral("default") + settingsFileSuffix);
+    } else {
+        const QFileInfo &video = blocks[currentBlock].movieFile;
+        path = QDir(video.absolutePath()).filePath(video.completeBaseName() + settingsFileSuffix);
+    }
+    settingsFileExists = QFileInfo::exists(path);
+    return settingsFileExists;
+}
+
+void MainWindow::update_settings_button(bool exists)
+{
+    const bool loaded = nBlocks > 0;
+    ui->saveSettingsButton->setIcon(QIcon(exists ? QStringLiteral(":/images/disc_green.png")
+                                                 : QStringLiteral(":/images/disc_blue.png")));
+    if (exists)
+        ui->saveSettingsButton->setToolTip(loaded ? tr("Delete settings for this movie")
+                                                  : tr("Delete default settings"));
+    else
+        ui->saveSettingsButton->setToolTip(loaded ? tr("Save settings for this movie")
+                                                  : tr("Save default settings"));
+    settingsFileExists = exists;
+}
+
+void MainWindow::set_export_image_button(int imageType)
+{
+    if (imageType == 1) {
+        ui->exportImageToolbarAction->setIcon(QIcon(QStringLiteral(":/images/export_jpg24_2.png")));
+        ui->exportImageToolbarAction->setToolTip(tr("Export to JPG file"));
+    } else {
+        ui->exportImageToolbarAction->setIcon(QIcon(QStringLiteral(":/images/export_png24_2.png")));
+        ui->exportImageToolbarAction->setToolTip(tr("Export to PNG file"));
+    }
+}

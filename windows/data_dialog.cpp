@@ -1,0 +1,17 @@
+#include "data_dialog.h"
+
+#include "configuration.h"
+
+dataDialog::dataDialog(QWidget *parent)
+    : myDialog(parent)
+{
+    setObjectName(QStringLiteral("dataDialogVert"));
+    // The vertical title carries a trailing space so that each orientation keeps its own
+    // geometry group in the settings.
+    setWindowTitle(config.dashboardVertical ? tr("Dashboard ") : tr("Dashboard"));
+    resize(config.dashboardVertical ? QSize(300, 560) : QSize(620, 300));
+}
+
+void dataDialog::reset_heading() {}
+
+void dataDialog::show_vehicle() {}
