@@ -1,3 +1,4 @@
+#include "configuration.h"
 #include "mainwindow.h"
 #include "translations.h"
 
@@ -6,8 +7,9 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
-    QCoreApplication::setOrganizationName(QStringLiteral("wendmarksw"));
+    // These names select the settings store and the per-user cache folder.
+    QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();

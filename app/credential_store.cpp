@@ -1,0 +1,152 @@
+#include "credential_store.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <qt5keychain/keychain.h>
+
+const char *const kCredentialService = "Korvane";
+const char *const kProxyPasswordEntry = "proxyPassword";
+
+namespace {
+
+struct JobOutcome {
+    bool finished = false;
+    QKeychain::Error error = QKeychain::OtherError;
+    QString errorText;
+    QString text;
+};
+
+// Runs a keychain job to its end or until the time-out. A job that never answers (a
+// keyring daemon that hangs) is left to delete itself should it ever finish; nothing of
+// this function is touched by it afterwards, the connection dies with the loop.
+JobOutcome run_job(QKeychain::Job *job, int timeoutMs)
+{
+    JobOutcome outcome;
+    job->setInsecureFallback(false);
+    job->setAutoDelete(true);
+    if (!QCoreApplication::instance()) {
+        outcome.errorText = QStringLiteral("no application object");
+        delete job;
+        return outcome;
+    }
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
+        outcome.finished = true;
+        outcome.error = done->error();
+        outcome.errorText = done->errorString();
+        if (auto *reader = qobject_cast<QKeychain::ReadPasswordJob *>(done))
+            outcome.text = reader->textData();
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!outcome.finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!outcome.finished)
+        outcome.errorText = QStringLiteral("the credential store did not answer in time");
+    return outcome;
+}
+
+std::unique_ptr<CredentialBackend> &installed_backend()
+{
+    static std::unique_ptr<CredentialBackend> backend;
+    return backend;
+}
+
+// What this run last read from or wrote to the store, so that saving unchanged
+// preferences does not touch the keyring each time.
+struct KnownPassword {
+    bool known = false;
+    QString value;
+};
+KnownPassword knownPassword;
+
+} // namespace
+
+KeychainCredentialBackend::KeychainCredentialBackend(const QString &service, int timeoutMs)
+    : service_(service), timeoutMs_(timeoutMs)
+{
+}
+
+bool KeychainCredentialBackend::read(const QString &key, QString *value, QString *error)
+{
+    auto *job = new QKeychain::ReadPasswordJob(service_);
+    job->setKey(key);
+    const JobOutcome outcome = run_job(job, timeoutMs_);
+    value->clear();
+    error->clear();
+    if (outcome.finished && outcome.error == QKeychain::NoError) {
+        *value = outcome.text;
+        return true;
+    }
+    if (!(outcome.finished && outcome.error == QKeychain::EntryNotFound))
+        *error = outcome.errorText.isEmpty() ? QStringLiteral("unknown error") : outcome.errorText;
+    return false;
+}
+
+bool KeychainCredentialBackend::write(const QString &key, const QString &value)
+{
+    auto *job = new QKeychain::WritePasswordJob(service_);
+    job->setKey(key);
+    job->setTextData(value);
+    const JobOutcome outcome = run_job(job, timeoutMs_);
+    if (outcome.finished && outcome.error == QKeychain::NoError)
+        return true;
+    qWarning("Could not store a credential: %s", qPrintable(outcome.errorText));
+    return false;
+}
+
+bool KeychainCredentialBackend::remove(const QString &key)
+{
+    auto *job = new QKeychain::DeletePasswordJob(service_);
+    job->setKey(key);
+    const JobOutcome outcome = run_job(job, timeoutMs_);
+    return outcome.finished
+        && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
+}
+
+CredentialBackend &credential_backend()
+{
+    auto &backend = installed_backend();
+    if (!backend)
+        backend = std::make_unique<KeychainCredentialBackend>(QString::fromLatin1(kCredentialService));
+    return *backend;
+}
+
+void set_credential_backend(std::unique_ptr<CredentialBackend> backend)
+{
+    installed_backend() = std::move(backend);
+    knownPassword = KnownPassword();
+}
+
+QString read_proxy_password()
+{
+    QString value;
+    QString error;
+    if (!credential_backend().read(QString::fromLatin1(kProxyPasswordEntry), &value, &error)) {
+        value.clear();
+        if (!error.isEmpty())
+            qWarning("Could not read the proxy password from the credential store: %s",
+                     qPrintable(error));
+    }
+    // An unreadable store counts as holding no password: saving an empty one then
+    // needs no keyring call, a password typed later is written.
+    knownPassword.known = true;
+    knownPassword.value = value;
+    return value;
+}
+
+bool store_proxy_password(const QString &password)
+{
+    if (knownPassword.known && knownPassword.value == password)
+        return true;
+    const QString key = QString::fromLatin1(kProxyPasswordEntry);
+    const bool ok = password.isEmpty() ? credential_backend().remove(key)
+                                       : credential_backend().write(key, password);
+    if (ok) {
+        knownPassword.known = true;
+        knownPassword.value = password;
+    }
+    return ok;
+}
