@@ -1,0 +1,337 @@
+// FileDownloader against a local HTTP server that answers with canned replies.
+
+#include "file_downloader.h"
+
+#include <QHash>
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray http_response(int status, const QByteArray &reason, const QByteArray &body)
+{
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
+           "Content-Type: text/html\r\n"
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+           "Connection: close\r\n\r\n" + body;
+}
+
+// Answers each GET with the reply registered for its path, keeps connections to other paths
+// open without answering, or (closeAtOnce) hangs up on every connection.
+class CannedHttpServer
+{
+public:
+    CannedHttpServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    bool listening() const { return server.isListening(); }
+    void answer(const QByteArray &path, const QByteArray &response) { responses.insert(path, response); }
+    void setCloseAtOnce(bool close) { closeAtOnce = close; }
+    QUrl url(const QString &pathAndQuery) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(pathAndQuery));
+    }
+
+    QList<QByteArray> requestLines;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (closeAtOnce) {
+            socket->disconnectFromHost();
+            return;
+        }
+        auto received = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+            *received += socket->readAll();
+            const int headEnd = received->indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return;
+            const QByteArray requestLine = received->left(received->indexOf("\r\n"));
+            received->clear();
+            requestLines << requestLine;
+            const QByteArray path = requestLine.split(' ').value(1).split('?').value(0);
+            if (responses.contains(path)) {
+                socket->write(responses.value(path));
+                socket->disconnectFromHost();
+            }
+        });
+    }
+
+    QTcpServer server;
+    QHash<QByteArray, QByteArray> responses;
+    bool closeAtOnce = false;
+};
+
+// Everything the code under test logs while a test function runs.
+QStringList logged;
+QtMessageHandler previousHandler = nullptr;
+
+void capture_messages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    logged << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// An address on this machine where nothing listens.
+QUrl unused_port_url(const QString &path)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+}
+
+// Waits for the signal, then a while longer so that a second emission would be seen.
+bool downloaded_once(QSignalSpy &spy)
+{
+    if (!spy.wait(10000))
+        return false;
+    QTest::qWait(200);
+    return spy.count() == 1;
+}
+
+} // namespace
+
+class TstFileDownloader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void signalsOnceWithReplyBody_data();
+    void signalsOnceWithReplyBody();
+    void errorLogHidesServiceKeys_data();
+    void errorLogHidesServiceKeys();
+    void bodyOnlyAfterWholeReply();
+    void withoutUrlSecrets_data();
+    void withoutUrlSecrets();
+    void twoDownloadersSignalTheirOwnReplies();
+    void destroyingPendingDownloaderIsQuiet();
+};
+
+void TstFileDownloader::initTestCase()
+{
+    // A proxy from the test machine's environment must not stand between client and server.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+void TstFileDownloader::init()
+{
+    logged.clear();
+    previousHandler = qInstallMessageHandler(capture_messages);
+}
+
+void TstFileDownloader::cleanup()
+{
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+}
+
+enum class Server { Answers, HangsUp, Refuses };
+Q_DECLARE_METATYPE(Server)
+
+void TstFileDownloader::signalsOnceWithReplyBody_data()
+{
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QByteArray>("expectedBody");
+    QTest::addColumn<bool>("expectError");
+
+    const QByteArray xml = "<?xml version=\"1.0\"?><version>4.0.7</version>";
+    const QByteArray errorPage = "<html><body>Not Found</body></html>";
+    QTest::newRow("200 with body") << Server::Answers << http_response(200, "OK", xml) << xml << false;
+    QTest::newRow("200 empty body") << Server::Answers << http_response(200, "OK", "") << QByteArray() << false;
+    QTest::newRow("404 keeps error page")
+        << Server::Answers << http_response(404, "Not Found", errorPage) << errorPage << true;
+    QTest::newRow("500 without body")
+        << Server::Answers << http_response(500, "Internal Server Error", "") << QByteArray() << true;
+    QTest::newRow("server hangs up") << Server::HangsUp << QByteArray() << QByteArray() << true;
+    QTest::newRow("connection refused") << Server::Refuses << QByteArray() << QByteArray() << true;
+}
+
+void TstFileDownloader::signalsOnceWithReplyBody()
+{
+    QFETCH(Server, server);
+    QFETCH(QByteArray, response);
+    QFETCH(QByteArray, expectedBody);
+    QFETCH(bool, expectError);
+
+    CannedHttpServer http;
+    QVERIFY(http.listening());
+    http.answer("/korvane_version.xml", response);
+    http.setCloseAtOnce(server == Server::HangsUp);
+    const QUrl url = server == Server::Refuses ? unused_port_url(QStringLiteral("/korvane_version.xml"))
+                                               : http.url(QStringLiteral("/korvane_version.xml"));
+
+    QObject owner;
+    FileDownloader *downloader = new FileDownloader(url, &owner);
+    QCOMPARE(downloader->parent(), &owner);
+    QByteArray bytesAtSignal = "unset";
+    QObject::connect(downloader, &FileDownloader::downloaded, downloader,
+                     [&] { bytesAtSignal = downloader->downloaded_bytes(); });
+    QSignalSpy spy(downloader, &FileDownloader::downloaded);
+    QVERIFY(downloader->downloaded_bytes().isEmpty());
+
+    QVERIFY(downloaded_once(spy));
+    // The body is in place when the signal arrives, and stays.
+    QCOMPARE(bytesAtSignal, expectedBody);
+    QCOMPARE(downloader->downloaded_bytes(), expectedBody);
+
+    const int errorLine = logged.indexOf(QStringLiteral("ERROR!"));
+    QVERIFY2((errorLine >= 0) == expectError, qPrintable(logged.join('\n')));
+    if (expectError) {
+        // The reason follows on its own line.
+        QVERIFY2(errorLine + 1 < logged.size() && !logged.at(errorLine + 1).trimmed().isEmpty()
+                     && logged.at(errorLine + 1) != QStringLiteral("ERROR!"),
+                 qPrintable(logged.join('\n')));
+    }
+    if (server == Server::Answers)
+        QCOMPARE(http.requestLines.value(0), QByteArray("GET /korvane_version.xml HTTP/1.1"));
+}
+
+void TstFileDownloader::bodyOnlyAfterWholeReply()
+{
+    // The server sends the head and half the body, then waits.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket *socket = nullptr;
+    bool headSent = false;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&] {
+            socket->readAll();
+            if (headSent)
+                return;
+            headSent = true;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\n12345");
+        });
+    });
+    FileDownloader downloader(QUrl(QStringLiteral("http://127.0.0.1:%1/partial").arg(server.serverPort())));
+    QSignalSpy spy(&downloader, &FileDownloader::downloaded);
+    QTRY_VERIFY_WITH_TIMEOUT(headSent && socket->bytesToWrite() == 0, 5000);
+    QTest::qWait(200);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(downloader.downloaded_bytes().isEmpty());
+
+    socket->write("67890");
+    socket->disconnectFromHost();
+    QVERIFY(downloaded_once(spy));
+    QCOMPARE(downloader.downloaded_bytes(), QByteArray("1234567890"));
+}
+
+void TstFileDownloader::errorLogHidesServiceKeys_data()
+{
+    QTest::addColumn<QString>("query");
+
+    QTest::newRow("apiKey") << QStringLiteral("lat=47.5&lon=8.2&apiKey=SECRET");
+    QTest::newRow("key first") << QStringLiteral("key=SECRET&latlng=47.5,8.2");
+    QTest::newRow("upper case") << QStringLiteral("q=x&KEY=SECRET");
+    QTest::newRow("api_key") << QStringLiteral("api_key=SECRET");
+    QTest::newRow("api-key") << QStringLiteral("format=json&api-key=SECRET");
+    QTest::newRow("appid") << QStringLiteral("lat=1&lon=2&appid=SECRET&units=metric");
+}
+
+void TstFileDownloader::errorLogHidesServiceKeys()
+{
+    QFETCH(QString, query);
+
+    CannedHttpServer http;
+    QVERIFY(http.listening());
+    http.answer("/weather", http_response(404, "Not Found", "<html>no such place</html>"));
+
+    FileDownloader downloader(http.url(QStringLiteral("/weather?") + query));
+    QSignalSpy spy(&downloader, &FileDownloader::downloaded);
+    QVERIFY(downloaded_once(spy));
+
+    const QString log = logged.join('\n');
+    QVERIFY2(logged.contains(QStringLiteral("ERROR!")), qPrintable(log));
+    // The error text does quote the address; only the key has gone from it.
+    QVERIFY2(log.contains(QStringLiteral("/weather?")), qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("SECRET")), qPrintable(log));
+}
+
+void TstFileDownloader::withoutUrlSecrets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("only parameter")
+        << "https://maps.example.com/geocode/json?key=abc123"
+        << "https://maps.example.com/geocode/json?key=REMOVED";
+    QTest::newRow("middle parameter, others kept")
+        << "https://w.example.com/data?lat=47.5&apikey=a%2Bb&lon=8.2"
+        << "https://w.example.com/data?lat=47.5&apikey=REMOVED&lon=8.2";
+    QTest::newRow("inside an error text")
+        << "Error transferring https://w.example.com/x?access_token=t0k - server replied: Forbidden"
+        << "Error transferring https://w.example.com/x?access_token=REMOVED - server replied: Forbidden";
+    QTest::newRow("two addresses")
+        << "http://a/?key=1 then http://b/?q=2&token=3#top"
+        << "http://a/?key=REMOVED then http://b/?q=2&token=REMOVED#top";
+    QTest::newRow("names that only contain a secret word")
+        << "http://a/?monkey=1&keyboard=2&donkey_key=3"
+        << "http://a/?monkey=1&keyboard=2&donkey_key=3";
+    QTest::newRow("no address") << "Connection refused" << "Connection refused";
+}
+
+void TstFileDownloader::withoutUrlSecrets()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(without_url_secrets(text), expected);
+}
+
+void TstFileDownloader::twoDownloadersSignalTheirOwnReplies()
+{
+    CannedHttpServer http;
+    QVERIFY(http.listening());
+    http.answer("/first", http_response(200, "OK", "first body"));
+    http.answer("/second", http_response(200, "OK", "second body"));
+
+    QObject window;
+    FileDownloader *first = new FileDownloader(http.url(QStringLiteral("/first")), &window);
+    FileDownloader *second = new FileDownloader(http.url(QStringLiteral("/second")), &window);
+    QSignalSpy firstSpy(first, &FileDownloader::downloaded);
+    QSignalSpy secondSpy(second, &FileDownloader::downloaded);
+
+    QTRY_VERIFY_WITH_TIMEOUT(firstSpy.count() >= 1 && secondSpy.count() >= 1, 10000);
+    QTest::qWait(200);
+    QCOMPARE(firstSpy.count(), 1);
+    QCOMPARE(secondSpy.count(), 1);
+    QCOMPARE(first->downloaded_bytes(), QByteArray("first body"));
+    QCOMPARE(second->downloaded_bytes(), QByteArray("second body"));
+}
+
+void TstFileDownloader::destroyingPendingDownloaderIsQuiet()
+{
+    CannedHttpServer http;   // knows no path, so it never answers
+    QVERIFY(http.listening());
+
+    bool signalled = false;
+    auto *downloader = new FileDownloader(http.url(QStringLiteral("/slow")));
+    QObject::connect(downloader, &FileDownloader::downloaded, [&] { signalled = true; });
+    QTRY_COMPARE_WITH_TIMEOUT(http.requestLines.size(), 1, 5000);
+
+    delete downloader;
+    QTest::qWait(200);
+    QVERIFY(!signalled);
+}
+
+QTEST_GUILESS_MAIN(TstFileDownloader)
+#include "tst_file_downloader.moc"
