@@ -1,0 +1,163 @@
+#include "my_dialog.h"
+
+#include "configuration.h"
+#include "default_placement.h"
+#include "program_paths.h"
+#include "static_tables.h"
+#include "window_forwarders.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+
+#include <cstring>
+
+bool syncMoveGuard = false;
+
+namespace {
+
+const QSize kFallbackDialogSize(624, 395);
+
+QSize primary_screen_size()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+} // namespace
+
+QString geometry_group_name(const QString &windowTitle)
+{
+    // The map window widens its title as it narrows; both titles must find the same place.
+    return windowTitle == mapWindowTitle ? mapGroupName : windowTitle;
+}
+
+myDialog::myDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    set_dialog_window_flags(this);
+}
+
+myDialog::~myDialog() = default;
+
+void myDialog::save_geometry()
+{
+    const std::unique_ptr<QSettings> settings = open_settings();
+    settings->beginGroup(geometry_group_name(windowTitle()));
+    settings->setValue(QStringLiteral("size"), size());
+    settings->setValue(QStringLiteral("pos"), pos());
+    const QSize screen = primary_screen_size();
+    settings->beginGroup(QStringLiteral("screen"));
+    settings->setValue(QStringLiteral("width"), screen.width());
+    settings->setValue(QStringLiteral("height"), screen.height());
+    settings->endGroup();
+    settings->endGroup();
+    settings->sync();
+}
+
+void myDialog::restore_geometry()
+{
+    const int row = default_placement_row(objectName());
+    const bool placeByTable = is_first_run() && row >= 0;
+
+    const std::unique_ptr<QSettings> settings = open_settings();
+    settings->beginGroup(geometry_group_name(windowTitle()));
+    const QSize screen = primary_screen_size();
+    const int W = screen.width();
+    const int H = screen.height();
+
+    settings->beginGroup(QStringLiteral("screen"));
+    const int storedWidth = settings->value(QStringLiteral("width"), W).toInt();
+    const int storedHeight = settings->value(QStringLiteral("height"), H).toInt();
+    settings->endGroup();
+
+    QPoint defaultPos;
+    QSize tableSize;
+    if (placeByTable) {
+        const int *r = defaultPlacementTable[row];
+        defaultPos = QPoint(r[0], r[1]);
+        tableSize = QSize(r[2], r[3]);
+    } else {
+        // Centred on the primary screen by the size the dialog has before the restore.
+        defaultPos = QPoint((W - width()) / 2, (H - height()) / 2);
+    }
+
+    QPoint pos = settings->value(QStringLiteral("pos"), defaultPos).toPoint();
+    // Shift held alone while a window appears fetches it back from wherever it was left.
+    if (QGuiApplication::keyboardModifiers() == Qt::ShiftModifier)
+        pos = defaultPos;
+    if (W < storedWidth || H < storedHeight) {
+        // The screen got smaller: the stored place may now be out of reach.
+        settings->setValue(QStringLiteral("screen/width"), W);
+        settings->setValue(QStringLiteral("screen/height"), H);
+        pos = defaultPos;
+    }
+    if (pos.x() > W || pos.y() > H) {
+        // Left on a second monitor: keep the place the window system gave.
+        settings->endGroup();
+        return;
+    }
+
+    if (placeByTable)
+        resize(tableSize);
+    else
+        resize(settings->value(QStringLiteral("size"), kFallbackDialogSize).toSize());
+
+    syncMoveGuard = true;
+    move(is_first_run() ? defaultPos : pos);
+    syncMoveGuard = false;
+    settings->endGroup();
+}
+
+void myDialog::exec_and_delete(bool fixedSize)
+{
+    if (fixedSize) {
+        setFixedWidth(width());
+        setFixedHeight(height());
+    }
+    // A dialog that deletes itself on close is already gone when exec() returns.
+    const QPointer<myDialog> self(this);
+    exec();
+    if (self)
+        delete this;
+}
+
+void myDialog::get_resources_path(char *buffer)
+{
+    const QByteArray path = resources_path().toLatin1();
+    if (path.size() >= kResourcesPathBufferSize) {
+        buffer[0] = '\0';
+        return;
+    }
+    std::memcpy(buffer, path.constData(), static_cast<size_t>(path.size()) + 1);
+}
+
+void myDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Not passed to QDialog: Escape must not reject, Return must not press a default button.
+    dialog_key_pressed(event);
+}
+
+void myDialog::leaveEvent(QEvent *)
+{
+}
+
+void myDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    restore_geometry();
+}
+
+void myDialog::hideEvent(QHideEvent *)
+{
+    save_geometry();
+}
+
+void myDialog::closeEvent(QCloseEvent *)
+{
+    // Not QDialog's handling: closing a companion window only hides it, without a reject.
+    save_geometry();
+    hide();
+}

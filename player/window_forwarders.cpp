@@ -1,0 +1,17 @@
+#include "window_forwarders.h"
+
+#include "configuration.h"
+
+#include <QWidget>
+
+void dialog_key_pressed(QKeyEvent *)
+{
+    // Keys are deliberately without effect in dialogs: Escape must not close a companion
+    // window, Return must not press a button through the dialog.
+}
+
+void set_dialog_window_flags(QWidget *dialog)
+{
+    if (config.windowsStayOnTop)
+        dialog->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+}
