@@ -56,7 +56,13 @@ case "$mode" in
     pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-null-sink \
       --load=module-native-protocol-unix >/dev/null 2>&1 || true
     trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-    ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
+    log="$XDG_RUNTIME_DIR/ctest.log"
+    status=0
+    ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" 2>&1 | tee "$log" \
+      || status=$?
+    # ctest ends with its timing line; repeat the summary so that it is the last line.
+    grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true
+    exit "$status"
     ;;
   *)
     echo "usage: $0 run [FOLDER] | test" >&2; exit 2 ;;

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "compiled_resources.h"
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
@@ -28,6 +29,7 @@
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
+    register_compiled_resources();
     ui = new Ui_MainWindow;
     ui->setupUi(this);
     player1 = new QMediaPlayer(nullptr, QMediaPlayer::VideoSurface);
