@@ -4,7 +4,9 @@
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
+#include "cache_folder.h"
 #include "fake_credential_backend.h"
+#include "held_modifiers.h"
 #include "graph_dialog.h"
 #include "mainwindow.h"
 #include "map_dialog.h"
@@ -25,7 +27,27 @@ class MainWindowStartupTest : public QObject
 private:
     std::unique_ptr<SettingsSandbox> sandbox;
 
+    // Answers every message box that comes up with the button whose text is given; a box
+    // without such a button (a notice) is accepted.
+    static void answer_message_boxes(const QString &buttonText, QTimer &timer)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [buttonText] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == buttonText) {
+                    b->click();
+                    return;
+                }
+            box->accept();
+        });
+        timer.start(20);
+    }
+
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); } // cache folder too
+
     void init()
     {
         sandbox = std::make_unique<SettingsSandbox>();
@@ -61,6 +83,50 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{dataWin, mapWin, graphWin, controlCenterWin})
             QVERIFY2(w->isVisible(), qPrintable(w->windowTitle()));
         QCOMPARE(nBlocks, 0);
+        window.close();
+    }
+
+    void clear_all_prompt_needs_shift_alone_and_a_yes_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("shift, yes") << int(Qt::ShiftModifier) << " Yes, clear all settings " << true;
+        QTest::newRow("shift, no") << int(Qt::ShiftModifier) << " No! Get me out of here! " << false;
+        QTest::newRow("shift+ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier)
+                                    << " Yes, clear all settings " << false;
+        QTest::newRow("nothing held") << int(Qt::NoModifier) << " Yes, clear all settings " << false;
+    }
+    void clear_all_prompt_needs_shift_alone_and_a_yes()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, answer);
+        QFETCH(bool, cleared);
+
+        MainWindow window;
+        {
+            std::unique_ptr<QSettings> s = open_settings();
+            s->setValue("configuration/confVersion", 1);
+            s->setValue("mainWindow/size", QSize(800, 600));
+        }
+        const QString cache = make_cache_dir();
+        QVERIFY(!cache.isEmpty());
+        QFile cacheFile(cache + "/video.cache");
+        QVERIFY(cacheFile.open(QIODevice::WriteOnly));
+        cacheFile.close();
+
+        QTimer answering;
+        answer_message_boxes(answer, answering);
+        hold_modifiers(Qt::KeyboardModifiers(modifiers));
+        const bool result = window.offer_clear_all_settings();
+        hold_modifiers(Qt::NoModifier);
+        answering.stop();
+
+        QCOMPARE(result, cleared);
+        std::unique_ptr<QSettings> s = open_settings();
+        QCOMPARE(s->contains("configuration/confVersion"), !cleared);
+        QCOMPARE(s->contains("mainWindow/size"), !cleared);
+        QCOMPARE(QFile::exists(cache + "/video.cache"), !cleared);
         window.close();
     }
 

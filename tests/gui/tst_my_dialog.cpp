@@ -1,6 +1,7 @@
 #include "configuration.h"
 #include "default_placement.h"
 #include "my_dialog.h"
+#include "held_modifiers.h"
 #include "settings_sandbox.h"
 #include "static_tables.h"
 
@@ -37,15 +38,6 @@ QVariant stored(const QString &group, const QString &key)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     return settings->value(group + QLatin1Char('/') + key);
-}
-
-// Sets the application's idea of the held modifiers, as a real key event would.
-void hold_modifiers(Qt::KeyboardModifiers modifiers)
-{
-    QWidget target;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers);
-    QSpontaneKeyEvent::setSpontaneous(&press);
-    QApplication::instance()->notify(&target, &press);
 }
 
 } // namespace
