@@ -6,7 +6,6 @@
 #include "control_center_dialog.h"
 #include "data_dialog.h"
 #include "geoid.h"
-#include "graph_ranges.h"
 #include "time_offset.h"
 #include "cache_folder.h"
 #include "graph_dialog.h"
@@ -17,6 +16,7 @@
 #include "startup_checks.h"
 #include "static_tables.h"
 #include "window_effects.h"
+#include "window_forwarders.h"
 #include "window_pointers.h"
 
 #include <QMediaPlaylist>

@@ -1,5 +1,7 @@
 #include "window_forwarders.h"
 
+#include "window_pointers.h"
+
 #include "configuration.h"
 
 #include <QWidget>
@@ -14,4 +16,12 @@ void set_dialog_window_flags(QWidget *dialog)
 {
     if (config.windowsStayOnTop)
         dialog->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+}
+
+void apply_graph_ranges()
+{
+    // Each graph kind gets its frame from config.graphTicks/graphMin/graphMax and its curve
+    // once the graph window draws graphs; until then there is nothing to redraw.
+    if (!graphWin)
+        return;
 }
