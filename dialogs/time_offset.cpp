@@ -1,7 +1,5 @@
 #include "time_offset.h"
 
-#include "shared_tables.h"
-
 bool update_movie_time_offset()
 {
     // No video has a known start time until videos can be loaded and measured.

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 class Ui_MainWindow;
-class FileDownloader;
 
 class MainWindow : public QMainWindow
 {

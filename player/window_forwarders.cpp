@@ -1,7 +1,5 @@
 #include "window_forwarders.h"
 
-#include "window_pointers.h"
-
 #include "configuration.h"
 
 #include <QWidget>
@@ -22,6 +20,4 @@ void apply_graph_ranges()
 {
     // Each graph kind gets its frame from config.graphTicks/graphMin/graphMax and its curve
     // once the graph window draws graphs; until then there is nothing to redraw.
-    if (!graphWin)
-        return;
 }
