@@ -1,0 +1,16 @@
+#include "reader_progress.h"
+
+#include "shared_tables.h"
+
+bool reader_next_video(ReaderProgress &progress, int index, int count)
+{
+    if (progress.next_video(index, count))
+        return true;
+    nBlocks = index;
+    return false;
+}
+
+QString reader_progress_label(int index, int count)
+{
+    return QStringLiteral("Processing %1 of %2...").arg(index + 1).arg(count);
+}

@@ -1,0 +1,44 @@
+#include "reader_progress_dialog.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+ReaderProgressDialog::ReaderProgressDialog(QWidget *parent) : parent_(parent) {}
+
+ReaderProgressDialog::~ReaderProgressDialog()
+{
+    end();
+}
+
+void ReaderProgressDialog::begin(int count)
+{
+    end();
+    dialog_ = new QProgressDialog(QCoreApplication::translate("MainWindow", "Processing..."),
+                                  QCoreApplication::translate("MainWindow", "Cancel"), 0, count,
+                                  parent_);
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->show();
+}
+
+bool ReaderProgressDialog::next_video(int index, int count)
+{
+    if (!dialog_)
+        return true;
+    if (dialog_->wasCanceled())
+        return false;
+    dialog_->setLabelText(reader_progress_label(index, count));
+    dialog_->setValue(index + 1);
+    QCoreApplication::processEvents();
+    return !dialog_->wasCanceled();
+}
+
+void ReaderProgressDialog::end()
+{
+    if (dialog_) {
+        dialog_->close();
+        delete dialog_;
+    }
+}

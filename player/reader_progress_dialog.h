@@ -1,0 +1,22 @@
+#pragma once
+// The window-modal progress dialog of the side-file readers.
+
+#include "reader_progress.h"
+
+#include <QPointer>
+
+class QProgressDialog;
+class QWidget;
+
+class ReaderProgressDialog : public ReaderProgress {
+public:
+    explicit ReaderProgressDialog(QWidget *parent);
+    ~ReaderProgressDialog() override;
+    void begin(int count) override;
+    bool next_video(int index, int count) override;
+    void end() override;
+
+private:
+    QWidget *parent_;
+    QPointer<QProgressDialog> dialog_;
+};
