@@ -45,6 +45,13 @@ public:
     void load_folder(const QString &folder);
     void process_command_line(const QStringList &arguments);
 
+    // Playback (timers, tick, rates).
+    void start_playback();
+    void pause_playback();
+    void play_players();
+    // Makes the block current and leaves the players playing.
+    void select_video(int block);
+
     QString gpsCacheDir;
 
 public slots:

@@ -3,6 +3,14 @@
 // form is complete; until then they do nothing.
 
 #include "mainwindow.h"
+#include "window_forwarders.h"
+
+void MainWindow::start_playback() {}
+void MainWindow::pause_playback() {}
+void MainWindow::play_players() {}
+void MainWindow::select_video(int) {}
+void refresh_main_window() {}
+void goto_video_position(int, qint64) {}
 
 void MainWindow::position_changed_slot(qint64) {}
 void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus) {}
