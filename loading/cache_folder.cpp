@@ -7,22 +7,50 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include <sys/stat.h>
+
+QString cacheFolder;
+
 namespace {
 
-QStringList cache_files(const QString &cacheDir, const QString &suffix)
+// The names of the kind's files, in name order.
+QStringList cache_files(const QString &cacheDir, int kind)
 {
     // An empty path would be read by QDir as the current folder.
-    if (cacheDir.isEmpty())
+    if (cacheDir.isEmpty() || kind < 0 || kind >= cacheSuffixes.size())
         return {};
     const QDir dir(cacheDir);
-    return dir.entryList({QLatin1Char('*') + suffix},
-                         QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    return dir.entryList({QLatin1Char('*') + cacheSuffixes.at(kind)},
+                         QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+}
+
+// The name modified first (the first in name order among equals); empty for no names.
+// Plain stat times: QDir's sort by time and QFileInfo's local times convert every time
+// through the time zone, and each conversion stats the zone file again, so sorting a full
+// folder cost thousands of system calls per write.
+QString oldest_file(const QString &cacheDir, const QStringList &names)
+{
+    QString oldest;
+    struct timespec oldestTime = {};
+    for (const QString &name : names) {
+        struct stat info;
+        if (::stat(QFile::encodeName(cacheDir + QLatin1Char('/') + name).constData(), &info) != 0)
+            continue;
+        const struct timespec t = info.st_mtim;
+        if (oldest.isEmpty() || t.tv_sec < oldestTime.tv_sec
+            || (t.tv_sec == oldestTime.tv_sec && t.tv_nsec < oldestTime.tv_nsec)) {
+            oldest = name;
+            oldestTime = t;
+        }
+    }
+    return oldest;
 }
 
 } // namespace
 
 QString make_cache_dir()
 {
+    cacheFolder.clear();
     const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (location.isEmpty())
         return QString();
@@ -31,22 +59,59 @@ QString make_cache_dir()
     const QString folder = location + QLatin1Char('/') + QStringLiteral("cache");
     if (!QDir().mkpath(folder))
         return QString();
+    cacheFolder = folder;
     return folder;
+}
+
+QString gps_cache_dir()
+{
+    return cacheFolder;
+}
+
+QString cache_base_name(int kind, const QDateTime &modified, qint64 size, const QString &fileName)
+{
+    return modified.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_')
+           + QStringLiteral("%1").arg(size, 12, 10, QLatin1Char('0')) + QLatin1Char('_')
+           + fileName + cacheSuffixes.value(kind);
+}
+
+QString cache_file_name(int kind, const QFileInfo &video)
+{
+    return cacheFolder + QLatin1Char('/')
+           + cache_base_name(kind, video.lastModified(), video.size(), video.fileName());
+}
+
+int count_cache_files_oldest(int kind, QString *oldest)
+{
+    const QStringList files = cache_files(cacheFolder, kind);
+    if (oldest) {
+        const QString name = oldest_file(cacheFolder, files);
+        *oldest = name.isEmpty() ? QString() : cacheFolder + QLatin1Char('/') + name;
+    }
+    return files.size();
+}
+
+int count_cache_files()
+{
+    return count_cache_files(cacheFolder);
 }
 
 int count_cache_files(const QString &cacheDir)
 {
-    int most = 0;
-    for (const QString &suffix : cacheSuffixes)
-        most = std::max(most, int(cache_files(cacheDir, suffix).size()));
-    return most;
+    return std::max(cache_files(cacheDir, kGpsCacheKind).size(),
+                    cache_files(cacheDir, kVideoInfoCacheKind).size());
+}
+
+void clear_cache()
+{
+    clear_cache(cacheFolder);
 }
 
 void clear_cache(const QString &cacheDir)
 {
     const QDir dir(cacheDir);
-    for (const QString &suffix : cacheSuffixes) {
-        for (const QString &name : cache_files(cacheDir, suffix))
+    for (int kind : {kGpsCacheKind, kVideoInfoCacheKind}) {
+        for (const QString &name : cache_files(cacheDir, kind))
             QFile::remove(dir.filePath(name));
     }
 }

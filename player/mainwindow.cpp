@@ -47,12 +47,14 @@ MainWindow::MainWindow(QWidget *parent)
     if (!sharedTextBuffer || !allocate_point_arrays())
         std::exit(0);
     set_default_configuration();
-    gpsCacheDir = make_cache_dir();
+    make_cache_dir();
     require_ffmpeg();
     compute_default_placement();
     firstRun = read_configuration();
     init_geoid();
     setWindowTitle(appTitle);
+    // From here on, code without widgets warns the user with a message box.
+    install_warning_box();
     refreshTimerId = fastTimerId = dashTimerId = 0;
     rateIndex = 5;
 

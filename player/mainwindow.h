@@ -9,7 +9,9 @@
 #include <QString>
 #include <QTimer>
 
+class QSlider;
 class Ui_MainWindow;
+struct MovieBlock;
 
 class MainWindow : public QMainWindow
 {
@@ -49,10 +51,38 @@ public:
     void start_playback();
     void pause_playback();
     void play_players();
+    // Length of the current video in playback milliseconds (time-lapse factor applied).
+    qint64 video_duration_ms() const;
+    // Every load calls both before it fills the blocks: the rate goes back to "1x", and the
+    // sample of the previous load no longer serves as the playback loop's fallback.
+    void reset_playback_rate();
+    void reset_current_sample();
+    // The first-channel player (video surface, sound) and the muted second-channel player.
+    QMediaPlayer *front_player() const { return player1; }
+    QMediaPlayer *rear_player() const { return player2; }
+    // Read by the cross-window entry points (window_forwarders.h).
+    Ui_MainWindow *form() const { return ui; }
+    bool is_playing() const { return playing; }
+    int channel_mode() const { return channelMode; }
+    QDateTime video_end_time() const { return videoEndTime; }
+    // The playback tick; a null event runs one full tick at once (the forced refresh).
+    void timerEvent(QTimerEvent *event) override;
     // Makes the block current and leaves the players playing.
     void select_video(int block);
+    void fill_jump_to_list();
+    void update_channel_actions(int block, int layout);
+    // The current video shows both channels (front/rear with picture-in-picture).
+    bool is_dual_channel() const;
+    // Nudges the widget's geometry so that its video surface lays itself out again.
+    void layout_video_widget(QWidget *widget);
+    // The labels, slider and companion-window fields of a video the players moved on to.
+    void show_video_info(int block);
+    // Moves `steps` videos along the play order from the one the video slider shows
+    // (back when negative), stopping at either end.
+    void jump_videos(int steps);
+    // A notice over the main window that hides itself after the given seconds.
+    void show_flash_message(const QString &text, int seconds);
 
-    QString gpsCacheDir;
 
 public slots:
     void mediaStateChanged(QMediaPlayer::State state);
@@ -60,6 +90,7 @@ public slots:
     void handleError();
     void position_changed_slot(qint64 position);
     void media_status_changed_slot(QMediaPlayer::MediaStatus status);
+    void play_next_slot();
     void resize_done_slot();
 
     void open_folder_slot();
@@ -124,8 +155,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void show_pip_widget(const MovieBlock &b);
+    void show_video_labels(int block, bool sizeOnlyForSecondChannel);
     void prepare_widgets();
+    // Shows the rate row on the form and gives it to both players; the fast timer follows.
+    void apply_rate_row(int row);
     void connect_form();
+    // A click on the seek or video slider jumps there instead of paging.
+    void jump_slider_to_click(QSlider *slider);
     void create_companion_windows();
     void show_companion_windows();
 
@@ -135,6 +172,7 @@ private:
     int fastTimerId = 0;
     int dashTimerId = 0;
     bool playing = false;
+    bool resumeAfterSeek = false; // playing when the seek slider was pressed
     bool nonUnitRate = false;
     int rateIndex = 5;
     int channelMode = 2;

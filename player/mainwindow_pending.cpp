@@ -5,15 +5,6 @@
 #include "mainwindow.h"
 #include "window_forwarders.h"
 
-void MainWindow::start_playback() {}
-void MainWindow::pause_playback() {}
-void MainWindow::play_players() {}
-void MainWindow::select_video(int) {}
-void refresh_main_window() {}
-void goto_video_position(int, qint64) {}
-
-void MainWindow::position_changed_slot(qint64) {}
-void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus) {}
 void MainWindow::resize_done_slot() {}
 void MainWindow::get_newest_version(bool) {}
 void MainWindow::load_folder(const QString &) {}
@@ -46,28 +37,5 @@ void MainWindow::zoomOut1_slot() {}
 void MainWindow::zoomIn2_slot() {}
 void MainWindow::zoomOut2_slot() {}
 
-void MainWindow::pause_button_slot() {}
-void MainWindow::backY_button_slot() {}
-void MainWindow::backX_button_slot() {}
-void MainWindow::forwardX_button_slot() {}
-void MainWindow::forwardY_button_slot() {}
-void MainWindow::instant_replay_slot() {}
-void MainWindow::faster_slot() {}
-void MainWindow::slower_slot() {}
 void MainWindow::make_geotag_slot() {}
-void MainWindow::show_in_finder_slot() {}
 void MainWindow::save_settings_slot() {}
-void MainWindow::set_position_slot(int) {}
-void MainWindow::seek_slider_value_changed_slot(int) {}
-void MainWindow::seek_slider_pressed_slot() {}
-void MainWindow::seek_slider_released_slot() {}
-void MainWindow::master_slider_value_changed_slot(int) {}
-void MainWindow::master_slider_released_slot() {}
-void MainWindow::master_slider_moved_slot(int) {}
-void MainWindow::jump_to_activated_slot(int) {}
-void MainWindow::volume_changed_slot(int) {}
-void MainWindow::mute_clicked_slot() {}
-void MainWindow::brightness_changed_slot(int) {}
-void MainWindow::brightness_reset_slot() {}
-void MainWindow::contrast_changed_slot(int) {}
-void MainWindow::contrast_reset_slot() {}

@@ -30,8 +30,8 @@ bool MainWindow::offer_clear_all_settings()
     std::unique_ptr<QSettings> settings = open_settings();
     settings->clear();
     settings->sync();
-    gpsCacheDir = make_cache_dir();
-    clear_cache(gpsCacheDir);
+    make_cache_dir();
+    clear_cache();
     QMessageBox done;
     done.setText(tr("Settings have been cleared!"));
     done.exec();

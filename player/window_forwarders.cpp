@@ -1,8 +1,55 @@
 #include "window_forwarders.h"
+#include "window_effects.h"
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
 
 #include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "gps_postprocess.h"
+#include "graph_dialog.h"
+#include "map_dialog.h"
+#include "playback_clock.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+#include "user_notice.h"
+#include "window_pointers.h"
 
-#include <QWidget>
+#include <QDesktopServices>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+constexpr int kGraphKinds = 7;
+
+const MovieBlock *current_block()
+{
+    if (currentBlock < 0 || currentBlock >= kMaxBlocks)
+        return nullptr;
+    return &blocks[currentBlock];
+}
+
+// The (first video, video count) a trip row carries; false for a row without them.
+bool trip_row(int row, int *first, int *count)
+{
+    if (!controlCenterWin || !controlCenterWin->tripsListWidget)
+        return false;
+    const QListWidgetItem *item = controlCenterWin->tripsListWidget->item(row);
+    if (!item)
+        return false;
+    const QStringList data = item->data(Qt::UserRole).toStringList();
+    bool firstOk = false, countOk = false;
+    if (data.size() >= 2) {
+        *first = data[0].toInt(&firstOk);
+        *count = data[1].toInt(&countOk);
+    }
+    return firstOk && countOk;
+}
+
+} // namespace
 
 void dialog_key_pressed(QKeyEvent *)
 {
@@ -18,6 +65,194 @@ void set_dialog_window_flags(QWidget *dialog)
 
 void apply_graph_ranges()
 {
-    // Each graph kind gets its frame from config.graphTicks/graphMin/graphMax and its curve
-    // once the graph window draws graphs; until then there is nothing to redraw.
+    if (!graphWin)
+        return;
+    for (int kind = 0; kind < kGraphKinds; ++kind) {
+        graphWin->draw_graph_frame(kind, config.graphTicks[kind], config.graphMin[kind],
+                                   config.graphMax[kind]);
+        graphWin->draw_graph_curve(kind);
+    }
+}
+
+void set_gps_status(bool hasGps)
+{
+    if (mainWin)
+        mainWin->show_no_gps_label(hasGps);
+}
+
+void open_url(const QString &url)
+{
+    QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+void refresh_current_video_views()
+{
+    if (dataWin)
+        dataWin->setup_speedometer();
+    if (controlCenterWin) {
+        controlCenterWin->build_video_list();
+        controlCenterWin->build_trip_list();
+        controlCenterWin->highlight_movie_row(currentBlock);
+    }
+}
+
+void map_redraw_route()
+{
+    if (mapWin)
+        mapWin->draw_route_polylines();
+}
+
+void map_recreate_marker()
+{
+    if (mapWin)
+        mapWin->recreate_position_marker();
+}
+
+void map_show_geotags()
+{
+    if (mapWin)
+        mapWin->show_geotags();
+}
+
+void map_add_marker(const QString &label, const QString &tooltip, bool available, double latitude,
+                    double longitude)
+{
+    if (mapWin)
+        mapWin->add_poi_marker(label, tooltip, available, latitude, longitude);
+}
+
+void refresh_jump_to_list()
+{
+    if (mainWin)
+        mainWin->fill_jump_to_list();
+}
+
+void refresh_trip_list()
+{
+    if (!controlCenterWin)
+        return;
+    controlCenterWin->build_trip_list();
+    controlCenterWin->show_trips_tab();
+}
+
+void make_geotag()
+{
+    if (mainWin)
+        mainWin->make_geotag_slot();
+}
+
+void show_status_message(const QString &text, int seconds)
+{
+    if (mainWin)
+        mainWin->show_flash_message(text, seconds);
+}
+
+void update_export_image_button(int imageType)
+{
+    if (mainWin)
+        mainWin->set_export_image_button(imageType);
+}
+
+void shift_all_gps_times(float hours)
+{
+    shift_gps_times(hours);
+}
+
+void show_warning(const QString &text)
+{
+    QMessageBox::warning(nullptr, appTitle, text, QMessageBox::Ok);
+}
+
+void install_warning_box()
+{
+    // The services that warn run while the main window may be behind a companion window;
+    // after the box the main window comes back to the front, where the user was working.
+    set_warning_handler([](const QString &text) {
+        show_warning(text);
+        if (mainWin)
+            raise_main_window(mainWin);
+    });
+}
+
+qint64 playback_position_ms()
+{
+    const MovieBlock *b = current_block();
+    if (!mainWin || !b)
+        return 0;
+    return playback_position_ms(mainWin->front_player()->position(), b->timeLapseFactor);
+}
+
+int current_channel_mode()
+{
+    return mainWin ? mainWin->channel_mode() : 2;
+}
+
+double add_point_correction(int block, int point, double value)
+{
+    if (block < 0 || block >= kMaxBlocks || point < 0 || point >= kMaxPoints
+        || !blocks[block].geoidCorrection)
+        return value;
+    return value + blocks[block].geoidCorrection[point];
+}
+
+bool current_video_start_time(QDateTime *out, int *block)
+{
+    const MovieBlock *b = current_block();
+    if (!mainWin || !b)
+        return false;
+    const QMediaPlayer *player = mainWin->front_player();
+    qint64 lengthMs = 0;
+    if (b->duration < 0.0f) {
+        if (player->state() != QMediaPlayer::PlayingState)
+            return false;
+        lengthMs = qMax<qint64>(0, player->duration()) * b->timeLapseFactor;
+    } else {
+        const float seconds = b->duration * float(b->timeLapseFactor);
+        lengthMs = qint64(double(seconds) * 1000.0);
+    }
+    *out = mainWin->video_end_time().addMSecs(-lengthMs);
+    *block = currentBlock;
+    return true;
+}
+
+void fit_video_aspect()
+{
+    const MovieBlock *b = current_block();
+    if (!mainWin || !b)
+        return;
+    Ui_MainWindow *ui = mainWin->form();
+    const QSize container = ui->widget->frameSize();
+    const int W = container.width(), H = container.height();
+    int w = W, x = 0;
+    if (config.aspectMaintain && b->frameWidth > 0 && b->frameHeight > 0) {
+        w = int(float(H) * float(b->frameWidth) / float(b->frameHeight));
+        x = (W - w) / 2;
+    }
+    ui->videoWidget->move(x, 0);
+    // One pixel more first, so that a resize takes place even at an unchanged size.
+    ui->videoWidget->resize(w + 1, H + 1);
+    ui->videoWidget->resize(w, H);
+}
+
+int control_center_row_for_index(int block)
+{
+    if (!controlCenterWin || !controlCenterWin->tripsListWidget)
+        return 0;
+    const int rows = controlCenterWin->tripsListWidget->count();
+    for (int r = 0; r < rows; ++r) {
+        int first = 0, count = 0;
+        if (trip_row(r, &first, &count) && first <= block && block < first + count)
+            return r;
+    }
+    return 0;
+}
+
+bool control_center_row_range(int row, int *first, int *end)
+{
+    int start = 0, count = 0;
+    if (!trip_row(row, &start, &count))
+        return false;
+    *first = start;
+    *end = start + count;
+    return true;
 }

@@ -15,3 +15,14 @@ dataDialog::dataDialog(QWidget *parent)
 void dataDialog::reset_heading() {}
 
 void dataDialog::show_vehicle() {}
+
+void dataDialog::set_fields_visible(bool, bool, bool) {}
+
+void dataDialog::setup_speedometer() {}
+
+void dataDialog::update_speed_heading(const QDateTime &, float, double) {}
+
+void dataDialog::update_position(const QDateTime &, bool, bool, bool, int, double, double, float,
+                                 double, double, float, double)
+{
+}

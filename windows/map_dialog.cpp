@@ -12,3 +12,15 @@ mapDialog::mapDialog(QWidget *parent)
     setWindowTitle(mapWindowTitle);
     resize(624, 395);
 }
+
+void mapDialog::update_map_position(double, double, double, double) {}
+
+void mapDialog::draw_route_polylines() {}
+
+void mapDialog::add_start_markers() {}
+
+void mapDialog::recreate_position_marker() {}
+
+void mapDialog::show_geotags() {}
+
+void mapDialog::add_poi_marker(const QString &, const QString &, bool, double, double) {}

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <utime.h>
+
 namespace {
 
 void touch(const QString &path)
@@ -31,6 +33,8 @@ private slots:
     void emptyWhenFolderCannotBeMade();
     void countsAndClearsOnlyCacheFiles();
     void emptyFolderNameTouchesNothing();
+    void oldestFileOfKind_data();
+    void oldestFileOfKind();
 
 private:
     QByteArray savedCacheHome_;
@@ -61,6 +65,7 @@ void TestCacheFolder::createdOnFreshAccount()
     const QString folder = make_cache_dir();
     QCOMPARE(folder, location + QStringLiteral("/cache"));
     QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(gps_cache_dir(), folder); // the folder every cache operation uses
     QCOMPARE(make_cache_dir(), folder); // an existing folder is simply used
 }
 
@@ -71,20 +76,25 @@ void TestCacheFolder::emptyWhenFolderCannotBeMade()
     const QString blocker = home.filePath(QStringLiteral("not-a-folder"));
     touch(blocker);
     qputenv("XDG_CACHE_HOME", QFile::encodeName(blocker));
+    cacheFolder = home.path();
     QCOMPARE(make_cache_dir(), QString());
+    QCOMPARE(gps_cache_dir(), QString());
 }
 
 void TestCacheFolder::countsAndClearsOnlyCacheFiles()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QStringList cacheFiles = {"a.cache", "b.cache", "c.cache", "a.cacheF"};
-    const QStringList otherFiles = {"d.CACHE", "e.cachef", "f.cache.bak", "notes.txt"};
+    // Suffixes match in any letter case; the ".cache" pattern never takes a ".cacheF" name.
+    const QStringList cacheFiles = {"a.cache", "b.cache", "c.cache", "d.CACHE", "a.cacheF", "e.cachef"};
+    const QStringList otherFiles = {"f.cache.bak", "g.cacheF.tmp", "cache", "notes.txt"};
     for (const QString &name : cacheFiles + otherFiles)
         touch(dir.filePath(name));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.cache")));
 
-    QCOMPARE(count_cache_files(dir.path()), 3); // three ".cache" against one ".cacheF"
+    QCOMPARE(count_cache_files(dir.path()), 4); // four ".cache" against two ".cacheF"
+    cacheFolder = dir.path();
+    QCOMPARE(count_cache_files(), 4);
     clear_cache(dir.path());
     QCOMPARE(count_cache_files(dir.path()), 0);
     for (const QString &name : cacheFiles)
@@ -109,6 +119,53 @@ void TestCacheFolder::emptyFolderNameTouchesNothing()
     QDir::setCurrent(previous);
     QCOMPARE(counted, 0);
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("mine.cache"))));
+}
+
+void TestCacheFolder::oldestFileOfKind_data()
+{
+    // Names with their modification times in days after 2020-01-01 (negative: before).
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("oldest");
+
+    QTest::newRow("none") << QStringList{"x.txt"} << QList<int>{0} << 0 << 0 << QString();
+    QTest::newRow("by time, not by name")
+        << QStringList{"a.cache", "z.cache", "m.cache"} << QList<int>{5, -3, 1} << 0 << 3 << "z.cache";
+    QTest::newRow("older file of the other kind ignored")
+        << QStringList{"old.cacheF", "b.cache", "c.cache"} << QList<int>{-100, 2, 1} << 0 << 2 << "c.cache";
+    QTest::newRow("info kind")
+        << QStringList{"old.cache", "b.cacheF", "c.CACHEF"} << QList<int>{-100, 2, 1} << 1 << 2 << "c.CACHEF";
+}
+
+void TestCacheFolder::oldestFileOfKind()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, days);
+    QFETCH(int, kind);
+    QFETCH(int, count);
+    QFETCH(QString, oldest);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDateTime base(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+    for (int i = 0; i < names.size(); ++i) {
+        QFile file(dir.filePath(names[i]));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(base.addDays(days[i]), QFileDevice::FileModificationTime));
+    }
+    // A folder is never a cache file, however old.
+    for (const char *folder : {"ancient.cache", "ancient.cacheF"}) {
+        QVERIFY(QDir(dir.path()).mkdir(QLatin1String(folder)));
+        const struct utimbuf longAgo = {631152000, 631152000}; // 1990
+        QCOMPARE(utime(QFile::encodeName(dir.filePath(QLatin1String(folder))).constData(), &longAgo), 0);
+    }
+
+    cacheFolder = dir.path();
+    QString found = QStringLiteral("stale");
+    QCOMPARE(count_cache_files_oldest(kind, &found), count);
+    QCOMPARE(found, oldest.isEmpty() ? QString() : dir.filePath(oldest));
 }
 
 QTEST_GUILESS_MAIN(TestCacheFolder)

@@ -1,0 +1,61 @@
+#include "cache_file_io.h"
+
+#include "cache_folder.h"
+#include "gps_cache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// "" would be taken as the current folder.
+bool cache_folder_exists()
+{
+    return !cacheFolder.isEmpty() && QDir(cacheFolder).exists();
+}
+
+} // namespace
+
+int read_cache_file(int kind, const QFileInfo &video, qint64 maxBytes, QByteArray *bytes)
+{
+    if (!cache_folder_exists())
+        return kCacheNoFile;
+    QFile file(cache_file_name(kind, video));
+    if (!file.open(QIODevice::ReadOnly))
+        return kCacheNoFile;
+    *bytes = file.read(maxBytes + 1);
+    return kCacheDone;
+}
+
+int discard_damaged_cache_file(int kind, const QFileInfo &video)
+{
+    QFile::remove(cache_file_name(kind, video));
+    return kCacheDamaged;
+}
+
+int write_cache_file(int kind, const QFileInfo &video, const QByteArray &bytes)
+{
+    if (cacheFolder.isEmpty())
+        return kCacheWriteFailed;
+    const QString name = cache_file_name(kind, video);
+    if (QFileInfo::exists(name))
+        return kCacheExists;
+    // Finding the oldest means a look at every file's time: only when the kind is full.
+    if (count_cache_files_oldest(kind, nullptr) >= kMaxCacheFiles) {
+        QString oldest;
+        count_cache_files_oldest(kind, &oldest);
+        if (!QFile::remove(oldest))
+            return kCacheEvictFailed;
+    }
+
+    QSaveFile file(name);
+    // Unbuffered, so that a short write (full disk, size limit) shows in write()'s result:
+    // a buffered QSaveFile may commit a cut file without reporting an error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return kCacheWriteFailed;
+    // An uncommitted QSaveFile discards its temporary file when it goes.
+    if (file.write(bytes) != bytes.size())
+        return kCacheWriteFailed;
+    return file.commit() ? kCacheDone : kCacheWriteFailed;
+}

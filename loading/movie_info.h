@@ -1,0 +1,39 @@
+#pragma once
+// Each video's duration, frame size and frame rate, learnt by letting ffmpeg describe the
+// files: started with inputs and no output, it prints a description of every input on its
+// standard error and ends (with an error, as there is no output; that is expected).
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct MovieInfo {
+    bool described = false; // ffmpeg printed a section for this input
+    bool hasDuration = false;
+    float duration = 0.0f; // seconds
+    bool hasFrameSize = false;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    bool hasFrameRate = false;
+    float frameRate = 0.0f;
+};
+
+// Splits ffmpeg's description into its inputs ("Input #k, ...") and reads, per input, the
+// first "Duration: hh:mm:ss.ff" and the frame size ", WxH" and rate ", R fps," of its first
+// video stream (a cover picture does not count). Entry k belongs to input k; inputs that
+// ffmpeg did not describe (it stops at the first file it cannot read) stay not `described`.
+QVector<MovieInfo> parse_movie_info(const QString &description, int inputCount);
+
+// Writes the values found into the block of each input (blockOfInput[k] for input k). A value
+// ffmpeg did not print leaves the block's field as it was; a block outside the loaded ones
+// (0 .. nBlocks - 1) is never written.
+void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &blockOfInput);
+
+// Runs ffmpeg (program) over the videos (inputs: their paths, made absolute here) and stores
+// each one's values in its block (blockOfInput: one block per input). An input that ffmpeg
+// cannot read ends its description; the inputs after it are described by a further run, so
+// one damaged file costs only its own values. ffmpeg's standard error goes to "stdout.txt" in
+// the run's private folder. False when ffmpeg did not start, crashed or ran past its time:
+// the videos it had not described keep their values.
+bool get_movie_info(const QString &program, const QStringList &inputs,
+                    const QVector<int> &blockOfInput);

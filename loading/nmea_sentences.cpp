@@ -1,0 +1,237 @@
+#include "nmea_sentences.h"
+
+#include "shared_tables.h"
+#include "static_tables.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr double kKnotsToKmh = 1.852;
+
+// Patterns of NMEA text: "." stands for any character, as the cameras' logs need.
+QRegularExpression nmea_pattern(const QString &text)
+{
+    QRegularExpression re(text, QRegularExpression::DotMatchesEverythingOption);
+    re.optimize();
+    return re;
+}
+
+const QRegularExpression &gga_pattern()
+{
+    // Groups: 1-3 time, 4-9 position, 10 satellites, 11 HDOP, 12 altitude, 13 geoid
+    // separation. Every field must be present, or the sentence is ignored.
+    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+        "\\$GPGGA,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
+        "(\\d+.\\d+),([E|W]),\\d,(\\d\\d),(\\d+.\\d+),(\\d+.\\d+),M,([+\\-]?\\d+.\\d+)"));
+    return re;
+}
+
+const QRegularExpression &valid_rmc_pattern()
+{
+    // The program's shared RMC expression, run by the faster engine.
+    static const QRegularExpression re = nmea_pattern(gprmcRegExp.pattern());
+    return re;
+}
+
+const QRegularExpression &void_rmc_pattern()
+{
+    // Groups: 1-3 time, 4-6 the last six digits before the first character after "V" that
+    // is not a digit, "*", "." or ",": the date of a sentence without a position.
+    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+        "\\$GPRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),V,[\\d*.\\d*\\,]*(\\d\\d)(\\d\\d)(\\d\\d)"));
+    return re;
+}
+
+const QRegularExpression &gnrmc_pattern()
+{
+    // Groups: 1-3 time, 4 "A", 5-6 latitude degrees and minutes, 7 N|S, 8-9 longitude
+    // degrees and minutes, 10 E|W, 11 knots, 12 course (any text), 13-15 day, month, year.
+    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+        "\\$GNRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(A),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
+        "(\\d+.\\d+),([E|W]),(\\d+.\\d+),(\\d*.*\\d*),(\\d\\d)(\\d\\d)(\\d\\d)"));
+    return re;
+}
+
+const QRegularExpression &gsensor_pattern()
+{
+    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+        "\\$GSENSORD?,([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+)"));
+    return re;
+}
+
+void for_each_match(const QRegularExpression &re, const QString &line,
+                    const std::function<void(const QRegularExpressionMatch &)> &handle)
+{
+    QRegularExpressionMatchIterator it = re.globalMatch(line);
+    while (it.hasNext())
+        handle(it.next());
+}
+
+double to_double(const QString &text)
+{
+    return text.toDouble(); // C locale: a point whatever the user's locale; 0 when malformed
+}
+
+// ddmm.mmmm (or dddmm.mmmm) as decimal degrees, negative for the given hemisphere letter.
+double ddmm_to_degrees(const QString &text, const QString &hemisphere, QLatin1String negative)
+{
+    const double v = to_double(text);
+    const double d = std::trunc(v / 100.0);
+    const double degrees = d + (v - 100.0 * d) / 60.0;
+    return hemisphere == negative ? -degrees : degrees;
+}
+
+// The time of day of groups hour, minute, seconds in milliseconds; -1 when unreadable.
+int time_of_day_ms(const QRegularExpressionMatch &m, int hourGroup)
+{
+    bool okH = false, okM = false, okS = false;
+    const int h = m.captured(hourGroup).toInt(&okH);
+    const int mi = m.captured(hourGroup + 1).toInt(&okM);
+    const double s = m.captured(hourGroup + 2).toDouble(&okS);
+    if (!(okH && okM && okS) || !(s >= 0.0 && s < 100.0))
+        return -1;
+    return h * 3600000 + mi * 60000 + int(std::lround(s * 1000.0));
+}
+
+int32_t fix_time(const QRegularExpressionMatch &m, int dayGroup, int hourGroup)
+{
+    return nmea_fix_time(m.captured(dayGroup + 2), m.captured(dayGroup + 1),
+                         m.captured(dayGroup), m.captured(hourGroup),
+                         m.captured(hourGroup + 1), m.captured(hourGroup + 2));
+}
+
+void store_gga(MovieBlock &block, int index, const NmeaFileState &state)
+{
+    block.sats[index] = state.ggaSats;
+    block.hdop[index] = state.ggaHdop;
+    block.alt[index] = state.ggaAlt;
+    block.hasAlt = block.hasSats = block.hasHdop = true;
+}
+
+// Adds a fix at index n. Its altitude, satellites and HDOP come from a GGA sentence of the
+// same time of day that came before it; without one they are 0, never a value left from an
+// earlier load.
+void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDayMs,
+             double lat, double lon, float speed)
+{
+    const int n = state.n;
+    if (n >= kMaxPoints)
+        return;
+    block.time[n] = time;
+    block.lat[n] = lat;
+    block.lon[n] = lon;
+    block.speed[n] = speed;
+    if (state.ggaWaiting && timeOfDayMs >= 0 && state.ggaTimeOfDayMs == timeOfDayMs) {
+        store_gga(block, n, state);
+        state.ggaWaiting = false;
+    } else {
+        block.sats[n] = 0;
+        block.hdop[n] = 0.0f;
+        block.alt[n] = 0.0;
+    }
+    state.lastFixTimeOfDayMs = timeOfDayMs;
+    state.n = n + 1;
+}
+
+float knots_to_kmh(float knots)
+{
+    return float(double(knots) * kKnotsToKmh);
+}
+
+} // namespace
+
+int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day,
+                      const QString &hour, const QString &minute, const QString &seconds)
+{
+    const QString text = QStringLiteral("20") + yy + month + day + hour + minute + seconds;
+    // yyyyMMddhhmmss, optionally followed by a point and one to three digits.
+    static const QRegularExpression layout(QStringLiteral(
+        "^([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})(?:\\.[0-9]{1,3})?$"));
+    const QRegularExpressionMatch m = layout.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return 0;
+    const qint64 secs = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    // After 2038-01-19 03:14:07 the 32-bit time cannot hold it: stored as a bad time.
+    if (secs > std::numeric_limits<int32_t>::max())
+        return -1;
+    return int32_t(secs);
+}
+
+void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state)
+{
+    for_each_match(gga_pattern(), line, [&](const QRegularExpressionMatch &m) {
+        state.ggaTimeOfDayMs = time_of_day_ms(m, 1);
+        state.ggaSats = m.captured(10).toInt();
+        state.ggaHdop = m.captured(11).toFloat();
+        state.ggaAlt = to_double(m.captured(12));
+        if (state.n > 0 && state.ggaTimeOfDayMs >= 0
+            && state.ggaTimeOfDayMs == state.lastFixTimeOfDayMs) {
+            store_gga(block, state.n - 1, state);
+            state.ggaWaiting = false;
+        } else {
+            state.ggaWaiting = true;
+        }
+    });
+
+    for_each_match(valid_rmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
+        if (state.n >= kMaxPoints)
+            return;
+        const double lat = ddmm_to_degrees(m.captured(5), m.captured(6), QLatin1String("S"));
+        const double lon = ddmm_to_degrees(m.captured(7), m.captured(8), QLatin1String("W"));
+        const float knots = m.captured(9).toFloat();
+        add_fix(block, state, fix_time(m, 11, 1), time_of_day_ms(m, 1), lat, lon,
+                knots_to_kmh(knots));
+        state.lastLat = lat;
+        state.lastLon = lon;
+        state.lastKnots = knots;
+    });
+
+    // A void fix keeps the last position and speed of the file (0 before its first fix).
+    const float voidSpeed = knots_to_kmh(state.lastKnots);
+    for_each_match(void_rmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
+        add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat,
+                state.lastLon, voidSpeed);
+    });
+
+    for_each_match(gnrmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
+        if (state.n >= kMaxPoints)
+            return;
+        double lat = m.captured(5).toInt() + to_double(m.captured(6)) / 60.0;
+        if (m.captured(7) == QLatin1String("S"))
+            lat = -lat;
+        double lon = m.captured(8).toInt() + to_double(m.captured(9)) / 60.0;
+        if (m.captured(10) == QLatin1String("W"))
+            lon = -lon;
+        const float knots = m.captured(11).toFloat();
+        add_fix(block, state, fix_time(m, 13, 1), time_of_day_ms(m, 1), lat, lon,
+                knots_to_kmh(knots));
+        state.lastLat = lat;
+        state.lastLon = lon;
+        state.lastKnots = knots;
+    });
+
+    // G-sensor values belong to the next fix; of several lines between two fixes the last
+    // one stays.
+    for_each_match(gsensor_pattern(), line, [&](const QRegularExpressionMatch &m) {
+        if (state.n >= kMaxPoints)
+            return;
+        float z = m.captured(3).toFloat();
+        // Some cameras write Z in cm/s^2 with gravity included.
+        if (z > 100.0f)
+            z -= 980.0f;
+        block.gforceX[state.n] = m.captured(1).toFloat();
+        block.gforceY[state.n] = m.captured(2).toFloat();
+        block.gforceZ[state.n] = z;
+        block.hasGforce = true;
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What one line of an NMEA side file stores in a movie block: fixes from $GPRMC (valid and
+// void) and $GNRMC, altitude, satellites and HDOP from $GPGGA, G-forces from "$GSENSOR" and
+// "$GSENSORD" lines. Sentences may share a line; checksums are not verified.
+
+#include <QString>
+#include <cstdint>
+
+struct MovieBlock;
+
+// Reading state of one side file; a fresh one for every file.
+struct NmeaFileState {
+    int n = 0; // points stored so far: the index of the next fix
+    double lastLat = 0.0;
+    double lastLon = 0.0;
+    float lastKnots = 0.0f;
+    int lastFixTimeOfDayMs = -1; // of fix n - 1; -1 when unknown
+
+    // A GGA sentence is stored with the fix of its own time of day: with the last fix when
+    // that one has its time, else with the next fix that has it.
+    bool ggaWaiting = false;
+    int ggaTimeOfDayMs = -1;
+    int32_t ggaSats = 0;
+    float ggaHdop = 0.0f;
+    double ggaAlt = 0.0;
+};
+
+// Applies every sentence of the line to block, in the order GGA, valid RMC, void RMC, GNRMC,
+// G-sensor. No fix is stored at or beyond kMaxPoints.
+void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state);
+
+// Seconds since 1970-01-01 UTC of the date and time fields of a sentence (two-digit year
+// read as 20yy; seconds "ss" or "ss.f" with one to three digits of fraction, dropped).
+// 0 when the text is no valid date and time; -1 when it lies beyond the 32-bit range.
+int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day,
+                      const QString &hour, const QString &minute, const QString &seconds);

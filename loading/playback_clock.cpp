@@ -1,0 +1,128 @@
+#include "playback_clock.h"
+
+#include "static_tables.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <limits>
+
+const PlaybackRate playbackRateTable[kPlaybackRateCount] = {
+    {"x/32", 0.03125f}, {"x/16", 0.0625f}, {"x/8", 0.125f}, {"x/4", 0.25f}, {"x/2", 0.5f},
+    {"1x", 1.0f},       {"2x", 2.0f},      {"5x", 5.0f},    {"10x", 10.0f},
+};
+
+int faster_rate_row(int row)
+{
+    return row >= 0 && row < kFastestRateRow ? row + 1 : row;
+}
+
+int slower_rate_row(int row)
+{
+    return row > 0 && row < kPlaybackRateCount ? row - 1 : row;
+}
+
+qint64 valid_player_position(qint64 playerPositionMs)
+{
+    if (playerPositionMs < 0 || playerPositionMs > std::numeric_limits<int32_t>::max())
+        return 0;
+    return playerPositionMs;
+}
+
+qint64 playback_position_ms(qint64 playerPositionMs, int timeLapseFactor, int rateRow)
+{
+    const qint64 pos = valid_player_position(playerPositionMs) * timeLapseFactor;
+    if (rateRow < 0 || rateRow >= kPlaybackRateCount)
+        return pos;
+    // One fast tick of 33.33 ms at the row's rate.
+    return qint64(playbackRateTable[rateRow].factor * 33.33) + pos;
+}
+
+qint64 video_length_ms(float durationSeconds, qint64 playerDurationMs, int timeLapseFactor)
+{
+    if (durationSeconds > 0)
+        return qint64(float(timeLapseFactor * durationSeconds) * 1000.0);
+    return qMax<qint64>(0, playerDurationMs) * timeLapseFactor;
+}
+
+QString clock_text(qint64 ms)
+{
+    const qint64 minutes = ms / 60000;
+    const qint64 seconds = ms / 1000 - 60 * minutes;
+    return QString::asprintf("%02lld:%02lld", static_cast<long long>(minutes),
+                             static_cast<long long>(seconds));
+}
+
+QString duration_label_text(qint64 positionMs, qint64 lengthMs)
+{
+    return clock_text(positionMs) + QCoreApplication::translate("MainWindow", " of ")
+           + clock_text(lengthMs);
+}
+
+QDateTime playback_date_time(const QDateTime &videoEndTime, qint64 lengthMs, qint64 positionMs,
+                             int timeOffsetSeconds)
+{
+    return videoEndTime.addMSecs(positionMs - lengthMs).addSecs(timeOffsetSeconds);
+}
+
+int32_t gps_search_key(const QDateTime &playbackTime)
+{
+    return static_cast<int32_t>(playbackTime.toSecsSinceEpoch());
+}
+
+QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSeconds,
+                              int clockBiasSeconds)
+{
+    return playbackTime.addSecs(qint64(clockBiasSeconds) - timeOffsetSeconds);
+}
+
+SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous)
+{
+    SampleLookup result;
+    result.sample = previous;
+    if (block < 0 || block >= kMaxBlocks)
+        return result;
+    const MovieBlock &b = blocks[block];
+    if (!b.time || !b.dist)
+        return result;
+
+    double distance = 0.0;
+    for (int i = 0; i < block; ++i)
+        distance += blocks[i].totalDist;
+    const int count = qBound(0, b.nPoints, kMaxPoints);
+    for (int i = 0; i < count; ++i) {
+        distance += b.dist[i];
+        if (b.time[i] < key)
+            continue;
+        GpsSample &s = result.sample;
+        s.lat = b.lat[i];
+        s.lon = b.lon[i];
+        s.speed = b.speed[i];
+        s.bearing = b.bearing[i];
+        s.alt = b.alt[i];
+        s.hdop = b.hdop[i];
+        s.sats = b.sats[i];
+        s.gforceX = b.gforceX[i];
+        s.gforceY = b.gforceY[i];
+        s.gforceZ = b.gforceZ[i];
+        s.hasAlt = b.hasAlt;
+        s.hasHdop = b.hasHdop;
+        s.hasSats = b.hasSats;
+        s.distanceSoFar = distance;
+        result.found = true;
+        result.block = block;
+        result.point = i;
+        return result;
+    }
+    return result;
+}
+
+QString date_label_text(const QDateTime &displayedTime)
+{
+    return displayedTime.toString(QStringLiteral("dddd")) + QStringLiteral(", ")
+           + QLocale().toString(displayedTime, QLocale::LongFormat);
+}
+
+QString speed_label_text(float displaySpeed, int outUnits)
+{
+    return QString::asprintf("%.0f ", double(displaySpeed)) + speedUnitNames.value(outUnits);
+}

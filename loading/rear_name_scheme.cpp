@@ -1,0 +1,168 @@
+#include "rear_name_scheme.h"
+
+#include "program_paths.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+struct NameParts {
+    QString time;
+    QString sequence;
+    QString rear;
+    QString group;
+    QString extension;
+};
+
+// The front's own date and time digits (year, month, day, hour, minute, second) laid out
+// the way format writes a date-time. Unlike QDateTime this copies digits that form no
+// valid date-time (month 13, 30 February, second 60), since a camera may write such names.
+QString layout_digits(const QString &format, const QStringList &digits)
+{
+    static const struct {
+        QLatin1String token;
+        int field;
+    } fields[] = {{QLatin1String("yyyy"), 0}, {QLatin1String("yy"), 0}, {QLatin1String("MM"), 1},
+                  {QLatin1String("dd"), 2},   {QLatin1String("HH"), 3}, {QLatin1String("mm"), 4},
+                  {QLatin1String("ss"), 5}};
+    QString out;
+    int i = 0;
+    while (i < format.size()) {
+        bool matched = false;
+        for (const auto &f : fields) {
+            if (format.midRef(i).startsWith(f.token)) {
+                out += digits.at(f.field);
+                i += f.token.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            out += format.at(i++);
+    }
+    return out;
+}
+
+// Decimal, zero-filled to width; a negative number keeps its sign ahead of the zeros
+// (-3 at width 3 is "-03") and a longer number is written in full.
+QString sequence_text(qint64 number, int width)
+{
+    return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+}
+
+// Replaces {time}, {seq}, {rear}, {group} and {ext} in the layout. Only the layout is
+// scanned, so nothing taken from the front name can be mistaken for a placeholder.
+QString fill_layout(const QString &layout, const NameParts &parts)
+{
+    QString out;
+    int i = 0;
+    while (i < layout.size()) {
+        const int close = layout.at(i) == QLatin1Char('{') ? layout.indexOf(QLatin1Char('}'), i) : -1;
+        if (close < 0) {
+            out += layout.at(i++);
+            continue;
+        }
+        const QStringRef key = layout.midRef(i + 1, close - i - 1);
+        if (key == QLatin1String("time"))
+            out += parts.time;
+        else if (key == QLatin1String("seq"))
+            out += parts.sequence;
+        else if (key == QLatin1String("rear"))
+            out += parts.rear;
+        else if (key == QLatin1String("group"))
+            out += parts.group;
+        else if (key == QLatin1String("ext"))
+            out += parts.extension;
+        i = close + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
+                        const std::function<bool(const QString &name)> &visit)
+{
+    const QRegularExpressionMatch match = scheme.frontPattern.match(frontText);
+    if (!match.hasMatch())
+        return false;
+
+    NameParts parts;
+    parts.extension = match.captured(scheme.extensionGroup);
+    if (scheme.copiedGroup > 0)
+        parts.group = match.captured(scheme.copiedGroup);
+    if (!scheme.channelLetters.empty()) {
+        const QString channel = match.captured(scheme.channelGroup);
+        const auto row = std::find_if(scheme.channelLetters.begin(), scheme.channelLetters.end(),
+                                      [&](const auto &entry) { return entry.first == channel; });
+        if (row == scheme.channelLetters.end())
+            return false;
+        parts.rear = row->second;
+    }
+
+    QStringList digits;
+    for (int group : scheme.dateGroups)
+        digits << match.captured(group);
+
+    // 64-bit so that the numbers around a front number near the 32-bit limit stay exact.
+    qint64 number = 0;
+    int width = 0;
+    if (scheme.sequenceGroup > 0) {
+        const QString text = match.captured(scheme.sequenceGroup);
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        number = ok ? value : 0;
+        width = text.size();
+    }
+
+    if (scheme.unshiftedFirst) {
+        parts.time = layout_digits(scheme.writeFormat, digits);
+        if (scheme.sequenceGroup > 0) {
+            const int unshiftedWidth = scheme.unshiftedSequenceWidth > 0 ? scheme.unshiftedSequenceWidth : width;
+            parts.sequence = sequence_text(number + scheme.unshiftedSequenceStep, unshiftedWidth);
+        }
+        if (visit(fill_layout(scheme.layout, parts)))
+            return true;
+    }
+
+    // Local time of this computer: a shift across a daylight-saving change moves the wall
+    // clock with it, as the camera's own clock did.
+    const QDateTime front = QDateTime::fromString(digits.join(QString()), scheme.readFormat);
+    if (!front.isValid())
+        return true;
+
+    const std::vector<int> widths =
+        scheme.shiftedSequenceWidths.empty() ? std::vector<int>{width} : scheme.shiftedSequenceWidths;
+    for (int shift = -kRearShiftSeconds; shift <= kRearShiftSeconds; ++shift) {
+        parts.time = front.addSecs(shift).toString(scheme.writeFormat);
+        if (scheme.sequenceGroup <= 0) {
+            if (visit(fill_layout(scheme.layout, parts)))
+                return true;
+            continue;
+        }
+        for (qint64 k = number - kRearSequenceSpread; k <= number + kRearSequenceSpread; ++k) {
+            for (int w : widths) {
+                parts.sequence = sequence_text(k, w);
+                if (visit(fill_layout(scheme.layout, parts)))
+                    return true;
+            }
+        }
+    }
+    return true;
+}
+
+bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath,
+                     const QString &frontText, QString *outputPath)
+{
+    *outputPath = frontText;
+    bool found = false;
+    for_each_rear_name(scheme, frontText, [&](const QString &name) {
+        *outputPath = folderPath + QLatin1Char('/') + name;
+        found = file_exists(*outputPath);
+        return found;
+    });
+    return found;
+}

@@ -1,0 +1,60 @@
+// The ".cacheF" file of a video: what the ffmpeg analysis found (duration, frame rate and
+// frame size), declared with the GPS cache in gps_cache.h.
+
+#include "cache_file_io.h"
+#include "cache_folder.h"
+#include "configuration.h"
+#include "gps_cache.h"
+#include "shared_tables.h"
+
+#include <QDataStream>
+
+namespace {
+
+constexpr qint16 kVideoInfoCacheVersion = 1;
+
+} // namespace
+
+int load_video_info_cache(int index)
+{
+    if (!config.useCache)
+        return kCacheOff;
+    if (index < 0 || index >= kMaxBlocks)
+        return kCacheNoFile;
+    MovieBlock &b = blocks[index];
+    QByteArray bytes;
+    const int status = read_cache_file(kVideoInfoCacheKind, b.movieFile, kVideoInfoCacheBytes, &bytes);
+    if (status != kCacheDone)
+        return status;
+
+    QDataStream in(bytes);
+    if (bytes.size() < int(sizeof(qint16)))
+        return discard_damaged_cache_file(kVideoInfoCacheKind, b.movieFile);
+    qint16 version = 0;
+    in >> version;
+    if (version != kVideoInfoCacheVersion)
+        return kCacheBadVersion;
+    if (bytes.size() != kVideoInfoCacheBytes)
+        return discard_damaged_cache_file(kVideoInfoCacheKind, b.movieFile);
+    qint32 width = 0;
+    qint32 height = 0;
+    in >> b.duration >> b.frameRate >> width >> height;
+    b.frameWidth = width;
+    b.frameHeight = height;
+    return kCacheDone;
+}
+
+int save_video_info_cache(int index)
+{
+    if (!config.useCache)
+        return kCacheOff;
+    if (index < 0 || index >= kMaxBlocks)
+        return kCacheNothingToSave;
+    const MovieBlock &b = blocks[index];
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    // Floats go out as 8-byte doubles, the stream's default precision.
+    out << kVideoInfoCacheVersion << b.duration << b.frameRate << qint32(b.frameWidth)
+        << qint32(b.frameHeight);
+    return write_cache_file(kVideoInfoCacheKind, b.movieFile, bytes);
+}

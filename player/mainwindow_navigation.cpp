@@ -1,0 +1,238 @@
+// Moving through the videos and within one: the players' media status (skip at the start,
+// the next video at the end, stop after the last), the seek and video sliders, instant
+// replay, the previous/next buttons, play/pause and revealing the current file.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "graph_dialog.h"
+#include "play_order.h"
+#include "playback_clock.h"
+#include "reveal_in_finder.h"
+#include "shared_tables.h"
+#include "time_offset.h"
+#include "window_forwarders.h"
+#include "window_pointers.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMediaPlaylist>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QtMath>
+
+namespace {
+
+bool is_loaded(int block)
+{
+    return block >= 0 && block < qMin(int(nBlocks), kMaxBlocks);
+}
+
+// The slider value under a click at x of a slider `width` pixels wide.
+int slider_value_at(const QSlider *slider, int x)
+{
+    const double span = double(slider->maximum()) - slider->minimum();
+    return int(qFloor(slider->minimum() + span * x / slider->width() + 0.5));
+}
+
+} // namespace
+
+void MainWindow::show_video_info(int block)
+{
+    if (!is_loaded(block))
+        return;
+    const MovieBlock &b = blocks[block];
+    currentVideoFile = b.movieFile;
+    currentBlock = block;
+    update_channel_actions(block, channelMode);
+
+    if (is_dual_channel()) {
+        rearPlaylist->setCurrentIndex(currentMBlock);
+        show_pip_widget(b);
+    } else {
+        ui->videoWidget2->hide();
+    }
+
+    show_video_labels(block, false);
+}
+
+void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus status)
+{
+    if (status == QMediaPlayer::EndOfMedia) {
+        play_next_slot();
+        return;
+    }
+    if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia)
+        return;
+    if (!is_loaded(currentBlock) || nMBlocks <= 0 || currentBlock == mBlock[0])
+        return;
+    const qint64 skipMs = start_skip_ms(config.skip, blocks[currentBlock].duration);
+    // Only a video that starts from its beginning is skipped into: a jump to a position
+    // (map, graph, geotag) may land here while the video is still loading.
+    if (skipMs > 0 && valid_player_position(player1->position()) < skipMs) {
+        player1->setPosition(skipMs);
+        player2->setPosition(skipMs);
+    }
+}
+
+void MainWindow::play_next_slot()
+{
+    const int previous = currentMBlock;
+    ++currentMBlock;
+    if (previous < nMBlocks - 1) {
+        currentBlock = mBlock[currentMBlock];
+        layout_video_widget(ui->videoWidget);
+        layout_video_widget(ui->videoWidget2);
+        // The first-channel playlist has already moved on by itself.
+        show_video_info(currentBlock);
+        return;
+    }
+    // The last video of the play order ended.
+    const bool wasPlaying = playing;
+    if (wasPlaying)
+        pause_playback();
+    else
+        start_playback();
+    set_play_icon(!wasPlaying);
+    currentMBlock = nMBlocks - 1;
+}
+
+void MainWindow::position_changed_slot(qint64 position)
+{
+    ui->seekSlider->setValue(int(valid_player_position(position)));
+}
+
+void MainWindow::seek_slider_pressed_slot()
+{
+    resumeAfterSeek = playing;
+    // The playback timers keep running; only the pictures stop while the slider is held.
+    player1->pause();
+    player2->pause();
+    set_play_icon(false);
+    ui->seekSlider->setValue(ui->seekSlider->sliderPosition());
+}
+
+void MainWindow::set_position_slot(int position)
+{
+    player1->setPosition(position);
+    player2->setPosition(position);
+}
+
+void MainWindow::seek_slider_released_slot()
+{
+    if (resumeAfterSeek)
+        play_players();
+}
+
+void MainWindow::seek_slider_value_changed_slot(int)
+{
+    jump_slider_to_click(ui->seekSlider);
+}
+
+void MainWindow::master_slider_value_changed_slot(int)
+{
+    jump_slider_to_click(ui->masterSlider);
+}
+
+void MainWindow::master_slider_released_slot()
+{
+    const int position = ui->masterSlider->value();
+    const int block = play_order_at(position);
+    if (block < 0)
+        return;
+    currentMBlock = position;
+    select_video(block);
+}
+
+void MainWindow::master_slider_moved_slot(int) {}
+
+void MainWindow::jump_slider_to_click(QSlider *slider)
+{
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    const QPoint at = slider->mapFromGlobal(QCursor::pos());
+    if (at.x() < 0 || at.y() < 0 || at.x() >= slider->width() || at.y() >= slider->height())
+        return;
+    const int value = slider_value_at(slider, at.x());
+    {
+        // The value change must not come back here through valueChanged.
+        const QSignalBlocker blocker(slider);
+        slider->setValue(value);
+    }
+    if (slider == ui->seekSlider) {
+        // A position report between the two seeks would pull the slider back.
+        disconnect(player1, &QMediaPlayer::positionChanged, this, &MainWindow::position_changed_slot);
+        player1->setPosition(value);
+        player2->setPosition(value);
+        connect(player1, &QMediaPlayer::positionChanged, this, &MainWindow::position_changed_slot);
+        if (!playing)
+            refresh_main_window();
+    } else if (slider == ui->masterSlider) {
+        const int block = play_order_at(value);
+        if (block < 0)
+            return;
+        currentMBlock = value;
+        select_video(block);
+    }
+}
+
+void MainWindow::instant_replay_slot()
+{
+    const qint64 target = replay_target_ms(valid_player_position(player1->position()),
+                                           config.instantReplay);
+    pause_playback();
+    // Both channels go to the same moment; the playback loop's resync keeps them together.
+    player1->setPosition(target);
+    player2->setPosition(target);
+    start_playback();
+    refresh_main_window();
+}
+
+void MainWindow::jump_videos(int steps)
+{
+    const int position = play_order_step(ui->masterSlider->value(), steps);
+    if (position < 0)
+        return;
+    currentMBlock = position;
+    currentBlock = mBlock[position];
+    select_video(currentBlock);
+}
+
+void MainWindow::backX_button_slot()
+{
+    jump_videos(-1);
+}
+
+void MainWindow::forwardX_button_slot()
+{
+    jump_videos(1);
+}
+
+void MainWindow::backY_button_slot()
+{
+    jump_videos(-10);
+}
+
+void MainWindow::forwardY_button_slot()
+{
+    jump_videos(10);
+}
+
+void MainWindow::pause_button_slot()
+{
+    const bool wasPlaying = playing;
+    if (wasPlaying)
+        pause_playback();
+    else
+        start_playback();
+    set_play_icon(!wasPlaying);
+}
+
+void MainWindow::show_in_finder_slot()
+{
+    if (QFileInfo::exists(currentVideoFile.absoluteFilePath()))
+        reveal_in_finder(currentVideoFile.absoluteFilePath());
+}

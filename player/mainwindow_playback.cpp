@@ -1,0 +1,210 @@
+// The playback loop: three timers drive the tick that turns the front player's position into a
+// date-time and a GPS sample, writes the time, date and speed labels and hands the sample to
+// the visible companion windows; the rear player is kept within half a second of the front.
+// Also starting, pausing and the playback rate.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "graph_dialog.h"
+#include "map_dialog.h"
+#include "playback_clock.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+#include "window_forwarders.h"
+#include "window_pointers.h"
+
+#include <QTimerEvent>
+
+namespace {
+
+const MovieBlock *current_movie_block()
+{
+    return currentBlock >= 0 && currentBlock < kMaxBlocks ? &blocks[currentBlock] : nullptr;
+}
+
+void stop_timer(QObject *owner, int *id)
+{
+    if (*id) {
+        owner->killTimer(*id);
+        *id = 0;
+    }
+}
+
+} // namespace
+
+void MainWindow::start_playback()
+{
+    if (nonUnitRate && fastTimerId == 0)
+        fastTimerId = startTimer(kFastTickMs, Qt::CoarseTimer);
+    if (player1->state() != QMediaPlayer::PlayingState)
+        play_players();
+    if (refreshTimerId == 0)
+        refreshTimerId = startTimer(kRefreshTickMs, Qt::CoarseTimer);
+    if (dashTimerId == 0)
+        dashTimerId = startTimer(kDashTickMs, Qt::CoarseTimer);
+    playing = true;
+}
+
+void MainWindow::pause_playback()
+{
+    // The fast timer runs only at another rate than "1x"; stopping it whenever it runs keeps
+    // it from outliving a pause.
+    stop_timer(this, &fastTimerId);
+    if (player1->state() == QMediaPlayer::PlayingState) {
+        player1->pause();
+        player2->pause();
+        set_play_icon(false);
+    }
+    stop_timer(this, &refreshTimerId);
+    stop_timer(this, &dashTimerId);
+    playing = false;
+}
+
+void MainWindow::play_players()
+{
+    player1->play();
+    layout_video_widget(ui->videoWidget);
+    player2->play();
+    if (is_dual_channel()) {
+        layout_video_widget(ui->videoWidget2);
+        ui->videoWidget2->show();
+        ui->videoWidget2->raise();
+    }
+    set_play_icon(true);
+}
+
+bool MainWindow::is_dual_channel() const
+{
+    const MovieBlock *b = current_movie_block();
+    return (channelMode == 0 || channelMode == 1) && b && !b->movieFile.fileName().isEmpty()
+           && !b->movieFile2.fileName().isEmpty();
+}
+
+void MainWindow::layout_video_widget(QWidget *widget)
+{
+    const QSize size = widget->size();
+    const QPoint pos = widget->pos();
+    widget->resize(size + QSize(1, 1));
+    widget->move(pos + QPoint(2, 2));
+    widget->move(pos);
+    widget->resize(size);
+}
+
+qint64 MainWindow::video_duration_ms() const
+{
+    const MovieBlock *b = current_movie_block();
+    return video_length_ms(b ? b->duration : -1.0f, player1->duration(),
+                           b ? b->timeLapseFactor : 1);
+}
+
+void MainWindow::timerEvent(QTimerEvent *event)
+{
+    const int id = event ? event->timerId() : 0;
+    if (event && id != refreshTimerId && id != fastTimerId && id != dashTimerId) {
+        QMainWindow::timerEvent(event);
+        return;
+    }
+    const bool fastTick = event && id == fastTimerId;
+    const bool dashTick = event && id == dashTimerId;
+
+    const MovieBlock *b = current_movie_block();
+    const int lapse = b ? b->timeLapseFactor : 1;
+    const qint64 pos = playback_position_ms(player1->position(), lapse, fastTick ? rateIndex : -1);
+    if (config.ignoreGps)
+        return;
+    const qint64 total = video_duration_ms();
+    ui->durationLabel->setText(duration_label_text(pos, total));
+    const QDateTime t = playback_date_time(videoEndTime, total, pos, config.timeOffset);
+    const int32_t key = gps_search_key(t);
+
+    if (dashTick) {
+        // The needle eases over ten calls a second; nothing else happens on this tick.
+        if (dataWin && dataWin->isVisible()) {
+            const SampleLookup found = find_gps_sample(currentBlock, key, currentSample);
+            currentSample = found.sample;
+            dataWin->update_speed_heading(t, float(currentSample.speed * config.speedFactor),
+                                          currentSample.bearing);
+        }
+        return;
+    }
+
+    const SampleLookup found = find_gps_sample(currentBlock, key, currentSample);
+    currentSample = found.sample;
+    const GpsSample &s = currentSample;
+    const QDateTime shown = displayed_date_time(t, config.timeOffset, config.clockBias);
+    ui->dateLabel->setText(date_label_text(shown));
+    const float speed = float(s.speed * config.speedFactor);
+    ui->speedLabel->setText(speed_label_text(speed, config.outUnits));
+    const double distance = s.distanceSoFar * config.speedFactor;
+
+    if (dataWin && dataWin->isVisible())
+        dataWin->update_position(shown, s.hasAlt, s.hasHdop, s.hasSats, s.sats, s.lat, s.lon,
+                                 speed, distance, s.bearing, float(s.hdop), s.alt);
+    if (mapWin && mapWin->isVisible())
+        mapWin->update_map_position(s.lat, s.lon, speed, s.bearing);
+    if (graphWin && graphWin->isVisible())
+        for (int kind = 0; kind < kGraphKindCount; ++kind)
+            graphWin->update_graph_cursor(kind, found.block, found.point, shown, s.sats, s.alt,
+                                          distance, s.bearing, speed, float(s.hdop),
+                                          float(s.gforceX), float(s.gforceY), float(s.gforceZ));
+    if (controlCenterWin && controlCenterWin->isVisible())
+        controlCenterWin->update_geotag_distances(s.hasAlt, found.block, found.point, s.lat,
+                                                  s.lon, s.alt);
+
+    const qint64 first = player1->position();
+    if (second_player_needs_resync(first, player2->position()))
+        player2->setPosition(first);
+}
+
+void refresh_main_window()
+{
+    if (mainWin && nBlocks != 0 && !config.ignoreGps)
+        mainWin->timerEvent(nullptr);
+}
+
+void MainWindow::faster_slot()
+{
+    if (rateIndex == kFastestRateRow)
+        return;
+    apply_rate_row(faster_rate_row(rateIndex));
+}
+
+void MainWindow::slower_slot()
+{
+    if (rateIndex == 0)
+        return;
+    apply_rate_row(slower_rate_row(rateIndex));
+}
+
+void MainWindow::reset_playback_rate()
+{
+    apply_rate_row(kUnitRateRow);
+}
+
+void MainWindow::apply_rate_row(int row)
+{
+    rateIndex = qBound(0, row, kPlaybackRateCount - 1);
+    const PlaybackRate &rate = playbackRateTable[rateIndex];
+    ui->rate->setText(QString::fromLatin1(rate.label));
+    player1->setPlaybackRate(rate.factor);
+    player2->setPlaybackRate(rate.factor);
+    if (rate_needs_fast_tick(rateIndex)) {
+        nonUnitRate = true;
+    } else {
+        stop_timer(this, &fastTimerId);
+        stop_timer(this, &dashTimerId);
+        nonUnitRate = false;
+    }
+    // Starting again adds the fast timer at another rate and brings the dashboard timer back.
+    if (playing)
+        start_playback();
+}
+
+void MainWindow::reset_current_sample()
+{
+    currentSample = GpsSample();
+}

@@ -1,0 +1,158 @@
+// Which video is in the players and where playback stands in it: making a block current, the
+// jump-to list with its "Vmax" entry, the channel actions of a block, and the one entry point
+// through which the companion windows move playback.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "graph_dialog.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+#include "time_offset.h"
+#include "video_selection.h"
+#include "window_effects.h"
+#include "window_forwarders.h"
+#include "window_pointers.h"
+
+#include <QMediaPlaylist>
+#include <QMessageBox>
+
+void MainWindow::select_video(int block)
+{
+    // Only a block of the current load can go into the players.
+    if (block < 0 || block >= qMin(int(nBlocks), kMaxBlocks))
+        return;
+    const MovieBlock &b = blocks[block];
+    currentVideoFile = b.movieFile;
+    currentBlock = block;
+    pause_playback();
+    layout_video_widget(ui->videoWidget);
+
+    // A disabled block is in neither playlist: the players are then left without an entry.
+    currentMBlock = mBlock_index_of(block);
+    frontPlaylist->setCurrentIndex(currentMBlock);
+    rearPlaylist->setCurrentIndex(currentMBlock);
+
+    if (is_dual_channel()) {
+        show_pip_widget(b);
+    } else {
+        ui->videoWidget2->hide();
+    }
+
+    start_playback();
+    show_video_labels(block, true);
+}
+
+// The picture-in-picture takes the frame's aspect at its current height; without a known
+// frame size it keeps its width.
+void MainWindow::show_pip_widget(const MovieBlock &b)
+{
+    const int h = ui->videoWidget2->height();
+    int w = ui->videoWidget2->width();
+    if (b.frameWidth > 0 && b.frameHeight > 0)
+        w = int(float(h) * (float(b.frameWidth) / float(b.frameHeight)));
+    ui->videoWidget2->resize(w + 1, h + 1);
+    ui->videoWidget2->resize(w, h);
+    ui->videoWidget2->show();
+    ui->videoWidget2->raise();
+}
+
+// The labels, slider and companion-window marks of the video that became current. When the
+// second channel is the main picture, the frame details of the first would mislead, so
+// selecting a video can show the size alone.
+void MainWindow::show_video_labels(int block, bool sizeOnlyForSecondChannel)
+{
+    const MovieBlock &b = blocks[block];
+    ui->trackNumberLabel->setText(tr("%1 of %2 videos").arg(currentMBlock + 1).arg(nMBlocks));
+    videoEndTime = currentVideoFile.lastModified();
+    ui->masterSlider->setSliderPosition(currentMBlock);
+    ui->fileNameLabel->setText(currentVideoFile.fileName());
+
+    const double megabytes = double(currentVideoFile.size() / 1024) / 1000.0;
+    if (sizeOnlyForSecondChannel && (channelMode == 1 || channelMode == 3))
+        ui->fileSizeLabel->setText(QString::asprintf("%0.2f MB", megabytes));
+    else
+        ui->fileSizeLabel->setText(QString::asprintf("%0.2f MB, %.0f fps, %dx%d", megabytes,
+                                                     double(b.frameRate), b.frameWidth,
+                                                     b.frameHeight));
+    ui->movieToolButton->setToolTip(currentVideoFile.filePath());
+    set_play_icon(true);
+    ui->switchToolbarAction->setEnabled(!b.movieFile.fileName().isEmpty()
+                                        && !b.movieFile2.fileName().isEmpty());
+    if (controlCenterWin)
+        controlCenterWin->highlight_movie_row(block);
+    update_movie_time_offset();
+    if (dataWin)
+        dataWin->set_fields_visible(b.hasAlt, b.hasHdop, b.hasSats);
+    if (graphWin)
+        graphWin->set_graph_tabs(b.hasAlt, b.hasHdop, b.hasSats, b.hasGforce);
+}
+
+void MainWindow::update_channel_actions(int block, int layout)
+{
+    if (block < 0 || block >= kMaxBlocks)
+        return;
+    const MovieBlock &b = blocks[block];
+    if (!b.movieFile.fileName().isEmpty() && !b.movieFile2.fileName().isEmpty()) {
+        channelMode = layout;
+        update_channel_button();
+        if (layout == 0 || layout == 1) {
+            ui->zoomIn_2_ToolbarAction->setVisible(true);
+            ui->zoomOut_2_ToolbarAction->setVisible(true);
+        }
+    } else {
+        ui->switchToolbarAction->setEnabled(false);
+    }
+}
+
+void MainWindow::fill_jump_to_list()
+{
+    compute_global_stats();
+    QComboBox *list = ui->jumpToComboBoxMac;
+    list->clear();
+    list->addItem(jump_to_vmax_text(GlobalStats.fastestSpeed, config.speedFactor, config.outUnits));
+    const int count = qMin(int(nBlocks), kMaxBlocks);
+    for (int i = 0; i < count; ++i)
+        if (blocks[i].enabled)
+            list->addItem(jump_to_entry_text(i, config.timeFormat));
+}
+
+void MainWindow::jump_to_activated_slot(int index)
+{
+    if (index >= 1) {
+        if (index > nMBlocks)
+            return;
+        currentMBlock = index - 1;
+        select_video(mBlock[index - 1]);
+        return;
+    }
+    const int b = GlobalStats.maxSpeedBlock;
+    if (index != 0 || b < 0 || b >= qMin(int(nBlocks), kMaxBlocks))
+        return;
+    currentMBlock = mBlock_index_of(b);
+    if (!blocks[b].enabled) {
+        QMessageBox::warning(this, appTitle, tr("The movie containing the highest speed is hidden."));
+        raise_main_window(this);
+        return;
+    }
+    goto_video_position(b, vmax_jump_position_ms(b, GlobalStats.maxSpeedPoint));
+}
+
+void goto_video_position(int block, qint64 milliseconds)
+{
+    MainWindow *w = mainWin;
+    if (!w || block < 0 || block >= qMin(int(nBlocks), kMaxBlocks))
+        return;
+    const bool wasPlaying = w->front_player()->state() == QMediaPlayer::PlayingState;
+    const bool otherVideo = block != currentBlock;
+    if (otherVideo)
+        w->select_video(block);
+    w->front_player()->setPosition(milliseconds);
+    w->rear_player()->setPosition(milliseconds);
+    if (otherVideo && !wasPlaying)
+        w->pause_playback();
+    refresh_main_window();
+}

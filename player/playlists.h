@@ -1,0 +1,19 @@
+#pragma once
+// The players' two playlists follow the play order: entry k of frontPlaylist holds the first
+// channel, entry k of rearPlaylist the second channel (empty when none) of video mBlock[k].
+// Called by the control center when videos are shown or hidden.
+
+// Shows (enable) or hides the videos first .. first + count - 1, rebuilds the play order and
+// the playlists, and makes a video current: the one left, the first shown, or the first
+// enabled one behind a hidden range.
+void rebuild_playlists(int first, int count, bool enable);
+// The same for one video's check box; afterwards the first enabled video at or after it is
+// made current.
+void rebuild_playlists_on_toggle(int block, bool enabled);
+// After the caller inverted every video's enabled state: the play order and the playlists
+// only; the caller refreshes the counter and chooses the video.
+void rebuild_playlists_on_invert();
+// Everything that counts or draws the enabled videos: the jump-to list, the video slider
+// and "n of m videos", the map's route and start markers, the statistics, the graphs, and a
+// refresh of the current moment.
+void update_video_counter();

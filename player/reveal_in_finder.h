@@ -1,0 +1,9 @@
+#pragma once
+// Shows a file selected in the desktop's file manager ("Reveal in File Manager").
+
+#include <QString>
+
+// Asks the file manager over D-Bus (org.freedesktop.FileManager1.ShowItems) to show the file
+// selected; when none answers, opens its folder (a folder itself is opened) with the
+// desktop's default handler. Nothing is reported when neither works.
+void reveal_in_finder(const QString &path);

@@ -1,0 +1,472 @@
+// Playback on the real players: the timers that run at each rate, the tick's labels, making a
+// video current, the jump-to list, moving to a position with or without playback running,
+// three clips played in order and the second channel kept with the first.
+// The clips are made with ffmpeg when the test starts.
+
+#include "configuration.h"
+#include "fake_credential_backend.h"
+#include "mainwindow.h"
+#include "playback_clock.h"
+#include "process_runner.h"
+#include "program_paths.h"
+#include "settings_sandbox.h"
+#include "shared_tables.h"
+#include "video_selection.h"
+#include "window_forwarders.h"
+#include "window_pointers.h"
+
+#include <QAbstractEventDispatcher>
+#include <QMediaPlaylist>
+#include <QtTest>
+#include <QtWidgets>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kClips = 3;
+constexpr int kClipSeconds = 4;
+const QDateTime firstClipEnd(QDate(2019, 6, 3), QTime(14, 0, 4));
+
+// The playback timers of an object, longest first.
+QList<int> playback_timers(QObject *owner)
+{
+    QList<int> intervals;
+    for (const QAbstractEventDispatcher::TimerInfo &t :
+         QAbstractEventDispatcher::instance()->registeredTimers(owner))
+        if (t.interval == kRefreshTickMs || t.interval == kDashTickMs || t.interval == kFastTickMs)
+            intervals << t.interval;
+    std::sort(intervals.begin(), intervals.end(), std::greater<int>());
+    return intervals;
+}
+
+} // namespace
+
+class PlaybackTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SettingsSandbox> sandbox;
+    QTemporaryDir clipDir;
+    QStringList frontClips, rearClips;
+    std::unique_ptr<MainWindow> window;
+
+    QMediaPlayer *p1() const { return window->front_player(); }
+    QMediaPlayer *p2() const { return window->rear_player(); }
+    template <typename T> T *form(const char *name) const { return window->findChild<T *>(name); }
+
+    bool make_clip(const QString &path, const QString &pattern, const QDateTime &modified)
+    {
+        QString ffmpeg;
+        if (!find_ffmpeg(&ffmpeg))
+            return false;
+        ProcessRun run;
+        run.program = ffmpeg;
+        run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error",
+                                    "-f", "lavfi", "-i",
+                                    QString("%1=duration=%2:size=160x120:rate=10").arg(pattern).arg(kClipSeconds),
+                                    "-f", "lavfi", "-i",
+                                    QString("sine=frequency=440:duration=%1").arg(kClipSeconds),
+                                    "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                    "-shortest", path};
+        run.timeoutMs = 60000;
+        const ProcessResult result = run_process(run);
+        if (!result.succeeded())
+            qWarning() << "ffmpeg:" << result.errorText << result.standardError;
+        QFile file(path);
+        return result.succeeded() && file.open(QIODevice::ReadWrite)
+               && file.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+
+    // Three two-channel videos, each with one GPS point per second from its start; the speeds
+    // of block i are 10 (i + 1) + k km/h at second k. Played in order through both playlists.
+    void load_clips()
+    {
+        window->pause_playback();
+        p1()->stop();
+        p2()->stop();
+        window->reset_video_lists();
+        window->reset_current_sample();
+        nBlocks = kClips;
+        nMBlocks = 0;
+        for (int i = 0; i < kClips; ++i) {
+            MovieBlock &b = blocks[i];
+            b.movieFile = QFileInfo(frontClips[i]);
+            b.movieFile2 = QFileInfo(rearClips[i]);
+            b.duration = kClipSeconds;
+            b.frameRate = 10.0f;
+            b.frameWidth = 160;
+            b.frameHeight = 120;
+            b.nPoints = kClipSeconds + 1;
+            const QDateTime start = b.movieFile.lastModified().addSecs(-kClipSeconds);
+            for (int k = 0; k < b.nPoints; ++k) {
+                b.time[k] = int32_t(start.toSecsSinceEpoch() + k);
+                b.speed[k] = 10.0f * (i + 1) + k;
+                b.dist[k] = k ? 0.01 : 0.0;
+                b.lat[k] = 50.0;
+                b.lon[k] = 8.0 + 0.001 * k;
+            }
+            b.totalDist = 0.01 * kClipSeconds;
+            mBlock[nMBlocks++] = i;
+            frontPlaylist->addMedia(QUrl::fromLocalFile(b.movieFile.absoluteFilePath()));
+            rearPlaylist->addMedia(QUrl::fromLocalFile(b.movieFile2.absoluteFilePath()));
+        }
+        p1()->setPlaylist(frontPlaylist);
+        p2()->setPlaylist(rearPlaylist);
+        currentBlock = 0;
+        currentMBlock = 0;
+        window->update_channel_actions(0, 0);
+    }
+
+    bool playing_at(int block)
+    {
+        return currentBlock == block && p1()->state() == QMediaPlayer::PlayingState
+               && frontPlaylist->currentIndex() == mBlock_index_of(block);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        sandbox = std::make_unique<SettingsSandbox>();
+        install_fake_credential_backend();
+        config = Configuration();
+        QVERIFY(clipDir.isValid());
+        for (int i = 0; i < kClips; ++i) {
+            const QDateTime end = firstClipEnd.addSecs(kClipSeconds * i);
+            frontClips << clipDir.filePath(QString("clip%1F.mp4").arg(i));
+            rearClips << clipDir.filePath(QString("clip%1R.mp4").arg(i));
+            QVERIFY(make_clip(frontClips.last(), "testsrc", end));
+            QVERIFY(make_clip(rearClips.last(), "smptebars", end));
+        }
+        window = std::make_unique<MainWindow>();
+        window->apply_saved_av_settings(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        form<QWidget>("videoWidget")->show();
+    }
+
+    void cleanupTestCase()
+    {
+        if (window) {
+            window->pause_playback();
+            window->file_close_slot();
+            window.reset();
+        }
+    }
+
+    void init()
+    {
+        config.ignoreGps = false;
+        config.outUnits = 1;
+        config.speedFactor = 1.0;
+        config.timeOffset = 0;
+        config.clockBias = 0;
+        window->pause_playback();
+        window->reset_playback_rate();
+    }
+
+    void timers_follow_playback_and_rate_data()
+    {
+        QTest::addColumn<QString>("steps"); // S start, P pause, + faster, - slower, L load
+        QTest::addColumn<QList<int>>("timers");
+        QTest::addColumn<QString>("rate");
+        const QList<int> normal{1000, 100}, fast{1000, 100, 33}, none;
+        QTest::newRow("start at 1x") << "S" << normal << "1x";
+        QTest::newRow("pause") << "SP" << none << "1x";
+        QTest::newRow("faster while stopped") << "+" << none << "2x";
+        QTest::newRow("start at 2x") << "+S" << fast << "2x";
+        QTest::newRow("faster while playing") << "S+" << fast << "2x";
+        QTest::newRow("slower while playing") << "S-" << fast << "x/2";
+        QTest::newRow("2x back to 1x while playing") << "S+-" << normal << "1x";
+        QTest::newRow("pause at 2x") << "+SP" << none << "2x";
+        QTest::newRow("up stops at 5x") << "S+++++" << fast << "5x";
+        QTest::newRow("down stops at x/32") << "---------" << none << "x/32";
+        QTest::newRow("a load puts back 1x") << "S++L" << normal << "1x";
+    }
+    void timers_follow_playback_and_rate()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, timers);
+        QFETCH(QString, rate);
+        for (QChar step : steps) {
+            switch (step.toLatin1()) {
+            case 'S': window->start_playback(); break;
+            case 'P': window->pause_playback(); break;
+            case '+': window->faster_slot(); break;
+            case '-': window->slower_slot(); break;
+            case 'L': window->reset_playback_rate(); break;
+            }
+        }
+        QCOMPARE(playback_timers(window.get()), timers);
+        QCOMPARE(form<QLabel>("rate")->text(), rate);
+        int row = 0;
+        while (QString::fromLatin1(playbackRateTable[row].label) != rate)
+            ++row;
+        QCOMPARE(p1()->playbackRate(), qreal(playbackRateTable[row].factor));
+        QCOMPARE(p2()->playbackRate(), qreal(playbackRateTable[row].factor));
+    }
+
+    void select_video_shows_the_video_and_plays()
+    {
+        load_clips();
+        window->select_video(1);
+        QCOMPARE(currentBlock, 1);
+        QCOMPARE(currentMBlock, 1);
+        QCOMPARE(rearPlaylist->currentIndex(), 1);
+        QCOMPARE(form<QLabel>("trackNumberLabel")->text(), QStringLiteral("2 of 3 videos"));
+        QCOMPARE(form<QLabel>("fileNameLabel")->text(), QStringLiteral("clip1F.mp4"));
+        const double mb = double(QFileInfo(frontClips[1]).size() / 1024) / 1000.0;
+        QCOMPARE(form<QLabel>("fileSizeLabel")->text(),
+                 QString::asprintf("%0.2f MB, 10 fps, 160x120", mb));
+        QCOMPARE(form<QToolButton>("movieToolButton")->toolTip(), frontClips[1]);
+        QCOMPARE(form<QSlider>("masterSlider")->sliderPosition(), 1);
+        QVERIFY(form<QAction>("switchToolbarAction")->isEnabled());
+        QWidget *pip = form<QWidget>("videoWidget2");
+        QVERIFY(pip->isVisible());
+        QCOMPARE(pip->width(), pip->height() * 160 / 120);
+        QCOMPARE(playback_timers(window.get()), (QList<int>{1000, 100}));
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(1), 5000);
+
+        // A block without a known frame height keeps the picture-in-picture's width.
+        blocks[2].frameHeight = 0;
+        pip->resize(77, pip->height());
+        window->select_video(2);
+        QCOMPARE(pip->width(), 77);
+
+        // A hidden video has no play-order position; nothing outside the load is selected.
+        blocks[0].enabled = false;
+        mBlock[0] = 1;
+        mBlock[1] = 2;
+        nMBlocks = 2;
+        window->select_video(0);
+        QCOMPARE(currentMBlock, -1);
+        QCOMPARE(form<QLabel>("trackNumberLabel")->text(), QStringLiteral("0 of 2 videos"));
+        window->select_video(kClips);
+        window->select_video(-1);
+        QCOMPARE(currentBlock, 0);
+    }
+
+    void forced_tick_writes_the_labels()
+    {
+        load_clips();
+        window->select_video(2);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2), 5000);
+        window->pause_playback();
+        p1()->setPosition(2000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
+
+        config.clockBias = 3600;
+        refresh_main_window();
+        QCOMPARE(form<QLabel>("durationLabel")->text(), QStringLiteral("00:02 of 00:04"));
+        // Second 2 of block 2: 30 + 2 km/h.
+        QCOMPARE(form<QLabel>("speedLabel")->text(), QStringLiteral("32 km/h"));
+        const QDateTime shown = firstClipEnd.addSecs(kClipSeconds * 2 - kClipSeconds + 2 + 3600);
+        QCOMPARE(form<QLabel>("dateLabel")->text(), date_label_text(shown));
+        QCOMPARE(currentSample.speed, 32.0);
+        QVERIFY(qAbs(currentSample.distanceSoFar - 0.10) < 1e-9);
+
+        // Past the last point the last sample found stays.
+        config.timeOffset = 100;
+        refresh_main_window();
+        QCOMPARE(form<QLabel>("speedLabel")->text(), QStringLiteral("32 km/h"));
+
+        // "Ignore GPS data": the tick touches nothing, not even the time.
+        config.timeOffset = 0;
+        config.ignoreGps = true;
+        for (const char *name : {"durationLabel", "speedLabel", "dateLabel"})
+            form<QLabel>(name)->setText("unchanged");
+        p1()->setPosition(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(1000), 5000);
+        window->timerEvent(nullptr);
+        for (const char *name : {"durationLabel", "speedLabel", "dateLabel"})
+            QCOMPARE(form<QLabel>(name)->text(), QStringLiteral("unchanged"));
+
+        // A new load forgets the sample of the previous one.
+        window->reset_current_sample();
+        QCOMPARE(currentSample.speed, 0.0);
+    }
+
+    void goto_position_keeps_playback_as_it_was_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("wasPlaying");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("other video while playing") << 0 << true << 2 << qint64(1500);
+        QTest::newRow("other video while paused") << 0 << false << 1 << qint64(2500);
+        QTest::newRow("same video while paused") << 1 << false << 1 << qint64(500);
+        QTest::newRow("same video while playing") << 1 << true << 1 << qint64(2000);
+    }
+    void goto_position_keeps_playback_as_it_was()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, wasPlaying);
+        QFETCH(int, to);
+        QFETCH(qint64, ms);
+        load_clips();
+        window->select_video(from);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(from), 5000);
+        if (!wasPlaying) {
+            window->pause_playback();
+            QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+        }
+
+        goto_video_position(to, ms);
+        QCOMPARE(currentBlock, to);
+        QCOMPARE(currentMBlock, mBlock_index_of(to));
+        QCOMPARE(frontPlaylist->currentIndex(), currentMBlock);
+        QCOMPARE(p1()->state() == QMediaPlayer::PlayingState, wasPlaying);
+        QCOMPARE(playback_timers(window.get()).isEmpty(), !wasPlaying);
+        if (wasPlaying) {
+            QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= ms + 200, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= ms + 200, 5000);
+        } else {
+            // The new video may have run for a moment before it was paused again.
+            QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= ms && p1()->position() < ms + 300, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= ms && p2()->position() < ms + 300, 5000);
+            const qint64 stopped = p1()->position();
+            QTest::qWait(300);
+            QCOMPARE(p1()->state(), QMediaPlayer::PausedState);
+            QCOMPARE(p1()->position(), stopped);
+        }
+        QVERIFY(p1()->position() < ms + 2000); // not started over from the beginning
+    }
+
+    void goto_position_without_gps_moves_only_the_players()
+    {
+        load_clips();
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        window->pause_playback();
+        config.ignoreGps = true;
+        form<QLabel>("durationLabel")->setText("unchanged");
+        goto_video_position(1, 3000);
+        QCOMPARE(currentBlock, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(3000), 5000);
+        QCOMPARE(form<QLabel>("durationLabel")->text(), QStringLiteral("unchanged"));
+        // Nothing outside the load.
+        goto_video_position(kClips, 0);
+        QCOMPARE(currentBlock, 1);
+    }
+
+    void jump_to_list_and_vmax()
+    {
+        load_clips();
+        config.timeFormat = 1;
+        blocks[1].speed[3] = 200.0f; // the peak: block 1, three seconds in
+        blocks[2].enabled = false;
+        window->fill_jump_to_list();
+        auto *list = form<QComboBox>("jumpToComboBoxMac");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(0), QStringLiteral("Vmax (200 km/h)"));
+        QVERIFY(list->itemText(1).startsWith("clip0F.mp4 ["));
+        QVERIFY(list->itemText(2).startsWith("clip1F.mp4 ["));
+        QVERIFY(list->itemText(2).endsWith(" [00:04]"));
+
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        window->pause_playback();
+        window->jump_to_activated_slot(0);
+        QCOMPARE(currentBlock, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
+
+        // Entry k is the k-th enabled video.
+        mBlock[0] = 0;
+        mBlock[1] = 1;
+        nMBlocks = 2;
+        window->jump_to_activated_slot(1);
+        QCOMPARE(currentBlock, 0);
+        window->jump_to_activated_slot(3); // beyond the play order
+        QCOMPARE(currentBlock, 0);
+
+        // The peak in a hidden video: a warning and no jump.
+        blocks[1].enabled = false;
+        QString warning;
+        QTimer answering;
+        connect(&answering, &QTimer::timeout, [&warning] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->accept();
+            }
+        });
+        answering.start(20);
+        window->jump_to_activated_slot(0);
+        answering.stop();
+        QCOMPARE(warning, QStringLiteral("The movie containing the highest speed is hidden."));
+        QCOMPARE(currentBlock, 0);
+    }
+
+    void second_player_follows_a_seek_of_the_first()
+    {
+        load_clips();
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        window->pause_playback();
+        p1()->setPosition(300);
+        p2()->setPosition(300);
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(300), 5000);
+
+        // Within half a second the second player is left alone.
+        p1()->setPosition(800);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(800), 5000);
+        refresh_main_window();
+        QTest::qWait(200);
+        QCOMPARE(p2()->position(), qint64(300));
+
+        // Further apart it is moved to the first player's position.
+        p1()->setPosition(2500);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2500), 5000);
+        refresh_main_window();
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(2500), 5000);
+
+        // While playing, the one-second tick does it by itself.
+        p1()->setPosition(0);
+        p2()->setPosition(0);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() < 100 && p2()->position() < 100, 5000);
+        window->start_playback();
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 100, 5000);
+        p1()->setPosition(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, 5000);
+        QVERIFY(p2()->position() < 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= 1900, 3000);
+        QCOMPARE(currentBlock, 0);
+    }
+
+    void clips_play_in_order_on_both_players()
+    {
+        load_clips();
+        QStringList front, rear;
+        auto add = [](const QMediaContent &m, QStringList *into) {
+            const QString name = QFileInfo(m.request().url().toLocalFile()).fileName();
+            if (!name.isEmpty() && (into->isEmpty() || into->last() != name))
+                *into << name;
+        };
+        auto record = [add](QMediaPlayer *player, QStringList *into) {
+            return connect(player, &QMediaPlayer::currentMediaChanged,
+                           [add, into](const QMediaContent &m) { add(m, into); });
+        };
+        const QMetaObject::Connection c1 = record(p1(), &front);
+        const QMetaObject::Connection c2 = record(p2(), &rear);
+        window->select_video(0);
+        // The first entry may have been current before the selection.
+        if (front.isEmpty())
+            add(p1()->currentMedia(), &front);
+        if (rear.isEmpty())
+            add(p2()->currentMedia(), &rear);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::StoppedState, 10000);
+        disconnect(c1);
+        disconnect(c2);
+        QCOMPARE(front, (QStringList{"clip0F.mp4", "clip1F.mp4", "clip2F.mp4"}));
+        QCOMPARE(rear, (QStringList{"clip0R.mp4", "clip1R.mp4", "clip2R.mp4"}));
+    }
+};
+
+QTEST_MAIN(PlaybackTest)
+#include "tst_playback.moc"
