@@ -118,8 +118,13 @@ SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous)
 
 QString date_label_text(const QDateTime &displayedTime)
 {
-    return displayedTime.toString(QStringLiteral("dddd")) + QStringLiteral(", ")
-           + QLocale().toString(displayedTime, QLocale::LongFormat);
+    // The day's name leads the label. Most locales' long format already starts with it;
+    // naming the day twice would push the time of day out of the fixed-width label.
+    const QLocale locale;
+    const QString longText = locale.toString(displayedTime, QLocale::LongFormat);
+    if (locale.dateTimeFormat(QLocale::LongFormat).contains(QLatin1String("dddd")))
+        return longText;
+    return displayedTime.toString(QStringLiteral("dddd")) + QStringLiteral(", ") + longText;
 }
 
 QString speed_label_text(float displaySpeed, int outUnits)

@@ -299,12 +299,27 @@ private slots:
         QCOMPARE(speed_label_text(speed, units), expected);
     }
 
-    void date_label_names_the_day_first()
+    void date_label_names_the_day_once_data()
     {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("English (US)") << "en_US";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("Japanese") << "ja_JP";
+    }
+
+    void date_label_names_the_day_once()
+    {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
         const QDateTime t(QDate(2019, 6, 3), QTime(14, 5, 9));
         const QString text = date_label_text(t);
-        QVERIFY2(text.startsWith(t.toString("dddd") + ", "), qPrintable(text));
-        QVERIFY2(text.endsWith(QLocale().toString(t, QLocale::LongFormat)), qPrintable(text));
+        const QString day = QLocale().dayName(t.date().dayOfWeek());
+        QLocale::setDefault(previous);
+        QCOMPARE(text.count(day), 1);
+        QVERIFY2(text.contains(QLatin1String("05")) && text.contains(QLatin1String("09")),
+                 qPrintable(text));
     }
 
     void second_player_resync_data()
