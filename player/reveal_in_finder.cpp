@@ -4,14 +4,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#ifdef QT_DBUS_LIB
 #include <QDBusConnection>
 #include <QDBusMessage>
-#endif
 
 namespace {
 
-#ifdef QT_DBUS_LIB
 // A file manager that does not answer within this time is taken as absent.
 constexpr int kFileManagerReplyMs = 3000;
 
@@ -27,17 +24,16 @@ bool show_item_over_dbus(const QString &absolutePath)
     const QDBusMessage reply = bus.call(call, QDBus::Block, kFileManagerReplyMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
-#endif
 
 } // namespace
 
 void reveal_in_finder(const QString &path)
 {
     const QFileInfo file(path);
-#ifdef QT_DBUS_LIB
+    // The desktop's file manager opens the folder with the video selected; without one on
+    // the session bus the folder itself is opened.
     if (show_item_over_dbus(file.absoluteFilePath()))
         return;
-#endif
     const QString folder = file.isDir() ? file.absoluteFilePath() : file.absolutePath();
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
