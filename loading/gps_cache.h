@@ -15,8 +15,10 @@ constexpr int kCacheBadVersion = 3;    // load: the file's version is not 1
 constexpr int kCacheWriteFailed = 3;   // save: the file could not be created or written
 constexpr int kCacheEvictFailed = 4;   // save: the oldest file of a full kind would not go
 constexpr int kCacheNothingToSave = 5; // save: no points, or none with a position
-constexpr int kCacheDamaged = 6;       // load: cut short, too long, or a count outside 1..kMaxPoints;
-                                       // the file is removed so that a good one can replace it
+constexpr int kCacheDamaged = 6;       // load: cut short, too long, a count outside 1..kMaxPoints or
+                                       // a video value no save writes (a duration that is not a
+                                       // number, say); the file is removed so that a good one can
+                                       // replace it
 
 // Sizes of the ".cache" layout: the header, the record without optional groups and the
 // optional groups (G-forces, altitude, HDOP, satellites); and of the whole ".cacheF".

@@ -1,5 +1,6 @@
 #include "movie_info.h"
 
+#include "gps_points.h"
 #include "private_temp.h"
 #include "process_runner.h"
 #include "shared_tables.h"
@@ -116,7 +117,7 @@ QVector<MovieInfo> parse_movie_info(const QString &description, int inputCount)
 
 void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &blockOfInput)
 {
-    const int loaded = qBound(0, int(nBlocks), kMaxBlocks);
+    const int loaded = used_block_count();
     const int count = qMin(infos.size(), blockOfInput.size());
     for (int k = 0; k < count; ++k) {
         const int b = blockOfInput[k];

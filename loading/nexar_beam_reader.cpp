@@ -1,5 +1,6 @@
 #include "nexar_beam_reader.h"
 
+#include "nmea_sentences.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "side_file_lines.h"
@@ -17,14 +18,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNexarLog, "korvane.nexar", QtInfoMsg)
 
-constexpr double kKnotsToKmh = 1.852;
-
 // Latitude or longitude written as ddmm.mmmmm x 100000, signed.
 double scaled_ddmm_to_degrees(double field)
 {
-    const double v = field * 0.00001;
-    const double d = std::trunc(v / 100.0);
-    return d + (v - 100.0 * d) / 60.0;
+    return ddmm_to_degrees(field * 0.00001);
 }
 
 // t0 + units x unit as whole seconds; a time the 32-bit field cannot hold is stored as bad.
@@ -70,7 +67,7 @@ bool store_record(const QString &line, double t0, double unit, MovieBlock &block
     block.time[n] = record_time(t0, units, unit);
     block.lat[n] = scaled_ddmm_to_degrees(lat);
     block.lon[n] = scaled_ddmm_to_degrees(lon);
-    block.speed[n] = float(knots * kKnotsToKmh);
+    block.speed[n] = knots_to_kmh(knots);
     return true;
 }
 

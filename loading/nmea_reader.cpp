@@ -12,11 +12,9 @@
 
 namespace {
 
-constexpr int kGpsExtension = 0; // ".gps" in sideFileExtensions
-
 QString find_gps_ext(const QDir &folder, const QString &name)
 {
-    return find_side_file_by_ext(folder, name, kGpsExtension);
+    return find_side_file_by_ext(folder, name, kGpsSideFileExtension);
 }
 
 enum class FileOutcome { Read, NexarLog };

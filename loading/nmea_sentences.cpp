@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kKnotsToKmh = 1.852;
-
 // Patterns of NMEA text: "." stands for any character, as the cameras' logs need.
 QRegularExpression nmea_pattern(const QString &text)
 {
@@ -78,12 +76,10 @@ double to_double(const QString &text)
     return text.toDouble(); // C locale: a point whatever the user's locale; 0 when malformed
 }
 
-// ddmm.mmmm (or dddmm.mmmm) as decimal degrees, negative for the given hemisphere letter.
-double ddmm_to_degrees(const QString &text, const QString &hemisphere, QLatin1String negative)
+// A ddmm.mmmm field as decimal degrees, negative for the given hemisphere letter.
+double coordinate(const QString &text, const QString &hemisphere, QLatin1String negative)
 {
-    const double v = to_double(text);
-    const double d = std::trunc(v / 100.0);
-    const double degrees = d + (v - 100.0 * d) / 60.0;
+    const double degrees = ddmm_to_degrees(to_double(text));
     return hemisphere == negative ? -degrees : degrees;
 }
 
@@ -139,12 +135,18 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
     state.n = n + 1;
 }
 
-float knots_to_kmh(float knots)
+} // namespace
+
+double ddmm_to_degrees(double ddmm)
 {
-    return float(double(knots) * kKnotsToKmh);
+    const double d = std::trunc(ddmm / 100.0);
+    return d + (ddmm - 100.0 * d) / 60.0;
 }
 
-} // namespace
+float knots_to_kmh(double knots)
+{
+    return float(knots * 1.852);
+}
 
 int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day,
                       const QString &hour, const QString &minute, const QString &seconds)
@@ -184,10 +186,8 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     });
 
     for_each_match(valid_rmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
-        if (state.n >= kMaxPoints)
-            return;
-        const double lat = ddmm_to_degrees(m.captured(5), m.captured(6), QLatin1String("S"));
-        const double lon = ddmm_to_degrees(m.captured(7), m.captured(8), QLatin1String("W"));
+        const double lat = coordinate(m.captured(5), m.captured(6), QLatin1String("S"));
+        const double lon = coordinate(m.captured(7), m.captured(8), QLatin1String("W"));
         const float knots = m.captured(9).toFloat();
         add_fix(block, state, fix_time(m, 11, 1), time_of_day_ms(m, 1), lat, lon,
                 knots_to_kmh(knots));
@@ -204,8 +204,6 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     });
 
     for_each_match(gnrmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
-        if (state.n >= kMaxPoints)
-            return;
         double lat = m.captured(5).toInt() + to_double(m.captured(6)) / 60.0;
         if (m.captured(7) == QLatin1String("S"))
             lat = -lat;

@@ -29,6 +29,11 @@ struct NmeaFileState {
 // G-sensor. No fix is stored at or beyond kMaxPoints.
 void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state);
 
+// A coordinate written ddmm.mmmm (or dddmm.mmmm) as decimal degrees; the sign is kept.
+double ddmm_to_degrees(double ddmm);
+// A speed in knots as km/h.
+float knots_to_kmh(double knots);
+
 // Seconds since 1970-01-01 UTC of the date and time fields of a sentence (two-digit year
 // read as 20yy; seconds "ss" or "ss.f" with one to three digits of fraction, dropped).
 // 0 when the text is no valid date and time; -1 when it lies beyond the 32-bit range.

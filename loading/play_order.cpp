@@ -1,5 +1,6 @@
 #include "play_order.h"
 
+#include "gps_points.h"
 #include "shared_tables.h"
 
 #include <QtMath>
@@ -7,15 +8,10 @@
 
 namespace {
 
-int loaded_blocks()
-{
-    return qBound(0, int(nBlocks), kMaxBlocks);
-}
-
 // The first enabled block at or after `from`, -1 when none.
 int first_enabled_from(int from)
 {
-    for (int i = qMax(0, from); i < loaded_blocks(); ++i)
+    for (int i = qMax(0, from); i < used_block_count(); ++i)
         if (blocks[i].enabled)
             return i;
     return -1;
@@ -26,7 +22,7 @@ int first_enabled_from(int from)
 void set_blocks_enabled(int first, int count, bool enable)
 {
     const int begin = qMax(0, first);
-    const int end = int(qMin<qint64>(qint64(first) + qMax(0, count), loaded_blocks()));
+    const int end = int(qMin<qint64>(qint64(first) + qMax(0, count), used_block_count()));
     for (int i = begin; i < end; ++i)
         blocks[i].enabled = enable;
 }
@@ -35,7 +31,7 @@ void rebuild_play_order()
 {
     int n = 0;
     int before = 0;
-    for (int i = 0; i < loaded_blocks(); ++i) {
+    for (int i = 0; i < used_block_count(); ++i) {
         if (!blocks[i].enabled)
             continue;
         mBlock[n++] = i;
@@ -53,9 +49,9 @@ int block_after_range_change(int first, int count, bool enable)
     if (nMBlocks == 1)
         return mBlock[0];
     if (enable)
-        return first >= 0 && first < loaded_blocks() ? first : -1;
+        return first >= 0 && first < used_block_count() ? first : -1;
     const qint64 behind = qint64(first) + count;
-    if (behind >= loaded_blocks())
+    if (behind >= used_block_count())
         return -1;
     const int next = first_enabled_from(int(behind));
     // Nothing enabled behind the range: back to the start of the play order, which (unlike
@@ -69,7 +65,7 @@ int block_after_toggle(int block)
         return -1;
     if (nMBlocks == 1)
         return mBlock[0];
-    if (block < 0 || block >= loaded_blocks())
+    if (block < 0 || block >= used_block_count())
         return -1;
     return first_enabled_from(block);
 }

@@ -1,5 +1,6 @@
 #include "playback_clock.h"
 
+#include "gps_points.h"
 #include "static_tables.h"
 
 #include <QCoreApplication>
@@ -82,13 +83,11 @@ SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous)
     if (block < 0 || block >= kMaxBlocks)
         return result;
     const MovieBlock &b = blocks[block];
-    if (!b.time || !b.dist)
-        return result;
 
     double distance = 0.0;
     for (int i = 0; i < block; ++i)
         distance += blocks[i].totalDist;
-    const int count = qBound(0, b.nPoints, kMaxPoints);
+    const int count = point_count(b);
     for (int i = 0; i < count; ++i) {
         distance += b.dist[i];
         if (b.time[i] < key)

@@ -9,6 +9,8 @@
 
 // Index 0 ".gps", index 1 ".3gf".
 extern const QStringList sideFileExtensions;
+constexpr int kGpsSideFileExtension = 0;
+constexpr int kGsensorSideFileExtension = 1;
 
 // name: the video's file name without folder, as the file system spells it.
 QString find_side_file_by_ext(const QDir &folder, const QString &name, int extensionIndex);

@@ -9,9 +9,22 @@
 
 #include <QDataStream>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 constexpr qint16 kVideoInfoCacheVersion = 1;
+
+// What a save can have written: numbers, and a duration of -1 (unknown) or a length up to
+// the range of a stored time. Anything else would make the conversions of the duration to
+// milliseconds or minutes overflow.
+bool plausible_values(double duration, double frameRate)
+{
+    return std::isfinite(frameRate) && std::fabs(frameRate) <= std::numeric_limits<float>::max()
+           && duration >= -1.0 && duration <= std::numeric_limits<int32_t>::max();
+}
 
 } // namespace
 
@@ -36,9 +49,15 @@ int load_video_info_cache(int index)
         return kCacheBadVersion;
     if (bytes.size() != kVideoInfoCacheBytes)
         return discard_damaged_cache_file(kVideoInfoCacheKind, b.movieFile);
+    double duration = 0.0;
+    double frameRate = 0.0;
     qint32 width = 0;
     qint32 height = 0;
-    in >> b.duration >> b.frameRate >> width >> height;
+    in >> duration >> frameRate >> width >> height;
+    if (!plausible_values(duration, frameRate))
+        return discard_damaged_cache_file(kVideoInfoCacheKind, b.movieFile);
+    b.duration = float(duration);
+    b.frameRate = float(frameRate);
     b.frameWidth = width;
     b.frameHeight = height;
     return kCacheDone;

@@ -1,24 +1,11 @@
 #include "video_selection.h"
 
 #include "configuration.h"
+#include "gps_points.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 
 #include <climits>
-
-namespace {
-
-int blocks_in_use()
-{
-    return qBound(0, int(nBlocks), kMaxBlocks);
-}
-
-int points_of(const MovieBlock &b)
-{
-    return b.time ? qBound(0, int(b.nPoints), kMaxPoints) : 0;
-}
-
-} // namespace
 
 void compute_global_stats()
 {
@@ -35,13 +22,13 @@ void compute_global_stats()
     g.minSats = 100000;
     g.maxSats = -100000;
 
-    const int count = blocks_in_use();
+    const int count = used_block_count();
     for (int i = 0; i < count; ++i) {
         const MovieBlock &b = blocks[i];
         if (!b.enabled)
             continue;
         g.totalDist += b.totalDist;
-        const int points = points_of(b);
+        const int points = point_count(b);
         for (int j = 0; j < points; ++j) {
             if (b.speed[j] < g.minSpeed)
                 g.minSpeed = b.speed[j];
@@ -115,7 +102,7 @@ qint64 vmax_jump_position_ms(int block, int point)
     if (block < 0 || block >= kMaxBlocks)
         return 0;
     const MovieBlock &b = blocks[block];
-    if (point < 0 || point >= points_of(b))
+    if (point < 0 || point >= point_count(b))
         return 0;
     // Seconds of video from the start of the block to the point.
     const int lapse = b.timeLapseFactor > 0 ? b.timeLapseFactor : 1;

@@ -77,12 +77,13 @@ public:
     void layout_video_widget(QWidget *widget);
     // The labels, slider and companion-window fields of a video the players moved on to.
     void show_video_info(int block);
+    // The "n of m videos" label: play-order position and length.
+    void show_track_number();
     // Moves `steps` videos along the play order from the one the video slider shows
     // (back when negative), stopping at either end.
     void jump_videos(int steps);
     // A notice over the main window that hides itself after the given seconds.
     void show_flash_message(const QString &text, int seconds);
-
 
 public slots:
     void mediaStateChanged(QMediaPlayer::State state);
@@ -155,6 +156,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Fits and shows the second channel's picture-in-picture, or hides it (one channel).
     void show_pip_widget(const MovieBlock &b);
     void show_video_labels(int block, bool sizeOnlyForSecondChannel);
     void prepare_widgets();

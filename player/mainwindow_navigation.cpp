@@ -7,6 +7,7 @@
 
 #include "configuration.h"
 #include "control_center_dialog.h"
+#include "current_block.h"
 #include "data_dialog.h"
 #include "graph_dialog.h"
 #include "play_order.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-bool is_loaded(int block)
-{
-    return block >= 0 && block < qMin(int(nBlocks), kMaxBlocks);
-}
-
 // The slider value under a click at x of a slider `width` pixels wide.
 int slider_value_at(const QSlider *slider, int x)
 {
@@ -42,19 +38,19 @@ int slider_value_at(const QSlider *slider, int x)
 
 void MainWindow::show_video_info(int block)
 {
-    if (!is_loaded(block))
+    if (!is_loaded_block(block))
         return;
     const MovieBlock &b = blocks[block];
     currentVideoFile = b.movieFile;
     currentBlock = block;
     update_channel_actions(block, channelMode);
 
-    if (is_dual_channel()) {
+    // The rear playlist may have moved on by itself already. Setting its index again would
+    // load the same video a second time while GStreamer is still switching to it, which can
+    // abort the player.
+    if (is_dual_channel() && rearPlaylist->currentIndex() != currentMBlock)
         rearPlaylist->setCurrentIndex(currentMBlock);
-        show_pip_widget(b);
-    } else {
-        ui->videoWidget2->hide();
-    }
+    show_pip_widget(b);
 
     show_video_labels(block, false);
 }
@@ -67,7 +63,7 @@ void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus status)
     }
     if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia)
         return;
-    if (!is_loaded(currentBlock) || nMBlocks <= 0 || currentBlock == mBlock[0])
+    if (!is_loaded_block(currentBlock) || nMBlocks <= 0 || currentBlock == mBlock[0])
         return;
     const qint64 skipMs = start_skip_ms(config.skip, blocks[currentBlock].duration);
     // Only a video that starts from its beginning is skipped into: a jump to a position
@@ -91,12 +87,7 @@ void MainWindow::play_next_slot()
         return;
     }
     // The last video of the play order ended.
-    const bool wasPlaying = playing;
-    if (wasPlaying)
-        pause_playback();
-    else
-        start_playback();
-    set_play_icon(!wasPlaying);
+    pause_button_slot();
     currentMBlock = nMBlocks - 1;
 }
 
@@ -139,12 +130,8 @@ void MainWindow::master_slider_value_changed_slot(int)
 
 void MainWindow::master_slider_released_slot()
 {
-    const int position = ui->masterSlider->value();
-    const int block = play_order_at(position);
-    if (block < 0)
-        return;
-    currentMBlock = position;
-    select_video(block);
+    // select_video sets currentMBlock to the position; nothing happens outside the order.
+    select_video(play_order_at(ui->masterSlider->value()));
 }
 
 void MainWindow::master_slider_moved_slot(int) {}
@@ -171,11 +158,7 @@ void MainWindow::jump_slider_to_click(QSlider *slider)
         if (!playing)
             refresh_main_window();
     } else if (slider == ui->masterSlider) {
-        const int block = play_order_at(value);
-        if (block < 0)
-            return;
-        currentMBlock = value;
-        select_video(block);
+        master_slider_released_slot();
     }
 }
 
@@ -193,12 +176,7 @@ void MainWindow::instant_replay_slot()
 
 void MainWindow::jump_videos(int steps)
 {
-    const int position = play_order_step(ui->masterSlider->value(), steps);
-    if (position < 0)
-        return;
-    currentMBlock = position;
-    currentBlock = mBlock[position];
-    select_video(currentBlock);
+    select_video(play_order_at(play_order_step(ui->masterSlider->value(), steps)));
 }
 
 void MainWindow::backX_button_slot()

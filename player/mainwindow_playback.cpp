@@ -8,6 +8,7 @@
 
 #include "configuration.h"
 #include "control_center_dialog.h"
+#include "current_block.h"
 #include "data_dialog.h"
 #include "graph_dialog.h"
 #include "map_dialog.h"
@@ -20,11 +21,6 @@
 #include <QTimerEvent>
 
 namespace {
-
-const MovieBlock *current_movie_block()
-{
-    return currentBlock >= 0 && currentBlock < kMaxBlocks ? &blocks[currentBlock] : nullptr;
-}
 
 void stop_timer(QObject *owner, int *id)
 {
@@ -80,8 +76,7 @@ void MainWindow::play_players()
 bool MainWindow::is_dual_channel() const
 {
     const MovieBlock *b = current_movie_block();
-    return (channelMode == 0 || channelMode == 1) && b && !b->movieFile.fileName().isEmpty()
-           && !b->movieFile2.fileName().isEmpty();
+    return (channelMode == 0 || channelMode == 1) && b && has_both_channels(*b);
 }
 
 void MainWindow::layout_video_widget(QWidget *widget)
@@ -108,14 +103,15 @@ void MainWindow::timerEvent(QTimerEvent *event)
         QMainWindow::timerEvent(event);
         return;
     }
+    // "Ignore GPS data": no label, window or player is touched.
+    if (config.ignoreGps)
+        return;
     const bool fastTick = event && id == fastTimerId;
     const bool dashTick = event && id == dashTimerId;
 
     const MovieBlock *b = current_movie_block();
     const int lapse = b ? b->timeLapseFactor : 1;
     const qint64 pos = playback_position_ms(player1->position(), lapse, fastTick ? rateIndex : -1);
-    if (config.ignoreGps)
-        return;
     const qint64 total = video_duration_ms();
     ui->durationLabel->setText(duration_label_text(pos, total));
     const QDateTime t = playback_date_time(videoEndTime, total, pos, config.timeOffset);
@@ -192,14 +188,10 @@ void MainWindow::apply_rate_row(int row)
     ui->rate->setText(QString::fromLatin1(rate.label));
     player1->setPlaybackRate(rate.factor);
     player2->setPlaybackRate(rate.factor);
-    if (rate_needs_fast_tick(rateIndex)) {
-        nonUnitRate = true;
-    } else {
+    nonUnitRate = rate_needs_fast_tick(rateIndex);
+    if (!nonUnitRate)
         stop_timer(this, &fastTimerId);
-        stop_timer(this, &dashTimerId);
-        nonUnitRate = false;
-    }
-    // Starting again adds the fast timer at another rate and brings the dashboard timer back.
+    // Starting again adds the fast timer at another rate.
     if (playing)
         start_playback();
 }

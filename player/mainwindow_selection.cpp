@@ -7,8 +7,10 @@
 
 #include "configuration.h"
 #include "control_center_dialog.h"
+#include "current_block.h"
 #include "data_dialog.h"
 #include "graph_dialog.h"
+#include "play_order.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "time_offset.h"
@@ -23,7 +25,7 @@
 void MainWindow::select_video(int block)
 {
     // Only a block of the current load can go into the players.
-    if (block < 0 || block >= qMin(int(nBlocks), kMaxBlocks))
+    if (!is_loaded_block(block))
         return;
     const MovieBlock &b = blocks[block];
     currentVideoFile = b.movieFile;
@@ -35,21 +37,20 @@ void MainWindow::select_video(int block)
     currentMBlock = mBlock_index_of(block);
     frontPlaylist->setCurrentIndex(currentMBlock);
     rearPlaylist->setCurrentIndex(currentMBlock);
-
-    if (is_dual_channel()) {
-        show_pip_widget(b);
-    } else {
-        ui->videoWidget2->hide();
-    }
+    show_pip_widget(b);
 
     start_playback();
     show_video_labels(block, true);
 }
 
 // The picture-in-picture takes the frame's aspect at its current height; without a known
-// frame size it keeps its width.
+// frame size it keeps its width. It is hidden while the video shows one channel.
 void MainWindow::show_pip_widget(const MovieBlock &b)
 {
+    if (!is_dual_channel()) {
+        ui->videoWidget2->hide();
+        return;
+    }
     const int h = ui->videoWidget2->height();
     int w = ui->videoWidget2->width();
     if (b.frameWidth > 0 && b.frameHeight > 0)
@@ -66,7 +67,7 @@ void MainWindow::show_pip_widget(const MovieBlock &b)
 void MainWindow::show_video_labels(int block, bool sizeOnlyForSecondChannel)
 {
     const MovieBlock &b = blocks[block];
-    ui->trackNumberLabel->setText(tr("%1 of %2 videos").arg(currentMBlock + 1).arg(nMBlocks));
+    show_track_number();
     videoEndTime = currentVideoFile.lastModified();
     ui->masterSlider->setSliderPosition(currentMBlock);
     ui->fileNameLabel->setText(currentVideoFile.fileName());
@@ -80,8 +81,7 @@ void MainWindow::show_video_labels(int block, bool sizeOnlyForSecondChannel)
                                                      b.frameHeight));
     ui->movieToolButton->setToolTip(currentVideoFile.filePath());
     set_play_icon(true);
-    ui->switchToolbarAction->setEnabled(!b.movieFile.fileName().isEmpty()
-                                        && !b.movieFile2.fileName().isEmpty());
+    ui->switchToolbarAction->setEnabled(has_both_channels(b));
     if (controlCenterWin)
         controlCenterWin->highlight_movie_row(block);
     update_movie_time_offset();
@@ -91,12 +91,16 @@ void MainWindow::show_video_labels(int block, bool sizeOnlyForSecondChannel)
         graphWin->set_graph_tabs(b.hasAlt, b.hasHdop, b.hasSats, b.hasGforce);
 }
 
+void MainWindow::show_track_number()
+{
+    ui->trackNumberLabel->setText(tr("%1 of %2 videos").arg(currentMBlock + 1).arg(nMBlocks));
+}
+
 void MainWindow::update_channel_actions(int block, int layout)
 {
-    if (block < 0 || block >= kMaxBlocks)
+    if (!is_loaded_block(block))
         return;
-    const MovieBlock &b = blocks[block];
-    if (!b.movieFile.fileName().isEmpty() && !b.movieFile2.fileName().isEmpty()) {
+    if (has_both_channels(blocks[block])) {
         channelMode = layout;
         update_channel_button();
         if (layout == 0 || layout == 1) {
@@ -122,17 +126,16 @@ void MainWindow::fill_jump_to_list()
 
 void MainWindow::jump_to_activated_slot(int index)
 {
+    // Entry k of the list is position k - 1 of the play order; select_video sets currentMBlock.
     if (index >= 1) {
-        if (index > nMBlocks)
-            return;
-        currentMBlock = index - 1;
-        select_video(mBlock[index - 1]);
+        select_video(play_order_at(index - 1));
         return;
     }
     const int b = GlobalStats.maxSpeedBlock;
-    if (index != 0 || b < 0 || b >= qMin(int(nBlocks), kMaxBlocks))
+    if (index != 0 || !is_loaded_block(b))
         return;
-    currentMBlock = mBlock_index_of(b);
+    // A refused jump leaves currentMBlock alone: -1 there would make the end of the current
+    // video go on to the first one.
     if (!blocks[b].enabled) {
         QMessageBox::warning(this, appTitle, tr("The movie containing the highest speed is hidden."));
         raise_main_window(this);
@@ -144,7 +147,7 @@ void MainWindow::jump_to_activated_slot(int index)
 void goto_video_position(int block, qint64 milliseconds)
 {
     MainWindow *w = mainWin;
-    if (!w || block < 0 || block >= qMin(int(nBlocks), kMaxBlocks))
+    if (!w || !is_loaded_block(block))
         return;
     const bool wasPlaying = w->front_player()->state() == QMediaPlayer::PlayingState;
     const bool otherVideo = block != currentBlock;

@@ -7,6 +7,7 @@
 #include "map_dialog.h"
 #include "play_order.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
 #include "window_pointers.h"
@@ -14,8 +15,6 @@
 #include <QMediaPlaylist>
 
 namespace {
-
-constexpr int kGraphKinds = 7;
 
 QMediaContent local_file(const QFileInfo &file)
 {
@@ -43,9 +42,10 @@ bool enabled_blocks_have_points()
     return false;
 }
 
+// select_video ignores -1 (none to make current).
 void select(int block)
 {
-    if (block >= 0 && mainWin)
+    if (mainWin)
         mainWin->select_video(block);
 }
 
@@ -54,8 +54,7 @@ void select(int block)
 void rebuild_playlists(int first, int count, bool enable)
 {
     set_blocks_enabled(first, count, enable);
-    rebuild_play_order();
-    fill_playlists();
+    rebuild_playlists_on_invert();
     update_video_counter();
     select(block_after_range_change(first, count, enable));
 }
@@ -63,8 +62,7 @@ void rebuild_playlists(int first, int count, bool enable)
 void rebuild_playlists_on_toggle(int block, bool enabled)
 {
     set_blocks_enabled(block, 1, enabled);
-    rebuild_play_order();
-    fill_playlists();
+    rebuild_playlists_on_invert();
     update_video_counter();
     select(block_after_toggle(block));
 }
@@ -84,8 +82,7 @@ void update_video_counter()
         // minimum below 0 and let the slider ask for position -1.
         ui->masterSlider->setMaximum(qMax(0, int(nMBlocks) - 1));
         ui->masterSlider->setTickInterval(1);
-        ui->trackNumberLabel->setText(
-            MainWindow::tr("%1 of %2 videos").arg(currentMBlock + 1).arg(nMBlocks));
+        mainWin->show_track_number();
     }
     if (mapWin) {
         mapWin->draw_route_polylines();
@@ -93,7 +90,7 @@ void update_video_counter()
     }
     compute_global_stats();
     if (nBlocks > 0 && enabled_blocks_have_points() && graphWin) {
-        for (int kind = 0; kind < kGraphKinds; ++kind)
+        for (int kind = 0; kind < kGraphKindCount; ++kind)
             graphWin->clear_graph(kind);
         // Redraws all seven graphs at once.
         apply_graph_ranges();

@@ -6,6 +6,7 @@
 
 #include "configuration.h"
 #include "control_center_dialog.h"
+#include "current_block.h"
 #include "data_dialog.h"
 #include "gps_postprocess.h"
 #include "graph_dialog.h"
@@ -22,15 +23,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr int kGraphKinds = 7;
-
-const MovieBlock *current_block()
-{
-    if (currentBlock < 0 || currentBlock >= kMaxBlocks)
-        return nullptr;
-    return &blocks[currentBlock];
-}
 
 // The (first video, video count) a trip row carries; false for a row without them.
 bool trip_row(int row, int *first, int *count)
@@ -67,7 +59,7 @@ void apply_graph_ranges()
 {
     if (!graphWin)
         return;
-    for (int kind = 0; kind < kGraphKinds; ++kind) {
+    for (int kind = 0; kind < kGraphKindCount; ++kind) {
         graphWin->draw_graph_frame(kind, config.graphTicks[kind], config.graphMin[kind],
                                    config.graphMax[kind]);
         graphWin->draw_graph_curve(kind);
@@ -176,7 +168,7 @@ void install_warning_box()
 
 qint64 playback_position_ms()
 {
-    const MovieBlock *b = current_block();
+    const MovieBlock *b = current_movie_block();
     if (!mainWin || !b)
         return 0;
     return playback_position_ms(mainWin->front_player()->position(), b->timeLapseFactor);
@@ -197,27 +189,21 @@ double add_point_correction(int block, int point, double value)
 
 bool current_video_start_time(QDateTime *out, int *block)
 {
-    const MovieBlock *b = current_block();
+    const MovieBlock *b = current_movie_block();
     if (!mainWin || !b)
         return false;
-    const QMediaPlayer *player = mainWin->front_player();
-    qint64 lengthMs = 0;
-    if (b->duration < 0.0f) {
-        if (player->state() != QMediaPlayer::PlayingState)
-            return false;
-        lengthMs = qMax<qint64>(0, player->duration()) * b->timeLapseFactor;
-    } else {
-        const float seconds = b->duration * float(b->timeLapseFactor);
-        lengthMs = qint64(double(seconds) * 1000.0);
-    }
-    *out = mainWin->video_end_time().addMSecs(-lengthMs);
+    // Without a measured duration only a playing player knows the video's length.
+    if (b->duration < 0.0f && mainWin->front_player()->state() != QMediaPlayer::PlayingState)
+        return false;
+    // The same length the playback loop counts back from the end time.
+    *out = mainWin->video_end_time().addMSecs(-mainWin->video_duration_ms());
     *block = currentBlock;
     return true;
 }
 
 void fit_video_aspect()
 {
-    const MovieBlock *b = current_block();
+    const MovieBlock *b = current_movie_block();
     if (!mainWin || !b)
         return;
     Ui_MainWindow *ui = mainWin->form();

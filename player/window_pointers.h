@@ -15,6 +15,6 @@ extern mapDialog *mapWin;
 extern graphDialog *graphWin;
 extern controlCenterDialog *controlCenterWin;
 
-// Position i of both playlists is movie block i: front channel and rear channel.
+// Entry k of both playlists is video mBlock[k]: front channel and rear channel.
 extern QMediaPlaylist *frontPlaylist;
 extern QMediaPlaylist *rearPlaylist;

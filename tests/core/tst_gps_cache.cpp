@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <sys/resource.h>
 
@@ -222,6 +223,8 @@ private slots:
 
     void damagedFileRefused_data();
     void damagedFileRefused();
+    void impossibleVideoInfoRefused_data();
+    void impossibleVideoInfoRefused();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
 
@@ -654,6 +657,38 @@ void TestGpsCache::damagedFileRefused()
     QVERIFY(!QFileInfo::exists(file));
     fill_block(0, 3, Flags{true, true, true, true, true});
     QCOMPARE(kind == 0 ? save_gps_cache(0) : save_video_info_cache(0), kCacheDone);
+}
+
+void TestGpsCache::impossibleVideoInfoRefused_data()
+{
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<double>("frameRate");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("duration not a number") << nan << 30.0;
+    QTest::newRow("infinite duration") << inf << 30.0;
+    QTest::newRow("duration past the 32-bit range") << 1e300 << 30.0;
+    QTest::newRow("duration below -1") << -1e300 << 30.0;
+    QTest::newRow("frame rate not a number") << 60.0 << nan;
+    QTest::newRow("frame rate past float") << 60.0 << 1e300;
+}
+
+// A file of the right size whose numbers no save writes is damaged too: left in the block,
+// such a duration would overflow every conversion to milliseconds.
+void TestGpsCache::impossibleVideoInfoRefused()
+{
+    QFETCH(double, duration);
+    QFETCH(double, frameRate);
+
+    const QString file = cache_file_name(1, blocks[0].movieFile);
+    QVERIFY(write_bytes(file, be_i16(1) + be_f64(duration) + be_f64(frameRate) + be_i32(1920)
+                                  + be_i32(1080)));
+    QCOMPARE(load_video_info_cache(0), kCacheDamaged);
+    QCOMPARE(blocks[0].duration, 777.0f);
+    QCOMPARE(blocks[0].frameRate, 777.0f);
+    QCOMPARE(blocks[0].frameWidth, 777);
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void TestGpsCache::failedWriteLeavesNoFile_data()
