@@ -1,22 +1,11 @@
 // Resident memory of the movie-block table: allocating the point arrays of all 1200 records
 // must cost next to nothing until a load writes points into them.
 
+#include "resident_memory.h"
 #include "shared_tables.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
-
-static long resident_kb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 int main()
 {

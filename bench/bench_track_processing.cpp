@@ -5,6 +5,7 @@
 #include "cache_folder.h"
 #include "gps_cache.h"
 #include "gps_postprocess.h"
+#include "resident_memory.h"
 #include "shared_tables.h"
 
 #include <QDir>
@@ -14,23 +15,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 namespace {
 
 constexpr int kBenchBlocks = kMaxBlocks;
 constexpr int kBenchPoints = 3600;
-
-long resident_kb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 double ms_since(std::chrono::steady_clock::time_point start)
 {
