@@ -46,6 +46,10 @@ public:
     void apply_av_settings();
     void load_folder(const QString &folder);
     void process_command_line(const QStringList &arguments);
+    // Audio events (audio_events.cpp): whether ffprobe exists, with a warning when not; the
+    // analysis of the enabled videos not analysed yet (false without ffprobe).
+    bool check_ffprobe();
+    bool process_audio();
 
     // Playback (timers, tick, rates).
     void start_playback();

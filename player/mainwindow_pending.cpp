@@ -30,7 +30,6 @@ void MainWindow::export_screenshot_slot() {}
 void MainWindow::export_movie_slot() {}
 void MainWindow::switch_channels_slot() {}
 void MainWindow::merge_movies_slot() {}
-void MainWindow::audio_events_slot() {}
 void MainWindow::reset_view_slot() {}
 void MainWindow::zoomIn1_slot() {}
 void MainWindow::zoomOut1_slot() {}
