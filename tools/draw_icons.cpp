@@ -341,6 +341,41 @@ void audioEvents(QPainter &p)
     }
 }
 
+// The same bars in light colours, for the graph window's dark audio controls.
+void audioEventsBright(QPainter &p)
+{
+    const qreal heights[] = {4, 8, 12, 6, 18, 10, 5, 9, 3};
+    const qreal barWidth = 1.6, gap = 0.85;
+    qreal x = 12 - (9 * barWidth + 8 * gap) / 2;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 9; ++i) {
+        p.setBrush(i == 4 ? kAmber : kPaleBlue);
+        p.drawRoundedRect(QRectF(x, 12 - heights[i] / 2, barWidth, heights[i]), 0.8, 0.8);
+        x += barWidth + gap;
+    }
+}
+
+// Light triangles and a chevron for the dark audio controls of the graph window.
+void stepArrow(QPainter &p, bool right)
+{
+    QPolygonF tri;
+    if (right)
+        tri << QPointF(4, 2.5) << QPointF(13.5, 7.5) << QPointF(4, 12.5);
+    else
+        tri << QPointF(13, 2.5) << QPointF(3.5, 7.5) << QPointF(13, 12.5);
+    p.setPen(pen(kPaleBlue, 1.2));
+    p.setBrush(kPaleBlue);
+    p.drawPolygon(tri);
+}
+
+void collapseArrow(QPainter &p)
+{
+    p.setPen(pen(kPaleBlue, 1.8));
+    p.setBrush(Qt::NoBrush);
+    const QPointF chevron[] = {QPointF(3, 4), QPointF(8.5, 10), QPointF(14, 4)};
+    p.drawPolyline(chevron, 3);
+}
+
 void gear(QPainter &p, QPointF c, qreal outer, qreal inner, int teeth, const QColor &colour)
 {
     QPainterPath path;
@@ -635,6 +670,7 @@ int main(int argc, char **argv)
     icon24("sync_unlock24.png", [](QPainter &p) { padlock(p, false); });
     icon24("sync_lock24.png", [](QPainter &p) { padlock(p, true); });
     icon24("audio24_2.png", audioEvents);
+    icon24("audio24_bright.png", audioEventsBright);
     icon24("preferences24.png", preferences);
     icon24("settings24.png", settings);
     icon24("expand24_2.png", expand);
@@ -650,6 +686,9 @@ int main(int argc, char **argv)
     save("pause.png", 51, 51, 51, 51, pause);
     save("up_arrow3.png", 17, 15, 17, 15, [](QPainter &p) { rateArrow(p, true); });
     save("down_arrow3.png", 17, 15, 17, 15, [](QPainter &p) { rateArrow(p, false); });
+    save("left_arrow3.png", 17, 15, 17, 15, [](QPainter &p) { stepArrow(p, false); });
+    save("right_arrow3.png", 17, 15, 17, 15, [](QPainter &p) { stepArrow(p, true); });
+    save("collapse_arrow_down1.png", 17, 14, 17, 14, collapseArrow);
     save("geotag.png", 20, 27, 20, 27, geotag);
     save("movie_icon.png", 27, 31, 27, 31, movieFile);
     save("korvane_splash.png", 800, 450, 800, 450, splash);

@@ -41,9 +41,11 @@ const char *const kViewNames[kGraphKindCount] = {
 const char *const kTabNames[kGraphKindCount] = {"speedDashCamTab", "distanceTab", "bearingTab",
                                                 "gforcesTab", "altitudeTab", "hdopTab", "satsTab"};
 const QString kBlackStyle = QStringLiteral("background-color: rgb(0, 0, 0);");
+// "border: none" besides the transparent colours: without a border style the platform style
+// paints its light button face under the transparent background.
 const QString kToolButtonStyle = QStringLiteral(
     "gridline-color: rgba(255, 255, 255, 0);\nborder-color: rgba(255, 255, 255, 0);\n"
-    "background-color: rgba(255, 255, 255, 0);");
+    "background-color: rgba(255, 255, 255, 0);\nborder: none;");
 
 // Two-level display factor of altitudes: feet or metres.
 double altitude_factor()
@@ -136,7 +138,10 @@ void graphDialog::build_form()
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     tabWidget->setFont(point_font(9));
     tabWidget->setAutoFillBackground(false);
-    tabWidget->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);\nborder-color: rgb(0, 0, 0);"));
+    // A light text colour besides the black: on black tabs the platform's dark text would be
+    // unreadable.
+    tabWidget->setStyleSheet(QStringLiteral(
+        "background-color: rgb(0, 0, 0);\nborder-color: rgb(0, 0, 0);\ncolor: rgb(220, 220, 220);"));
     tabWidget->setTabPosition(QTabWidget::North);
     tabWidget->setTabShape(QTabWidget::Rounded);
     tabWidget->setElideMode(Qt::ElideNone);
