@@ -276,6 +276,33 @@ private slots:
         win->set_current_tab(0);
     }
 
+    void click_to_go_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<double>("point"); // global point under the click; < 0: left margin
+        QTest::addColumn<int>("order");    // play-order position made current; -7: unchanged
+        QTest::newRow("first video") << true << 600.0 << 0;
+        QTest::newRow("second video with points (third in the order)") << true << 1500.0 << 2;
+        QTest::newRow("left margin") << true << -1.0 << -7;
+        QTest::newRow("switched off") << false << 600.0 << -7;
+    }
+    void click_to_go()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(double, point);
+        QFETCH(int, order);
+        win->set_current_tab(0);
+        config.clickToGoGraph = enabled;
+        currentMBlock = -7;
+        const GraphAxis &a = win->axis(0);
+        const QPointF scenePos(point < 0 ? a.plotLeft / 2 : a.plotLeft + point * a.xScale,
+                               a.plotTop + a.plotHeight / 2);
+        QTest::mouseClick(a.view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          a.view->mapFromScene(scenePos));
+        QCOMPARE(int(currentMBlock), order);
+        config.clickToGoGraph = true;
+    }
+
     void audio_group_and_label()
     {
         win->set_audio_events_label(-1);
