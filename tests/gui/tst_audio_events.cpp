@@ -16,6 +16,7 @@
 #include "window_pointers.h"
 
 #include <QGroupBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -99,6 +100,38 @@ private slots:
         QCOMPARE(graphWin->thresholdSpinBox->value(), 1);
         QCOMPARE(graphWin->findAudioEventsBtn->text(), QStringLiteral("5 Audio Events Detected at Threshold 1"));
         graphWin->threshold_value_changed_slot(10);
+    }
+
+    void cancel_keeps_the_video_being_analysed()
+    {
+        free_audio_arrays();
+        for (int i = 0; i < nBlocks; ++i)
+            blocks[i].enabled = true;
+        rebuild_play_order();
+        // Cancel as soon as the first video's ffprobe runs.
+        QString label;
+        QTimer::singleShot(0, window.get(), [&]() {
+            if (auto *progress = window->findChild<QProgressDialog *>()) {
+                label = progress->labelText();
+                progress->cancel();
+            }
+        });
+        QVERIFY(window->process_audio());
+        QCOMPARE(label, QStringLiteral("Processing Audio 1 of 4..."));
+        QVERIFY(blocks[0].audioLoaded);
+        for (int i = 1; i < nBlocks; ++i)
+            QVERIFY(!blocks[i].audioLoaded);
+        // The next run takes the others, counting them from 1.
+        QTimer::singleShot(0, window.get(), [&]() {
+            if (auto *progress = window->findChild<QProgressDialog *>())
+                label = progress->labelText();
+        });
+        QVERIFY(window->process_audio());
+        QCOMPARE(label, QStringLiteral("Processing Audio 1 of 3..."));
+        for (int i = 0; i < nBlocks; ++i)
+            QVERIFY(blocks[i].audioLoaded);
+        blocks[1].enabled = false;
+        rebuild_play_order();
     }
 
     void find_button_counts_the_events()
