@@ -16,6 +16,7 @@
 #include "window_pointers.h"
 
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -144,6 +145,27 @@ private slots:
         graphWin->findAudioEventsBtn->click();
         QCOMPARE(graphWin->findAudioEventsBtn->text(), QStringLiteral("6 Audio Events Detected at Threshold 10"));
         QVERIFY(!window->is_playing());
+    }
+
+    void missing_ffprobe_warns_and_analyses_nothing()
+    {
+        free_audio_arrays();
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit()); // a folder without ffprobe
+        QString text;
+        QTimer::singleShot(0, window.get(), [&]() {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            }
+        });
+        const bool ran = window->process_audio();
+        qputenv("PATH", path);
+        QVERIFY(!ran);
+        QVERIFY2(text.startsWith(QStringLiteral("Could not find ffprobe here: ")), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("Please copy ffprobe to this location and restart the program.")));
+        for (int i = 0; i < nBlocks; ++i)
+            QVERIFY(!blocks[i].audioLoaded);
     }
 
     void toolbar_command_opens_the_audio_controls()

@@ -338,6 +338,8 @@ private slots:
                      {GraphGforce, 0, 900, "graph_gforce.png"}, {GraphAltitude, 2, 200, "graph_altitude.png"}};
         for (const auto &s : shots) {
             win->set_current_tab(s.kind);
+            if (s.kind == GraphAltitude)
+                win->autoscale_slot();
             tick(s.block, s.point);
             QTest::qWait(100);
             QVERIFY(win->grab().save(QDir(folder).filePath(QLatin1String(s.name))));
