@@ -351,8 +351,8 @@ void graphDialog::draw_graph_frame(int kind, int ticks, double minimum, double m
     a.scene->addRect(int(left), int(top), int(width), int(height), white, Qt::NoBrush);
 
     QGraphicsSimpleTextItem *title = add_text(a.scene, graphTitles.value(kind), QColor(255, 255, 255, 240));
-    const QRectF tr = title->boundingRect();
-    title->setPos(left + width / 2 - tr.width() / 2, top - tr.height() - 2 * gap);
+    const QRectF titleRect = title->boundingRect();
+    title->setPos(left + width / 2 - titleRect.width() / 2, top - titleRect.height() - 2 * gap);
 
     for (int i = 0; i <= a.xTicks; ++i) {
         const double x = left + width * i / a.xTicks;
