@@ -7,7 +7,6 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QVector<float>)
-Q_DECLARE_METATYPE(QVector<double>)
 
 namespace {
 
