@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSettings>
-#include <QtMath>
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -63,6 +64,16 @@ QByteArray request_path(const QByteArray &requestLine)
     return requestLine.split(' ').value(1).split('?').value(0);
 }
 
+QStringList logged;
+QtMessageHandler previousHandler = nullptr;
+
+void capture_messages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    logged << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 QByteArray weather_json(double temp, double precip)
 {
     return http_response(200, "OK", "{\"currentConditions\": {\"temp\": " + QByteArray::number(temp)
@@ -96,6 +107,7 @@ private slots:
     void rebuildsDeleteTheOldItems();
     void weatherNeedsAKey();
     void weatherRepliesAreEachTakenOnce();
+    void failedWeatherRequestChangesNothingAndHidesTheKey();
     void weatherLimit();
 };
 
@@ -353,6 +365,26 @@ void TstDataDialog::weatherRepliesAreEachTakenOnce()
     config.tempUnits = 0;
     dialog.setup_speedometer();
     QCOMPARE(temp->text(), QStringLiteral("69") + QChar(0x00B0) + QStringLiteral(" F"));
+}
+
+void TstDataDialog::failedWeatherRequestChangesNothingAndHidesTheKey()
+{
+    // A port where nothing listens: the request fails, its reply is no JSON.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    set_weather_service_address(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    keys->entries.insert(QString::fromLatin1(kWeatherKeyEntry), QStringLiteral("s3cret"));
+    dataDialog dialog;
+    logged.clear();
+    previousHandler = qInstallMessageHandler(capture_messages);
+    child<QToolButton>(dialog, "getWeatherButton")->click();
+    QTRY_VERIFY(logged.contains(QStringLiteral("ERROR!")));
+    qInstallMessageHandler(previousHandler);
+    QVERIFY2(!logged.join(QLatin1Char('\n')).contains(QStringLiteral("s3cret")), qPrintable(logged.join(QLatin1Char('\n'))));
+    QCOMPARE(weatherRequestCount, 0);
+    QCOMPARE(child<QLabel>(dialog, "tempLabel")->text(), QStringLiteral("--- "));
 }
 
 void TstDataDialog::weatherLimit()
