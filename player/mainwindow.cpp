@@ -181,7 +181,7 @@ void MainWindow::show_companion_windows()
     bool graph = false, map = false, dashboard = false, controlCenter = false;
     read_window_visibility(&graph, &map, &dashboard, &controlCenter);
     if (dashboard) {
-        dataWin->reset_heading();
+        dataWin->reset_needle();
         dataWin->show();
         raise_main_window(dataWin);
     }

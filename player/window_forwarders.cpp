@@ -77,6 +77,10 @@ void open_url(const QString &url)
     QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
 }
 
+void open_preferences_tab(const QString &)
+{
+}
+
 void refresh_current_video_views()
 {
     if (dataWin)

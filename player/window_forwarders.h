@@ -22,6 +22,10 @@ void set_dialog_window_flags(QWidget *dialog);
 // Pushes the configured axis ranges of the seven graphs to the graph window and redraws them.
 void apply_graph_ranges();
 
+// Opens Preferences without parent, modeless, on the tab of that title. Does nothing until
+// the program has a Preferences window.
+void open_preferences_tab(const QString &tabTitle);
+
 // A forced full refresh of the playback loop, when one is allowed.
 void refresh_main_window();
 // Makes the block current when it is not, sets both players to the position and keeps

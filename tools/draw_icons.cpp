@@ -643,6 +643,186 @@ void splash(QPainter &p)
     p.drawText(QRectF(0, 280, W, 110), Qt::AlignCenter, QStringLiteral("Korvane"));
 }
 
+
+// ---- dashboard: compass rose, vehicles seen from above (front up), accuracy bars ----------
+
+void compassRose(QPainter &p)
+{
+    const QPointF c(93.5, 92.5);
+    QRadialGradient face(c, 88);
+    face.setColorAt(0.0, QColor(0x26, 0x32, 0x38));
+    face.setColorAt(1.0, QColor(0x10, 0x14, 0x18));
+    p.setPen(pen(QColor(0x90, 0xa4, 0xae), 2.0));
+    p.setBrush(face);
+    p.drawEllipse(c, 88, 88);
+    for (int deg = 0; deg < 360; deg += 10) {
+        const qreal a = qDegreesToRadians(qreal(deg));
+        const qreal inner = deg % 90 == 0 ? 70 : (deg % 30 == 0 ? 76 : 80);
+        p.setPen(pen(QColor(0xcf, 0xd8, 0xdc), deg % 30 == 0 ? 1.6 : 1.0));
+        p.drawLine(c + QPointF(qSin(a) * inner, -qCos(a) * inner), c + QPointF(qSin(a) * 86, -qCos(a) * 86));
+    }
+    const char *letters[] = {"N", "E", "S", "W"};
+    for (int i = 0; i < 4; ++i) {
+        const qreal a = qDegreesToRadians(qreal(i * 90));
+        const QPointF at = c + QPointF(qSin(a) * 60, -qCos(a) * 60);
+        drawText(p, QRectF(at.x() - 10, at.y() - 10, 20, 20), QString::fromLatin1(letters[i]), 15,
+                 i == 0 ? kRed : QColor(0xec, 0xef, 0xf1));
+    }
+}
+
+struct VehicleLook {
+    enum Kind { Car, Pickup, Van, Truck, Semi, Bicycle, Motorcycle, Scooter, Airplane, Boat, Drone, Arrow };
+    Kind kind;
+    QColor body;
+    qreal length = 80; // along the heading, in the 100-unit image
+    qreal width = 40;
+};
+
+void wheels(QPainter &p, qreal x0, qreal x1, const QList<qreal> &ys)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x21, 0x21, 0x21));
+    for (qreal y : ys) {
+        p.drawRoundedRect(QRectF(x0 - 3, y - 6, 6, 12), 2, 2);
+        p.drawRoundedRect(QRectF(x1 - 3, y - 6, 6, 12), 2, 2);
+    }
+}
+
+void glassPane(QPainter &p, const QRectF &r)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x37, 0x47, 0x4f, 220));
+    p.drawRoundedRect(r, 3, 3);
+}
+
+void vehicle(QPainter &p, const VehicleLook &v)
+{
+    const QColor edge = v.body.darker(160);
+    const qreal w = v.width, l = v.length, x = 50 - w / 2, y = 50 - l / 2;
+    switch (v.kind) {
+    case VehicleLook::Car:
+    case VehicleLook::Pickup:
+    case VehicleLook::Van:
+        wheels(p, x + 2, x + w - 2, {y + l * 0.2, y + l * 0.78});
+        p.setPen(pen(edge, 1.5));
+        p.setBrush(v.body);
+        p.drawRoundedRect(QRectF(x, y, w, l), w * 0.3, w * 0.35);
+        glassPane(p, QRectF(x + 5, y + l * (v.kind == VehicleLook::Van ? 0.1 : 0.25), w - 10, l * 0.14));
+        if (v.kind == VehicleLook::Pickup) {
+            p.setPen(pen(edge, 1.2));
+            p.setBrush(v.body.darker(115));
+            p.drawRect(QRectF(x + 4, y + l * 0.55, w - 8, l * 0.4));
+        } else {
+            glassPane(p, QRectF(x + 6, y + l * 0.78, w - 12, l * 0.1));
+        }
+        break;
+    case VehicleLook::Truck:
+    case VehicleLook::Semi:
+        wheels(p, x + 2, x + w - 2, {y + l * 0.12, y + l * 0.7, y + l * 0.85});
+        p.setPen(pen(edge, 1.5));
+        p.setBrush(v.body);
+        p.drawRoundedRect(QRectF(x, y, w, l * 0.24), 5, 5);
+        glassPane(p, QRectF(x + 4, y + 4, w - 8, l * 0.07));
+        p.setPen(pen(edge, 1.5));
+        p.setBrush(v.kind == VehicleLook::Semi ? QColor(0xec, 0xef, 0xf1) : v.body.lighter(110));
+        p.drawRect(QRectF(x - 1, y + l * 0.28, w + 2, l * 0.72));
+        break;
+    case VehicleLook::Bicycle:
+    case VehicleLook::Motorcycle:
+    case VehicleLook::Scooter: {
+        p.setPen(pen(QColor(0x21, 0x21, 0x21), v.kind == VehicleLook::Bicycle ? 3 : 6));
+        p.drawLine(QPointF(50, y), QPointF(50, y + l * 0.22));
+        p.drawLine(QPointF(50, y + l * 0.78), QPointF(50, y + l));
+        p.setPen(pen(edge, 1.2));
+        p.setBrush(v.body);
+        if (v.kind == VehicleLook::Bicycle)
+            p.drawRect(QRectF(48, y + l * 0.2, 4, l * 0.6));
+        else
+            p.drawRoundedRect(QRectF(50 - w / 2, y + l * 0.2, w, l * 0.6), w / 2, w / 2);
+        p.setPen(pen(QColor(0x42, 0x42, 0x42), 2.5));
+        p.drawLine(QPointF(50 - w * 0.9, y + l * 0.22), QPointF(50 + w * 0.9, y + l * 0.22));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x42, 0x42, 0x42));
+        p.drawEllipse(QPointF(50, y + l * 0.55), 7, 7); // the rider's helmet
+        break;
+    }
+    case VehicleLook::Airplane: {
+        p.setPen(pen(edge, 1.2));
+        p.setBrush(v.body);
+        QPolygonF wing;
+        wing << QPointF(50, 36) << QPointF(94, 56) << QPointF(94, 62) << QPointF(50, 52) << QPointF(6, 62)
+             << QPointF(6, 56);
+        p.drawPolygon(wing);
+        QPolygonF tail;
+        tail << QPointF(50, 80) << QPointF(66, 90) << QPointF(66, 94) << QPointF(50, 90) << QPointF(34, 94)
+             << QPointF(34, 90);
+        p.drawPolygon(tail);
+        p.drawRoundedRect(QRectF(44, 6, 12, 88), 6, 6);
+        glassPane(p, QRectF(46, 12, 8, 7));
+        break;
+    }
+    case VehicleLook::Boat: {
+        QPainterPath hull;
+        hull.moveTo(50, 6);
+        hull.cubicTo(70, 24, 72, 60, 70, 92);
+        hull.lineTo(30, 92);
+        hull.cubicTo(28, 60, 30, 24, 50, 6);
+        p.setPen(pen(edge, 1.5));
+        p.setBrush(v.body);
+        p.drawPath(hull);
+        p.setBrush(QColor(0x8d, 0x6e, 0x63));
+        p.drawRect(QRectF(38, 50, 24, 26));
+        glassPane(p, QRectF(40, 44, 20, 6));
+        break;
+    }
+    case VehicleLook::Drone:
+        p.setPen(pen(QColor(0x9e, 0x9e, 0x9e), 4));
+        p.drawLine(QPointF(24, 24), QPointF(76, 76));
+        p.drawLine(QPointF(76, 24), QPointF(24, 76));
+        p.setPen(pen(QColor(0x61, 0x61, 0x61), 1));
+        p.setBrush(QColor(0xbd, 0xbd, 0xbd, 160));
+        for (const QPointF &rotor : {QPointF(24, 24), QPointF(76, 24), QPointF(24, 76), QPointF(76, 76)})
+            p.drawEllipse(rotor, 16, 16);
+        p.setBrush(v.body);
+        p.drawRoundedRect(QRectF(38, 34, 24, 32), 8, 8);
+        p.setBrush(kRed);
+        p.drawEllipse(QPointF(50, 38), 3, 3); // the front
+        break;
+    case VehicleLook::Arrow: {
+        QPolygonF arrow;
+        arrow << QPointF(50, 8) << QPointF(80, 86) << QPointF(50, 70) << QPointF(20, 86);
+        p.setPen(pen(edge, 2));
+        p.setBrush(v.body);
+        p.drawPolygon(arrow);
+        break;
+    }
+    }
+}
+
+// Five bars growing to the right; `lit` of them coloured from red (one) to green (five).
+void accuracyMeter(QPainter &p, int lit)
+{
+    const QColor colours[] = {kRed, kAmberDark, kAmber, QColor(0x9c, 0xcc, 0x65), kGreen};
+    for (int i = 0; i < 5; ++i) {
+        const qreal h = 6 + i * 5.5;
+        p.setPen(pen(QColor(0x54, 0x6e, 0x7a), 1));
+        p.setBrush(i < lit ? colours[lit - 1] : QColor(0x26, 0x32, 0x38));
+        p.drawRect(QRectF(3 + i * 12, 29 - h, 9, h));
+    }
+}
+
+void pageArrow(QPainter &p, bool left)
+{
+    QPolygonF tri;
+    if (left)
+        tri << QPointF(4, 8) << QPointF(12, 2.5) << QPointF(12, 13.5);
+    else
+        tri << QPointF(12, 8) << QPointF(4, 2.5) << QPointF(4, 13.5);
+    p.setPen(pen(QColor(0xb0, 0xbe, 0xc5), 1.2));
+    p.setBrush(QColor(0xec, 0xef, 0xf1));
+    p.drawPolygon(tri);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -692,6 +872,43 @@ int main(int argc, char **argv)
     save("geotag.png", 20, 27, 20, 27, geotag);
     save("movie_icon.png", 27, 31, 27, 31, movieFile);
     save("korvane_splash.png", 800, 450, 800, 450, splash);
+
+    save("compass.png", 187, 185, 187, 185, compassRose);
+    const struct {
+        const char *name;
+        VehicleLook look;
+    } vehicles[] = {
+        {"car4.png", {VehicleLook::Car, QColor(0xc6, 0x28, 0x28), 78, 40}},
+        {"sedan-silver2.png", {VehicleLook::Car, QColor(0xb0, 0xbe, 0xc5), 82, 40}},
+        {"sedan-yellow.png", {VehicleLook::Car, QColor(0xfd, 0xd8, 0x35), 82, 40}},
+        {"sedan-silver.png", {VehicleLook::Car, QColor(0xcf, 0xd8, 0xdc), 84, 42}},
+        {"miata.png", {VehicleLook::Car, QColor(0x15, 0x65, 0xc0), 68, 36}},
+        {"pickup-truck-white.png", {VehicleLook::Pickup, QColor(0xf5, 0xf5, 0xf5), 88, 44}},
+        {"van-white.png", {VehicleLook::Van, QColor(0xfa, 0xfa, 0xfa), 88, 46}},
+        {"truck-green.png", {VehicleLook::Truck, QColor(0x2e, 0x7d, 0x32), 92, 44}},
+        {"semi-white.png", {VehicleLook::Semi, QColor(0xf5, 0xf5, 0xf5), 96, 44}},
+        {"semi-blue.png", {VehicleLook::Semi, QColor(0x1e, 0x88, 0xe5), 96, 44}},
+        {"bike-red.png", {VehicleLook::Bicycle, QColor(0xe5, 0x39, 0x35), 70, 8}},
+        {"motorcycle-red.png", {VehicleLook::Motorcycle, QColor(0xe5, 0x39, 0x35), 78, 16}},
+        {"motorcycle-blue.png", {VehicleLook::Motorcycle, QColor(0x1e, 0x88, 0xe5), 78, 16}},
+        {"motorcycle-green.png", {VehicleLook::Motorcycle, QColor(0x43, 0xa0, 0x47), 78, 16}},
+        {"motorcycle-yellow.png", {VehicleLook::Motorcycle, QColor(0xfd, 0xd8, 0x35), 78, 16}},
+        {"moped-red.png", {VehicleLook::Scooter, QColor(0xe5, 0x39, 0x35), 66, 18}},
+        {"moped-blue.png", {VehicleLook::Scooter, QColor(0x1e, 0x88, 0xe5), 66, 18}},
+        {"vespa.png", {VehicleLook::Scooter, QColor(0xa5, 0xd6, 0xa7), 66, 20}},
+        {"scooter-blue.png", {VehicleLook::Scooter, QColor(0x42, 0xa5, 0xf5), 60, 14}},
+        {"airplane-white2.png", {VehicleLook::Airplane, QColor(0xec, 0xef, 0xf1)}},
+        {"airplane-white.png", {VehicleLook::Airplane, QColor(0xfa, 0xfa, 0xfa)}},
+        {"boat.png", {VehicleLook::Boat, QColor(0xfa, 0xfa, 0xfa)}},
+        {"phantom.png", {VehicleLook::Drone, QColor(0xfa, 0xfa, 0xfa)}},
+        {"arrow.png", {VehicleLook::Arrow, kAmber}},
+    };
+    for (const auto &v : vehicles)
+        save(QString::fromLatin1(v.name), 100, 100, 100, 100, [&v](QPainter &p) { vehicle(p, v.look); });
+    for (int lit = 0; lit <= 5; ++lit)
+        save(QStringLiteral("meter-%1.png").arg(lit), 62, 30, 62, 30, [lit](QPainter &p) { accuracyMeter(p, lit); });
+    save("left_arrow.png", 16, 16, 16, 16, [](QPainter &p) { pageArrow(p, true); });
+    save("right_arrow.png", 16, 16, 16, 16, [](QPainter &p) { pageArrow(p, false); });
 
     return gFailures == 0 ? 0 : 1;
 }

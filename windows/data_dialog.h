@@ -1,9 +1,21 @@
 #pragma once
-// The dashboard: speedometer, vehicle image and position read-outs.
+// The dashboard: a speedometer whose needle glides to the speed, the vehicle turning with
+// the heading on a compass, the weather at the shown place, a calendar, and read-outs of
+// position, altitude, satellites and GPS accuracy. Fed by the main window's playback loop.
 
 #include "my_dialog.h"
 
 #include <QDateTime>
+#include <QString>
+#include <QTimer>
+
+class FileDownloader;
+class QGraphicsPixmapItem;
+class QMouseEvent;
+class QcGaugeWidget;
+class QcLabelItem;
+class QcNeedleItem;
+class Ui_dataDialogVert;
 
 class dataDialog : public myDialog
 {
@@ -11,17 +23,80 @@ class dataDialog : public myDialog
 
 public:
     explicit dataDialog(QWidget *parent = nullptr);
+    ~dataDialog() override;
 
-    // The next speed and heading update jumps to its value instead of easing towards it.
-    void reset_heading();
+    // The next needle tick starts from the raw speed instead of gliding.
+    void reset_needle();
     void show_vehicle();
     void set_fields_visible(bool hasAlt, bool hasHdop, bool hasSats);
-    // Gauge scale and items in the current speed unit.
+    // The gauge rebuilt whole for the current maximum and speed unit.
     void setup_speedometer();
+    // After a load: the automatic maximum follows the new fastest speed.
+    void update_speed_range();
 
-    // Per playback tick. Speeds in the display unit, distance in the display's large unit.
-    void update_speed_heading(const QDateTime &playbackTime, float speed, double bearing);
+    // Ten times a second while playing: speed in display units, heading in degrees.
+    void update_speed_heading(const QDateTime &playbackTime, float speed, double heading);
+    // Every full tick: distance in the display's large unit, altitude in metres.
     void update_position(const QDateTime &displayedTime, bool hasAlt, bool hasHdop, bool hasSats,
                          int satellites, double latitude, double longitude, float speed,
-                         double distance, double bearing, float hdop, double altitude);
+                         double distance, double heading, float hdop, double altitude);
+
+    void clear_weather();
+    void show_weather();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+public slots:
+    void swap_units_slot();
+    void get_weather_slot();
+    void load_file_slot();
+    void previous_widget_slot();
+    void next_widget_slot();
+    void single_click_slot();
+
+private:
+    void layout_horizontal();
+    void build_speedometer();
+    void create_speedometer_items(float minValue, float maxValue, const QString &units,
+                                  float needleValue, float distanceValue);
+    void remove_gauge_items();
+    void set_gps_accuracy(float hdop);
+    void set_vehicle_image();
+    void swap_units();
+    bool in_speedometer_area(const QPoint &pos) const;
+    bool in_compass_area(const QPoint &pos) const;
+    void take_weather_reply(FileDownloader *reply);
+
+    QGraphicsPixmapItem *vehicleItem = nullptr;
+    Ui_dataDialogVert *ui;
+    bool needleJump = false;
+    QDateTime weatherDateTime;
+    double weatherLat = 0.0;
+    double weatherLon = 0.0;
+    double weatherTemp;
+    double weatherPrecip;
+    double weatherWind;
+    double weatherCloud;
+    double weatherVisibility;
+    QString weatherConditions;
+    // The vehicle turns about (width + offset x, height + offset y) in scene units.
+    qint32 vehicleWidth = 100;
+    qint32 vehicleHeight = 100;
+    qint32 vehicleOffsetX = -50;
+    qint32 vehicleOffsetY = -50;
+    qint32 vehicleImageIndex = 0;
+    QTimer clickTimer;
+    QPoint clickPos;
+    // The release that ends a double click starts no single-click timer.
+    bool doubleClickRelease = false;
+    FileDownloader *downloader = nullptr;
+    QcGaugeWidget *gauge = nullptr;
+    QcNeedleItem *needle = nullptr;
+    QcLabelItem *distanceLabel = nullptr;
+    QcLabelItem *unitsLabel = nullptr;
+    QcLabelItem *needleLabel = nullptr;
 };

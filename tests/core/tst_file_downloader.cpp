@@ -1,5 +1,6 @@
 // FileDownloader against a local HTTP server that answers with canned replies.
 
+#include "canned_http_server.h"
 #include "file_downloader.h"
 
 #include <QHash>
@@ -12,68 +13,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray http_response(int status, const QByteArray &reason, const QByteArray &body)
-{
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
-           "Content-Type: text/html\r\n"
-           "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-           "Connection: close\r\n\r\n" + body;
-}
-
-// Answers each GET with the reply registered for its path, keeps connections to other paths
-// open without answering, or (closeAtOnce) hangs up on every connection.
-class CannedHttpServer
-{
-public:
-    CannedHttpServer()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    bool listening() const { return server.isListening(); }
-    void answer(const QByteArray &path, const QByteArray &response) { responses.insert(path, response); }
-    void setCloseAtOnce(bool close) { closeAtOnce = close; }
-    QUrl url(const QString &pathAndQuery) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(pathAndQuery));
-    }
-
-    QList<QByteArray> requestLines;
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (closeAtOnce) {
-            socket->disconnectFromHost();
-            return;
-        }
-        auto received = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
-            *received += socket->readAll();
-            const int headEnd = received->indexOf("\r\n\r\n");
-            if (headEnd < 0)
-                return;
-            const QByteArray requestLine = received->left(received->indexOf("\r\n"));
-            received->clear();
-            requestLines << requestLine;
-            const QByteArray path = requestLine.split(' ').value(1).split('?').value(0);
-            if (responses.contains(path)) {
-                socket->write(responses.value(path));
-                socket->disconnectFromHost();
-            }
-        });
-    }
-
-    QTcpServer server;
-    QHash<QByteArray, QByteArray> responses;
-    bool closeAtOnce = false;
-};
 
 // Everything the code under test logs while a test function runs.
 QStringList logged;
