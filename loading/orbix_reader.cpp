@@ -200,10 +200,12 @@ QStringList orbix_log_names(const QString &videoName)
     names << QStringLiteral("gps") + n + log << QStringLiteral("GPS") + n + QStringLiteral(".txt")
           << QStringLiteral("FILE") + n + QStringLiteral(".dat")
           << videoName.chopped(qMin(4, videoName.size())) + log;
-    QString middle = videoName;
-    middle.remove(4, 9);
-    middle.chop(4);
-    names << QStringLiteral("gps") + middle + log;
+    // "gps" + the name, less the nine characters from index 4 of that text on: the name's
+    // 2nd to 10th characters, and its last four.
+    QString shortened = QStringLiteral("gps") + videoName;
+    shortened.remove(4, 9);
+    shortened.chop(4);
+    names << shortened + log;
     // Where the text to replace is absent the video's own name would be the candidate: a
     // video is never read as its log.
     const auto replaced = [&videoName](const char *from, const char *to) {
@@ -244,8 +246,11 @@ void load_gps_data_orbix(ReaderProgress &progress, const QDir &folder, int count
         const QStringList names = orbix_log_names(block.movieFile.fileName());
         int rule = 0;
         QString path;
-        for (; rule < names.size() && path.isEmpty(); ++rule)
+        for (; rule < names.size(); ++rule) {
             path = files.file_path_of(names.at(rule));
+            if (!path.isEmpty())
+                break;
+        }
         if (path.isEmpty()) {
             if (names.first().isEmpty())
                 block.totalDist = 0.0;
@@ -257,7 +262,7 @@ void load_gps_data_orbix(ReaderProgress &progress, const QDir &folder, int count
             continue;
         // The year-first dates belong to the logs of one naming rule only, so each video's
         // log decides for itself.
-        read_orbix_log(file, rule - 1 == kOrbixYearFirstRule, block);
+        read_orbix_log(file, rule == kOrbixYearFirstRule, block);
     }
     progress.end();
 }
