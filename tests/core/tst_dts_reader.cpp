@@ -8,6 +8,7 @@
 #include "temp_tree.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
@@ -48,6 +49,7 @@ private slots:
     void videos();
     void frontNameWithoutF();
     void fullBlockKeepsFirstFixes();
+    void positionsStayOutOfTheLog();
 };
 
 void TestDtsReader::attributes()
@@ -319,6 +321,29 @@ void TestDtsReader::fullBlockKeepsFirstFixes()
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
     QCOMPARE(blocks[0].time[kMaxPoints - 1], kT0 + kMaxPoints - 1);
     QCOMPARE(blocks[1].time[0], int(kMarker));
+}
+
+void TestDtsReader::positionsStayOutOfTheLog()
+{
+    static QStringList messages;
+    messages.clear();
+    TempTree tree;
+    QVERIFY(tree.write("A.dts", trip(segment(0, "", "33.123456", "117.654321"))));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    ScriptedProgress progress;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { messages << text; });
+
+    QVERIFY(load_dts(progress, tree.dir(), 1));
+    QLoggingCategory::setFilterRules(QStringLiteral("korvane.dts.debug=true"));
+    QVERIFY(load_dts(progress, tree.dir(), 1));
+    QLoggingCategory::setFilterRules(QString());
+
+    qInstallMessageHandler(previous);
+    QCOMPARE(blocks[0].nPoints, 1);
+    // Only the run with the category switched on wrote the position.
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QLatin1String("33.1235")), qPrintable(messages.first()));
 }
 
 QTEST_GUILESS_MAIN(TestDtsReader)

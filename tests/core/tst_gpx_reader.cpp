@@ -70,6 +70,7 @@ private slots:
     void hostileXml_data();
     void hostileXml();
     void fullBlockKeepsFirstFixes();
+    void fullLoadOfVideosWithCancel();
     void countZeroReadsNothing();
 };
 
@@ -382,6 +383,36 @@ void TestGpxReader::fullBlockKeepsFirstFixes()
     QCOMPARE(blocks[0].time[kMaxPoints - 1], kT0 + kMaxPoints - 1);
     QCOMPARE(blocks[1].nPoints, 1);
     QCOMPARE(blocks[1].time[0], kT0 + kMaxPoints + 200);
+}
+
+void TestGpxReader::fullLoadOfVideosWithCancel()
+{
+    // A card of kMaxBlocks clips; the user cancels near the end. More videos than the tables
+    // hold are never read.
+    TempTree tree;
+    QStringList videos;
+    for (int i = 0; i < kMaxBlocks + 5; ++i) {
+        videos << QStringLiteral("V%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(tree.write(QStringLiteral("V%1.gpx").arg(i, 4, 10, QLatin1Char('0')),
+                           gpx("<trk><trkseg>" + trkpt(0, 2 * i) + trkpt(1, 2 * i + 1)
+                               + "</trkseg></trk>")));
+    }
+    QVERIFY(load_video_names(tree.dir(), videos));
+    ScriptedProgress all;
+    QElapsedTimer timer;
+    timer.start();
+
+    QCOMPARE(load_gpx(all, tree.dir(), videos.size()), 1);
+
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(all.begun, QVector<int>{kMaxBlocks});
+    QCOMPARE(all.steps.size(), kMaxBlocks);
+    QCOMPARE(blocks[kMaxBlocks - 1].nPoints, 2);
+
+    ScriptedProgress cancelled(kMaxBlocks - 100);
+    QCOMPARE(load_gpx(cancelled, tree.dir(), kMaxBlocks), 1);
+    QCOMPARE(nBlocks, kMaxBlocks - 100);
+    QCOMPARE(cancelled.steps.size(), kMaxBlocks - 99);
 }
 
 void TestGpxReader::countZeroReadsNothing()
