@@ -87,7 +87,8 @@ DtsContent read_dts(QIODevice &device, SideTrack &track)
         if (stage == Stage::TripStart) {
             stage = Stage::InTrip;
             if (node == SideXmlStream::Node::Start && xml.name() == QLatin1String("name")) {
-                emptyName = xml.read_element_text().isEmpty();
+                bool complete = false;
+                emptyName = xml.read_element_text(&complete).isEmpty() && complete;
                 continue;
             }
         }

@@ -63,7 +63,8 @@ bool read_gpx(QIODevice &device, SideTrack &track, bool *emptyName)
         if (atTrackStart) {
             atTrackStart = false;
             if (node == SideXmlStream::Node::Start && xml.name() == QLatin1String("name")) {
-                if (xml.read_element_text().isEmpty())
+                bool complete = false;
+                if (xml.read_element_text(&complete).isEmpty() && complete)
                     *emptyName = true;
                 continue;
             }

@@ -81,7 +81,7 @@ bool SideXmlStream::has_attribute(const QString &name) const
     return false;
 }
 
-QString SideXmlStream::read_element_text()
+QString SideXmlStream::read_element_text(bool *complete)
 {
     QString text;
     bool tooLong = false;
@@ -94,6 +94,8 @@ QString SideXmlStream::read_element_text()
         case QXmlStreamReader::EndElement:
             if (nested == 0) {
                 node_ = Node::End;
+                if (complete)
+                    *complete = !tooLong;
                 return tooLong ? QString() : text;
             }
             --nested;
@@ -114,6 +116,8 @@ QString SideXmlStream::read_element_text()
             break;
         }
     }
+    if (complete)
+        *complete = false;
     return QString();
 }
 

@@ -14,8 +14,9 @@
 
 class QIODevice;
 
-// Far above any track of kMaxPoints fixes; a larger file is not a side file of one video.
-constexpr qint64 kMaxSideXmlBytes = 256 * 1024 * 1024;
+// Far above any track of kMaxPoints fixes (about 1 MB); a larger file is not a side file of
+// one video.
+constexpr qint64 kMaxSideXmlBytes = 64 * 1024 * 1024;
 // Longer text in an element whose value is read (a time, a number, a name) is not a value.
 constexpr int kMaxSideXmlTextChars = 4096;
 
@@ -44,8 +45,9 @@ public:
     int depth() const { return depth_; }
 
     // Called at an element's start: reads up to its end, returning all text inside it (that
-    // of nested elements too). Text longer than kMaxSideXmlTextChars gives "".
-    QString read_element_text();
+    // of nested elements too). Text longer than kMaxSideXmlTextChars is no value: it gives
+    // "" and, when asked for, complete false.
+    QString read_element_text(bool *complete = nullptr);
 
 private:
     QXmlStreamReader reader_;

@@ -6,6 +6,7 @@
 #include "loaded_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
+#include "side_xml.h"
 #include "temp_tree.h"
 
 #include <QDateTime>
@@ -69,6 +70,7 @@ private slots:
     void repeatedSecondAcrossVideos();
     void hostileXml_data();
     void hostileXml();
+    void oversizedFileIsNotRead();
     void fullBlockKeepsFirstFixes();
     void fullLoadOfVideosWithCancel();
     void countZeroReadsNothing();
@@ -140,6 +142,10 @@ void TestGpxReader::points_data()
         << gpx("<wpt lat=\"1\" lon=\"1\"><time>2024-03-15T11:00:00Z</time></wpt>"
                "<rte><rtept lat=\"2\" lon=\"2\"><time>2024-03-15T11:00:01Z</time></rtept></rte>"
                "<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
+    QTest::newRow("a name too long to keep is still a name")
+        << gpx("<trk><name>" + QByteArray(5000, 'n') + "</name><trkseg>" + trkpt(0, 0)
+               + "</trkseg></trk>")
         << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
     QTest::newRow("no track") << gpx("<wpt lat=\"1\" lon=\"1\"/>") << QVector<Fix>{} << false;
     QTest::newRow("names keep their prefix")
@@ -364,6 +370,22 @@ void TestGpxReader::hostileXml()
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(blocks[0].nPoints, 99);
     QVERIFY(progress.steps.isEmpty());
+}
+
+void TestGpxReader::oversizedFileIsNotRead()
+{
+    // A valid start, then a hole up to a size no video's track comes near.
+    TempTree tree;
+    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>")));
+    QFile file(tree.path("A.gpx"));
+    QVERIFY(file.resize(kMaxSideXmlBytes + 1));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    ScriptedProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
+    QVERIFY(timer.elapsed() < 1000);
 }
 
 void TestGpxReader::fullBlockKeepsFirstFixes()
