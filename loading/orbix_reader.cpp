@@ -25,7 +25,9 @@ QRegularExpression record_pattern(const char *text)
 const QRegularExpression &slash_date_record()
 {
     static const QRegularExpression re = record_pattern(
-        R"((\d\d\d\d)/(\d\d)/(\d\d)-(\d\d):(\d\d):(\d\d),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+)(,\d+){9},(\d+),([-+]?[0-9]*\.?[0-9]+),(\d+),(\d+),([-+]?[0-9]*\.?[0-9]+),(\d+),(\d+),(\d+))");
+        R"((\d\d\d\d)/(\d\d)/(\d\d)-(\d\d):(\d\d):(\d\d),([-+]?[0-9]*\.?[0-9]+),)"
+        R"(([-+]?[0-9]*\.?[0-9]+)(,\d+){9},(\d+),([-+]?[0-9]*\.?[0-9]+),(\d+),(\d+),)"
+        R"(([-+]?[0-9]*\.?[0-9]+),(\d+),(\d+),(\d+))");
     return re;
 }
 
@@ -34,7 +36,9 @@ const QRegularExpression &slash_date_record()
 const QRegularExpression &status_record()
 {
     static const QRegularExpression re = record_pattern(
-        R"((A|V),(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),\s*([-+]?[0-9]*\.?[0-9]+),([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
+        R"((A|V),(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),)"
+        R"(([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),)"
+        R"(\s*([-+]?[0-9]*\.?[0-9]+),([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
     return re;
 }
 
@@ -42,7 +46,9 @@ const QRegularExpression &status_record()
 const QRegularExpression &status_record_with_fields()
 {
     static const QRegularExpression re = record_pattern(
-        R"((A|V),(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),\s*([-+]?[0-9]*\.?[0-9]+),.*,([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
+        R"((A|V),(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),)"
+        R"(([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),)"
+        R"(\s*([-+]?[0-9]*\.?[0-9]+),.*,([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
     return re;
 }
 
@@ -50,7 +56,8 @@ const QRegularExpression &status_record_with_fields()
 const QRegularExpression &tagged_record()
 {
     static const QRegularExpression re = record_pattern(
-        R"(\[G\]\s*(\d\d\d\d)-(\d\d)-(\d\d)\s*(\d\d):(\d\d):(\d\d)\s*([A-Z])(\d+.\d+)\s*([A-Z])(\d+.\d+)\s*([-+]?[0-9]*\.?[0-9]+)\s*([-+]?[0-9]*\.?[0-9]+))");
+        R"(\[G\]\s*(\d\d\d\d)-(\d\d)-(\d\d)\s*(\d\d):(\d\d):(\d\d)\s*([A-Z])(\d+.\d+)\s*)"
+        R"(([A-Z])(\d+.\d+)\s*([-+]?[0-9]*\.?[0-9]+)\s*([-+]?[0-9]*\.?[0-9]+))");
     return re;
 }
 
@@ -59,7 +66,9 @@ const QRegularExpression &tagged_record()
 const QRegularExpression &long_date_record()
 {
     static const QRegularExpression re = record_pattern(
-        R"((A|V),(\d\d)(\d\d)(\d\d\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),\s*([-+]?[0-9]*\.?[0-9]+),([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
+        R"((A|V),(\d\d)(\d\d)(\d\d\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),)"
+        R"(([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),)"
+        R"(\s*([-+]?[0-9]*\.?[0-9]+),([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
     return re;
 }
 

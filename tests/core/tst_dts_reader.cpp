@@ -55,10 +55,10 @@ private slots:
 void TestDtsReader::attributes()
 {
     TempTree tree;
+    const QByteArray all = "alt=\"12.5\" spd=\"10\" hdop=\"0.9\" sats=\"7.9\" accx=\"0.1\" "
+                           "accy=\"-0.2\" accz=\"1.05\" head=\"270\" start=\"x\" end=\"y\"";
     QVERIFY(tree.write("A.dts",
-                       trip(segment(0, "alt=\"12.5\" spd=\"10\" hdop=\"0.9\" sats=\"7.9\" accx=\"0.1\" "
-                                       "accy=\"-0.2\" accz=\"1.05\" head=\"270\" start=\"x\" end=\"y\"")
-                            + segment(10, "spd=\"2\"", "33.501", "117.25"))));
+                       trip(segment(0, all) + segment(10, "spd=\"2\"", "33.501", "117.25"))));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     mark_points(0, kMarker);
     ScriptedProgress progress;
@@ -228,7 +228,8 @@ void TestDtsReader::videos_data()
 
     const QString one = trip(segment(0));
     const QString two = trip(segment(10) + segment(11));
-    QTest::newRow("all read") << QStringList{one, two} << -1 << true << QVector<int>{1, 2} << 2 << 0;
+    QTest::newRow("all read") << QStringList{one, two} << -1 << true << QVector<int>{1, 2} << 2
+                              << 0;
     QTest::newRow("missing file") << QStringList{one, "-", two} << -1 << false
                                   << QVector<int>{1, 99, 99} << 3 << 0;
     QTest::newRow("damaged file") << QStringList{one, two.left(40), two} << -1 << false

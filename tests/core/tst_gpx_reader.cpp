@@ -317,8 +317,10 @@ void TestGpxReader::repeatedSecondAcrossVideos()
 {
     // The second video's file starts with the second the first one ended on.
     TempTree tree;
-    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 1) + "</trkseg></trk>")));
-    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(2, 1) + trkpt(3, 2) + "</trkseg></trk>")));
+    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 1)
+                                    + "</trkseg></trk>")));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(2, 1) + trkpt(3, 2)
+                                    + "</trkseg></trk>")));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4"}));
     ScriptedProgress progress;
 
@@ -344,7 +346,8 @@ void TestGpxReader::hostileXml_data()
     laughs += "]>\n<gpx><trk><name>&l30;</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk></gpx>";
     QTest::newRow("billion laughs") << laughs;
     QTest::newRow("external entity")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+        << QByteArray("<?xml version=\"1.0\"?>"
+                      "<!DOCTYPE gpx [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                       "<gpx><trk><name>&x;</name><trkseg>") + trkpt(0, 0) + "</trkseg></trk></gpx>";
     QTest::newRow("undeclared entity")
         << gpx("<trk><name>&x;</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk>");
@@ -395,7 +398,8 @@ void TestGpxReader::fullBlockKeepsFirstFixes()
         points += trkpt(k % 50, k);
     TempTree tree;
     QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + points + "</trkseg></trk>")));
-    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(0, kMaxPoints + 200) + "</trkseg></trk>")));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(0, kMaxPoints + 200)
+                                    + "</trkseg></trk>")));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4"}));
     ScriptedProgress progress;
 

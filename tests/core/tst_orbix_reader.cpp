@@ -18,7 +18,8 @@ constexpr int kExampleTime = 1686817845; // 2023-06-15 08:30:45 UTC
 const QByteArray kSlashDate =
     "2023/06/15-08:30:45,121.512345,25.047890,1,2,3,4,5,6,7,8,9,10,1.2,35,4,3.5,6,7,8";
 const QByteArray kStatus = "A,150623,083045.000,2502.8734,N,12130.7407,E,12.5,0.01,-0.02,0.03";
-const QByteArray kStatusFields = "A,150623,083045.0,2502.8734,N,12130.7407,E,12.5,X,0.01,-0.02,0.03";
+const QByteArray kStatusFields =
+    "A,150623,083045.0,2502.8734,N,12130.7407,E,12.5,X,0.01,-0.02,0.03";
 const QByteArray kTagged = "[G] 2023-06-15 08:30:45 N25.047890 E121.512345 23.5 180.0";
 const QByteArray kLongDate = "A,06152023,083045.000,2502.8734,N,12130.7407,W,12.5,0.01,-0.02,0.98";
 
@@ -105,7 +106,8 @@ void TestOrbixReader::records_data()
                                                 << QVector<Record>{status}
                                                 << QVector<bool>{true, true, true, true};
     QTest::newRow("tagged")
-        << kTagged << false << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 23.5f, 0, 0, 0, 0}}
+        << kTagged << false
+        << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 23.5f, 0, 0, 0, 0}}
         << QVector<bool>{true, true, true, false};
     QTest::newRow("long date")
         << kLongDate << false
@@ -116,7 +118,8 @@ void TestOrbixReader::records_data()
         << QVector<bool>{true, true, true, true};
     QTest::newRow("after a prefix; two records on a line; void status kept")
         << "$LOG," + kLongDate + " " + QByteArray(kStatus).replace("A,1506", "V,1606") << false
-        << QVector<Record>{{kExampleTime + 86400, 25.04789, 121.512345, 23.15f, 0, 0.01f, 0.03f, 9.78f},
+        << QVector<Record>{{kExampleTime + 86400, 25.04789, 121.512345, 23.15f, 0, 0.01f, 0.03f,
+                            9.78f},
                            {kExampleTime, 25.04789, -121.512345, 23.15f, 0, 0.01f, -0.02f, 0.98f}}
         << QVector<bool>{true, true, true, true};
     QTest::newRow("letters other than S and W are positive; '|' too")
