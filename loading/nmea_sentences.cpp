@@ -151,7 +151,11 @@ float knots_to_kmh(double knots)
 int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day,
                       const QString &hour, const QString &minute, const QString &seconds)
 {
-    const QString text = QStringLiteral("20") + yy + month + day + hour + minute + seconds;
+    return compact_fix_time(QStringLiteral("20") + yy + month + day + hour + minute + seconds);
+}
+
+int32_t compact_fix_time(const QString &text)
+{
     // yyyyMMddhhmmss, optionally followed by a point and one to three digits.
     static const QRegularExpression layout(QStringLiteral(
         "^([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})(?:\\.[0-9]{1,3})?$"));

@@ -1,6 +1,7 @@
 #include "reader_progress.h"
 
 #include "shared_tables.h"
+#include "user_notice.h"
 
 bool reader_next_video(ReaderProgress &progress, int index, int count)
 {
@@ -13,4 +14,9 @@ bool reader_next_video(ReaderProgress &progress, int index, int count)
 QString reader_progress_label(int index, int count)
 {
     return QStringLiteral("Processing %1 of %2...").arg(index + 1).arg(count);
+}
+
+void ReaderProgress::warning(const QString &, const QString &text)
+{
+    warn_user(text);
 }

@@ -15,6 +15,9 @@ public:
     virtual bool next_video(int index, int count) = 0;
     // Called once when the reader is done (also after a cancel).
     virtual void end() = 0;
+    // Tells the user of a fault in a side file; the program shows a warning box with this
+    // caption over the active window. By default the text goes to warn_user.
+    virtual void warning(const QString &caption, const QString &text);
 };
 
 // Accepts every video and shows nothing: for tests and for loads without a window.

@@ -138,3 +138,9 @@ QString find_side_file_gpx(const QDir &folder, const QString &name)
 {
     return find_by_stem(folder, name, {QStringLiteral(".gpx"), QStringLiteral("_D.gpx")});
 }
+
+QString replace_extension(const QString &name, const QString &extension)
+{
+    QString stem;
+    return split_stem(name, &stem) ? stem + extension : name;
+}

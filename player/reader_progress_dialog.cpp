@@ -1,6 +1,8 @@
 #include "reader_progress_dialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QProgressDialog>
 
 ReaderProgressDialog::ReaderProgressDialog(QWidget *parent) : parent_(parent) {}
@@ -41,4 +43,14 @@ void ReaderProgressDialog::end()
         dialog_->close();
         delete dialog_;
     }
+}
+
+void ReaderProgressDialog::warning(const QString &caption, const QString &text)
+{
+    // The dialog shows its end while the box waits, as a reader that stops here would.
+    if (dialog_) {
+        dialog_->setValue(dialog_->maximum());
+        QCoreApplication::processEvents();
+    }
+    QMessageBox::warning(QApplication::activeWindow(), caption, text, QMessageBox::Ok);
 }

@@ -15,6 +15,7 @@ public:
     void begin(int count) override;
     bool next_video(int index, int count) override;
     void end() override;
+    void warning(const QString &caption, const QString &text) override;
 
 private:
     QWidget *parent_;

@@ -3,6 +3,7 @@
 
 #include "reader_progress.h"
 
+#include <QStringList>
 #include <QVector>
 
 class ScriptedProgress : public ReaderProgress {
@@ -18,11 +19,16 @@ public:
         return index != cancelAt_;
     }
     void end() override { ++ended; }
+    void warning(const QString &caption, const QString &text) override
+    {
+        warnings.append(caption + QLatin1String(": ") + text);
+    }
 
     QVector<int> begun;      // the count of every begin()
     QVector<int> steps;      // the index of every next_video()
     QVector<int> stepCounts; // the count of every next_video()
     int ended = 0;
+    QStringList warnings;    // "caption: text" of every warning
 
 private:
     int cancelAt_;

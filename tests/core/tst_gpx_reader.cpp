@@ -1,0 +1,458 @@
+// GPX side files: track points of every track and segment, times with zones and fractions,
+// speeds given or computed, altitudes, the video-by-video run, and hostile XML.
+
+#include "geodesy.h"
+#include "gpx_reader.h"
+#include "loaded_videos.h"
+#include "scripted_progress.h"
+#include "shared_tables.h"
+#include "side_xml.h"
+#include "temp_tree.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+constexpr double kMarker = -555.0;
+
+int utc(const char *iso)
+{
+    return int(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toSecsSinceEpoch());
+}
+
+// A GPX 1.1 document around body.
+QByteArray gpx(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+           + body + "\n</gpx>\n";
+}
+
+// A track point at 48.1 + k * 0.001 N, 11.5 E, at 2024-03-15 12:00:00 UTC + seconds.
+QByteArray trkpt(int k, int seconds, const QByteArray &children = QByteArray())
+{
+    const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC).addSecs(seconds);
+    return "<trkpt lat=\"" + QByteArray::number(48.1 + k * 0.001, 'f', 6) + "\" lon=\"11.5\">"
+           + "<time>" + t.toString(Qt::ISODate).toLatin1() + "</time>" + children + "</trkpt>\n";
+}
+
+const int kT0 = utc("2024-03-15T12:00:00Z");
+
+struct Fix {
+    int time;
+    double lat;
+    double lon;
+    float speed; // < 0: computed from the previous fix
+    double alt;
+};
+
+bool near(double a, double b, double tolerance = 1e-6)
+{
+    return qAbs(a - b) < tolerance;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<Fix>)
+
+class TestGpxReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void points_data();
+    void points();
+    void distancesAndComputedSpeeds();
+    void videos_data();
+    void videos();
+    void emptyNameWarnsOnceAndReadsOn();
+    void repeatedSecondAcrossVideos();
+    void hostileXml_data();
+    void hostileXml();
+    void oversizedFileIsNotRead();
+    void fullBlockKeepsFirstFixes();
+    void fullLoadOfVideosWithCancel();
+    void countZeroReadsNothing();
+};
+
+void TestGpxReader::points_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QVector<Fix>>("fixes");
+    QTest::addColumn<bool>("hasAlt");
+
+    const double lat0 = 48.1, lat1 = 48.101, lat2 = 48.102, lat3 = 48.103;
+    QTest::newRow("GPX 1.1 segment with elevations")
+        << gpx("<trk><name>Drive</name><trkseg>" + trkpt(0, 0, "<ele>545.5</ele>")
+               + trkpt(1, 1, "<ele>546</ele>") + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 545.5}, {kT0 + 1, lat1, 11.5, -1, 546.0}} << true;
+    QTest::newRow("GPX 1.0 speed in m/s, with sat and hdop after it")
+        << QByteArray("<?xml version=\"1.0\"?><gpx version=\"1.0\" "
+                      "xmlns=\"http://www.topografix.com/GPX/1/0\"><trk><trkseg>")
+               + trkpt(0, 0, "<course>90</course><speed>10</speed><sat>7</sat><hdop>1.2</hdop>")
+               + trkpt(1, 1, "<speed>2.5</speed>") + "</trkseg></trk></gpx>"
+        << QVector<Fix>{{kT0, lat0, 11.5, 36.0f, 0.0}, {kT0 + 1, lat1, 11.5, 9.0f, 0.0}} << false;
+    QTest::newRow("two named tracks keep all their points")
+        << gpx("<trk><name>A</name><trkseg>" + trkpt(0, 0) + trkpt(1, 1) + "</trkseg></trk>"
+               "<trk><name>B</name><trkseg>" + trkpt(2, 2) + trkpt(3, 3) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0},
+                        {kT0 + 2, lat2, 11.5, -1, 0}, {kT0 + 3, lat3, 11.5, -1, 0}}
+        << false;
+    QTest::newRow("every segment of a track")
+        << gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg><trkseg>" + trkpt(1, 1) + trkpt(2, 2)
+               + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0},
+                        {kT0 + 2, lat2, 11.5, -1, 0}}
+        << false;
+    QTest::newRow("a comment between tracks and between points")
+        << gpx("<trk><trkseg>" + trkpt(0, 0) + "<!-- pause -->" + trkpt(1, 1)
+               + "</trkseg></trk><!-- next -->\n<trk><trkseg>" + trkpt(2, 2) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0},
+                        {kT0 + 2, lat2, 11.5, -1, 0}}
+        << false;
+    QTest::newRow("zone offsets name the instant")
+        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T13:34:56+01:00</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T07:04:57-05:30</time>"
+               "</trkpt></trkseg></trk>")
+        << QVector<Fix>{{utc("2024-03-15T12:34:56Z"), 1, 2, 0.0f, 0},
+                        {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
+        << false;
+    QTest::newRow("fractions of a second are dropped, whatever their length")
+        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T12:34:56.250Z</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time> 2024-03-15T12:34:57.1234567Z\n</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T12:34:58Z</time></trkpt>"
+               "</trkseg></trk>")
+        << QVector<Fix>{{utc("2024-03-15T12:34:56Z"), 1, 2, 0.0f, 0},
+                        {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0},
+                        {utc("2024-03-15T12:34:58Z"), 1, 2, -1, 0}}
+        << false;
+    QTest::newRow("repeated seconds and points without time are passed over")
+        << gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 0) + "<trkpt lat=\"5\" lon=\"5\"/>"
+               + trkpt(2, 1) + trkpt(3, 0) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat2, 11.5, -1, 0},
+                        {kT0, lat3, 11.5, -1, 0}}
+        << false;
+    QTest::newRow("unreadable time is 0; numbers with a tail; a missing lon is 0")
+        << gpx("<trk><trkseg><trkpt lat=\"48.5abc\" lon=\" -7.25\"><time>yesterday</time>"
+               "</trkpt><trkpt lat=\"-1e1\"><time>2024-02-30T00:00:00Z</time></trkpt>"
+               "</trkseg></trk>")
+        << QVector<Fix>{{0, 48.5, -7.25, 0.0f, 0}} << false;
+    QTest::newRow("only track points: no waypoints, no route points")
+        << gpx("<wpt lat=\"1\" lon=\"1\"><time>2024-03-15T11:00:00Z</time></wpt>"
+               "<rte><rtept lat=\"2\" lon=\"2\"><time>2024-03-15T11:00:01Z</time></rtept></rte>"
+               "<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
+    QTest::newRow("a name too long to keep is still a name")
+        << gpx("<trk><name>" + QByteArray(5000, 'n') + "</name><trkseg>" + trkpt(0, 0)
+               + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
+    QTest::newRow("no track") << gpx("<wpt lat=\"1\" lon=\"1\"/>") << QVector<Fix>{} << false;
+    QTest::newRow("names keep their prefix")
+        << QByteArray("<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
+                      "<g:trkpt lat=\"1\" lon=\"1\"><g:time>2024-03-15T12:00:00Z</g:time>"
+                      "</g:trkpt></g:trkseg></g:trk></g:gpx>")
+        << QVector<Fix>{} << false;
+    QTest::newRow("speed and time inside extensions are not the point's")
+        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"1\"><time>2024-03-15T12:00:00Z</time>"
+               "<extensions><speed>99</speed><time>2024-03-15T13:00:00Z</time></extensions>"
+               "</trkpt></trkseg></trk>")
+        << QVector<Fix>{{kT0, 1, 1, 0.0f, 0}} << false;
+}
+
+void TestGpxReader::points()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QVector<Fix>, fixes);
+    QFETCH(bool, hasAlt);
+
+    TempTree tree;
+    QVERIFY(tree.write("CLIP.gpx", document));
+    QVERIFY(load_video_names(tree.dir(), {"CLIP.MP4", "NEXT.MP4"}));
+    mark_points(0, kMarker);
+    mark_points(1, kMarker);
+    blocks[0].hasGforce = true;
+    ScriptedProgress progress;
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 1), 1);
+
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, fixes.size());
+    for (int k = 0; k < fixes.size(); ++k) {
+        QCOMPARE(b.time[k], fixes[k].time);
+        QVERIFY2(near(b.lat[k], fixes[k].lat), qPrintable(QString::number(b.lat[k], 'f', 8)));
+        QVERIFY2(near(b.lon[k], fixes[k].lon), qPrintable(QString::number(b.lon[k], 'f', 8)));
+        if (fixes[k].speed >= 0)
+            QCOMPARE(b.speed[k], fixes[k].speed);
+        QCOMPARE(b.alt[k], fixes[k].alt);
+    }
+    QCOMPARE(b.hasAlt, hasAlt);
+    QVERIFY(!b.hasGforce && !b.hasSats && !b.hasHdop);
+    QCOMPARE(b.time[fixes.size()], int(kMarker));
+    QCOMPARE(blocks[1].time[0], int(kMarker));
+    QVERIFY(progress.warnings.isEmpty());
+    QVERIFY(b.gpsFile.filePath().isEmpty());
+}
+
+void TestGpxReader::distancesAndComputedSpeeds()
+{
+    // Positions 111 m apart northwards, 10 s apart, then the same place 5 s later.
+    TempTree tree;
+    QVERIFY(tree.write("CLIP.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 10) + trkpt(2, 20)
+                                       + trkpt(2, 25) + "</trkseg></trk>")));
+    QVERIFY(load_video_names(tree.dir(), {"CLIP.MP4"}));
+    ScriptedProgress progress;
+    QCOMPARE(load_gpx(progress, tree.dir(), 1), 1);
+
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, 4);
+    QCOMPARE(b.dist[0], 0.0);
+    QCOMPARE(b.bearing[0], 0.0);
+    QCOMPARE(b.speed[0], 0.0f);
+    const double step = haversine_km(48.1 * kDegToRad, 11.5 * kDegToRad, 48.101 * kDegToRad,
+                                     11.5 * kDegToRad);
+    QVERIFY(near(step, 0.1113, 1e-3));
+    for (int k = 1; k <= 2; ++k) {
+        QVERIFY2(near(b.dist[k], step, 1e-9), qPrintable(QString::number(b.dist[k], 'f', 9)));
+        QVERIFY(near(b.bearing[k], 0.0, 1e-6));
+        QVERIFY(near(b.speed[k], step / 10.0 * 3600.0, 1e-3));
+    }
+    QCOMPARE(b.dist[3], 0.0);
+    QCOMPARE(b.speed[3], 0.0f);
+    QVERIFY(near(b.totalDist, 2 * step, 1e-9));
+}
+
+void TestGpxReader::videos_data()
+{
+    QTest::addColumn<QStringList>("videos");
+    QTest::addColumn<QStringList>("files");      // per video: its GPX document, "-" for none
+    QTest::addColumn<QStringList>("fileNames");  // the name each file is written under
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QVector<int>>("points");    // nPoints afterwards (99: untouched)
+    QTest::addColumn<int>("blocksLeft");
+
+    const QString one = gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>");
+    const QString two = gpx("<trk><trkseg>" + trkpt(0, 10) + trkpt(1, 11) + "</trkseg></trk>");
+    const QString three = gpx("<trk><trkseg>" + trkpt(0, 20) + trkpt(1, 21) + trkpt(2, 22)
+                              + "</trkseg></trk>");
+    QTest::newRow("every video has its file")
+        << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, two, three}
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 1 << QVector<int>{1, 2, 3} << 3;
+    QTest::newRow("a missing file stops the reading with 0")
+        << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, "-", three}
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;
+    QTest::newRow("damaged XML stops the reading with 0")
+        << QStringList{"A.MP4", "B.MP4", "C.MP4"}
+        << QStringList{one, two.left(two.size() - 20), three}
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;
+    QTest::newRow("cancel at the second video")
+        << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, two, three}
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << 1 << 1 << QVector<int>{1, 99, 99} << 1;
+    QTest::newRow("names in other letter case; a name without a dot")
+        << QStringList{"a.mp4", "B.MP4", "CLIP"} << QStringList{one, two, three}
+        << QStringList{"A.GPX", "b.Gpx", "CLIP"} << -1 << 1 << QVector<int>{1, 2, 3} << 3;
+    QTest::newRow("the exact spelling wins")
+        << QStringList{"A.MP4"} << QStringList{"<gpx/>", one}
+        << QStringList{"A.GPX", "A.gpx"} << -1 << 1 << QVector<int>{1} << 1;
+    QTest::newRow("a folder named like the file is no file")
+        << QStringList{"A.MP4", "B.MP4"} << QStringList{"/", two}
+        << QStringList{"A.gpx", "B.gpx"} << -1 << 0 << QVector<int>{99, 99} << 2;
+}
+
+void TestGpxReader::videos()
+{
+    QFETCH(QStringList, videos);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, fileNames);
+    QFETCH(int, cancelAt);
+    QFETCH(int, result);
+    QFETCH(QVector<int>, points);
+    QFETCH(int, blocksLeft);
+
+    TempTree tree;
+    for (int i = 0; i < files.size(); ++i) {
+        if (files[i] == QLatin1String("/"))
+            QVERIFY(tree.make({fileNames[i] + '/'}));
+        else if (files[i] != QLatin1String("-"))
+            QVERIFY(tree.write(fileNames[i], files[i].toUtf8()));
+    }
+    QVERIFY(load_video_names(tree.dir(), videos));
+    for (int i = 0; i < videos.size(); ++i)
+        blocks[i].nPoints = 99;
+    ScriptedProgress progress(cancelAt);
+
+    QCOMPARE(load_gpx(progress, tree.dir(), videos.size()), result);
+
+    QCOMPARE(nBlocks, blocksLeft);
+    QCOMPARE(progress.ended, 1);
+    for (int i = 0; i < videos.size(); ++i)
+        QCOMPARE(blocks[i].nPoints, points[i]);
+}
+
+void TestGpxReader::emptyNameWarnsOnceAndReadsOn()
+{
+    TempTree tree;
+    const QByteArray unnamed = gpx("<trk><name/><trkseg>" + trkpt(0, 0) + trkpt(1, 1)
+                                   + "</trkseg></trk><trk><name></name><trkseg>" + trkpt(2, 2)
+                                   + "</trkseg></trk>");
+    QVERIFY(tree.write("A.gpx", unnamed));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><name>  </name><trkseg>" + trkpt(0, 5)
+                                    + "</trkseg></trk>")));
+    QVERIFY(tree.write("C.gpx", gpx("<trk><name>C</name><trkseg>" + trkpt(0, 9)
+                                    + "</trkseg></trk>")));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4", "C.MP4"}));
+    ScriptedProgress progress;
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 3), 1);
+
+    QCOMPARE(progress.warnings, QStringList{"Error: Name is empty."});
+    QCOMPARE(blocks[0].nPoints, 3);
+    QCOMPARE(blocks[1].nPoints, 1);
+    QCOMPARE(blocks[2].nPoints, 1);
+    QCOMPARE(nBlocks, 3);
+}
+
+void TestGpxReader::repeatedSecondAcrossVideos()
+{
+    // The second video's file starts with the second the first one ended on.
+    TempTree tree;
+    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 1)
+                                    + "</trkseg></trk>")));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(2, 1) + trkpt(3, 2)
+                                    + "</trkseg></trk>")));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4"}));
+    ScriptedProgress progress;
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 2), 1);
+
+    QCOMPARE(blocks[1].nPoints, 1);
+    QCOMPARE(blocks[1].time[0], kT0 + 2);
+    // The first stored point of a video starts afresh.
+    QCOMPARE(blocks[1].dist[0], 0.0);
+    QCOMPARE(blocks[1].speed[0], 0.0f);
+}
+
+void TestGpxReader::hostileXml_data()
+{
+    QTest::addColumn<QByteArray>("document");
+
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i <= 30; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + QByteArray("&l")
+                  + QByteArray::number(i - 1) + ";" + "&l" + QByteArray::number(i - 1) + ";"
+                  + "&l" + QByteArray::number(i - 1) + ";&l" + QByteArray::number(i - 1)
+                  + ";\">\n";
+    laughs += "]>\n<gpx><trk><name>&l30;</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk></gpx>";
+    QTest::newRow("billion laughs") << laughs;
+    QTest::newRow("external entity")
+        << QByteArray("<?xml version=\"1.0\"?>"
+                      "<!DOCTYPE gpx [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                      "<gpx><trk><name>&x;</name><trkseg>") + trkpt(0, 0) + "</trkseg></trk></gpx>";
+    QTest::newRow("undeclared entity")
+        << gpx("<trk><name>&x;</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk>");
+    QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<gpx>", 9);
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("two roots") << gpx("<trk/>") + "<gpx/>";
+}
+
+void TestGpxReader::hostileXml()
+{
+    QFETCH(QByteArray, document);
+
+    TempTree tree;
+    QVERIFY(tree.write("A.gpx", document));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    blocks[0].nPoints = 99;
+    ScriptedProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
+
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(blocks[0].nPoints, 99);
+    QVERIFY(progress.steps.isEmpty());
+}
+
+void TestGpxReader::oversizedFileIsNotRead()
+{
+    // A valid start, then a hole up to a size no video's track comes near.
+    TempTree tree;
+    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>")));
+    QFile file(tree.path("A.gpx"));
+    QVERIFY(file.resize(kMaxSideXmlBytes + 1));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    ScriptedProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
+    QVERIFY(timer.elapsed() < 1000);
+}
+
+void TestGpxReader::fullBlockKeepsFirstFixes()
+{
+    QByteArray points;
+    for (int k = 0; k < kMaxPoints + 100; ++k)
+        points += trkpt(k % 50, k);
+    TempTree tree;
+    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + points + "</trkseg></trk>")));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(0, kMaxPoints + 200)
+                                    + "</trkseg></trk>")));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4"}));
+    ScriptedProgress progress;
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 2), 1);
+
+    QCOMPARE(blocks[0].nPoints, kMaxPoints);
+    QCOMPARE(blocks[0].time[kMaxPoints - 1], kT0 + kMaxPoints - 1);
+    QCOMPARE(blocks[1].nPoints, 1);
+    QCOMPARE(blocks[1].time[0], kT0 + kMaxPoints + 200);
+}
+
+void TestGpxReader::fullLoadOfVideosWithCancel()
+{
+    // A card of kMaxBlocks clips; the user cancels near the end. More videos than the tables
+    // hold are never read.
+    TempTree tree;
+    QStringList videos;
+    for (int i = 0; i < kMaxBlocks + 5; ++i) {
+        videos << QStringLiteral("V%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(tree.write(QStringLiteral("V%1.gpx").arg(i, 4, 10, QLatin1Char('0')),
+                           gpx("<trk><trkseg>" + trkpt(0, 2 * i) + trkpt(1, 2 * i + 1)
+                               + "</trkseg></trk>")));
+    }
+    QVERIFY(load_video_names(tree.dir(), videos));
+    ScriptedProgress all;
+    QElapsedTimer timer;
+    timer.start();
+
+    QCOMPARE(load_gpx(all, tree.dir(), videos.size()), 1);
+
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(all.begun, QVector<int>{kMaxBlocks});
+    QCOMPARE(all.steps.size(), kMaxBlocks);
+    QCOMPARE(blocks[kMaxBlocks - 1].nPoints, 2);
+
+    ScriptedProgress cancelled(kMaxBlocks - 100);
+    QCOMPARE(load_gpx(cancelled, tree.dir(), kMaxBlocks), 1);
+    QCOMPARE(nBlocks, kMaxBlocks - 100);
+    QCOMPARE(cancelled.steps.size(), kMaxBlocks - 99);
+}
+
+void TestGpxReader::countZeroReadsNothing()
+{
+    TempTree tree;
+    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>")));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    blocks[0].nPoints = 99;
+    ScriptedProgress progress;
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 0), 1);
+    QCOMPARE(blocks[0].nPoints, 99);
+    QVERIFY(progress.steps.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestGpxReader)
+#include "tst_gpx_reader.moc"
