@@ -344,17 +344,22 @@ void TstDataDialog::weatherRepliesAreEachTakenOnce()
     dialog.update_position(when, false, false, false, 0, 11.5, 20.25, 0, 0, 0, 0, 0);
     child<QToolButton>(dialog, "getWeatherButton")->click();
     QTRY_COMPARE(http.requestLines.size(), 2);
-    QVERIFY(http.requestLines[0].contains("/timeline/10.500000%2C%2020.250000/2024-03-09T10:00:00?"));
-    QVERIFY(http.requestLines[0].contains("key=s3cret"));
+    // Both requests are in flight at once, so they may reach the server in either order.
+    const int firstAt = http.requestLines[0].contains("/timeline/10.500000%2C") ? 0 : 1;
+    const QByteArray first = http.requestLines[firstAt];
+    const QByteArray second = http.requestLines[1 - firstAt];
+    QVERIFY(first.contains("/timeline/10.500000%2C%2020.250000/2024-03-09T10:00:00?"));
+    QVERIFY(first.contains("key=s3cret"));
+    QVERIFY(second.contains("/timeline/11.500000%2C%2020.250000/"));
 
     auto *temp = child<QLabel>(dialog, "tempLabel");
     auto *rain = child<QLabel>(dialog, "rainLabel");
     // The first request answers first: its reply is taken although a newer request waits.
-    http.answer_waiting(request_path(http.requestLines[0]), weather_json(10.2, 12.5));
+    http.answer_waiting(request_path(first), weather_json(10.2, 12.5));
     QTRY_COMPARE(weatherRequestCount, 1);
     QCOMPARE(temp->text(), QStringLiteral("10") + QChar(0x00B0) + QStringLiteral(" C"));
     QCOMPARE(rain->styleSheet(), QStringLiteral("color:red;"));
-    http.answer_waiting(request_path(http.requestLines[1]), weather_json(20.4, 1.0));
+    http.answer_waiting(request_path(second), weather_json(20.4, 1.0));
     QTRY_COMPARE(weatherRequestCount, 2);
     QCOMPARE(temp->text(), QStringLiteral("20") + QChar(0x00B0) + QStringLiteral(" C"));
     // Light rain again: back to the page's colour.
