@@ -1,9 +1,11 @@
-// The time one crafted 64 KiB NMEA line takes: the slowest of the sentence kinds whose long
-// digit runs a backtracking engine would try to split in every way.
+// The time one crafted NMEA line of 64 KiB (the longest side-file line that is read) takes:
+// the slowest of the sentence kinds whose long digit runs a backtracking engine would try to
+// split in every way.
 
 #include "hostile_nmea.h"
 #include "nmea_sentences.h"
 #include "shared_tables.h"
+#include "side_file_lines.h"
 
 #include <QString>
 
@@ -18,7 +20,7 @@ int main()
         return 1;
     }
     double slowestMs = 0.0;
-    for (const QByteArray &bytes : hostile_nmea_lines(64 * 1024)) {
+    for (const QByteArray &bytes : hostile_nmea_lines(kMaxSideFileLineBytes)) {
         const QString line = QString::fromLatin1(bytes);
         NmeaFileState state;
         const auto start = std::chrono::steady_clock::now();

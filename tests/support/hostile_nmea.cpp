@@ -1,5 +1,7 @@
 #include "hostile_nmea.h"
 
+#include "side_file_lines.h"
+
 namespace {
 
 QByteArray padded(QByteArray head, int length)
@@ -24,7 +26,7 @@ QVector<QByteArray> hostile_nmea_lines(int length)
 QByteArray hostile_nmea_log(int bytes)
 {
     QByteArray log;
-    for (const QByteArray &line : hostile_nmea_lines(64 * 1024))
+    for (const QByteArray &line : hostile_nmea_lines(kMaxSideFileLineBytes))
         log += line + '\n';
     const QByteArray shortLine =
         "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4," + QByteArray(40, '1') + "x\n";
