@@ -27,6 +27,16 @@ const char *const graphTicksKeys[kGraphKindCount] = {
     "nSatsTicks"};
 constexpr int kGforceTicks = 6;
 const char *const legacyPasswordKey = "proxyThing";
+// Top-level flag, set once the credential store has accepted a proxy password on this
+// account. Without it, an unreadable store at start-up (no keyring service) is no news.
+const char *const passwordStoredKey = "proxyPasswordStored";
+
+// Hands the password to the credential store; remembers in the settings when it was taken.
+void store_password_noting_it(QSettings &settings, const QString &password)
+{
+    if (store_proxy_password(password) && !password.isEmpty())
+        settings.setValue(QString::fromLatin1(passwordStoredKey), true);
+}
 
 // Typed reads with the store's usual conversions (a text that is no number gives 0).
 struct GroupReader {
@@ -99,6 +109,7 @@ bool read_configuration()
     c.ignoreGps = false;
 
     auto settings = open_settings();
+    const bool passwordWasStored = settings->value(QString::fromLatin1(passwordStoredKey)).toBool();
     settings->beginGroup(QString::fromLatin1(kConfigurationGroup));
     firstRun = !settings->contains(QStringLiteral("confVersion"));
     const GroupReader r{*settings};
@@ -164,10 +175,12 @@ bool read_configuration()
         // Older versions kept the password in clear here: move it to the credential store.
         // The key goes even when the store refuses it, so the clear text never lingers.
         copy_to_field(c.proxyThing, kProxyPasswordSize, r.text(legacyPasswordKey, QString()));
-        store_proxy_password(field_text(c.proxyThing));
         settings->remove(QString::fromLatin1(legacyPasswordKey));
+        settings->endGroup();
+        store_password_noting_it(*settings, field_text(c.proxyThing));
+        settings->beginGroup(QString::fromLatin1(kConfigurationGroup));
     } else {
-        copy_to_field(c.proxyThing, kProxyPasswordSize, read_proxy_password());
+        copy_to_field(c.proxyThing, kProxyPasswordSize, read_proxy_password(passwordWasStored));
     }
     c.proxyPort = r.integer("proxyPort", d.proxyPort);
     c.autoload = r.flag("autoload", d.autoload);
@@ -245,7 +258,7 @@ void save_settings()
     s.setValue("proxyPort", c.proxyPort);
     s.setValue("proxyUseCred", c.proxyUseCred);
     s.setValue("proxyUsername", field_text(c.proxyUsername));
-    store_proxy_password(field_text(c.proxyThing));
+    // The password goes to the credential store (never here); see the end of this function.
     s.setValue("autoload", c.autoload);
     s.setValue("autoloadDir", c.autoloadDir);
     s.setValue("muted", c.muted);
@@ -254,5 +267,6 @@ void save_settings()
     s.setValue("contrast", c.contrast);
 
     s.endGroup();
+    store_password_noting_it(s, field_text(c.proxyThing));
     s.sync();
 }

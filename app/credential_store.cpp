@@ -62,6 +62,15 @@ struct KnownPassword {
 };
 KnownPassword knownPassword;
 
+// The password the store last refused in this run. Every preference change saves the
+// settings, and each keyring call may stall for seconds or pop an unlock prompt: the same
+// password is not offered again, a changed one is.
+struct RefusedPassword {
+    bool refused = false;
+    QString value;
+};
+RefusedPassword refusedPassword;
+
 } // namespace
 
 KeychainCredentialBackend::KeychainCredentialBackend(const QString &service, int timeoutMs)
@@ -118,15 +127,16 @@ void set_credential_backend(std::unique_ptr<CredentialBackend> backend)
 {
     installed_backend() = std::move(backend);
     knownPassword = KnownPassword();
+    refusedPassword = RefusedPassword();
 }
 
-QString read_proxy_password()
+QString read_proxy_password(bool reportUnreadable)
 {
     QString value;
     QString error;
     if (!credential_backend().read(QString::fromLatin1(kProxyPasswordEntry), &value, &error)) {
         value.clear();
-        if (!error.isEmpty())
+        if (!error.isEmpty() && reportUnreadable)
             qWarning("Could not read the proxy password from the credential store: %s",
                      qPrintable(error));
     }
@@ -141,12 +151,27 @@ bool store_proxy_password(const QString &password)
 {
     if (knownPassword.known && knownPassword.value == password)
         return true;
+    if (refusedPassword.refused && refusedPassword.value == password)
+        return false;
     const QString key = QString::fromLatin1(kProxyPasswordEntry);
     const bool ok = password.isEmpty() ? credential_backend().remove(key)
                                        : credential_backend().write(key, password);
     if (ok) {
         knownPassword.known = true;
         knownPassword.value = password;
+        refusedPassword = RefusedPassword();
+    } else {
+        refusedPassword.refused = true;
+        refusedPassword.value = password;
     }
+    return ok;
+}
+
+bool forget_proxy_password()
+{
+    refusedPassword = RefusedPassword();
+    const bool ok = credential_backend().remove(QString::fromLatin1(kProxyPasswordEntry));
+    knownPassword.known = ok;
+    knownPassword.value.clear();
     return ok;
 }

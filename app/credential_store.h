@@ -38,8 +38,13 @@ CredentialBackend &credential_backend();
 // Installs a backend (nullptr: back to the keyring) and forgets what was last read/written.
 void set_credential_backend(std::unique_ptr<CredentialBackend> backend);
 
-// The stored proxy password; empty when there is none or the store cannot be read.
-QString read_proxy_password();
+// The stored proxy password; empty when there is none or the store cannot be read. An
+// unreadable store is reported in the log only when reportUnreadable is set: a machine
+// without a keyring, on which no password was ever stored, has nothing to report.
+QString read_proxy_password(bool reportUnreadable = true);
 // Stores the password (an empty one removes the entry), skipping the store when it already
-// holds this value as far as this run knows. Returns false when the store refused it.
+// holds this value as far as this run knows, and when it refused this very value before in
+// this run. Returns false when the store refused it (now or before).
 bool store_proxy_password(const QString &password);
+// Removes the stored password whatever this run knows of it; false when the store refused.
+bool forget_proxy_password();

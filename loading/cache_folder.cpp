@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -70,7 +71,9 @@ QString gps_cache_dir()
 
 QString cache_base_name(int kind, const QDateTime &modified, qint64 size, const QString &fileName)
 {
-    return modified.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_')
+    // The C locale: the name must come out the same under every system locale, or the cache
+    // written under one would never be found under another.
+    return QLocale::c().toString(modified.toUTC(), QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_')
            + QStringLiteral("%1").arg(size, 12, 10, QLatin1Char('0')) + QLatin1Char('_')
            + fileName + cacheSuffixes.value(kind);
 }

@@ -18,14 +18,13 @@ constexpr qint64 kMaxDescriptionBytes = 64 * 1024 * 1024;
 constexpr int kBaseTimeoutMs = 60000;
 constexpr int kTimeoutPerInputMs = 2000;
 
-const QRegularExpression &input_pattern()
-{
-    static const QRegularExpression re(QStringLiteral("^Input #(\\d+), "));
-    return re;
-}
+// ffmpeg's own lines of a description are indented: two spaces for the input's duration and
+// streams, four for streams inside a program (MPEG-TS). Metadata values are printed deeper
+// (a value's line breaks continue at its column), so a title written like "Duration: ..."
+// can never start one of these lines.
 const QRegularExpression &duration_pattern()
 {
-    static const QRegularExpression re(QStringLiteral("Duration: *(\\d\\d):(\\d\\d):(\\d\\d.\\d*)"));
+    static const QRegularExpression re(QStringLiteral("^  Duration: *(\\d\\d):(\\d\\d):(\\d\\d.\\d*)"));
     return re;
 }
 const QRegularExpression &frame_size_pattern()
@@ -39,13 +38,17 @@ const QRegularExpression &frame_rate_pattern()
     return re;
 }
 
-bool is_video_stream_line(const QString &line)
+// A video stream of input k (a cover picture does not count).
+bool is_video_stream_line(const QString &line, int k)
 {
-    return line.contains(QLatin1String("Stream #")) && line.contains(QLatin1String(": Video: "))
+    const QString stream = QStringLiteral("Stream #%1:").arg(k);
+    const bool own = line.startsWith(QLatin1String("  ") + stream)
+                     || line.startsWith(QLatin1String("    ") + stream);
+    return own && line.contains(QLatin1String(": Video: "))
            && !line.contains(QLatin1String("(attached pic)"));
 }
 
-void read_line(const QString &line, MovieInfo &info)
+void read_line(const QString &line, int k, MovieInfo &info)
 {
     if (!info.hasDuration) {
         const QRegularExpressionMatch m = duration_pattern().match(line);
@@ -56,7 +59,7 @@ void read_line(const QString &line, MovieInfo &info)
             info.hasDuration = true;
         }
     }
-    if (!is_video_stream_line(line))
+    if (!is_video_stream_line(line, k))
         return;
     if (!info.hasFrameSize) {
         const QRegularExpressionMatch m = frame_size_pattern().match(line);
@@ -80,6 +83,47 @@ void read_line(const QString &line, MovieInfo &info)
     }
 }
 
+// The name as ffmpeg's log prints it: control characters other than the line-layout ones
+// (backspace to carriage return) come out as "?".
+QString as_logged(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown) {
+        const ushort u = c.unicode();
+        if (u < 0x08 || (u > 0x0D && u < 0x20))
+            c = QLatin1Char('?');
+    }
+    return shown;
+}
+
+// Where the header "Input #k, <format>, from '<name>':" of input k begins at or after from,
+// at the start of a line; *bodyStart is set to the start of the line after it. -1 when there
+// is none. The name is compared whole, line breaks and all, so a name (or any other text)
+// that contains a header of another input cannot pass for it.
+int find_header(const QString &text, int from, int k, const QString &name, int *bodyStart)
+{
+    const QString head = QStringLiteral("Input #%1, ").arg(k);
+    const QString tail = QStringLiteral(", from '") + as_logged(name) + QStringLiteral("':");
+    for (int at = text.indexOf(head, from); at >= 0; at = text.indexOf(head, at + 1)) {
+        if (at > 0 && text.at(at - 1) != QLatin1Char('\n'))
+            continue;
+        const int formatStart = at + head.size();
+        const int lineEnd = text.indexOf(QLatin1Char('\n'), formatStart);
+        const int tailAt = text.indexOf(tail, formatStart);
+        // The format name ("mov,mp4,m4a,...") has no line break.
+        if (tailAt < 0 || (lineEnd >= 0 && lineEnd < tailAt))
+            continue;
+        int end = tailAt + tail.size();
+        if (text.midRef(end, 1) == QLatin1String("\r"))
+            ++end;
+        if (end < text.size() && text.at(end) != QLatin1Char('\n'))
+            continue;
+        *bodyStart = qMin(end + 1, text.size());
+        return at;
+    }
+    return -1;
+}
+
 QString read_description(const ProcessRun &run, const ProcessResult &result)
 {
     if (run.stderrFile.isEmpty())
@@ -92,25 +136,37 @@ QString read_description(const ProcessRun &run, const ProcessResult &result)
 
 } // namespace
 
-QVector<MovieInfo> parse_movie_info(const QString &description, int inputCount)
+QVector<MovieInfo> parse_movie_info(const QString &description, const QStringList &inputs)
 {
-    QVector<MovieInfo> infos(qMax(0, inputCount));
-    MovieInfo *current = nullptr; // lines before the first input belong to none
-    const QStringList lines = description.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QRegularExpressionMatch section = input_pattern().match(line);
-        if (section.hasMatch()) {
-            bool ok = false;
-            const int index = section.captured(1).toInt(&ok);
-            current = ok && index >= 0 && index < infos.size() ? &infos[index] : nullptr;
-            if (current)
-                current->described = true;
-            continue;
+    QVector<MovieInfo> infos(inputs.size());
+    // Section k runs from its header to the next input's header; ffmpeg describes the inputs
+    // in order and stops at the first one it cannot open.
+    QVector<int> headerAt, bodyAt;
+    int from = 0;
+    for (int k = 0; k < inputs.size(); ++k) {
+        int body = 0;
+        const int at = find_header(description, from, k, inputs[k], &body);
+        if (at < 0)
+            break;
+        headerAt << at;
+        bodyAt << body;
+        from = body;
+    }
+    headerAt << description.size();
+    for (int k = 0; k + 1 < headerAt.size(); ++k) {
+        MovieInfo &info = infos[k];
+        info.described = true;
+        const QStringList lines =
+            description.mid(bodyAt[k], headerAt[k + 1] - bodyAt[k]).split(QLatin1Char('\n'));
+        for (QString line : lines) {
+            // ffmpeg's description of an input is indented throughout; a line that is not
+            // (a message about the next file, whose name may hold anything) ends it.
+            if (!line.startsWith(QLatin1Char(' ')))
+                break;
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            read_line(line, k, info);
         }
-        if (current)
-            read_line(line, *current);
     }
     return infos;
 }
@@ -142,11 +198,15 @@ bool get_movie_info(const QString &program, const QStringList &inputs,
     int first = 0;
     while (first < count) {
         const int batch = count - first;
+        // The names as ffmpeg gets them, and so as its section headers must show them.
+        QStringList named;
+        for (int k = first; k < count; ++k)
+            named << QFileInfo(inputs[k]).absoluteFilePath();
         ProcessRun run;
         run.program = program;
         run.arguments << QStringLiteral("-hide_banner");
-        for (int k = first; k < count; ++k)
-            run.arguments << QStringLiteral("-i") << QFileInfo(inputs[k]).absoluteFilePath();
+        for (const QString &name : named)
+            run.arguments << QStringLiteral("-i") << name;
         // The fixed name lives in this run's private folder; without one the text is read
         // from memory instead.
         run.stderrFile = private_temp_file(QStringLiteral("stdout.txt"));
@@ -159,7 +219,7 @@ bool get_movie_info(const QString &program, const QStringList &inputs,
             qWarning().noquote() << "ffmpeg could not describe the videos:" << result.errorText;
             return false;
         }
-        const QVector<MovieInfo> infos = parse_movie_info(read_description(run, result), batch);
+        const QVector<MovieInfo> infos = parse_movie_info(read_description(run, result), named);
         store_movie_info(infos, blockOfInput.mid(first, batch));
 
         // ffmpeg stops at the first input it cannot open: go on behind that one.

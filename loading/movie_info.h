@@ -18,11 +18,14 @@ struct MovieInfo {
     float frameRate = 0.0f;
 };
 
-// Splits ffmpeg's description into its inputs ("Input #k, ...") and reads, per input, the
-// first "Duration: hh:mm:ss.ff" and the frame size ", WxH" and rate ", R fps," of its first
-// video stream (a cover picture does not count). Entry k belongs to input k; inputs that
-// ffmpeg did not describe (it stops at the first file it cannot read) stay not `described`.
-QVector<MovieInfo> parse_movie_info(const QString &description, int inputCount);
+// Splits ffmpeg's description into its inputs by their headers "Input #k, <format>, from
+// '<name>':", where <name> must be inputs[k] as ffmpeg was given it, and reads, per input, its
+// "  Duration: hh:mm:ss.ff" line and the frame size ", WxH" and rate ", R fps," of its first
+// video stream "Stream #k:..." (a cover picture does not count), each at ffmpeg's own
+// indentation, so that neither metadata nor a file name can pass for them. Entry k belongs to
+// input k; inputs that ffmpeg did not describe (it stops at the first file it cannot read)
+// stay not `described`.
+QVector<MovieInfo> parse_movie_info(const QString &description, const QStringList &inputs);
 
 // Writes the values found into the block of each input (blockOfInput[k] for input k). A value
 // ffmpeg did not print leaves the block's field as it was; a block outside the loaded ones

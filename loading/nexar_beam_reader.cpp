@@ -71,16 +71,15 @@ bool store_record(const QString &line, double t0, double unit, MovieBlock &block
     return true;
 }
 
-// Reads one log into block; false when its header cannot be read (the block gets no points).
+// Reads one log into block; false when its header cannot be read. The block is then left as
+// it was: its ".txt" may be an NMEA log that the NMEA reader has already read into it.
 bool read_log(QFile &file, MovieBlock &block)
 {
     SideFileLineReader lines(file);
     double t0 = 0.0;
     double unit = 0.0;
-    if (!read_header_number(lines, &t0) || !read_header_number(lines, &unit)) {
-        block.nPoints = 0;
+    if (!read_header_number(lines, &t0) || !read_header_number(lines, &unit))
         return false;
-    }
     int n = 0;
     QByteArray line;
     while (lines.next(&line)) {

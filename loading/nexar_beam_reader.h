@@ -9,7 +9,7 @@ class ReaderProgress;
 
 // Fills blocks 0 .. count-1 from the logs in folder (find_side_file_txt): time, lat, lon,
 // speed and nPoints, plus gpsFile. A video without a log is passed over without a progress
-// step; a log whose header cannot be read leaves its video without points, and the other
-// videos are still read. Cancel cuts nBlocks at the video in hand.
+// step; a log whose header cannot be read leaves its video's points as they were (another
+// side file may have filled them), and the other videos are still read. Cancel cuts nBlocks at the video in hand.
 // Returns 0 when a header could not be read, otherwise 1 (also for a cancel or count <= 0).
 int load_gps_data_nexar_beam(ReaderProgress &progress, const QDir &folder, int count);

@@ -4,6 +4,7 @@
 #include "static_tables.h"
 
 #include <QDateTime>
+#include <QRegExp>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -12,63 +13,57 @@
 
 namespace {
 
-// Patterns of NMEA text: "." stands for any character, as the cameras' logs need.
-QRegularExpression nmea_pattern(const QString &text)
-{
-    QRegularExpression re(text, QRegularExpression::DotMatchesEverythingOption);
-    re.optimize();
-    return re;
-}
-
-const QRegularExpression &gga_pattern()
+// The sentence patterns run on QRegExp: its engine gets through a crafted line of 64 KiB (long
+// digit runs in a position, course or G-sensor field) in milliseconds, where a backtracking
+// engine needs seconds per line and a hostile file would freeze the program. QRegExp's "."
+// stands for any character, as the cameras' logs need.
+const QRegExp &gga_pattern()
 {
     // Groups: 1-3 time, 4-9 position, 10 satellites, 11 HDOP, 12 altitude, 13 geoid
     // separation. Every field must be present, or the sentence is ignored.
-    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+    static const QRegExp re(QStringLiteral(
         "\\$GPGGA,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
         "(\\d+.\\d+),([E|W]),\\d,(\\d\\d),(\\d+.\\d+),(\\d+.\\d+),M,([+\\-]?\\d+.\\d+)"));
     return re;
 }
 
-const QRegularExpression &valid_rmc_pattern()
-{
-    // The program's shared RMC expression, run by the faster engine.
-    static const QRegularExpression re = nmea_pattern(gprmcRegExp.pattern());
-    return re;
-}
-
-const QRegularExpression &void_rmc_pattern()
+const QRegExp &void_rmc_pattern()
 {
     // Groups: 1-3 time, 4-6 the last six digits before the first character after "V" that
     // is not a digit, "*", "." or ",": the date of a sentence without a position.
-    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+    static const QRegExp re(QStringLiteral(
         "\\$GPRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),V,[\\d*.\\d*\\,]*(\\d\\d)(\\d\\d)(\\d\\d)"));
     return re;
 }
 
-const QRegularExpression &gnrmc_pattern()
+const QRegExp &gnrmc_pattern()
 {
     // Groups: 1-3 time, 4 "A", 5-6 latitude degrees and minutes, 7 N|S, 8-9 longitude
     // degrees and minutes, 10 E|W, 11 knots, 12 course (any text), 13-15 day, month, year.
-    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+    static const QRegExp re(QStringLiteral(
         "\\$GNRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(A),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
         "(\\d+.\\d+),([E|W]),(\\d+.\\d+),(\\d*.*\\d*),(\\d\\d)(\\d\\d)(\\d\\d)"));
     return re;
 }
 
-const QRegularExpression &gsensor_pattern()
+const QRegExp &gsensor_pattern()
 {
-    static const QRegularExpression re = nmea_pattern(QStringLiteral(
+    static const QRegExp re(QStringLiteral(
         "\\$GSENSORD?,([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+)"));
     return re;
 }
 
-void for_each_match(const QRegularExpression &re, const QString &line,
-                    const std::function<void(const QRegularExpressionMatch &)> &handle)
+// Hands every match of pattern in line to handle, each search starting where the previous
+// match ended. A copy of the pattern holds the captures, so the shared one is never written.
+void for_each_match(const QRegExp &pattern, const QString &line,
+                    const std::function<void(const QRegExp &)> &handle)
 {
-    QRegularExpressionMatchIterator it = re.globalMatch(line);
-    while (it.hasNext())
-        handle(it.next());
+    QRegExp re(pattern);
+    int pos = 0;
+    while (pos <= line.size() && (pos = re.indexIn(line, pos)) != -1) {
+        handle(re);
+        pos += qMax(1, re.matchedLength());
+    }
 }
 
 double to_double(const QString &text)
@@ -84,22 +79,22 @@ double coordinate(const QString &text, const QString &hemisphere, QLatin1String 
 }
 
 // The time of day of groups hour, minute, seconds in milliseconds; -1 when unreadable.
-int time_of_day_ms(const QRegularExpressionMatch &m, int hourGroup)
+int time_of_day_ms(const QRegExp &m, int hourGroup)
 {
     bool okH = false, okM = false, okS = false;
-    const int h = m.captured(hourGroup).toInt(&okH);
-    const int mi = m.captured(hourGroup + 1).toInt(&okM);
-    const double s = m.captured(hourGroup + 2).toDouble(&okS);
+    const int h = m.cap(hourGroup).toInt(&okH);
+    const int mi = m.cap(hourGroup + 1).toInt(&okM);
+    const double s = m.cap(hourGroup + 2).toDouble(&okS);
     if (!(okH && okM && okS) || !(s >= 0.0 && s < 100.0))
         return -1;
     return h * 3600000 + mi * 60000 + int(std::lround(s * 1000.0));
 }
 
-int32_t fix_time(const QRegularExpressionMatch &m, int dayGroup, int hourGroup)
+int32_t fix_time(const QRegExp &m, int dayGroup, int hourGroup)
 {
-    return nmea_fix_time(m.captured(dayGroup + 2), m.captured(dayGroup + 1),
-                         m.captured(dayGroup), m.captured(hourGroup),
-                         m.captured(hourGroup + 1), m.captured(hourGroup + 2));
+    return nmea_fix_time(m.cap(dayGroup + 2), m.cap(dayGroup + 1),
+                         m.cap(dayGroup), m.cap(hourGroup),
+                         m.cap(hourGroup + 1), m.cap(hourGroup + 2));
 }
 
 void store_gga(MovieBlock &block, int index, const NmeaFileState &state)
@@ -110,9 +105,9 @@ void store_gga(MovieBlock &block, int index, const NmeaFileState &state)
     block.hasAlt = block.hasSats = block.hasHdop = true;
 }
 
-// Adds a fix at index n. Its altitude, satellites and HDOP come from a GGA sentence of the
-// same time of day that came before it; without one they are 0, never a value left from an
-// earlier load.
+// Adds a fix at index n. Its altitude, satellites and HDOP come from the GGA sentence that came
+// before it and did not belong to the fix before (one of this fix's time, or one whose time no
+// fix had); without one they are 0, never a value left from an earlier load.
 void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDayMs,
              double lat, double lon, float speed)
 {
@@ -123,7 +118,7 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
     block.lat[n] = lat;
     block.lon[n] = lon;
     block.speed[n] = speed;
-    if (state.ggaWaiting && timeOfDayMs >= 0 && state.ggaTimeOfDayMs == timeOfDayMs) {
+    if (state.ggaWaiting) {
         store_gga(block, n, state);
         state.ggaWaiting = false;
     } else {
@@ -175,11 +170,11 @@ int32_t compact_fix_time(const QString &text)
 
 void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state)
 {
-    for_each_match(gga_pattern(), line, [&](const QRegularExpressionMatch &m) {
+    for_each_match(gga_pattern(), line, [&](const QRegExp &m) {
         state.ggaTimeOfDayMs = time_of_day_ms(m, 1);
-        state.ggaSats = m.captured(10).toInt();
-        state.ggaHdop = m.captured(11).toFloat();
-        state.ggaAlt = to_double(m.captured(12));
+        state.ggaSats = m.cap(10).toInt();
+        state.ggaHdop = m.cap(11).toFloat();
+        state.ggaAlt = to_double(m.cap(12));
         if (state.n > 0 && state.ggaTimeOfDayMs >= 0
             && state.ggaTimeOfDayMs == state.lastFixTimeOfDayMs) {
             store_gga(block, state.n - 1, state);
@@ -189,10 +184,10 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
         }
     });
 
-    for_each_match(valid_rmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
-        const double lat = coordinate(m.captured(5), m.captured(6), QLatin1String("S"));
-        const double lon = coordinate(m.captured(7), m.captured(8), QLatin1String("W"));
-        const float knots = m.captured(9).toFloat();
+    for_each_match(gprmcRegExp, line, [&](const QRegExp &m) {
+        const double lat = coordinate(m.cap(5), m.cap(6), QLatin1String("S"));
+        const double lon = coordinate(m.cap(7), m.cap(8), QLatin1String("W"));
+        const float knots = m.cap(9).toFloat();
         add_fix(block, state, fix_time(m, 11, 1), time_of_day_ms(m, 1), lat, lon,
                 knots_to_kmh(knots));
         state.lastLat = lat;
@@ -202,19 +197,19 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // A void fix keeps the last position and speed of the file (0 before its first fix).
     const float voidSpeed = knots_to_kmh(state.lastKnots);
-    for_each_match(void_rmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
+    for_each_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
         add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat,
                 state.lastLon, voidSpeed);
     });
 
-    for_each_match(gnrmc_pattern(), line, [&](const QRegularExpressionMatch &m) {
-        double lat = m.captured(5).toInt() + to_double(m.captured(6)) / 60.0;
-        if (m.captured(7) == QLatin1String("S"))
+    for_each_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
+        double lat = m.cap(5).toInt() + to_double(m.cap(6)) / 60.0;
+        if (m.cap(7) == QLatin1String("S"))
             lat = -lat;
-        double lon = m.captured(8).toInt() + to_double(m.captured(9)) / 60.0;
-        if (m.captured(10) == QLatin1String("W"))
+        double lon = m.cap(8).toInt() + to_double(m.cap(9)) / 60.0;
+        if (m.cap(10) == QLatin1String("W"))
             lon = -lon;
-        const float knots = m.captured(11).toFloat();
+        const float knots = m.cap(11).toFloat();
         add_fix(block, state, fix_time(m, 13, 1), time_of_day_ms(m, 1), lat, lon,
                 knots_to_kmh(knots));
         state.lastLat = lat;
@@ -224,15 +219,15 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // G-sensor values belong to the next fix; of several lines between two fixes the last
     // one stays.
-    for_each_match(gsensor_pattern(), line, [&](const QRegularExpressionMatch &m) {
+    for_each_match(gsensor_pattern(), line, [&](const QRegExp &m) {
         if (state.n >= kMaxPoints)
             return;
-        float z = m.captured(3).toFloat();
+        float z = m.cap(3).toFloat();
         // Some cameras write Z in cm/s^2 with gravity included.
         if (z > 100.0f)
             z -= 980.0f;
-        block.gforceX[state.n] = m.captured(1).toFloat();
-        block.gforceY[state.n] = m.captured(2).toFloat();
+        block.gforceX[state.n] = m.cap(1).toFloat();
+        block.gforceY[state.n] = m.cap(2).toFloat();
         block.gforceZ[state.n] = z;
         block.hasGforce = true;
     });

@@ -16,8 +16,9 @@ struct NmeaFileState {
     float lastKnots = 0.0f;
     int lastFixTimeOfDayMs = -1; // of fix n - 1; -1 when unknown
 
-    // A GGA sentence is stored with the fix of its own time of day: with the last fix when
-    // that one has its time, else with the next fix that has it.
+    // A GGA sentence is stored with the last fix when that one has its time of day, else with
+    // the next fix: the one of its time in a log that writes GGA first, and in any case the
+    // fix that follows it, so a GGA whose time no fix has still gives its altitude.
     bool ggaWaiting = false;
     int ggaTimeOfDayMs = -1;
     int32_t ggaSats = 0;

@@ -3,6 +3,7 @@
 #include "program_paths.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -130,14 +131,17 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
 
     // Local time of this computer: a shift across a daylight-saving change moves the wall
     // clock with it, as the camera's own clock did.
-    const QDateTime front = QDateTime::fromString(digits.join(QString()), scheme.readFormat);
+    // Read and written with the C locale: under a system locale with its own digits the
+    // names would be built in those digits and never match a camera's file.
+    const QLocale c = QLocale::c();
+    const QDateTime front = c.toDateTime(digits.join(QString()), scheme.readFormat);
     if (!front.isValid())
         return true;
 
     const std::vector<int> widths =
         scheme.shiftedSequenceWidths.empty() ? std::vector<int>{width} : scheme.shiftedSequenceWidths;
     for (int shift = -kRearShiftSeconds; shift <= kRearShiftSeconds; ++shift) {
-        parts.time = front.addSecs(shift).toString(scheme.writeFormat);
+        parts.time = c.toString(front.addSecs(shift), scheme.writeFormat);
         if (scheme.sequenceGroup <= 0) {
             if (visit(fill_layout(scheme.layout, parts)))
                 return true;

@@ -20,12 +20,19 @@ bool show_item_over_dbus(const QString &absolutePath)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(absolutePath).toString()} << QString();
+    call << QStringList{file_manager_item_uri(absolutePath)} << QString();
     const QDBusMessage reply = bus.call(call, QDBus::Block, kFileManagerReplyMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
+
+QString file_manager_item_uri(const QString &absolutePath)
+{
+    // Fully encoded: the file manager reads a URI, in which a space, "%" or "#" of a file
+    // name written as it is would name another file or none.
+    return QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded);
+}
 
 void reveal_in_finder(const QString &path)
 {

@@ -7,3 +7,5 @@
 // selected; when none answers, opens its folder (a folder itself is opened) with the
 // desktop's default handler. Nothing is reported when neither works.
 void reveal_in_finder(const QString &path);
+// The "file://" URI of a file as the file manager is handed it.
+QString file_manager_item_uri(const QString &absolutePath);

@@ -2,6 +2,7 @@
 
 #include "cache_folder.h"
 #include "configuration.h"
+#include "credential_store.h"
 #include "mainwindow.h"
 #include "program_paths.h"
 #include "static_tables.h"
@@ -30,6 +31,8 @@ bool MainWindow::offer_clear_all_settings()
     std::unique_ptr<QSettings> settings = open_settings();
     settings->clear();
     settings->sync();
+    // The password is a setting too: left in the keyring, the next start would read it back.
+    forget_proxy_password();
     make_cache_dir();
     clear_cache();
     QMessageBox done;

@@ -7,6 +7,21 @@
 
 #include <climits>
 
+namespace {
+
+// Strict comparisons only: a damaged value (NaN) is then never taken as an extreme, where
+// qMin and qMax would hand it on once it came second.
+template <typename T>
+void widen(T &low, T &high, T value)
+{
+    if (value < low)
+        low = value;
+    if (value > high)
+        high = value;
+}
+
+} // namespace
+
 void compute_global_stats()
 {
     GlobalStatistics &g = GlobalStats;
@@ -37,18 +52,12 @@ void compute_global_stats()
                 g.maxSpeedBlock = i;
                 g.maxSpeedPoint = j;
             }
-            if (b.hasAlt) {
-                g.minAlt = qMin(g.minAlt, b.alt[j]);
-                g.maxAlt = qMax(g.maxAlt, b.alt[j]);
-            }
-            if (b.hasHdop) {
-                g.minHdop = qMin(g.minHdop, double(b.hdop[j]));
-                g.maxHdop = qMax(g.maxHdop, double(b.hdop[j]));
-            }
-            if (b.hasSats) {
-                g.minSats = qMin(g.minSats, b.sats[j]);
-                g.maxSats = qMax(g.maxSats, b.sats[j]);
-            }
+            if (b.hasAlt)
+                widen(g.minAlt, g.maxAlt, b.alt[j]);
+            if (b.hasHdop)
+                widen(g.minHdop, g.maxHdop, double(b.hdop[j]));
+            if (b.hasSats)
+                widen(g.minSats, g.maxSats, b.sats[j]);
         }
     }
     g.fastestSpeed = g.maxSpeed;

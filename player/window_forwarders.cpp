@@ -74,7 +74,13 @@ void set_gps_status(bool hasGps)
 
 void open_url(const QString &url)
 {
-    QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+    // Addresses come from outside (a version history read from the web): only web pages and
+    // local files are handed to the desktop, never another scheme whose handler might run
+    // or mount something.
+    const QUrl address(url, QUrl::TolerantMode);
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || address.isLocalFile())
+        QDesktopServices::openUrl(address);
 }
 
 void open_preferences_tab(const QString &)

@@ -34,8 +34,9 @@ void goto_video_position(int block, qint64 milliseconds);
 
 // The main window's "NO GPS DATA LOADED" notice: hidden when hasGps.
 void set_gps_status(bool hasGps);
-// Opens the address (read leniently) with the desktop's default handler; nothing is
-// reported when none takes it.
+// Opens the address (read leniently) with the desktop's default handler when it is an
+// "http", "https" or local "file" address; nothing is reported when none takes it, nor for
+// an address of another scheme, which is not opened.
 void open_url(const QString &url);
 // The dashboard's gauge, and the control center's video and trip lists with the current
 // video marked.

@@ -122,6 +122,9 @@ private slots:
     void clearTextPasswordIsMigrated_data();
     void clearTextPasswordIsMigrated();
     void unreachableCredentialStoreLeavesPasswordEmpty();
+    void refusedPasswordIsOfferedAgainOnlyWhenChanged();
+    void unreadableStoreIsReportedOnlyWhenAPasswordWasStored_data();
+    void unreadableStoreIsReportedOnlyWhenAPasswordWasStored();
     void speedFactorFollowsUnits_data();
     void speedFactorFollowsUnits();
     void fieldCopyNeverSplitsCharacters_data();
@@ -410,6 +413,68 @@ void TestConfiguration::unreachableCredentialStoreLeavesPasswordEmpty()
     save_settings();
     QVERIFY(!sandbox_->settingsFileBytes().contains("typed-Pw-77"));
     QVERIFY(!stored(QString(kGroup) + "proxyThing").isValid());
+}
+
+// Every preference change saves the settings; a keyring that refused the password must not
+// be asked again (a stall or an unlock prompt each time) until the password itself changes.
+void TestConfiguration::refusedPasswordIsOfferedAgainOnlyWhenChanged()
+{
+    credentials_->failing = true;
+    read_configuration();
+    copy_to_field(config.proxyThing, kProxyPasswordSize, QStringLiteral("typed-Pw-77"));
+    save_settings();
+    config.volume = 0.5f;
+    save_settings();
+    save_settings();
+    QCOMPARE(credentials_->writeCount, 1);
+
+    credentials_->failing = false;
+    copy_to_field(config.proxyThing, kProxyPasswordSize, QStringLiteral("typed-Pw-78"));
+    save_settings();
+    save_settings();
+    QCOMPARE(credentials_->writeCount, 2);
+    QCOMPARE(credentials_->entries.value(kProxyPasswordEntry), QStringLiteral("typed-Pw-78"));
+}
+
+namespace {
+QStringList loggedWarnings;
+void keep_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        loggedWarnings << text;
+}
+} // namespace
+
+void TestConfiguration::unreadableStoreIsReportedOnlyWhenAPasswordWasStored_data()
+{
+    QTest::addColumn<QString>("earlierPassword"); // saved in an earlier run
+    QTest::addColumn<bool>("earlierStoreWorked");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("never a password") << QString() << true << false;
+    QTest::newRow("never a keyring") << QStringLiteral("Pw-1") << false << false;
+    QTest::newRow("password stored") << QStringLiteral("Pw-1") << true << true;
+}
+
+void TestConfiguration::unreadableStoreIsReportedOnlyWhenAPasswordWasStored()
+{
+    QFETCH(QString, earlierPassword);
+    QFETCH(bool, earlierStoreWorked);
+    QFETCH(bool, reported);
+
+    credentials_->failing = !earlierStoreWorked;
+    copy_to_field(config.proxyThing, kProxyPasswordSize, earlierPassword);
+    save_settings();
+
+    // The next start, on a desktop without a keyring service.
+    install_fake_credential_backend()->failing = true;
+    config = Configuration();
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_warning);
+    read_configuration();
+    qInstallMessageHandler(previous);
+    const bool said = !loggedWarnings.filter(QStringLiteral("credential store")).isEmpty();
+    QVERIFY2(said == reported, qPrintable(loggedWarnings.join(QLatin1Char('\n'))));
+    QCOMPARE(config.proxyThing[0], '\0');
 }
 
 void TestConfiguration::speedFactorFollowsUnits_data()

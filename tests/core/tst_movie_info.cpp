@@ -82,6 +82,7 @@ private slots:
     void one_input_data()
     {
         QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("name"); // the input as ffmpeg was given it
         QTest::addColumn<bool>("described");
         QTest::addColumn<bool>("hasDuration");
         QTest::addColumn<float>("duration");
@@ -90,20 +91,21 @@ private slots:
         QTest::addColumn<float>("rate"); // 0: none found
 
         QTest::newRow("h264, one line gives size and rate")
-            << kH264 << true << true << 60.05f << 1920 << 1080 << 29.97f;
-        QTest::newRow("hevc, CRLF lines") << kHevc << true << true << 180.0f << 3840 << 2160 << 30.0f;
-        QTest::newRow("mjpeg in avi") << kMjpegAvi << true << true << 59.93f << 1280 << 720 << 25.0f;
-        QTest::newRow("cover picture first") << kCoverPicture << true << true << 10.0f << 1280 << 720 << 59.94f;
-        QTest::newRow("no video stream") << kNoVideo << true << true << 1.0f << 0 << 0 << 0.0f;
-        QTest::newRow("damaged file") << kDamaged << false << false << 0.0f << 0 << 0 << 0.0f;
-        QTest::newRow("100 hours is no duration") << kHundredHours << true << false << 0.0f << 640 << 480 << 10.0f;
+            << kH264 << "/videos/2023_0101_120000_F.MP4" << true << true << 60.05f << 1920 << 1080 << 29.97f;
+        QTest::newRow("hevc, CRLF lines") << kHevc << "/videos/20230101_120000_PF.MP4" << true << true << 180.0f << 3840 << 2160 << 30.0f;
+        QTest::newRow("mjpeg in avi") << kMjpegAvi << "/videos/MOVI0001.avi" << true << true << 59.93f << 1280 << 720 << 25.0f;
+        QTest::newRow("cover picture first") << kCoverPicture << "/videos/cover.mp4" << true << true << 10.0f << 1280 << 720 << 59.94f;
+        QTest::newRow("no video stream") << kNoVideo << "/videos/audio.m4a" << true << true << 1.0f << 0 << 0 << 0.0f;
+        QTest::newRow("damaged file") << kDamaged << "/videos/damaged.mp4" << false << false << 0.0f << 0 << 0 << 0.0f;
+        QTest::newRow("100 hours is no duration") << kHundredHours << "/videos/long.mkv" << true << false << 0.0f << 640 << 480 << 10.0f;
         QTest::newRow("values before any input ignored")
             << "  Duration: 00:00:05.00, start: 0\n  Stream #0:0: Video: h264, 640x480, 10 fps,\n"
-            << false << false << 0.0f << 0 << 0 << 0.0f;
+            << "/videos/a.mp4" << false << false << 0.0f << 0 << 0 << 0.0f;
     }
     void one_input()
     {
         QFETCH(QString, description);
+        QFETCH(QString, name);
         QFETCH(bool, described);
         QFETCH(bool, hasDuration);
         QFETCH(float, duration);
@@ -111,7 +113,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(float, rate);
 
-        const QVector<MovieInfo> infos = parse_movie_info(description, 1);
+        const QVector<MovieInfo> infos = parse_movie_info(description, {name});
         QCOMPARE(infos.size(), 1);
         const MovieInfo &info = infos[0];
         QCOMPARE(info.described, described);
@@ -134,7 +136,8 @@ private slots:
                              + QString::fromLatin1(kCoverPicture).replace("#0", "#1")
                              + QString::fromLatin1(kH264).replace("#0", "#2")
                              + QStringLiteral("Input #7, avi, from '/x.avi':\n  Duration: 00:00:09.00,\n");
-        const QVector<MovieInfo> infos = parse_movie_info(text, 4);
+        const QVector<MovieInfo> infos = parse_movie_info(
+            text, {"/videos/audio.m4a", "/videos/cover.mp4", "/videos/2023_0101_120000_F.MP4", "/x.avi"});
         QCOMPARE(infos.size(), 4);
         QVERIFY(infos[0].hasDuration && !infos[0].hasFrameSize && !infos[0].hasFrameRate);
         QCOMPARE(infos[1].frameWidth, 1280);
@@ -142,6 +145,68 @@ private slots:
         QCOMPARE(infos[2].frameWidth, 1920);
         QCOMPARE(infos[2].duration, 60.05f);
         QVERIFY(!infos[3].described); // "Input #7" is beyond the inputs given
+    }
+
+    // Text that looks like ffmpeg's own lines, in metadata or in a file name (which may hold
+    // line breaks), must not give any input its values.
+    void lookalikes_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("found"); // per input: "duration+frame", "duration" or "none"
+
+        const QString a = QStringLiteral("/videos/a.mp4"), b = QStringLiteral("/videos/b.mp4");
+        const QString realA = QStringLiteral(
+            "  Duration: 00:00:02.00, start: 0.000000, bitrate: 100 kb/s\n"
+            "  Stream #0:0[0x1](und): Video: h264 (High), yuv420p, 320x240, 90 kb/s, 25 fps, 25 tbr\n");
+        const QString realB = QString(realA).replace("#0:", "#1:");
+        const QString fake = QStringLiteral(
+            "  Duration: 11:11:11.00, start: 0.000000, bitrate: 1 kb/s\n"
+            "  Stream #%1:0: Video: h264, yuv420p, 16x8, 1 fps, 1 tbr\n");
+
+        // ffmpeg continues a value's line breaks at the value's column.
+        QTest::newRow("metadata title") << QStringLiteral(
+            "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/a.mp4':\n"
+            "  Metadata:\n"
+            "    title           : Duration: 11:11:11.00, start: 0.000000\n"
+            "                    :   Stream #0:0: Video: h264, 16x8, 1 fps, 1 tbr\n"
+            "    comment         : Stream #0:0: Video: h264, 16x8, 1 fps, 1 tbr\n") + realA
+            << QStringList{a} << QStringList{"duration+frame"};
+        const QString trap = QStringLiteral("/videos/x.mp4':\nInput #1, mov, from '%1':\n").arg(b)
+                             + fake.arg(1) + QStringLiteral("y.mp4");
+        QTest::newRow("name holding the next input's header")
+            << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(trap)
+                   + realA + QStringLiteral("Input #1, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(b)
+                   + realB
+            << QStringList{trap, b} << QStringList{"duration+frame", "duration+frame"};
+        const QString damaged = QStringLiteral("/videos/d.mp4\n") + fake.arg(0) + "z";
+        QTest::newRow("damaged next input whose name holds ffmpeg's lines")
+            << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(a)
+                   + QString(realA).replace(", 320x240, 90 kb/s, 25 fps", "") // no video stream
+                   + damaged + QStringLiteral(": Invalid data found when processing input\n")
+            << QStringList{a, damaged} << QStringList{"duration", "none"};
+        QTest::newRow("header of another file") << QStringLiteral(
+            "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/other.mp4':\n") + fake.arg(0)
+            << QStringList{a} << QStringList{"none"};
+    }
+    void lookalikes()
+    {
+        QFETCH(QString, description);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, found);
+        const QVector<MovieInfo> infos = parse_movie_info(description, inputs);
+        QCOMPARE(infos.size(), inputs.size());
+        for (int k = 0; k < infos.size(); ++k) {
+            const MovieInfo &info = infos[k];
+            QCOMPARE(info.hasDuration, found[k] != QLatin1String("none"));
+            QCOMPARE(info.hasFrameSize, found[k] == QLatin1String("duration+frame"));
+            if (info.hasDuration)
+                QCOMPARE(info.duration, 2.0f);
+            if (info.hasFrameSize)
+                QCOMPARE(info.frameWidth, 320);
+            if (info.hasFrameRate)
+                QCOMPARE(info.frameRate, 25.0f);
+        }
     }
 
     void store_writes_only_found_values_into_loaded_blocks()
@@ -187,8 +252,13 @@ private slots:
         QVERIFY(dir.isValid());
         const QString a = dir.filePath("a.mp4"), b = dir.filePath("b.avi"), c = dir.filePath("c.mp4");
         const QString damaged = dir.filePath("damaged.mp4");
+        // A title with ffmpeg's own lines in it, as ffmpeg prints it back.
         QCOMPARE(make_clip(ffmpeg, a, "testsrc=duration=2:size=320x240:rate=25",
-                           {"-c:v", "libx264", "-pix_fmt", "yuv420p"}), QString());
+                           {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-metadata",
+                            "title=Duration: 11:11:11.00, start: 0.000000\n"
+                            "  Duration: 11:11:11.00, start: 0.000000\n"
+                            "  Stream #0:0: Video: h264, yuv420p, 16x8, 1 fps, 1 tbr\n"}),
+                 QString());
         QCOMPARE(make_clip(ffmpeg, b, "testsrc=duration=1:size=160x120:rate=10", {"-c:v", "mjpeg"}),
                  QString());
         QCOMPARE(make_clip(ffmpeg, c, "testsrc=duration=3:size=176x144:rate=30000/1001",

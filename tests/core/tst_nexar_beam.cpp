@@ -118,15 +118,21 @@ void TestNexarBeam::videos_data()
     QTest::newRow("only the second video has a log")
         << QStringList{"-", good} << -1 << 1 << QVector<int>{1} << QVector<int>{99, 2}
         << QVector<bool>{false, true} << 2;
-    QTest::newRow("bad header: that video has no points, the next is read")
+    // A file whose header cannot be read leaves its video's points as they were.
+    QTest::newRow("bad header: that video is untouched, the next is read")
         << QStringList{"t0=1700000000\n u 0.001\n1,1000,0,0,0,0,0\n", good} << -1 << 0
-        << QVector<int>{0, 1} << QVector<int>{0, 2} << QVector<bool>{true, true} << 2;
+        << QVector<int>{0, 1} << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
     QTest::newRow("bad second header line")
         << QStringList{good, "t0 = 1700000000\nunit\n1,1000,0,0,0,0,0\n", good} << -1 << 0
-        << QVector<int>{0, 1, 2} << QVector<int>{2, 0, 2} << QVector<bool>{true, true, true} << 3;
+        << QVector<int>{0, 1, 2} << QVector<int>{2, 99, 2} << QVector<bool>{true, true, true} << 3;
     QTest::newRow("one header line only")
         << QStringList{"t0 = 1700000000\n", good} << -1 << 0 << QVector<int>{0, 1}
-        << QVector<int>{0, 2} << QVector<bool>{true, true} << 2;
+        << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
+    // The NMEA reader read the first video's ".txt" before it met the Nexar log of the second.
+    QTest::newRow("NMEA log already read beside a Nexar log")
+        << QStringList{"$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*6A\n",
+                       good}
+        << -1 << 0 << QVector<int>{0, 1} << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
     QTest::newRow("cancel at the second video")
         << QStringList{good, good, good} << 1 << 1 << QVector<int>{0, 1}
         << QVector<int>{2, 99, 99} << QVector<bool>{true, true, false} << 1;

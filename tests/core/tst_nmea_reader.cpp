@@ -1,5 +1,6 @@
 // NMEA side files: fixes, altitudes, G-forces, the video-by-video run and its results.
 
+#include "hostile_nmea.h"
 #include "loaded_videos.h"
 #include "nmea_reader.h"
 #include "scripted_progress.h"
@@ -103,6 +104,7 @@ private slots:
     void fullBlock_data();
     void fullBlock();
     void longDrive();
+    void hostileLogReadsQuickly();
 };
 
 void TestNmeaReader::fixes_data()
@@ -205,6 +207,13 @@ void TestNmeaReader::altitudes_data()
         << true;
     QTest::newRow("GGA of another time is on no fix")
         << kRmc + "\n" + gga2 + "\n" << QVector<Companion>{none} << false;
+    // The receiver's GGA of a second without an RMC of that second still belongs to the track.
+    const QByteArray ggaBetween = QByteArray(gga).replace("123456.00", "123456.50");
+    QTest::newRow("GGA whose time no fix has is on the next fix")
+        << kRmc + "\n" + ggaBetween + "\n" + rmc2 + "\n"
+        << QVector<Companion>{none, first} << true;
+    QTest::newRow("GGA whose time no fix has, then the GGA of the next fix")
+        << ggaBetween + "\n" + rmc2 + "\n" + gga2 + "\n" << QVector<Companion>{second} << true;
     QTest::newRow("GGA of a void fix")
         << "$GPRMC,123456.00,V,,,,,,,230324,,,N*4F\n" + gga + "\n" << QVector<Companion>{first}
         << true;
@@ -511,6 +520,20 @@ void TestNmeaReader::longDrive()
     QVERIFY(b.hasGforce);
     QCOMPARE(b.gforceX[last], float(last % 100));
     QCOMPARE(b.gforceZ[last], float(last % 3));
+}
+
+// Sentences with long digit runs made a backtracking engine try every split of them: a file of
+// such lines froze the program for minutes with no way to cancel.
+void TestNmeaReader::hostileLogReadsQuickly()
+{
+    const QByteArray log = hostile_nmea_log(1024 * 1024);
+    TempTree tree;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(read_one(tree, log), 0);
+    const qint64 ms = clock.elapsed();
+    QCOMPARE(blocks[0].nPoints, 0);
+    QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms for 1 MB").arg(ms)));
 }
 
 QTEST_GUILESS_MAIN(TestNmeaReader)

@@ -88,6 +88,35 @@ private slots:
         QCOMPARE(g.maxSats, 6);
     }
 
+    // A damaged value (NaN) anywhere is no extreme, first, in the middle or last.
+    void global_stats_pass_over_nan_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("first point") << 0;
+        QTest::newRow("middle point") << 1;
+        QTest::newRow("last point") << 2;
+    }
+    void global_stats_pass_over_nan()
+    {
+        QFETCH(int, at);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        nBlocks = 1;
+        add_points(0, {30.0f, 40.0f, 50.0f}, 100.0);
+        MovieBlock &b = blocks[0];
+        b.hasAlt = b.hasHdop = true;
+        b.speed[at] = nan;
+        b.alt[at] = double(nan);
+        b.hdop[at] = nan;
+        compute_global_stats();
+        const GlobalStatistics &g = GlobalStats;
+        QVERIFY(!qIsNaN(g.minSpeed) && !qIsNaN(g.maxSpeed));
+        QVERIFY2(!qIsNaN(g.minAlt) && !qIsNaN(g.maxAlt), qPrintable(QString::number(g.minAlt)));
+        QVERIFY(!qIsNaN(g.minHdop) && !qIsNaN(g.maxHdop));
+        QCOMPARE(g.minAlt, at == 0 ? 101.0 : 100.0);
+        QCOMPARE(g.maxAlt, at == 2 ? 101.0 : 102.0);
+        QCOMPARE(g.maxSpeed, at == 2 ? 40.0f : 50.0f);
+    }
+
     void global_stats_with_nothing_enabled_data()
     {
         QTest::addColumn<int>("count");

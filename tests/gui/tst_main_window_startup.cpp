@@ -26,6 +26,7 @@ class MainWindowStartupTest : public QObject
 
 private:
     std::unique_ptr<SettingsSandbox> sandbox;
+    FakeCredentialBackend *credentials = nullptr;
 
     // Answers every message box that comes up with the button whose text is given; a box
     // without such a button (a notice) is accepted.
@@ -51,7 +52,7 @@ private slots:
     void init()
     {
         sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
+        credentials = install_fake_credential_backend();
         config = Configuration();
     }
 
@@ -114,6 +115,7 @@ private slots:
         QFile cacheFile(cache + "/video.cache");
         QVERIFY(cacheFile.open(QIODevice::WriteOnly));
         cacheFile.close();
+        credentials->entries.insert(kProxyPasswordEntry, QStringLiteral("proxy-Pw-3"));
 
         QTimer answering;
         answer_message_boxes(answer, answering);
@@ -127,6 +129,7 @@ private slots:
         QCOMPARE(s->contains("configuration/confVersion"), !cleared);
         QCOMPARE(s->contains("mainWindow/size"), !cleared);
         QCOMPARE(QFile::exists(cache + "/video.cache"), !cleared);
+        QCOMPARE(credentials->entries.contains(kProxyPasswordEntry), !cleared);
         window.close();
     }
 
