@@ -215,8 +215,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, schema);
-        if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-            QSKIP("xmllint (libxml2-utils) is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty(),
+                 "xmllint missing: setup.sh installs libxml2-utils");
         const QString path = kGoldenDir + QLatin1Char('/') + name;
         QStringList arguments{QStringLiteral("--noout")};
         if (!schema.isEmpty())
@@ -239,8 +239,8 @@ private slots:
     {
         QFETCH(QString, writer);
         QFETCH(QString, mode);
-        if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty())
-            QSKIP("gpsbabel is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty(),
+                 "gpsbabel missing: setup.sh installs it");
         const TrackSelection s = fixture_selection(mode);
         QTemporaryDir dir;
         const QString path = write_temp(dir, QStringLiteral("track") + extension_of(writer),
