@@ -76,6 +76,10 @@ QByteArray make_csv(const TrackSelection &selection, int nameWidth)
     }
     out.put('\n');
 
+    // Every row has the same width, short of numbers wider than their fields.
+    const int rowBytes = 8 + nameWidth + 2 + 4 * 12 + 16 + 17 + 14 + 26 + 14 + (c.gforce ? 36 : 0) +
+                         (c.alt ? 15 : 0) + (c.hdop ? 8 : 0) + (c.sats ? 11 : 0) + 1;
+    out.reserve(out.size() + qint64(rowBytes + 4) * written_point_count(selection));
     long long row = 0;
     double distance = 0.0;
     const double speedFactor = config.speedFactor;
@@ -89,13 +93,14 @@ QByteArray make_csv(const TrackSelection &selection, int nameWidth)
         TextOut name;
         name.left(csv_field(m.movieFile.fileName()), nameWidth);
         name.put(",|");
+        const QByteArray nameCell = name.take();
         for (int i = 0; i < n; ++i) {
             const int64_t utc = utc_seconds(m.time[i]);
             const int64_t local = utc + c.localShift;
             distance += m.dist[i] * speedFactor;
             out.integer(++row, 6);
             out.put(",|");
-            out.put(name.bytes);
+            out.put(nameCell);
             out.date(local); // ten characters: "%10s" needs no padding
             out.put(",|  ");
             out.clock(local);
@@ -137,7 +142,7 @@ QByteArray make_csv(const TrackSelection &selection, int nameWidth)
             out.put('\n');
         }
     }
-    return out.bytes;
+    return out.take();
 }
 
 QByteArray make_plain_csv()
@@ -211,5 +216,5 @@ QByteArray make_plain_csv()
             out.put('\n');
         }
     }
-    return out.bytes;
+    return out.take();
 }

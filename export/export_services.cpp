@@ -21,7 +21,7 @@ void format_iso_datetime(uint32_t seconds, QString *out)
 {
     TextOut text;
     text.utc(seconds);
-    *out = QString::fromLatin1(text.bytes);
+    *out = QString::fromLatin1(text.take());
 }
 
 std::string qstring_to_std_string(const QString &text)

@@ -87,6 +87,7 @@ void geotag_feature(TextOut &out, const ExportGeotag &g)
 QByteArray make_geojson(const TrackSelection &selection, const QVector<ExportGeotag> &geotags)
 {
     TextOut out;
+    out.reserve(1024 + written_point_count(selection) * 50 + geotags.size() * 400);
     out.put("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n");
     bool anyVideo = false;
     for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
@@ -106,5 +107,5 @@ QByteArray make_geojson(const TrackSelection &selection, const QVector<ExportGeo
         out.put(k + 1 < geotags.size() ? "   },\n" : "   }\n");
     }
     out.put("  ]\n}\n");
-    return out.bytes;
+    return out.take();
 }

@@ -59,6 +59,12 @@ public:
         line(2, "<trkseg>");
     }
 
+    // Room for the text of that many points (a little more than one takes).
+    void reserve(long long points)
+    {
+        out.reserve(1024 + points * (version1_ ? 165 : 310));
+    }
+
     void points(int b)
     {
         const MovieBlock &m = blocks[b];
@@ -112,7 +118,7 @@ public:
         line(2, "</trkseg>");
         line(1, "</trk>");
         out.put("</gpx>\n");
-        return out.bytes;
+        return out.take();
     }
 
 private:
@@ -143,6 +149,12 @@ private:
         out.put(text);
         out.put('\n');
     }
+    void line(int level, const char *text)
+    {
+        indent(level);
+        out.put(text);
+        out.put('\n');
+    }
 
     TextOut out;
     bool version1_;
@@ -158,6 +170,7 @@ QByteArray make_gpx(const TrackSelection &selection, bool version1)
     for (int b = selection_begin(selection); b < selection_end(selection); ++b)
         range.append(b);
     GpxWriter writer(version1, "  ");
+    writer.reserve(written_point_count(selection));
     writer.head(range);
     for (const int b : range)
         if (selection_writes(selection, b))
@@ -168,6 +181,10 @@ QByteArray make_gpx(const TrackSelection &selection, bool version1)
 QByteArray make_gpx_file(const QVector<int> &videos)
 {
     GpxWriter writer(false, "\t");
+    long long points = 0;
+    for (const int b : videos)
+        points += point_count(b);
+    writer.reserve(points);
     writer.head(videos);
     for (const int b : videos)
         writer.points(b);

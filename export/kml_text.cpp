@@ -34,6 +34,12 @@ public:
         out.put(text);
         out.put('\n');
     }
+    void line(int level, const char *text)
+    {
+        indent(level);
+        out.put(text);
+        out.put('\n');
+    }
     void icon_style(const char *scale, const QByteArray &href)
     {
         line(3, "<IconStyle>");
@@ -150,7 +156,7 @@ QString format_utc(int32_t time)
 {
     TextOut text;
     text.utc(uint32_t(time));
-    return QString::fromLatin1(text.bytes);
+    return QString::fromLatin1(text.take());
 }
 
 QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geotags,
@@ -260,7 +266,7 @@ QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geo
     }
     k.line(2, "<Folder>");
     k.line(3, "<name>Tracks</name>");
-    return k.out.bytes;
+    return k.out.take();
 }
 
 QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
@@ -270,6 +276,7 @@ QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag>
     k.out.put(make_kml_header(viewFromWritten ? view_of_written(selection)
                                               : view_of_range(selection),
                               geotags, indentUnit));
+    k.out.reserve(k.out.size() + 1024 + written_point_count(selection) * 160);
     const double speedFactor = config.speedFactor;
     for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
         if (!selection_writes(selection, b))
@@ -324,5 +331,5 @@ QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag>
     k.line(2, "</Folder>");
     k.line(1, "</Document>");
     k.out.put("</kml>\n");
-    return k.out.bytes;
+    return k.out.take();
 }

@@ -30,25 +30,81 @@ void two_digits(char *p, unsigned v)
     p[1] = char('0' + v % 10);
 }
 
-void pad_to(QByteArray &bytes, int fieldChars, int textChars)
+
+} // namespace
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr int64_t kIntPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                       100000000, 1000000000};
+
+// The digits of "%.Nf" by scaling to an integer, which is much faster than a general
+// formatter. Scaling rounds at most half a unit in the last place; when that could move the
+// value across a halfway point the answer is left to std::to_chars (exact, like printf).
+int fast_fixed(char *buf, double value, int decimals)
 {
-    if (textChars < fieldChars)
-        bytes.append(fieldChars - textChars, ' ');
+    if (decimals < 0 || decimals > 9 || !std::isfinite(value))
+        return -1;
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    if (scaled >= 1e15)
+        return -1;
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) <= scaled * 4e-16 + 1e-300)
+        return -1;
+    const int64_t r = int64_t(whole) + (frac > 0.5 ? 1 : 0);
+    char *p = buf;
+    if (std::signbit(value))
+        *p++ = '-';
+    const int64_t unit = kIntPowersOfTen[decimals];
+    p = std::to_chars(p, buf + 40, r / unit).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        int64_t f = r % unit;
+        for (int k = decimals - 1; k >= 0; --k) {
+            p[k] = char('0' + f % 10);
+            f /= 10;
+        }
+        p += decimals;
+    }
+    return int(p - buf);
 }
 
 } // namespace
+
+void TextOut::reserve(qint64 expectedBytes)
+{
+    // QByteArray holds at most 2^31 - 1 bytes; beyond that the text grows as it goes.
+    const qint64 limit = (qint64(1) << 31) - (qint64(1) << 20);
+    const int wanted = int(qBound(qint64(0), expectedBytes, limit));
+    if (wanted > bytes_.capacity())
+        bytes_.reserve(wanted);
+}
+
+QByteArray TextOut::take()
+{
+    flush();
+    QByteArray text;
+    text.swap(bytes_);
+    return text;
+}
 
 void TextOut::fixed(double value, int decimals, int width, bool plus)
 {
     char buf[400];
     char *p = buf;
-    if (plus && !std::signbit(value) && !std::isnan(value))
+    if (plus && !std::signbit(value))
         *p++ = '+';
-    const std::to_chars_result r =
-        std::to_chars(p, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    const int n = r.ec == std::errc() ? int(r.ptr - buf) : 0;
-    pad_to(bytes, width, n);
-    bytes.append(buf, n);
+    int n = fast_fixed(p, value, decimals);
+    if (n < 0) {
+        const std::to_chars_result r =
+            std::to_chars(p, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        n = r.ec == std::errc() ? int(r.ptr - p) : 0;
+    }
+    n += int(p - buf);
+    spaces(width - n);
+    put(buf, n);
 }
 
 void TextOut::integer(long long value, int width)
@@ -56,20 +112,20 @@ void TextOut::integer(long long value, int width)
     char buf[24];
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
     const int n = int(r.ptr - buf);
-    pad_to(bytes, width, n);
-    bytes.append(buf, n);
+    spaces(width - n);
+    put(buf, n);
 }
 
 void TextOut::right(const QString &text, int width)
 {
-    pad_to(bytes, width, text.size());
-    bytes.append(text.toUtf8());
+    spaces(width - text.size());
+    put(text.toUtf8());
 }
 
 void TextOut::left(const QString &text, int width)
 {
-    bytes.append(text.toUtf8());
-    pad_to(bytes, width, text.size());
+    put(text.toUtf8());
+    spaces(width - text.size());
 }
 
 void TextOut::date(int64_t seconds)
@@ -92,7 +148,7 @@ void TextOut::date(int64_t seconds)
     *p++ = '-';
     two_digits(p, d);
     p += 2;
-    bytes.append(buf, int(p - buf));
+    put(buf, int(p - buf));
 }
 
 void TextOut::clock(int64_t seconds)
@@ -104,15 +160,15 @@ void TextOut::clock(int64_t seconds)
     two_digits(buf + 3, unsigned(s / 60 % 60));
     buf[5] = ':';
     two_digits(buf + 6, unsigned(s % 60));
-    bytes.append(buf, 8);
+    put(buf, 8);
 }
 
 void TextOut::utc(int64_t seconds)
 {
     date(seconds);
-    bytes.append('T');
+    put('T');
     clock(seconds);
-    bytes.append('Z');
+    put('Z');
 }
 
 QByteArray xml_text(const QString &text)

@@ -4,16 +4,40 @@
 // point as decimal separator whatever the locale) and dates with plain calendar arithmetic.
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 
 class TextOut {
 public:
-    QByteArray bytes;
+    // Room for the whole text at once: growing a text of a gigabyte piece by piece would
+    // copy it again and again.
+    void reserve(qint64 expectedBytes);
+    // The text so far, handed over; the writer starts empty again.
+    QByteArray take();
+    qint64 size() const { return bytes_.size() + used_; }
 
-    void put(const char *text) { bytes.append(text); }
-    void put(const QByteArray &text) { bytes.append(text); }
-    void put(char c) { bytes.append(c); }
+    void put(const char *text) { put(text, int(std::strlen(text))); }
+    void put(const QByteArray &text) { put(text.constData(), text.size()); }
+    void put(char c)
+    {
+        if (used_ == kPending)
+            flush();
+        pending_[used_++] = c;
+    }
+    void put(const char *text, int length)
+    {
+        if (length > kPending - used_) {
+            flush();
+            if (length > kPending) {
+                bytes_.append(text, length);
+                return;
+            }
+        }
+        std::memcpy(pending_ + used_, text, size_t(length));
+        used_ += length;
+    }
     // "%W.Pf" (or "%+W.Pf" with plus): decimals after the point, right-aligned in width.
     void fixed(double value, int decimals, int width = 0, bool plus = false);
     // "%Wd".
@@ -27,6 +51,25 @@ public:
     // "yyyy-MM-dd" and "hh:mm:ss" of the seconds since 1970 (no zone).
     void date(int64_t seconds);
     void clock(int64_t seconds);
+
+private:
+    // Small pieces gather here and reach the text in blocks: one append per piece would
+    // cost more than the formatting.
+    static constexpr int kPending = 8192;
+    void flush()
+    {
+        bytes_.append(pending_, used_);
+        used_ = 0;
+    }
+    void spaces(int count)
+    {
+        for (int k = 0; k < count; ++k)
+            put(' ');
+    }
+
+    QByteArray bytes_;
+    char pending_[kPending];
+    int used_ = 0;
 };
 
 // Text escaped for XML element content and double-quoted attribute values, as UTF-8;

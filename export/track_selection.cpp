@@ -71,3 +71,12 @@ int point_count(int b)
 {
     return qBound(0, blocks[b].nPoints, kMaxPoints);
 }
+
+long long written_point_count(const TrackSelection &selection)
+{
+    long long points = 0;
+    for (int b = selection_begin(selection); b < selection_end(selection); ++b)
+        if (selection_writes(selection, b))
+            points += point_count(b);
+    return points;
+}

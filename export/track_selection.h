@@ -27,5 +27,7 @@ int last_written_with_points(const TrackSelection &selection);
 QString selection_info_text(const TrackSelection &selection);
 // The widest CSV file-name cell over the videos first .. last - 1.
 int csv_name_width(int first, int last);
+// The number of points of the videos that the selection writes.
+long long written_point_count(const TrackSelection &selection);
 // The block's point count kept within its arrays.
 int point_count(int b);

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -406,6 +407,33 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, saved);
         QCOMPARE(export_path_with_extension(chosen, kind), saved);
+    }
+
+    // The fast number formatting agrees with printf, halfway cases and widths included.
+    void numbers_match_printf()
+    {
+        QRandomGenerator random(20241117);
+        QVector<double> values{0.0, -0.0, 0.125, 0.375, 2.5, -2.5, 1e-9, -0.04, 37.3318, 999999.95,
+                               1.0 / 3.0, 12345678.9, 1e16, -1e300, std::nan(""), INFINITY};
+        for (int i = 0; i < 20000; ++i)
+            values << (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-3, 9));
+        for (int i = 0; i < 2000; ++i) // exact binary halves of every decimal place
+            values << double(random.bounded(-100000, 100000)) / 1024.0;
+        for (const double v : values)
+            for (const int decimals : {0, 1, 2, 4, 6, 7}) {
+                TextOut out;
+                out.fixed(v, decimals, 12, decimals == 4);
+                char expected[512];
+                std::snprintf(expected, sizeof expected, decimals == 4 ? "%+12.*f" : "%12.*f",
+                              decimals, v);
+                QCOMPARE(out.take(), QByteArray(expected));
+            }
+        TextOut out;
+        out.integer(-42, 6);
+        out.right(QStringLiteral("é"), 3);
+        out.left(QStringLiteral("ab"), 3);
+        out.put('|');
+        QCOMPARE(out.take(), QByteArray("   -42  \xc3\xa9" "ab |"));
     }
 
     void shared_services()
