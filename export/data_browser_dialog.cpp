@@ -274,7 +274,7 @@ void dataBrowserDialog::close_button_clicked_slot()
     close();
 }
 
-bool dataBrowserDialog::export_gpx_per_video(const QString &folder)
+bool dataBrowserDialog::export_gpx_per_video(const QString &folder, const QString &combinedPath)
 {
     // Every loaded video, or the current trip's; in mode enabledVideos the enabled ones.
     TrackSelection s = selection_for(mode);
@@ -283,7 +283,7 @@ bool dataBrowserDialog::export_gpx_per_video(const QString &folder)
         s.last = nBlocks;
     }
     QString failed;
-    if (::export_gpx_per_video(folder, s, &failed))
+    if (::export_gpx_per_video(folder, s, &failed, combinedPath))
         return true;
     prompts.warn(export_file_error_text(failed));
     return false;
@@ -316,7 +316,7 @@ void dataBrowserDialog::save_button_clicked_slot()
         return;
     }
     lastExportFolder = QFileInfo(path).absolutePath();
-    if (perVideo && !export_gpx_per_video(lastExportFolder))
+    if (perVideo && !export_gpx_per_video(lastExportFolder, path))
         return;
     if (prompts.askYesNo(tr("Export Complete! %1 created. Reveal in %2?")
                              .arg(QFileInfo(path).fileName(), fileManagerName)))

@@ -25,9 +25,9 @@ public:
     void make_gpx(int first, int last, int current, SelectionMode selectionMode);
     void make_kml(int first, int last, int current, SelectionMode selectionMode);
     void make_geojson(int first, int last, int current, SelectionMode selectionMode);
-    // The per-video GPX files beside a saved GPX file; false after a file that could not be
-    // written (the user has been told).
-    bool export_gpx_per_video(const QString &folder);
+    // The per-video GPX files beside the GPX file saved at combinedPath; false after a file
+    // that could not be written (the user has been told).
+    bool export_gpx_per_video(const QString &folder, const QString &combinedPath = QString());
     // The videos that the selection mode covers, worked out from the play order and the
     // control center's trips.
     TrackSelection selection_for(SelectionMode selectionMode) const;

@@ -7,6 +7,7 @@
 #include "track_points.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -200,13 +201,17 @@ QString per_video_gpx_name(const QString &videoFileName)
 }
 
 bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
-                          QString *failedPath)
+                          QString *failedPath, const QString &combinedPath)
 {
+    const QString combined =
+        combinedPath.isEmpty() ? QString() : QFileInfo(combinedPath).absoluteFilePath();
     for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
         if (!selection_writes(selection, b))
             continue;
         const QString path = folder + QDir::separator() +
                              per_video_gpx_name(blocks[b].movieFile.fileName());
+        if (!combined.isEmpty() && QFileInfo(path).absoluteFilePath() == combined)
+            continue;
         if (!save_export_file(path, make_gpx_file({b}))) {
             if (failedPath)
                 *failedPath = path;

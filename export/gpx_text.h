@@ -17,7 +17,8 @@ QByteArray make_gpx_file(const QVector<int> &videos);
 // ".gpx" appended when the name has no extension.
 QString per_video_gpx_name(const QString &videoFileName);
 // One GPX file per video that the selection writes, in the folder, each named after its
-// video. Stops at the first file that cannot be written and gives its path in failedPath;
-// the files already written stay. True when every file was written.
+// video. A video whose file would replace the combined file (combinedPath) gets none, so
+// the combined track is never lost. Stops at the first file that cannot be written and gives
+// its path in failedPath; the files already written stay. True when every file was written.
 bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
-                          QString *failedPath);
+                          QString *failedPath, const QString &combinedPath = QString());

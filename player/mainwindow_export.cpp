@@ -67,7 +67,7 @@ void MainWindow::export_gpx_slot()
         return;
     }
     QString failed;
-    if (perVideo && !export_gpx_per_video(folder, {0, nBlocks, -1, enabledVideos}, &failed))
+    if (perVideo && !export_gpx_per_video(folder, {0, nBlocks, -1, enabledVideos}, &failed, path))
         QMessageBox::warning(this, appTitle, export_file_error_text(failed), QMessageBox::Ok);
 }
 

@@ -367,6 +367,15 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().count("<trkpt "), 3);
 
+        // The combined file saved under a video's own name stays the combined file.
+        const QString combined = dir.filePath(QStringLiteral("上海.gpx"));
+        QVERIFY(save_export_file(combined, "combined"));
+        QVERIFY(export_gpx_per_video(dir.path(), s, &failed, combined));
+        QCOMPARE(f.fileName(), combined);
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("combined"));
+
         QVERIFY(!export_gpx_per_video(dir.filePath(QStringLiteral("missing")), s, &failed));
         QCOMPARE(failed, dir.filePath(QStringLiteral("missing")) + QStringLiteral("/北京.gpx"));
     }
