@@ -4,13 +4,25 @@
 #include <fstream>
 #include <string>
 
-// Resident set size in KiB from /proc/self/status, or -1 when it cannot be read.
-inline long resident_kb()
+// A field of /proc/self/status in KiB, or -1 when it cannot be read.
+inline long status_kb(const std::string &field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     return -1;
+}
+
+// Resident set size in KiB, or -1 when it cannot be read.
+inline long resident_kb()
+{
+    return status_kb("VmRSS:");
+}
+
+// The largest resident set size of the process so far in KiB, or -1.
+inline long peak_resident_kb()
+{
+    return status_kb("VmHWM:");
 }

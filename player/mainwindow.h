@@ -101,6 +101,10 @@ public slots:
     void open_folder_slot();
     void open_files_slot();
     void export_data_slot();
+    // Direct exports of the enabled videos' tracks; no menu reaches them.
+    void export_csv_slot();
+    void export_gpx_slot();
+    void export_kml_slot();
     void file_close_slot();
     void graph_dialog_slot();
     void map_dialog_slot();

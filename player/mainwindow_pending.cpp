@@ -12,7 +12,6 @@ void MainWindow::process_command_line(const QStringList &) {}
 
 void MainWindow::open_folder_slot() {}
 void MainWindow::open_files_slot() {}
-void MainWindow::export_data_slot() {}
 void MainWindow::bring_to_front_slot() {}
 void MainWindow::reset_windows_slot() {}
 void MainWindow::cleanup_windows_slot() {}

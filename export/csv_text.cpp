@@ -1,0 +1,220 @@
+#include "csv_text.h"
+
+#include "configuration.h"
+#include "export_services.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+#include "text_out.h"
+
+namespace {
+
+struct CsvColumns {
+    bool gforce = false, alt = false, hdop = false, sats = false;
+    QString speedUnit, distUnit, altUnit;
+    double altFactor = 1.0;
+    int64_t localShift = 0;
+};
+
+CsvColumns csv_columns()
+{
+    CsvColumns c;
+    get_data_presence_flags(&c.gforce, &c.alt, &c.hdop, &c.sats);
+    c.speedUnit = speedUnitNames.value(config.outUnits);
+    c.distUnit = distUnitNames.value(config.outUnits);
+    c.altUnit = smallUnitNames.value(config.altUnits);
+    c.altFactor = config.altUnits == 0 ? altFactorTable[0] : 1.0;
+    c.localShift = int64_t(double(config.localTimeOffset) * 3600.0); // truncated toward zero
+    return c;
+}
+
+// The point's UTC moment: its time read as an unsigned count of seconds.
+int64_t utc_seconds(int32_t time)
+{
+    return int64_t(uint32_t(time));
+}
+
+} // namespace
+
+QByteArray make_csv(const TrackSelection &selection, int nameWidth)
+{
+    const CsvColumns c = csv_columns();
+    TextOut out;
+    out.right(QStringLiteral("Point"), 6);
+    out.put(",|");
+    out.left(QStringLiteral("Filename"), nameWidth);
+    out.put(",|");
+    for (const char *name : {"DateLocal", "TimeLocal", "DateUTC", "TimeUTC"}) {
+        out.right(QLatin1String(name), 10);
+        out.put(",|");
+    }
+    out.right(QStringLiteral("Latitude(Deg)"), 14);
+    out.put(",|");
+    out.right(QStringLiteral("Longitude(Deg)"), 15);
+    out.put(",|");
+    out.right(QStringLiteral("Speed(%1)").arg(c.speedUnit), 12);
+    out.put(",|");
+    out.right(QStringLiteral("DistanceComputed(%1)").arg(c.distUnit), 24);
+    out.put(",|");
+    out.right(QStringLiteral("Bearing(Deg)"), 12);
+    out.put(",|");
+    if (c.gforce)
+        for (const char *name : {"GForceX", "GForceY", "GForceZ"}) {
+            out.right(QLatin1String(name), 10);
+            out.put(",|");
+        }
+    if (c.alt) {
+        out.right(QStringLiteral("Altitude(%1)").arg(c.altUnit), 13);
+        out.put(",|");
+    }
+    if (c.hdop) {
+        out.right(QStringLiteral("HDOP"), 6);
+        out.put(",|");
+    }
+    if (c.sats) {
+        out.right(QStringLiteral("SatCount"), 9);
+        out.put(",|");
+    }
+    out.put('\n');
+
+    // Every row has the same width, short of numbers wider than their fields.
+    const int rowBytes = 8 + nameWidth + 2 + 4 * 12 + 16 + 17 + 14 + 26 + 14 + (c.gforce ? 36 : 0) +
+                         (c.alt ? 15 : 0) + (c.hdop ? 8 : 0) + (c.sats ? 11 : 0) + 1;
+    out.reserve(out.size() + qint64(rowBytes + 4) * written_point_count(selection));
+    long long row = 0;
+    double distance = 0.0;
+    const double speedFactor = config.speedFactor;
+    for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
+        if (!selection_writes(selection, b))
+            continue;
+        const MovieBlock &m = blocks[b];
+        const int n = point_count(b);
+        if (n == 0)
+            continue;
+        TextOut name;
+        name.left(csv_field(m.movieFile.fileName()), nameWidth);
+        name.put(",|");
+        const QByteArray nameCell = name.take();
+        for (int i = 0; i < n; ++i) {
+            const int64_t utc = utc_seconds(m.time[i]);
+            const int64_t local = utc + c.localShift;
+            distance += m.dist[i] * speedFactor;
+            out.integer(++row, 6);
+            out.put(",|");
+            out.put(nameCell);
+            out.date(local); // ten characters: "%10s" needs no padding
+            out.put(",|  ");
+            out.clock(local);
+            out.put(",|");
+            out.date(utc);
+            out.put(",|  ");
+            out.clock(utc);
+            out.put(",|");
+            out.fixed(m.lat[i], 6, 14);
+            out.put(",|");
+            out.fixed(m.lon[i], 6, 15);
+            out.put(",|");
+            out.fixed(m.speed[i] * speedFactor, 1, 12);
+            out.put(",|");
+            out.fixed(distance, 1, 24);
+            out.put(",|");
+            out.fixed(m.bearing[i], 1, 12);
+            out.put(",|");
+            if (c.gforce) {
+                out.fixed(m.gforceX[i], 4, 10, true);
+                out.put(",|");
+                out.fixed(m.gforceY[i], 4, 10, true);
+                out.put(",|");
+                out.fixed(m.gforceZ[i], 4, 10, true);
+                out.put(",|");
+            }
+            if (c.alt) {
+                out.fixed(m.alt[i] * c.altFactor, 1, 13);
+                out.put(",|");
+            }
+            if (c.hdop) {
+                out.fixed(m.hdop[i], 1, 6);
+                out.put(",|");
+            }
+            if (c.sats) {
+                out.integer(m.sats[i], 9);
+                out.put(",|");
+            }
+            out.put('\n');
+        }
+    }
+    return out.take();
+}
+
+QByteArray make_plain_csv()
+{
+    const CsvColumns c = csv_columns();
+    TextOut out;
+    out.put(QStringLiteral("Filename,DateLocal,TimeLocal,DateUTC,TimeUTC,Latitude(Deg),"
+                           "Longitude(Deg),Speed(%1),DistanceComputed(%2),Bearing(Deg)")
+                .arg(c.speedUnit, c.distUnit)
+                .toUtf8());
+    if (c.gforce)
+        out.put(",GForceX,GForceY,GForceZ");
+    if (c.alt)
+        out.put(QStringLiteral(",Altitude(%1)").arg(c.altUnit).toUtf8());
+    if (c.hdop)
+        out.put(",HDOP");
+    if (c.sats)
+        out.put(",SatCount");
+    out.put('\n');
+
+    double distance = 0.0;
+    const double speedFactor = config.speedFactor;
+    for (int b = 0; b < nBlocks && b < kMaxBlocks; ++b) {
+        const MovieBlock &m = blocks[b];
+        const int n = point_count(b);
+        if (!m.enabled || n == 0)
+            continue;
+        const QByteArray name = csv_field(m.movieFile.fileName()).toUtf8() + ", ";
+        for (int i = 0; i < n; ++i) {
+            const int64_t utc = utc_seconds(m.time[i]);
+            const int64_t local = utc + c.localShift;
+            distance += m.dist[i] * speedFactor;
+            out.put(name);
+            out.date(local);
+            out.put(", ");
+            out.clock(local);
+            out.put(", ");
+            out.date(utc);
+            out.put(", ");
+            out.clock(utc);
+            out.put(", ");
+            out.fixed(m.lat[i], 6, 12);
+            out.put(',');
+            out.fixed(m.lon[i], 6, 12);
+            out.put(',');
+            out.fixed(m.speed[i] * speedFactor, 1, 5);
+            out.put(',');
+            out.fixed(distance, 1, 6);
+            out.put(',');
+            out.fixed(m.bearing[i], 1, 7);
+            if (c.gforce) {
+                out.put(',');
+                out.fixed(m.gforceX[i], 4, 5, true);
+                out.put(',');
+                out.fixed(m.gforceY[i], 4, 5, true);
+                out.put(',');
+                out.fixed(m.gforceZ[i], 4, 5, true);
+            }
+            if (c.alt) {
+                out.put(',');
+                out.fixed(m.alt[i] * c.altFactor, 1, 7);
+            }
+            if (c.hdop) {
+                out.put(',');
+                out.fixed(m.hdop[i], 1, 4);
+            }
+            if (c.sats) {
+                out.put(',');
+                out.integer(m.sats[i]);
+            }
+            out.put('\n');
+        }
+    }
+    return out.take();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The two CSV texts of a track: the Data Browser's column-aligned table (cells end in ",|"
+// so the view lines up; the marks go on copy and save) and the main window's plain
+// comma-separated file.
+
+#include "track_selection.h"
+
+#include <QByteArray>
+
+// The Data Browser's table of the selection, file-name cells nameWidth characters wide.
+QByteArray make_csv(const TrackSelection &selection, int nameWidth);
+// The main window's CSV of every enabled video that has points.
+QByteArray make_plain_csv();

@@ -1,0 +1,70 @@
+#pragma once
+// The Data Browser: the loaded track as CSV, GPX, KML and GeoJSON text for the current
+// video, the enabled videos, the current trip or all videos, to copy or to save. Each view
+// is written only when it is shown and its text no longer matches the selection.
+
+#include "my_dialog.h"
+#include "track_selection.h"
+
+#include <QString>
+
+#include <functional>
+
+class Ui_dataBrowserDialog;
+
+class dataBrowserDialog : public myDialog
+{
+    Q_OBJECT
+
+public:
+    explicit dataBrowserDialog(QWidget *parent = nullptr);
+    ~dataBrowserDialog() override;
+
+    void regenerate(SelectionMode newMode);
+    void make_csv(int first, int last, int current, SelectionMode selectionMode, int nameWidth);
+    void make_gpx(int first, int last, int current, SelectionMode selectionMode);
+    void make_kml(int first, int last, int current, SelectionMode selectionMode);
+    void make_geojson(int first, int last, int current, SelectionMode selectionMode);
+    // The per-video GPX files beside the GPX file saved at combinedPath; false after a file
+    // that could not be written (the user has been told).
+    bool export_gpx_per_video(const QString &folder, const QString &combinedPath = QString());
+    // The videos that the selection mode covers, worked out from the play order and the
+    // control center's trips.
+    TrackSelection selection_for(SelectionMode selectionMode) const;
+
+    // The user's answers, normally asked in standard dialogs; replaced in tests.
+    struct Prompts {
+        std::function<QString(const QString &caption, const QString &path, const QString &filter)>
+            savePath;
+        std::function<bool(const QString &text)> askYesNo;
+        std::function<void(const QString &text)> warn;
+        std::function<void(const QString &path)> reveal;
+    };
+    Prompts prompts;
+
+    Ui_dataBrowserDialog *ui = nullptr;
+    SelectionMode mode = currentVideo;
+    bool csvUpToDate = false;
+    bool gpxUpToDate = false;
+    bool kmlUpToDate = false;
+    bool geoJsonUpToDate = false;
+    bool gpxVersion1 = false;
+
+public slots:
+    void tab_changed_slot(int index);
+    void gpx10_clicked_slot();
+    void gpx11_clicked_slot();
+    void enabledVideos_button_clicked_slot();
+    void currentVideo_button_clicked_slot();
+    void tripVideos_button_clicked_slot();
+    void allVideos_button_clicked_slot();
+    void copy_button_clicked_slot();
+    void close_button_clicked_slot();
+    void save_button_clicked_slot();
+
+private:
+    void select_mode(SelectionMode newMode);
+    void store_gpx_version(bool version1);
+    // The plain text of the current tab's view as copied and saved (CSV without its marks).
+    QString current_view_text() const;
+};

@@ -1,0 +1,6 @@
+#include "export_geotag.h"
+
+QVector<ExportGeotag> export_geotags()
+{
+    return {};
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A growing UTF-8 text for the track writers. Millions of points pass through it, so numbers
+// are formatted with std::to_chars (exactly rounded like printf's "%.Nf", and always with a
+// point as decimal separator whatever the locale) and dates with plain calendar arithmetic.
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <QString>
+#include <cstdint>
+#include <cstring>
+
+class TextOut {
+public:
+    // Room for the whole text at once: growing a text of a gigabyte piece by piece would
+    // copy it again and again.
+    void reserve(qint64 expectedBytes);
+    // The text so far, handed over; the writer starts empty again.
+    QByteArray take();
+    qint64 size() const { return bytes_.size() + used_; }
+
+    void put(const char *text) { put(text, int(std::strlen(text))); }
+    void put(const QByteArray &text) { put(text.constData(), text.size()); }
+    void put(char c)
+    {
+        if (used_ == kPending)
+            flush();
+        pending_[used_++] = c;
+    }
+    void put(const char *text, int length)
+    {
+        if (length > kPending - used_) {
+            flush();
+            if (length > kPending) {
+                bytes_.append(text, length);
+                return;
+            }
+        }
+        std::memcpy(pending_ + used_, text, size_t(length));
+        used_ += length;
+    }
+    // "%W.Pf" (or "%+W.Pf" with plus): decimals after the point, right-aligned in width.
+    void fixed(double value, int decimals, int width = 0, bool plus = false);
+    // "%Wd".
+    void integer(long long value, int width = 0);
+    // The text right-aligned ("%Ws") or left-aligned ("%-Ws") in a field of width characters
+    // (counted in characters, not bytes); a wider text is written whole.
+    void right(const QString &text, int width);
+    void left(const QString &text, int width);
+    // "yyyy-MM-ddThh:mm:ssZ" of the seconds since 1970 UTC.
+    void utc(int64_t seconds);
+    // "yyyy-MM-dd" and "hh:mm:ss" of the seconds since 1970 (no zone).
+    void date(int64_t seconds);
+    void clock(int64_t seconds);
+
+private:
+    // Small pieces gather here and reach the text in blocks: one append per piece would
+    // cost more than the formatting.
+    static constexpr int kPending = 8192;
+    void flush()
+    {
+        bytes_.append(pending_, used_);
+        used_ = 0;
+    }
+    void spaces(int count)
+    {
+        for (int k = 0; k < count; ++k)
+            put(' ');
+    }
+
+    QByteArray bytes_;
+    char pending_[kPending];
+    int used_ = 0;
+};
+
+// Text escaped for XML element content and double-quoted attribute values, as UTF-8;
+// characters that XML 1.0 cannot carry (control characters other than tab and line feed)
+// are left out.
+QByteArray xml_text(const QString &text);
+// A JSON string literal (with its quotes) in UTF-8.
+QByteArray json_string(const QString &text);
+// A CSV cell: the text as it stands, or in double quotes with inner quotes doubled when it
+// holds a comma, a quote, a line break or the column mark "|".
+QString csv_field(const QString &text);
+// The CSV view's text without its column marks: every "|" outside a quoted cell is dropped.
+QString strip_csv_column_marks(const QString &text);

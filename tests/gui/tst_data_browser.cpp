@@ -1,0 +1,226 @@
+// The Data Browser over the export fixture: only the view shown is written, copy and save
+// give the view's text (CSV without its column marks), the per-video question comes when it
+// should, and a save that fails never reports success.
+
+#include "configuration.h"
+#include "data_browser_dialog.h"
+#include "settings_sandbox.h"
+#include "shared_tables.h"
+#include "text_out.h"
+#include "track_fixture.h"
+#include "ui_data_browser_dialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The browser with its questions answered from a script and recorded.
+struct ScriptedBrowser {
+    std::unique_ptr<dataBrowserDialog> dialog;
+    QStringList events; // "ask:<text>", "save:<path>", "warn:<text>", "reveal:<path>"
+    QString chosenPath;
+    bool answer = false;
+
+    ScriptedBrowser()
+    {
+        dialog = std::make_unique<dataBrowserDialog>();
+        dialog->prompts.savePath = [this](const QString &caption, const QString &path, const QString &filter) {
+            events << QStringLiteral("save:%1|%2|%3").arg(caption, path, filter);
+            return chosenPath;
+        };
+        dialog->prompts.askYesNo = [this](const QString &text) {
+            events << QStringLiteral("ask:") + text;
+            return answer;
+        };
+        dialog->prompts.warn = [this](const QString &text) { events << QStringLiteral("warn:") + text; };
+        dialog->prompts.reveal = [this](const QString &path) { events << QStringLiteral("reveal:") + path; };
+    }
+    Ui_dataBrowserDialog *ui() const { return dialog->ui; }
+};
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class DataBrowserTest : public QObject
+{
+    Q_OBJECT
+
+    SettingsSandbox sandbox;
+
+private slots:
+    void initTestCase() { QVERIFY(sandbox.isValid()); }
+
+    void init()
+    {
+        open_settings()->clear();
+        QVERIFY(load_track_fixture());
+    }
+
+    // Opening writes the CSV of the current video only; a new selection rewrites the view
+    // shown and leaves the others until their tab is shown.
+    void writes_only_the_view_shown()
+    {
+        ScriptedBrowser b;
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(), QStringLiteral("1 video, 3 points"));
+        QCOMPARE(b.ui()->csvPlainTextEdit->toPlainText().count(QLatin1Char('\n')), 4);
+        QVERIFY(b.ui()->gpxPlainTextEdit->toPlainText().isEmpty());
+        QVERIFY(b.ui()->currentVideoRadio->isChecked());
+
+        b.ui()->allVideosRadio->click();
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(), QStringLiteral("2 videos, 6 points"));
+        QCOMPARE(b.ui()->csvPlainTextEdit->toPlainText().count(QLatin1Char('\n')), 7);
+        QVERIFY(b.ui()->gpxPlainTextEdit->toPlainText().isEmpty());
+
+        b.ui()->tabWidget->setCurrentIndex(1);
+        QCOMPARE(b.ui()->gpxPlainTextEdit->toPlainText().count(QStringLiteral("<trkpt ")), 6);
+        QVERIFY(b.ui()->kmlPlainTextEdit->toPlainText().isEmpty());
+
+        QSignalSpy csvChanges(b.ui()->csvPlainTextEdit, &QPlainTextEdit::textChanged);
+        QSignalSpy gpxChanges(b.ui()->gpxPlainTextEdit, &QPlainTextEdit::textChanged);
+        b.ui()->tabWidget->setCurrentIndex(0);
+        b.ui()->tabWidget->setCurrentIndex(1);
+        b.ui()->tabWidget->setCurrentIndex(0);
+        QCOMPARE(csvChanges.count(), 0);
+        QCOMPARE(gpxChanges.count(), 0);
+
+        b.ui()->tabWidget->setCurrentIndex(3);
+        QVERIFY(b.ui()->geoJsonPlainTextEdit->toPlainText().contains(QStringLiteral("FeatureCollection")));
+        QVERIFY(b.ui()->kmlPlainTextEdit->toPlainText().isEmpty());
+    }
+
+    // Without a control center the trip is every loaded video, disabled ones included.
+    void trip_without_control_center()
+    {
+        blocks[1].enabled = false;
+        ScriptedBrowser b;
+        b.ui()->tripVideosRadio->click();
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(), QStringLiteral("2 videos, 6 points"));
+        b.ui()->enabledVideosRadio->click();
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(), QStringLiteral("1 videos, 3 points"));
+    }
+
+    // The version radio rewrites the GPX view and is kept; the version already chosen
+    // changes nothing.
+    void gpx_version()
+    {
+        ScriptedBrowser b;
+        QVERIFY(b.ui()->gpxVersion11Radio->isChecked());
+        b.ui()->tabWidget->setCurrentIndex(1);
+        QVERIFY(b.ui()->gpxPlainTextEdit->toPlainText().contains(QStringLiteral("version=\"1.1\"")));
+        b.ui()->gpxVersion10Radio->click();
+        QVERIFY(b.ui()->gpxPlainTextEdit->toPlainText().contains(QStringLiteral("version=\"1.0\"")));
+        QCOMPARE(open_settings()->value(QStringLiteral("Data Browser/gpxVersion1")), QVariant(true));
+
+        open_settings()->remove(QStringLiteral("Data Browser/gpxVersion1"));
+        QSignalSpy gpxChanges(b.ui()->gpxPlainTextEdit, &QPlainTextEdit::textChanged);
+        b.ui()->gpxVersion10Radio->click();
+        QCOMPARE(gpxChanges.count(), 0);
+        QVERIFY(!open_settings()->contains(QStringLiteral("Data Browser/gpxVersion1")));
+
+        open_settings()->setValue(QStringLiteral("Data Browser/gpxVersion1"), true);
+        ScriptedBrowser reopened;
+        QVERIFY(reopened.ui()->gpxVersion10Radio->isChecked());
+    }
+
+    // Copy gives the CSV without its column marks; a "|" inside a quoted name stays.
+    void copy_strips_column_marks()
+    {
+        blocks[0].movieFile = QFileInfo(QStringLiteral("/v/a|b.MP4"));
+        ScriptedBrowser b;
+        b.ui()->copyButton->click();
+        const QString copied = QApplication::clipboard()->text();
+        QCOMPARE(copied, strip_csv_column_marks(b.ui()->csvPlainTextEdit->toPlainText()));
+        QVERIFY(copied.contains(QStringLiteral("\"a|b.MP4\",")));
+        QVERIFY(!copied.contains(QStringLiteral(",|")));
+        QVERIFY(copied.startsWith(QStringLiteral(" Point,Filename")));
+
+        b.ui()->tabWidget->setCurrentIndex(2);
+        b.ui()->copyButton->click();
+        QCOMPARE(QApplication::clipboard()->text(), b.ui()->kmlPlainTextEdit->toPlainText());
+    }
+
+    // Save writes the view's text in UTF-8 with the extension rule, then offers to reveal
+    // the file; the next save proposes its folder.
+    void save_writes_the_view()
+    {
+        QTemporaryDir dir;
+        ScriptedBrowser b;
+        b.chosenPath = dir.filePath(QStringLiteral("track"));
+        b.answer = true;
+        b.ui()->saveButton->click();
+        const QString saved = dir.filePath(QStringLiteral("track.csv"));
+        QCOMPARE(QString::fromUtf8(file_bytes(saved)),
+                 strip_csv_column_marks(b.ui()->csvPlainTextEdit->toPlainText()));
+        QCOMPARE(b.events.size(), 3);
+        QVERIFY(b.events.at(0).startsWith(QStringLiteral("save:Export CSV|")));
+        QVERIFY(b.events.at(0).endsWith(QStringLiteral("/export.csv|CSV Text Files (*.csv)")));
+        QCOMPARE(b.events.at(1),
+                 QStringLiteral("ask:Export Complete! track.csv created. Reveal in File Manager?"));
+        QCOMPARE(b.events.at(2), QStringLiteral("reveal:") + saved);
+
+        b.events.clear();
+        b.ui()->tabWidget->setCurrentIndex(2);
+        b.chosenPath = dir.filePath(QStringLiteral("track.KML"));
+        b.answer = false;
+        b.ui()->saveButton->click();
+        QCOMPARE(b.events.at(0), QStringLiteral("save:Export KML|%1|KML Text Files (*.kml)")
+                                     .arg(dir.filePath(QStringLiteral("export.kml"))));
+        QCOMPARE(file_bytes(dir.filePath(QStringLiteral("track.KML.kml"))),
+                 b.ui()->kmlPlainTextEdit->toPlainText().toUtf8());
+        QCOMPARE(b.events.size(), 2); // no reveal after No
+    }
+
+    // A save that cannot be written is reported and never called complete.
+    void failed_save_is_reported()
+    {
+        QTemporaryDir dir;
+        ScriptedBrowser b;
+        b.chosenPath = dir.filePath(QStringLiteral("missing/track.csv"));
+        b.answer = true;
+        b.ui()->saveButton->click();
+        QCOMPARE(b.events.size(), 2);
+        QCOMPARE(b.events.at(1), QStringLiteral("warn:File error. Could not write to: ") + b.chosenPath);
+    }
+
+    // Per-video files are offered for a selection of several videos, before the save dialog;
+    // they land beside the saved file. A cancelled save writes nothing.
+    void per_video_files()
+    {
+        QTemporaryDir dir;
+        ScriptedBrowser b;
+        b.ui()->tabWidget->setCurrentIndex(1);
+        b.chosenPath.clear();
+        b.ui()->saveButton->click();
+        QCOMPARE(b.events.size(), 1); // current video: no question; cancelled: nothing else
+        QVERIFY(b.events.at(0).startsWith(QStringLiteral("save:Export GPX|")));
+
+        b.events.clear();
+        b.ui()->enabledVideosRadio->click();
+        b.chosenPath = dir.filePath(QStringLiteral("all.gpx"));
+        b.answer = true;
+        b.ui()->saveButton->click();
+        QVERIFY(b.events.at(0).startsWith(QStringLiteral("ask:Do you want to export individual GPX files")));
+        QVERIFY(b.events.at(1).startsWith(QStringLiteral("save:")));
+        QVERIFY(b.events.at(2).startsWith(QStringLiteral("ask:Export Complete! all.gpx created.")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList({QStringLiteral("all.gpx"), QStringLiteral("café, \"two\".gpx"),
+                              QStringLiteral("clip&one.gpx")}));
+    }
+};
+
+QTEST_MAIN(DataBrowserTest)
+#include "tst_data_browser.moc"

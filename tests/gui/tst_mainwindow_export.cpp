@@ -1,0 +1,151 @@
+// The main window's export commands: the Data Browser refuses without videos, and the three
+// direct exports, called by name, write what their writers give to the file chosen, with the
+// extension added.
+
+#include "configuration.h"
+#include "csv_text.h"
+#include "data_browser_dialog.h"
+#include "fake_credential_backend.h"
+#include "gpx_text.h"
+#include "mainwindow.h"
+#include "settings_sandbox.h"
+#include "shared_tables.h"
+#include "track_fixture.h"
+#include "window_pointers.h"
+
+#include <QtWidgets>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Answers the modal dialogs as they come: message boxes with the button named, file
+// dialogs with the path given. Each seen text is recorded.
+class Answerer {
+public:
+    QStringList seen;
+    QString button = QStringLiteral("&Yes");
+    QString path;
+
+    Answerer()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen << box->text();
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == button) {
+                        b->click();
+                        return;
+                    }
+                box->accept();
+            } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                seen << files->windowTitle();
+                if (path.isEmpty()) {
+                    files->reject();
+                    return;
+                }
+                // Typed into the name field, as a user would: the field takes a whole path.
+                auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!name)
+                    return;
+                name->setText(path);
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto *browser = qobject_cast<dataBrowserDialog *>(modal)) {
+                seen << browser->windowTitle();
+                browser->close();
+            }
+        });
+        timer_.start(20);
+    }
+
+private:
+    QTimer timer_;
+};
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class MainWindowExportTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SettingsSandbox> sandbox;
+    std::unique_ptr<MainWindow> window;
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        sandbox = std::make_unique<SettingsSandbox>();
+        install_fake_credential_backend();
+        config = Configuration();
+        window = std::make_unique<MainWindow>();
+    }
+
+    void cleanup()
+    {
+        window->close();
+        window.reset();
+        mainWin = nullptr;
+        nBlocks = 0;
+        nMBlocks = 0;
+    }
+
+    void data_browser_needs_videos()
+    {
+        Answerer answer;
+        nBlocks = 0;
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_data_slot"));
+        QCOMPARE(answer.seen, QStringList{QStringLiteral("Can not export. No videos loaded.")});
+
+        QVERIFY(load_track_fixture());
+        answer.seen.clear();
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_data_slot"));
+        QCOMPARE(answer.seen, QStringList{QStringLiteral("Data Browser")});
+    }
+
+    void direct_exports_by_name()
+    {
+        QVERIFY(load_track_fixture());
+        blocks[1].enabled = false;
+        QTemporaryDir dir;
+        Answerer answer;
+
+        answer.path = dir.filePath(QStringLiteral("track"));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_csv_slot"));
+        QCOMPARE(file_bytes(dir.filePath(QStringLiteral("track.csv"))), make_plain_csv());
+
+        // Names of their own: the file dialog would complete "track" to an existing file.
+        answer.seen.clear();
+        answer.path = dir.filePath(QStringLiteral("combined"));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_gpx_slot"));
+        QVERIFY(answer.seen.value(0).startsWith(QStringLiteral("Do you want to export individual GPX files")));
+        QCOMPARE(answer.seen.value(1), QStringLiteral("Export GPX"));
+        QCOMPARE(file_bytes(dir.filePath(QStringLiteral("combined.gpx"))), make_gpx_file({0}));
+        QCOMPARE(file_bytes(dir.filePath(QStringLiteral("clip&one.gpx"))), make_gpx_file({0}));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("café, \"two\".gpx"))));
+
+        answer.path = dir.filePath(QStringLiteral("route"));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_kml_slot"));
+        const QByteArray kml = file_bytes(dir.filePath(QStringLiteral("route.kml")));
+        QVERIFY(kml.contains("\t<Document>\n"));
+        QCOMPARE(kml.count("<Placemark>"), 1);
+
+        // A cancelled dialog writes nothing.
+        answer.path.clear();
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_csv_slot"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+};
+
+QTEST_MAIN(MainWindowExportTest)
+#include "tst_mainwindow_export.moc"
