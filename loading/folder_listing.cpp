@@ -18,6 +18,10 @@ struct Listing {
 
 struct ListingCache {
     QHash<QString, std::shared_ptr<const Listing>> folders;
+    // The rear finders ask hundreds of names in one folder in a row: the folder as the
+    // caller wrote it last, and its listing.
+    QString lastAsked;
+    std::shared_ptr<const Listing> lastListing;
 };
 
 FolderListingScope *activeScope = nullptr;
@@ -27,8 +31,8 @@ std::shared_ptr<const Listing> list_folder(const QString &folderPath)
 {
     auto listing = std::make_shared<Listing>();
     const QDir dir(folderPath);
-    listing->names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                   QDir::Name);
+    // Without QDir::System: a dangling link is no file.
+    listing->names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : qAsConst(listing->names)) {
         listing->exact.insert(name);
         const QString key = name.toCaseFolded();
@@ -40,14 +44,21 @@ std::shared_ptr<const Listing> list_folder(const QString &folderPath)
 
 std::shared_ptr<const Listing> listing_of(const QString &folderPath)
 {
+    if (activeCache && activeCache->lastListing && folderPath == activeCache->lastAsked)
+        return activeCache->lastListing;
     const QString key = QDir::cleanPath(QDir(folderPath).absolutePath());
     if (!activeCache)
         return list_folder(key);
     auto found = activeCache->folders.constFind(key);
-    if (found != activeCache->folders.constEnd())
-        return found.value();
-    auto listing = list_folder(key);
-    activeCache->folders.insert(key, listing);
+    std::shared_ptr<const Listing> listing;
+    if (found != activeCache->folders.constEnd()) {
+        listing = found.value();
+    } else {
+        listing = list_folder(key);
+        activeCache->folders.insert(key, listing);
+    }
+    activeCache->lastAsked = folderPath;
+    activeCache->lastListing = listing;
     return listing;
 }
 
@@ -74,19 +85,20 @@ QString existing_path_any_case(const QString &path)
 {
     if (path.isEmpty())
         return QString();
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (name.isEmpty())
-        return QString();
     // Outside a load an exact name costs one query and needs no listing.
-    if (!activeCache && info.exists())
+    if (!activeCache && QFileInfo::exists(path))
         return path;
-    const QString folderPath = info.absolutePath();
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QFileInfo::exists(path) ? path : QString();
+    const QString folderPath = slash > 0 ? path.left(slash)
+                               : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
     auto listing = listing_of(folderPath);
     if (listing->exact.contains(name))
-        return QDir(folderPath).filePath(name);
+        return path;
     const QString actual = listing->folded.value(name.toCaseFolded());
-    return actual.isEmpty() ? QString() : QDir(folderPath).filePath(actual);
+    return actual.isEmpty() ? QString() : path.left(slash + 1) + actual;
 }
 
 QStringList matching_entries(const QString &folderPath, const QStringList &patterns)
