@@ -270,6 +270,13 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
         ui->videoWidget2->raise();
     }
     raise_main_window(this);
+    // A load from the command line runs before the window is first shown, so the picture was
+    // fitted to a window without its real size: fit it again once the window is up.
+    if (!isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (!closingDown && nBlocks > 0)
+                fit_video_aspect();
+        });
 
     // A video ffmpeg could not describe is named rather than passed over in silence.
     const QStringList unknown = analysed ? videos_without_duration() : QStringList();

@@ -118,6 +118,19 @@ private slots:
         QCOMPARE(QDir::cleanPath(f.folder.absolutePath()), QDir::cleanPath(tree.path(endFolder)));
     }
 
+    // The GPX and DTS readers are to get the folder their files were listed in, not the one
+    // the later folder changes moved the search to.
+    void gpx_and_dts_keep_their_listing_folders()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"c/b/v/a.mp4", "c/b/v/a.gpx", "c/b/v/a.dts", "c/gps/"}));
+        const SideFileFindings f = find_side_files(tree.dir("c/b/v"));
+        QVERIFY(f.gpxFiles && f.dtsFiles && f.gpsUp);
+        QCOMPARE(QDir::cleanPath(f.folder.absolutePath()), tree.path("c/gps"));
+        QCOMPARE(QDir::cleanPath(f.gpxFolder.absolutePath()), tree.path("c/b/v"));
+        QCOMPARE(QDir::cleanPath(f.dtsFolder.absolutePath()), tree.path("c/b/v"));
+    }
+
     // NMEA side files in other letter case are read, nBlocks is set before the reader.
     void nmea_step_reads_side_files()
     {
