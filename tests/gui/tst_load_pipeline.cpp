@@ -130,6 +130,8 @@ private slots:
         }
         QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", noGpsFolder + "/plain.mp4"));
         QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", brokenFolder + "/a.mp4"));
+        QVERIFY(QDir().mkpath(root.filePath("rears")));
+        QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NR.MP4", root.filePath("rears/clipR.MP4")));
         QFile broken(brokenFolder + "/b.mp4");
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray(4096, 'x'));
@@ -261,6 +263,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
         QVERIFY(boxTexts.last().contains("b.mp4"));
         QVERIFY(!boxTexts.last().contains("a.mp4"));
+    }
+
+    void only_rear_videos_load_nothing()
+    {
+        window->load_folder(root.filePath("rears"));
+        QCOMPARE(nBlocks, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
+        QVERIFY(boxTexts.last().startsWith("You are trying to load one or more unpaired 2nd channel videos."));
+    }
+
+    // Closing the window while a load waits for the players ends the load there: no reader
+    // runs on the released tables. Last, since the window is gone afterwards.
+    void closing_during_a_load_ends_it()
+    {
+        QTimer::singleShot(0, this, [this] { window->file_close_slot(); });
+        window->load_folder(clipFolder);
+        QVERIFY(!load_in_progress());
+        QCOMPARE(nBlocks, 0);
     }
 };
 
