@@ -6,8 +6,9 @@
 // Every finder takes the absolute path of the front video's folder (no trailing separator)
 // and the front video's file name (any text containing it, such as the whole path, works as
 // well: the name pattern is searched anywhere in it). It returns true when a rear video
-// exists; *outputPath is then its full path. On false *outputPath holds the last path tried
-// (or the front text when none was) and means nothing to the caller.
+// exists, in any letter case; *outputPath is then its full path as the folder spells it.
+// On false *outputPath holds the last path tried (or the front text when none was) and
+// means nothing to the caller.
 //
 // The rear file may carry a time up to six seconds away from the front's and, in schemes with
 // a sequence number, a number up to four away; the date-time is local time of this computer.

@@ -1,6 +1,6 @@
 #include "rear_name_scheme.h"
 
-#include "program_paths.h"
+#include "folder_listing.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -165,7 +165,10 @@ bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath,
     bool found = false;
     for_each_rear_name(scheme, frontText, [&](const QString &name) {
         *outputPath = folderPath + QLatin1Char('/') + name;
-        found = file_exists(*outputPath);
+        const QString actual = existing_path_any_case(*outputPath);
+        found = !actual.isEmpty();
+        if (found)
+            *outputPath = actual;
         return found;
     });
     return found;

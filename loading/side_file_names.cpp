@@ -1,5 +1,7 @@
 #include "side_file_names.h"
 
+#include "folder_listing.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -7,11 +9,11 @@ const QStringList sideFileExtensions = {QStringLiteral(".gps"), QStringLiteral("
 
 namespace {
 
-// The candidate's path in dir when an entry of that name exists there (a folder counts too).
+// The candidate's path in dir when an entry of that name exists there, in any letter case
+// (a folder counts too); the path as the folder spells the name.
 QString existing(const QDir &dir, const QString &candidate)
 {
-    const QString path = dir.absoluteFilePath(candidate);
-    return QFileInfo::exists(path) ? path : QString();
+    return existing_path_any_case(dir.absoluteFilePath(candidate));
 }
 
 // The first of the candidates that exists in dir, tried in order.

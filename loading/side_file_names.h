@@ -1,7 +1,8 @@
 #pragma once
 // The names cameras give the GPS and G-sensor logs they write beside a video. Each rule
 // builds the candidate names for one video, tests them in a folder and returns the full
-// path of the first that exists, or "" when none does. Nothing is opened or created.
+// path of the first that exists (in any letter case, spelt as on disk), or "" when none
+// does. Nothing is opened or created.
 
 #include <QDir>
 #include <QString>

@@ -3,6 +3,8 @@
 // rear channel muted), the playback timers, and the companion windows it creates.
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfoList>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMediaPlayer>
@@ -50,6 +52,13 @@ public:
     // analysis of the enabled videos not analysed yet (false without ffprobe).
     bool check_ffprobe();
     bool process_audio();
+    // The load pipeline (mainwindow_load.cpp) and its doors (mainwindow_open.cpp).
+    void load_videos(const QFileInfoList &files, const QDir &folder);
+    bool pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder);
+    bool analyze_videos();
+    void set_playlists_and_wait(int count);
+    void open_folder();
+    void open_files();
 
     // Playback (timers, tick, rates).
     void start_playback();
@@ -162,8 +171,12 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    // A door that loads nothing brings the window back and lets playback go on.
+    void resume_after_door(bool wasPlaying);
     // Fits and shows the second channel's picture-in-picture, or hides it (one channel).
     void show_pip_widget(const MovieBlock &b);
     void show_video_labels(int block, bool sizeOnlyForSecondChannel);

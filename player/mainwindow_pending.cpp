@@ -7,11 +7,7 @@
 
 void MainWindow::resize_done_slot() {}
 void MainWindow::get_newest_version(bool) {}
-void MainWindow::load_folder(const QString &) {}
-void MainWindow::process_command_line(const QStringList &) {}
 
-void MainWindow::open_folder_slot() {}
-void MainWindow::open_files_slot() {}
 void MainWindow::bring_to_front_slot() {}
 void MainWindow::reset_windows_slot() {}
 void MainWindow::cleanup_windows_slot() {}

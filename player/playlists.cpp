@@ -16,12 +16,6 @@
 
 namespace {
 
-QMediaContent local_file(const QFileInfo &file)
-{
-    // A video without a second channel keeps an empty entry so both lists stay aligned.
-    return file.filePath().isEmpty() ? QMediaContent() : QMediaContent(QUrl::fromLocalFile(file.filePath()));
-}
-
 void fill_playlists()
 {
     if (!frontPlaylist || !rearPlaylist)
@@ -29,8 +23,8 @@ void fill_playlists()
     frontPlaylist->clear();
     rearPlaylist->clear();
     for (int k = 0; k < nMBlocks; ++k) {
-        frontPlaylist->addMedia(local_file(blocks[mBlock[k]].movieFile));
-        rearPlaylist->addMedia(local_file(blocks[mBlock[k]].movieFile2));
+        frontPlaylist->addMedia(playlist_entry(blocks[mBlock[k]].movieFile));
+        rearPlaylist->addMedia(playlist_entry(blocks[mBlock[k]].movieFile2));
     }
 }
 
@@ -50,6 +44,11 @@ void select(int block)
 }
 
 } // namespace
+
+QMediaContent playlist_entry(const QFileInfo &file)
+{
+    return file.filePath().isEmpty() ? QMediaContent() : QMediaContent(QUrl::fromLocalFile(file.filePath()));
+}
 
 void rebuild_playlists(int first, int count, bool enable)
 {

@@ -3,6 +3,13 @@
 // channel, entry k of rearPlaylist the second channel (empty when none) of video mBlock[k].
 // Called by the control center when videos are shown or hidden.
 
+#include <QFileInfo>
+#include <QMediaContent>
+
+// A playlist entry for the video file; an empty entry for an empty path (a video without a
+// second channel), so entry k of both playlists stays with the same video.
+QMediaContent playlist_entry(const QFileInfo &file);
+
 // Shows (enable) or hides the videos first .. first + count - 1, rebuilds the play order and
 // the playlists, and makes a video current: the one left, the first shown, or the first
 // enabled one behind a hidden range.

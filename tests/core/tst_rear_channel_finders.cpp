@@ -89,7 +89,9 @@ void TestRearChannelFinders::findsRearVideo_data()
     row("seq: +7 s is outside", seq, f, {"2021_0315_142537_0012B.MP4"}, "");
     row("seq: n+5 is outside", seq, f, {"2021_0315_142530_0017B.MP4"}, "");
     row("seq: n-5 is outside", seq, f, {"2021_0315_142530_0007B.MP4"}, "");
-    row("seq: letters are exact", seq, f, {"2021_0315_142530_0013b.MP4", "2021_0315_142530_0013B.mp4"}, "");
+    // Letter case does not count; of two spellings the first in name order is taken.
+    row("seq: letters in any case", seq, f, {"2021_0315_142530_0013b.MP4", "2021_0315_142530_0013B.mp4"},
+        "2021_0315_142530_0013B.mp4");
     row("seq: PF to PR, extension kept", seq, "2021_0315_142530_0012PF.mp4",
         {"2021_0315_142530_0013PR.mp4"}, "2021_0315_142530_0013PR.mp4");
     row("seq: F to R", seq, "2021_0315_142530_0012F.MOV", {"2021_0315_142530_0013R.MOV"}, "2021_0315_142530_0013R.MOV");

@@ -88,8 +88,13 @@ void TestSideFileNames::rules_data()
         << "Fahrt_Ölberg_東京.txt";
     QTest::newRow("log: upper case") << "log" << QStringList{"CLIP.LOG"} << "" << "CLIP.MP4"
                                      << "CLIP.LOG";
-    QTest::newRow("log: lower case is another name")
-        << "log" << QStringList{"CLIP.log"} << "" << "CLIP.MP4" << none;
+    // Cameras write to file systems that ignore letter case: the name as the folder spells it.
+    QTest::newRow("log: lower case found as spelt")
+        << "log" << QStringList{"CLIP.log"} << "" << "CLIP.MP4" << "CLIP.log";
+    QTest::newRow("log: exact spelling preferred")
+        << "log" << QStringList{"CLIP.log", "CLIP.LOG", "clip.LOG"} << "" << "CLIP.MP4" << "CLIP.LOG";
+    QTest::newRow("txt: stem in other case") << "txt" << QStringList{"clip.TXT"} << "" << "CLIP.MP4"
+                                             << "clip.TXT";
     QTest::newRow("dat") << "dat" << QStringList{"CLIP.dat", "CLIP.DAT/"} << "" << "CLIP.MP4"
                          << "CLIP.dat";
     QTest::newRow("nmea: lower case first")

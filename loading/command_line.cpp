@@ -1,0 +1,51 @@
+#include "command_line.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+QStringList command_line_inputs(const QStringList &arguments)
+{
+    static const QRegularExpression input(QStringLiteral(R"--(--input=([^"\\]*(?:\\.[^"\\]*)*))--"));
+    QStringList values;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QRegularExpressionMatch m = input.match(arguments.at(i));
+        if (m.hasMatch())
+            values << m.captured(1);
+    }
+    return values;
+}
+
+VideoSelection videos_from_command_line(const QStringList &arguments, bool dateSort, QTextStream &out)
+{
+    VideoSelection selection;
+    const QStringList inputs = command_line_inputs(arguments);
+    if (inputs.isEmpty())
+        return selection;
+    bool folderGiven = false;
+    for (const QString &value : inputs) {
+        if (value.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive)
+            || value.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)
+            || value.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive)) {
+            const QFileInfo file(value);
+            if (file.exists()) {
+                selection.videos.append(file);
+                selection.folder = QDir(file.absolutePath());
+            } else {
+                out << QString::fromLatin1(value.toLatin1()) << " does not exist!\n";
+            }
+            continue;
+        }
+        selection.folder = QDir(value);
+        selection.videos = list_folder_videos(selection.folder, commandLineFolderPatterns, dateSort);
+        folderGiven = true;
+    }
+    if (selection.videos.isEmpty()) {
+        out << "No *.mov, *.mp4, or *.avi videos found!\n";
+        out.flush();
+        return selection;
+    }
+    if (!folderGiven)
+        sort_videos(selection.videos, dateSort);
+    out.flush();
+    return selection;
+}

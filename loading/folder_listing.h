@@ -1,0 +1,29 @@
+#pragma once
+// Names of files beside the videos, looked up whatever their letter case. Cameras and their
+// makers' software write to file systems that ignore letter case, so a side file or rear
+// video named "FILE0001.NMEA" belongs to "file0001.mp4" even on a file system that keeps
+// case. While a FolderListingScope lives (one load), each folder is listed once and every
+// later lookup in it is answered from that listing; without a scope each lookup lists anew.
+
+#include <QString>
+#include <QStringList>
+
+class FolderListingScope {
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope &) = delete;
+    FolderListingScope &operator=(const FolderListingScope &) = delete;
+
+private:
+    FolderListingScope *outer_;
+};
+
+// The path of the entry (file or folder) that the path names, as the folder spells it: the
+// exact name when it exists, else a name that differs only in letter case (the first in
+// name order when several do); "" when there is none.
+QString existing_path_any_case(const QString &path);
+
+// The folder's entry names that match any of the wildcard patterns ("*.nmea", "?"),
+// letter case ignored, in name order. Files and folders alike.
+QStringList matching_entries(const QString &folderPath, const QStringList &patterns);

@@ -1,0 +1,171 @@
+#include "probe_chain.h"
+
+#include "shared_tables.h"
+
+#include <QtGlobal>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// One video's points as a side file gave them, kept while the chain's loader runs.
+struct KeptTrack {
+    int block = 0;
+    int nPoints = 0;
+    bool hasAlt = false, hasSats = false, hasHdop = false, hasGforce = false, endStamped = false;
+    QFileInfo gpsFile;
+    std::vector<char> bytes;
+};
+
+template <typename T> void append(std::vector<char> &out, const T *array, int count)
+{
+    const char *p = reinterpret_cast<const char *>(array);
+    out.insert(out.end(), p, p + sizeof(T) * size_t(count));
+}
+
+template <typename T> const char *restore(T *array, int count, const char *from)
+{
+    std::memcpy(array, from, sizeof(T) * size_t(count));
+    return from + sizeof(T) * size_t(count);
+}
+
+KeptTrack keep(int i)
+{
+    const MovieBlock &b = blocks[i];
+    KeptTrack k;
+    k.block = i;
+    k.nPoints = qBound(0, int(b.nPoints), kMaxPoints);
+    k.hasAlt = b.hasAlt;
+    k.hasSats = b.hasSats;
+    k.hasHdop = b.hasHdop;
+    k.hasGforce = b.hasGforce;
+    k.endStamped = b.endStamped;
+    k.gpsFile = b.gpsFile;
+    const int n = k.nPoints;
+    append(k.bytes, b.time, n);
+    append(k.bytes, b.lat, n);
+    append(k.bytes, b.lon, n);
+    append(k.bytes, b.speed, n);
+    append(k.bytes, b.dist, n);
+    append(k.bytes, b.cumDist, n);
+    append(k.bytes, b.bearing, n);
+    append(k.bytes, b.gforceX, n);
+    append(k.bytes, b.gforceY, n);
+    append(k.bytes, b.gforceZ, n);
+    append(k.bytes, b.alt, n);
+    append(k.bytes, b.geoidCorrection, n);
+    append(k.bytes, b.hdop, n);
+    append(k.bytes, b.sats, n);
+    return k;
+}
+
+void put_back(const KeptTrack &k)
+{
+    MovieBlock &b = blocks[k.block];
+    const int n = k.nPoints;
+    const char *p = k.bytes.data();
+    p = restore(b.time, n, p);
+    p = restore(b.lat, n, p);
+    p = restore(b.lon, n, p);
+    p = restore(b.speed, n, p);
+    p = restore(b.dist, n, p);
+    p = restore(b.cumDist, n, p);
+    p = restore(b.bearing, n, p);
+    p = restore(b.gforceX, n, p);
+    p = restore(b.gforceY, n, p);
+    p = restore(b.gforceZ, n, p);
+    p = restore(b.alt, n, p);
+    p = restore(b.geoidCorrection, n, p);
+    p = restore(b.hdop, n, p);
+    restore(b.sats, n, p);
+    b.nPoints = n;
+    b.hasAlt = k.hasAlt;
+    b.hasSats = k.hasSats;
+    b.hasHdop = k.hasHdop;
+    b.hasGforce = k.hasGforce;
+    b.endStamped = k.endStamped;
+    b.gpsFile = k.gpsFile;
+}
+
+} // namespace
+
+const std::vector<CameraTypeRoute> &camera_type_routes()
+{
+    // The classifier's answers and the loaders that read them, one route per loader:
+    //     {{19, 41, 43}, loader_with<load_gps_data_freeGPS, CameraType>},
+    // A route is added together with its loader.
+    static const std::vector<CameraTypeRoute> routes{};
+    return routes;
+}
+
+const ProbeChain &camera_probe_chain()
+{
+    // In the order the probes are tried, one row per line:
+    //     {probe, loader, argument}
+    // with kProbeAnswer as the argument when the loader takes the probe's answer, e.g.
+    //     {answer_of<probe_junk>, loader_of<load_gps_data_nextbase302g>, 0},
+    //     {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, CameraType>, 24},
+    // The classifier's row passes its answer to the type dispatch:
+    //     {classifier, [](ReaderProgress &p, int64_t t, int n) {
+    //          load_by_camera_type(p, t, n, camera_type_routes()); }, kProbeAnswer},
+    // A row is added together with its camera reader; until then it is absent.
+    static const ProbeChain chain{
+        {},
+        // The last-resort reader of subtitle text (load_gps_data_text) goes here.
+        nullptr,
+    };
+    return chain;
+}
+
+void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
+                         const std::vector<CameraTypeRoute> &routes)
+{
+    for (const CameraTypeRoute &route : routes) {
+        for (int t : route.types) {
+            if (t == type && route.loader) {
+                route.loader(progress, type, n);
+                return;
+            }
+        }
+    }
+}
+
+int run_probe_chain(const ProbeChain &chain, ReaderProgress &progress, int n, bool (*stopped)())
+{
+    int answered = -1;
+    int64_t answer = 0;
+    for (int r = 0; r < int(chain.rows.size()); ++r) {
+        const ProbeChainRow &row = chain.rows[size_t(r)];
+        if (!row.probe || !row.loader)
+            continue;
+        answer = row.probe();
+        if (answer != 0) {
+            answered = r;
+            break;
+        }
+    }
+    const GpsLoader loader = answered >= 0 ? chain.rows[size_t(answered)].loader : chain.lastResort;
+    if (!loader || n <= 0)
+        return answered;
+
+    const int count = qMin(n, kMaxBlocks);
+    std::vector<KeptTrack> kept;
+    for (int i = 0; i < count; ++i) {
+        if (blocks[i].nPoints > 0) {
+            kept.push_back(keep(i));
+            blocks[i].nPoints = 0;
+        }
+    }
+    const int64_t argument = answered < 0 ? 0
+                             : chain.rows[size_t(answered)].argument == kProbeAnswer
+                                 ? answer
+                                 : chain.rows[size_t(answered)].argument;
+    loader(progress, argument, n);
+    if (stopped && stopped())
+        return answered;
+    for (const KeptTrack &k : kept)
+        if (blocks[k.block].nPoints <= 0)
+            put_back(k);
+    return answered;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The camera probe chain: when no GPS side file decides a load, the video in the middle of
+// the load (probe_index) is examined by one camera probe after another, in a fixed order;
+// the first probe that answers hands the whole load to its camera's GPS loader. When no
+// probe answers, the last-resort loader runs. Only one probe answers per load: a loader
+// that then finds nothing leaves the videos without points and no later probe is tried.
+
+#include <cstdint>
+#include <vector>
+
+class ReaderProgress;
+
+// A probe examines the video of blocks[probe_index] and answers 0 for "not this camera",
+// anything else for "this camera" (a flag, a CameraType, a byte offset: what its loader needs).
+using CameraProbe = int64_t (*)();
+// A loader reads all n videos of the load; argument as the chain row gives it.
+using GpsLoader = void (*)(ReaderProgress &progress, int64_t argument, int n);
+
+// The row passes the probe's answer to the loader instead of a fixed argument.
+constexpr int64_t kProbeAnswer = INT64_MIN;
+
+struct ProbeChainRow {
+    CameraProbe probe;
+    GpsLoader loader;
+    int64_t argument; // kProbeAnswer, or the loader's fixed argument (a GpsTag, a CameraType)
+};
+
+// The camera types that one loader reads, for the classifier's answer (the type dispatch).
+struct CameraTypeRoute {
+    std::vector<int> types;
+    GpsLoader loader; // called with the type as its argument
+};
+
+struct ProbeChain {
+    std::vector<ProbeChainRow> rows;
+    GpsLoader lastResort = nullptr; // null until its reader exists: then nothing is loaded
+};
+
+// Adapters that let a chain row name a probe or loader with the signature its reader has:
+// a probe answering bool, int or CameraType; a loader taking (progress, n) or
+// (progress, argument, n) with the argument of type Arg (a GpsTag, a CameraType, an offset).
+template <auto Probe> int64_t answer_of() { return int64_t(Probe()); }
+template <auto Loader> void loader_of(ReaderProgress &progress, int64_t, int n) { Loader(progress, n); }
+template <auto Loader, typename Arg> void loader_with(ReaderProgress &progress, int64_t argument, int n)
+{
+    Loader(progress, Arg(argument), n);
+}
+
+// The program's chain, in the order the probes are tried.
+const ProbeChain &camera_probe_chain();
+// The program's type dispatch for the classifier's answer.
+const std::vector<CameraTypeRoute> &camera_type_routes();
+
+// Loads the type through the first route that lists it; a type no route lists loads
+// nothing. The classifier's row of the chain calls it with camera_type_routes().
+void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
+                         const std::vector<CameraTypeRoute> &routes);
+
+// Runs the chain over blocks 0 .. n-1. Videos that already hold points (read from side
+// files before the chain was needed) keep them unless the loader finds points of its own
+// for that video; the loader sees them without points, so it never mistakes side-file
+// points for the video's own (for its GPS cache, say). stopped() is asked after the loader:
+// true means the tables are no longer the load's (the window is closing) and nothing more
+// is touched. Returns the index of the row that answered, -1 for the last resort.
+int run_probe_chain(const ProbeChain &chain, ReaderProgress &progress, int n,
+                    bool (*stopped)() = nullptr);

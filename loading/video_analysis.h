@@ -1,0 +1,22 @@
+#pragma once
+// Each loaded video's duration, frame rate and frame size: from its ".cacheF" file when the
+// cache has one, otherwise from ffmpeg, run once per batch of videos.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A batch of ffmpeg inputs closes at every block whose number (index + 1) is a multiple of it.
+constexpr int kAnalysisBatch = 200;
+
+// Fills blocks 0 .. nBlocks-1. step(i) is called before block i (for the progress dialog),
+// step(-1) before the last run ("Finishing..."). ffmpeg: the program's path. Writes the
+// ".cacheF" of every analysed video whose duration became known; a video ffmpeg could not
+// describe keeps its reset values and gets no cache file, so a later load tries it again.
+// stopped() (may be null) is asked after every ffmpeg run: true abandons the analysis.
+void analyze_loaded_videos(const QString &ffmpeg, const std::function<void(int index)> &step,
+                           const std::function<bool()> &stopped = nullptr);
+
+// The file names of the loaded videos whose duration is still unknown, in block order.
+QStringList videos_without_duration();

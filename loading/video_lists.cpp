@@ -1,0 +1,96 @@
+#include "video_lists.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <vector>
+
+const QStringList videoFolderPatterns{QStringLiteral("*.mov"), QStringLiteral("*.mp4"),
+                                      QStringLiteral("*.avi"), QStringLiteral("*.ts")};
+const QStringList commandLineFolderPatterns{QStringLiteral("*.mov"), QStringLiteral("*.mp4"),
+                                            QStringLiteral("*.avi")};
+
+bool compare_last_modified(const QFileInfo &a, const QFileInfo &b)
+{
+    return a.lastModified() < b.lastModified();
+}
+
+bool compare_file_name(const QFileInfo &a, const QFileInfo &b)
+{
+    return a.fileName() < b.fileName();
+}
+
+void sort_videos(QFileInfoList &videos, bool dateSort)
+{
+    // The modification times are read once per file, not once per comparison.
+    if (dateSort) {
+        std::vector<std::pair<QDateTime, QFileInfo>> keyed;
+        keyed.reserve(size_t(videos.size()));
+        for (const QFileInfo &v : qAsConst(videos))
+            keyed.emplace_back(v.lastModified(), v);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        videos.clear();
+        for (const auto &k : keyed)
+            videos.append(k.second);
+    } else {
+        std::stable_sort(videos.begin(), videos.end(), compare_file_name);
+    }
+}
+
+QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns, bool dateSort)
+{
+    QDir dir(folder);
+    dir.setNameFilters(patterns);
+    // Name filters ignore letter case unless told otherwise; folders named like videos are
+    // not videos.
+    dir.setFilter(QDir::Files | QDir::Hidden);
+    dir.setSorting(QDir::Name);
+    QFileInfoList videos = dir.entryInfoList();
+    sort_videos(videos, dateSort);
+    return videos;
+}
+
+bool has_video_extension(const QString &path)
+{
+    for (const char *ext : {".mov", ".mp4", ".avi", ".ts"})
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+namespace {
+
+QString card_folder(const QString &path)
+{
+    const QDir root(path);
+    for (const char *sub : {"DCIM/100MEDIA", "DCIM/100_NOML"})
+        if (QFileInfo(root.filePath(QLatin1String(sub))).isDir())
+            return root.filePath(QLatin1String(sub));
+    return path;
+}
+
+} // namespace
+
+VideoSelection videos_from_drop(const QStringList &paths, bool dateSort)
+{
+    VideoSelection selection;
+    selection.folder = QDir(QDir::currentPath());
+    for (const QString &path : paths) {
+        if (has_video_extension(path) && !QFileInfo(path).isDir()) {
+            const QFileInfo file(path);
+            selection.videos.append(file);
+            selection.folder = QDir(file.absolutePath());
+            continue;
+        }
+        // A folder (file managers drop them without a trailing separator) or a file of
+        // another kind, which lists nothing.
+        const QString used = QFileInfo(path).isDir() ? card_folder(path) : path;
+        selection.folder = QDir(used);
+        selection.videos = QFileInfo(used).isDir()
+                               ? list_folder_videos(selection.folder, videoFolderPatterns, false)
+                               : QFileInfoList();
+    }
+    sort_videos(selection.videos, dateSort);
+    return selection;
+}

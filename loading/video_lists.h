@@ -1,0 +1,37 @@
+#pragma once
+// The ordered list of videos that each door into a load (command line, open folder, open
+// files, a drop) hands to the load: which files count as videos, how a folder is listed
+// and how the list is ordered.
+
+#include <QDir>
+#include <QFileInfoList>
+#include <QStringList>
+
+// a was last modified before b.
+bool compare_last_modified(const QFileInfo &a, const QFileInfo &b);
+// a's file name sorts before b's by character codes (capitals before small letters).
+bool compare_file_name(const QFileInfo &a, const QFileInfo &b);
+// Oldest first when dateSort is set, else by file name.
+void sort_videos(QFileInfoList &videos, bool dateSort);
+
+// The folder's files matching the name patterns, letter case ignored, ordered as sort_videos.
+QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns, bool dateSort);
+
+// The name patterns of the open-folder command and of drops ("*.mov", "*.mp4", "*.avi",
+// "*.ts"); the command line leaves transport streams out.
+extern const QStringList videoFolderPatterns;
+extern const QStringList commandLineFolderPatterns;
+
+// The path names a video by its extension (".mov", ".mp4", ".avi", ".ts", any letter case).
+bool has_video_extension(const QString &path);
+
+struct VideoSelection {
+    QFileInfoList videos;
+    QDir folder;
+};
+
+// What a drop of these local paths loads, in drop order: video files accumulate (the
+// folder becomes the last one's); a folder replaces everything before it with its videos.
+// Any dropped folder may be a memory-card root: its "DCIM/100MEDIA", else "DCIM/100_NOML",
+// is used when it exists. The list comes back ordered by dateSort.
+VideoSelection videos_from_drop(const QStringList &paths, bool dateSort);

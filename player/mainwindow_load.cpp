@@ -1,0 +1,287 @@
+// The load pipeline: from an ordered list of videos and their folder to a complete load
+// (blocks paired and filled with their GPS tracks, videos analysed, tracks post-processed,
+// companion windows rebuilt, the first video playing). Every door into a load ends here.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "channel_pairing.h"
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "folder_listing.h"
+#include "gps_postprocess.h"
+#include "graph_dialog.h"
+#include "load_guard.h"
+#include "map_dialog.h"
+#include "playlists.h"
+#include "program_paths.h"
+#include "reader_progress_dialog.h"
+#include "shared_tables.h"
+#include "side_file_search.h"
+#include "static_tables.h"
+#include "video_analysis.h"
+#include "video_selection.h"
+#include "window_effects.h"
+#include "window_forwarders.h"
+#include "window_pointers.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMediaPlaylist>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+constexpr int kPlayerWaitMs = 5000;
+
+// The closing flag of the window whose load is running; the widget-free steps ask it
+// through a plain function.
+const bool *loadClosingFlag = nullptr;
+
+bool load_abandoned()
+{
+    return loadClosingFlag && *loadClosingFlag;
+}
+
+// The readers' dialog, which also ends a reader when the window is closing.
+class LoadReaderProgress : public ReaderProgressDialog {
+public:
+    using ReaderProgressDialog::ReaderProgressDialog;
+    bool next_video(int index, int count) override
+    {
+        return !load_abandoned() && ReaderProgressDialog::next_video(index, count) && !load_abandoned();
+    }
+};
+
+bool player_ready(QMediaPlayer::MediaStatus status)
+{
+    switch (status) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::StalledMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::EndOfMedia:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Lets events run until the player has loaded, gave up on the media, or the time is over.
+// True when the player loaded in time.
+bool wait_for_player(QMediaPlayer *player, const bool &closing)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!closing && clock.elapsed() < kPlayerWaitMs) {
+        const QMediaPlayer::MediaStatus status = player->mediaStatus();
+        if (player_ready(status))
+            return true;
+        // A file the player cannot read will not load by waiting longer.
+        if (status == QMediaPlayer::InvalidMedia)
+            return false;
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return closing || player_ready(player->mediaStatus());
+}
+
+int total_points()
+{
+    int sum = 0;
+    for (int i = 0; i < qBound(0, int(nBlocks), kMaxBlocks); ++i)
+        sum += qMax(0, int(blocks[i].nPoints));
+    return sum;
+}
+
+} // namespace
+
+void MainWindow::set_playlists_and_wait(int count)
+{
+    frontPlaylist->clear();
+    rearPlaylist->clear();
+    if (count <= 0)
+        return;
+    count = qMin(count, int(kMaxBlocks));
+    for (int i = 0; i < count; ++i) {
+        frontPlaylist->addMedia(playlist_entry(blocks[i].movieFile));
+        rearPlaylist->addMedia(playlist_entry(blocks[i].movieFile2));
+    }
+    const QString timeout = tr(
+        "Timeout occurred while trying to load or play a video. The most likely cause is that "
+        "the video codec is not compatible with the system's video playback framework. You "
+        "will not be able to see the video but you will be able to see the navigation data, "
+        "if it is from a compatible dashcam model.");
+    player1->setPlaylist(frontPlaylist);
+    const bool frontLoaded = wait_for_player(player1, closingDown);
+    if (closingDown)
+        return;
+    if (!frontLoaded) {
+        QMessageBox::warning(this, appTitle, timeout);
+        if (closingDown)
+            return;
+    }
+    player2->setPlaylist(rearPlaylist);
+    if (!blocks[0].movieFile2.filePath().isEmpty()) {
+        const bool rearLoaded = wait_for_player(player2, closingDown);
+        if (closingDown)
+            return;
+        if (!rearLoaded && frontLoaded)
+            QMessageBox::warning(this, appTitle, timeout);
+    }
+    frontPlaylist->setCurrentIndex(0);
+    rearPlaylist->setCurrentIndex(0);
+}
+
+bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder)
+{
+    const int n = pair_channels(files, folder);
+    set_playlists_and_wait(n);
+    if (closingDown)
+        return true;
+    probe_index = n / 2;
+    LoadReaderProgress progress(this);
+    load_gps_data_for_videos(progress, folder, n, load_abandoned);
+    return true;
+}
+
+bool MainWindow::analyze_videos()
+{
+    QString ffmpeg;
+    if (!find_ffmpeg(&ffmpeg))
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QProgressDialog dialog(tr("Analyzing..."), QString(), 0, nBlocks, this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setValue(0);
+    analyze_loaded_videos(
+        ffmpeg,
+        [&](int i) {
+            if (i >= 0) {
+                dialog.setValue(i + 1);
+                dialog.setLabelText(QStringLiteral("Analyzing %1 of %2...").arg(i + 1).arg(nBlocks));
+            } else {
+                dialog.setLabelText(QStringLiteral("Finishing..."));
+            }
+            QCoreApplication::processEvents();
+        },
+        [this] { return closingDown; });
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
+{
+    // One load at a time: a door used while a load runs is refused.
+    if (load_in_progress() || closingDown)
+        return;
+    LoadInProgress running;
+    FolderListingScope listings;
+    loadClosingFlag = &closingDown;
+    struct ClearFlag {
+        ~ClearFlag() { loadClosingFlag = nullptr; }
+    } clearFlag;
+
+    pause_playback();
+    reset_current_sample();
+    reset_playback_rate();
+    if (dataWin)
+        dataWin->show_vehicle();
+    open_settings()->setValue(QStringLiteral("movieDirectory"), folder.absolutePath());
+    reset_video_lists();
+    // The audio-event button's idle text comes with the audio events of the graph window.
+
+    pair_videos_and_load_gps_data(files, folder);
+    if (closingDown)
+        return;
+    const bool analysed = analyze_videos();
+    if (closingDown)
+        return;
+    if (!analysed) {
+        QMessageBox::warning(this, appTitle,
+                             tr("Warning: One or more videos did not have a valid duration. Examine "
+                                "the video list in the Control Center window and note the FIRST "
+                                "video with a duration of 00m-1s. Reload all videos except the "
+                                "FIRST one with a duration of 00m-1s."));
+        raise_main_window(this);
+    }
+    if (nBlocks == 0) {
+        QMessageBox::warning(this, appTitle,
+                             tr("You are trying to load one or more unpaired 2nd channel videos. You "
+                                "must load the 1st channel videos and then the corresponding 2nd "
+                                "channel videos will be loaded automatically. You cannot load a 2nd "
+                                "channel video by itself."));
+        raise_main_window(this);
+        return;
+    }
+    if (config.ignoreGps)
+        for (int i = 0; i < nBlocks; ++i)
+            blocks[i].nPoints = 0;
+
+    ui->videoWidget->show();
+    ui->videoWidget2->raise();
+    ui->widget->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
+    process_gps_data();
+    compute_global_stats();
+
+    if (controlCenterWin) {
+        controlCenterWin->show();
+        controlCenterWin->build_video_list();
+        controlCenterWin->build_trip_list();
+    }
+    const bool hasPoints = total_points() > 0;
+    if (hasPoints && graphWin)
+        graphWin->draw_graph_curve(GraphSpeed);
+
+    currentMBlock = 0;
+    currentBlock = 0;
+    ui->trackNumberLabel->setText(tr("%1 of %2 videos").arg(1).arg(nMBlocks));
+    ui->masterSlider->setRange(0, qMax(0, int(nMBlocks) - 1));
+    ui->masterSlider->setTickPosition(QSlider::TicksBelow);
+    ui->masterSlider->setTickInterval(1);
+    ui->openFolderToolbarAction->setToolTip(QString());
+    ui->openMovieFilesToolbarAction->setToolTip(QString());
+    enable_actions(false);
+    fit_video_aspect();
+    const MovieBlock &first = blocks[0];
+    if (dataWin)
+        dataWin->set_fields_visible(first.hasAlt, first.hasHdop, first.hasSats);
+    if (graphWin)
+        graphWin->set_graph_tabs(first.hasAlt, first.hasHdop, first.hasSats, first.hasGforce);
+    update_channel_actions(0, 0);
+    fill_jump_to_list();
+    if (mapWin) {
+        mapWin->draw_route_polylines();
+        mapWin->add_start_markers();
+    }
+    show_no_gps_label(hasPoints);
+    reset_playback_rate();
+    reset_current_sample();
+    select_video(0);
+    if (is_dual_channel()) {
+        ui->videoWidget2->show();
+        ui->videoWidget2->raise();
+    }
+    raise_main_window(this);
+    // A load from the command line runs before the window is first shown, so the picture was
+    // fitted to a window without its real size: fit it again once the window is up.
+    if (!isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (!closingDown && nBlocks > 0)
+                fit_video_aspect();
+        });
+
+    // A video ffmpeg could not describe is named rather than passed over in silence.
+    const QStringList unknown = analysed ? videos_without_duration() : QStringList();
+    if (!unknown.isEmpty() && !closingDown)
+        QMessageBox::warning(this, appTitle,
+                             tr("The length of these videos could not be read:\n%1")
+                                 .arg(unknown.join(QLatin1Char('\n'))));
+}

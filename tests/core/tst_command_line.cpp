@@ -1,0 +1,161 @@
+// The videos each door hands to a load: "--input=" values, the command line's choice of
+// videos and folder with its messages, folder listings and drops.
+
+#include "command_line.h"
+#include "temp_tree.h"
+#include "video_lists.h"
+
+#include <QtTest>
+
+namespace {
+
+bool set_modified(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+QStringList names(const QFileInfoList &list)
+{
+    QStringList out;
+    for (const QFileInfo &f : list)
+        out << f.fileName();
+    return out;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempTree tree;
+
+private slots:
+    void initTestCase()
+    {
+        // b.mp4 is the oldest; "A.MOV" sorts before "a.mp4" by name.
+        QVERIFY(tree.make({"v/A.MOV", "v/b.mp4", "v/a.mp4", "v/c.MP4", "v/notes.txt", "v/clip.ts",
+                           "w/x.avi", "w/y.mkv", "card/DCIM/100_NOML/n.MP4", "card2/DCIM/100MEDIA/m.mov",
+                           "card2/DCIM/100_NOML/n.mp4", "plain/p.TS", "my videos/s.mp4"}));
+        const QDateTime base(QDate(2020, 1, 1), QTime(12, 0));
+        QVERIFY(set_modified(tree.path("v/b.mp4"), base));
+        QVERIFY(set_modified(tree.path("v/A.MOV"), base.addSecs(60)));
+        QVERIFY(set_modified(tree.path("v/a.mp4"), base.addSecs(120)));
+        QVERIFY(set_modified(tree.path("v/c.MP4"), base.addSecs(180)));
+    }
+
+    void input_values_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("program itself not examined") << QStringList{"--input=/x"} << QStringList{};
+        QTest::newRow("two values") << QStringList{"prog", "--input=/v/a.mp4", "-x", "--input=/w"}
+                                    << QStringList{"/v/a.mp4", "/w"};
+        QTest::newRow("space kept") << QStringList{"prog", "--input=/my videos/a.mp4"}
+                                    << QStringList{"/my videos/a.mp4"};
+        QTest::newRow("stops at quote") << QStringList{"prog", "--input=/v/a\".mp4"} << QStringList{"/v/a"};
+        QTest::newRow("escaped quote kept") << QStringList{"prog", "--input=/v/a\\\"b"}
+                                            << QStringList{"/v/a\\\"b"};
+        QTest::newRow("trailing backslash dropped") << QStringList{"prog", "--input=/v/a\\"}
+                                                    << QStringList{"/v/a"};
+        QTest::newRow("anywhere in argument") << QStringList{"prog", "x--input=/z"} << QStringList{"/z"};
+    }
+    void input_values()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, values);
+        QCOMPARE(command_line_inputs(arguments), values);
+    }
+
+    // Inputs (paths relative to the tree), the sort setting, the videos loaded, the folder
+    // (relative) and what was printed (with "@" for the tree's root).
+    void command_line_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<bool>("dateSort");
+        QTest::addColumn<QStringList>("videos");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("nothing") << QStringList{} << true << QStringList{} << "" << "";
+        QTest::newRow("two videos by name") << QStringList{"v/a.mp4", "v/A.MOV"} << false
+                                            << QStringList{"A.MOV", "a.mp4"} << "v" << "";
+        QTest::newRow("two videos by date") << QStringList{"v/a.mp4", "v/A.MOV"} << true
+                                            << QStringList{"A.MOV", "a.mp4"} << "v" << "";
+        QTest::newRow("missing video")
+            << QStringList{"v/missing.mp4"} << true << QStringList{} << ""
+            << "@/v/missing.mp4 does not exist!\nNo *.mov, *.mp4, or *.avi videos found!\n";
+        QTest::newRow("folder replaces earlier videos") << QStringList{"v/a.mp4", "w"} << true
+                                                        << QStringList{"x.avi"} << "w" << "";
+        QTest::newRow("videos after a folder keep order") << QStringList{"w", "v/c.MP4", "v/b.mp4"} << true
+                                                          << QStringList{"x.avi", "c.MP4", "b.mp4"} << "v"
+                                                          << "";
+        QTest::newRow("folder by date, ts left out") << QStringList{"v"} << true
+                                                     << QStringList{"b.mp4", "A.MOV", "a.mp4", "c.MP4"}
+                                                     << "v" << "";
+        QTest::newRow("ts value is a folder") << QStringList{"v/clip.ts"} << true << QStringList{} << ""
+                                              << "No *.mov, *.mp4, or *.avi videos found!\n";
+    }
+    void command_line()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(bool, dateSort);
+        QFETCH(QStringList, videos);
+        QFETCH(QString, folder);
+        QFETCH(QString, printed);
+        QStringList arguments{"korvane"};
+        for (const QString &in : inputs)
+            arguments << "--input=" + tree.path(in);
+        QString text;
+        QTextStream out(&text);
+        const VideoSelection got = videos_from_command_line(arguments, dateSort, out);
+        QCOMPARE(names(got.videos), videos);
+        if (!folder.isEmpty())
+            QCOMPARE(QDir::cleanPath(got.folder.absolutePath()), tree.path(folder));
+        QCOMPARE(text, QString(printed).replace("@", tree.path()));
+    }
+
+    // Dropped paths (relative), the videos loaded and their folder.
+    void drops_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("videos");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("videos of two folders accumulate") << QStringList{"w/x.avi", "v/c.MP4"}
+                                                          << QStringList{"c.MP4", "x.avi"} << "v";
+        QTest::newRow("folder after video replaces it") << QStringList{"v/a.mp4", "w"}
+                                                        << QStringList{"x.avi"} << "w";
+        QTest::newRow("card root without separator") << QStringList{"card"} << QStringList{"n.MP4"}
+                                                     << "card/DCIM/100_NOML";
+        QTest::newRow("card root with separator, 100MEDIA first") << QStringList{"card2/"}
+                                                                  << QStringList{"m.mov"}
+                                                                  << "card2/DCIM/100MEDIA";
+        QTest::newRow("plain folder with capital TS") << QStringList{"plain"} << QStringList{"p.TS"} << "plain";
+        QTest::newRow("picture only") << QStringList{"v/notes.txt"} << QStringList{} << "v/notes.txt";
+        QTest::newRow("folder with a space") << QStringList{"my videos"} << QStringList{"s.mp4"} << "my videos";
+    }
+    void drops()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, videos);
+        QFETCH(QString, folder);
+        QStringList absolute;
+        for (const QString &p : paths)
+            absolute << (p.endsWith('/') ? tree.path(p.chopped(1)) + "/" : tree.path(p));
+        const VideoSelection got = videos_from_drop(absolute, false);
+        QCOMPARE(names(got.videos), videos);
+        QCOMPARE(QDir::cleanPath(got.folder.absolutePath()), tree.path(folder));
+    }
+
+    void folder_listing_ignores_case_and_other_kinds()
+    {
+        const QFileInfoList got = list_folder_videos(tree.dir("w"), videoFolderPatterns, true);
+        QCOMPARE(names(got), QStringList{"x.avi"});
+        QCOMPARE(names(list_folder_videos(tree.dir("plain"), videoFolderPatterns, false)),
+                 QStringList{"p.TS"});
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_command_line.moc"

@@ -1,0 +1,274 @@
+// Where a load's GPS data comes from: the side-file search in folder trees of empty or small
+// files, and the camera probe chain with recording probes and loaders.
+
+#include "folder_listing.h"
+#include "loaded_videos.h"
+#include "probe_chain.h"
+#include "reader_progress.h"
+#include "scripted_progress.h"
+#include "shared_tables.h"
+#include "side_file_search.h"
+#include "temp_tree.h"
+
+#include <QtTest>
+
+namespace {
+
+const QByteArray kRmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W*6A\n"
+                        "$GPRMC,123457.00,A,4807.039,N,01131.001,E,022.4,084.4,230324,003.1,W*6A\n";
+
+// What the recording probes and loaders saw, in call order.
+QStringList calls;
+int nBlocksAtLoader = -1;
+int64_t probeAnswers[3] = {0, 0, 0};
+
+template <int I> int64_t recording_probe()
+{
+    calls << QString("probe%1").arg(I);
+    return probeAnswers[I];
+}
+
+template <int I> void recording_loader(ReaderProgress &, int64_t argument, int n)
+{
+    calls << QString("load%1(%2,%3)").arg(I).arg(argument).arg(n);
+    nBlocksAtLoader = nBlocks;
+}
+
+// Gives block 1 two points of its own and nothing to the others.
+void loader_filling_block1(ReaderProgress &, int64_t, int)
+{
+    calls << "fill1";
+    blocks[1].nPoints = 2;
+    blocks[1].lat[0] = blocks[1].lat[1] = 11.0;
+}
+
+// Records the points each block has while the loader runs.
+QVector<int> pointsSeenByLoader;
+void loader_seeing_points(ReaderProgress &, int64_t, int n)
+{
+    for (int i = 0; i < n; ++i)
+        pointsSeenByLoader << blocks[i].nPoints;
+}
+
+} // namespace
+
+class SideFileSearchTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Blocks named after the videos in the tree's folder.
+    void load_names(const TempTree &tree, const QString &folder, const QStringList &videos)
+    {
+        QVERIFY(load_video_names(tree.dir(folder), videos));
+        nBlocks = 0;
+    }
+
+private slots:
+    void init()
+    {
+        calls.clear();
+        pointsSeenByLoader.clear();
+        nBlocksAtLoader = -1;
+        std::fill(std::begin(probeAnswers), std::end(probeAnswers), 0);
+    }
+
+    // Which findings the search makes and where it stops.
+    void findings_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("loadFolder");
+        QTest::addColumn<QString>("expected"); // the findings set, in field order
+        QTest::addColumn<QString>("endFolder");
+        QTest::newRow("nmea beside wins over gpx") << QStringList{"v/a.mp4", "v/a.nmea", "v/a.gpx"} << "v"
+                                                   << "nmea" << "v";
+        QTest::newRow("A.txt in capitals counts") << QStringList{"v/x.mp4", "v/CLIPA.TXT"} << "v" << "nmea"
+                                                  << "v";
+        QTest::newRow("upper-case .NMEA counts") << QStringList{"v/a.mp4", "v/A.NMEA"} << "v" << "nmea" << "v";
+        QTest::newRow("data with dat stops") << QStringList{"v/a.mp4", "v/a.gpx", "v/data/x.dat", "gps/"}
+                                             << "v" << "gpx data dat" << "v/data";
+        QTest::newRow("data without dat goes on") << QStringList{"v/a.mp4", "v/data/", "v/data/x.dts"} << "v"
+                                                  << "data dts" << "v/data";
+        QTest::newRow("dat beside videos is not dts") << QStringList{"v/a.mp4", "v/a.dat"} << "v" << "" << "v";
+        QTest::newRow("changes build on each other")
+            << QStringList{"c/b/v/a.mp4", "c/gps/", "GPS/", "INFO/", "103gps/", "203gps/"} << "c/b/v"
+            << "gps GPS INFO numbered" << "103gps";
+        QTest::newRow("203gps when 103gps fails")
+            << QStringList{"v/a.mp4", "203gps/"} << "v" << "numbered" << "203gps";
+    }
+    void findings()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, loadFolder);
+        QFETCH(QString, expected);
+        QFETCH(QString, endFolder);
+        TempTree tree;
+        QVERIFY(tree.make(entries));
+        FolderListingScope scope;
+        const SideFileFindings f = find_side_files(tree.dir(loadFolder));
+        QStringList got;
+        const std::pair<bool, const char *> flags[] = {
+            {f.nmeaFiles, "nmea"}, {f.gpxFiles, "gpx"}, {f.dataEntered, "data"}, {f.datFiles, "dat"},
+            {f.dtsFiles, "dts"}, {f.gpsUp, "gps"}, {f.gpsUpCapital, "GPS"}, {f.infoEntered, "INFO"},
+            {f.numberedGps, "numbered"}};
+        for (const auto &flag : flags)
+            if (flag.first)
+                got << flag.second;
+        QCOMPARE(got.join(' '), expected);
+        QCOMPARE(QDir::cleanPath(f.folder.absolutePath()), QDir::cleanPath(tree.path(endFolder)));
+    }
+
+    // The GPX and DTS readers are to get the folder their files were listed in, not the one
+    // the later folder changes moved the search to.
+    void gpx_and_dts_keep_their_listing_folders()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"c/b/v/a.mp4", "c/b/v/a.gpx", "c/b/v/a.dts", "c/gps/"}));
+        const SideFileFindings f = find_side_files(tree.dir("c/b/v"));
+        QVERIFY(f.gpxFiles && f.dtsFiles && f.gpsUp);
+        QCOMPARE(QDir::cleanPath(f.folder.absolutePath()), tree.path("c/gps"));
+        QCOMPARE(QDir::cleanPath(f.gpxFolder.absolutePath()), tree.path("c/b/v"));
+        QCOMPARE(QDir::cleanPath(f.dtsFolder.absolutePath()), tree.path("c/b/v"));
+    }
+
+    // NMEA side files in other letter case are read, nBlocks is set before the reader.
+    void nmea_step_reads_side_files()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"v/CLIP1.MP4", "v/CLIP2.MP4"}));
+        QVERIFY(tree.write("v/clip1.nmea", kRmc));
+        QVERIFY(tree.write("v/CLIP2.NMEA", kRmc));
+        load_names(tree, "v", {"CLIP1.MP4", "CLIP2.MP4"});
+        ScriptedProgress progress;
+        FolderListingScope scope;
+        load_gps_data_for_videos(progress, tree.dir("v"), 2);
+        QCOMPARE(nBlocks, 2);
+        QCOMPARE(blocks[0].nPoints, 2);
+        QCOMPARE(blocks[1].nPoints, 2);
+        QCOMPARE(blocks[0].gpsFile.fileName(), QString("clip1.nmea"));
+        QCOMPARE(progress.steps, (QVector<int>{0, 1}));
+    }
+
+    void cancel_cuts_the_load()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"v/a.mp4", "v/b.mp4"}));
+        QVERIFY(tree.write("v/a.nmea", kRmc));
+        QVERIFY(tree.write("v/b.nmea", kRmc));
+        load_names(tree, "v", {"a.mp4", "b.mp4"});
+        ScriptedProgress progress(1);
+        load_gps_data_for_videos(progress, tree.dir("v"), 2);
+        QCOMPARE(nBlocks, 1);
+        QCOMPARE(blocks[0].nPoints, 2);
+    }
+
+    void no_videos_reads_nothing()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"v/a.nmea"}));
+        load_names(tree, "v", {});
+        ScriptedProgress progress;
+        load_gps_data_for_videos(progress, tree.dir("v"), 0);
+        QCOMPARE(nBlocks, 0);
+        QVERIFY(progress.begun.isEmpty());
+    }
+
+    // The chain tries its probes in order, the first answer chooses the loader, and no later
+    // probe runs; nBlocks is already n when the loader runs.
+    void chain_order_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("calls");
+        QTest::newRow("first answers") << QList<int>{1, 1, 0} << "probe0 load0(7,3)";
+        QTest::newRow("second answers with its value") << QList<int>{0, 29, 1} << "probe0 probe1 load1(29,3)";
+        QTest::newRow("none: last resort") << QList<int>{0, 0, 0} << "probe0 probe1 probe2 load9(0,3)";
+    }
+    void chain_order()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, calls);
+        for (int i = 0; i < 3; ++i)
+            probeAnswers[i] = answers[i];
+        TempTree tree;
+        load_names(tree, "", {"a.mp4", "b.mp4", "c.mp4"});
+        nBlocks = 3;
+        const ProbeChain chain{{{recording_probe<0>, recording_loader<0>, 7},
+                                {recording_probe<1>, recording_loader<1>, kProbeAnswer},
+                                {recording_probe<2>, recording_loader<2>, 5}},
+                               recording_loader<9>};
+        SilentProgress progress;
+        run_probe_chain(chain, progress, 3);
+        QCOMPARE(::calls.join(' '), calls);
+        QCOMPARE(nBlocksAtLoader, 3);
+    }
+
+    void type_dispatch_loads_listed_types_only()
+    {
+        const std::vector<CameraTypeRoute> routes{{{16, 29}, recording_loader<0>},
+                                                  {{19, 41, 43}, recording_loader<1>}};
+        SilentProgress progress;
+        load_by_camera_type(progress, 41, 2, routes);
+        load_by_camera_type(progress, 48, 2, routes);
+        QCOMPARE(calls.join(' '), QString("load1(41,2)"));
+    }
+
+    // Side files missed one video: the chain runs; the loader sees the videos without points,
+    // a video it fills takes the loader's points, the others keep their side-file points.
+    void chain_keeps_side_file_points()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"v/a.mp4", "v/b.mp4", "v/c.mp4"}));
+        load_names(tree, "v", {"a.mp4", "b.mp4", "c.mp4"});
+        nBlocks = 3;
+        blocks[0].nPoints = 2;
+        blocks[0].lat[0] = 48.0;
+        blocks[0].hasAlt = true;
+        blocks[1].nPoints = 1;
+        blocks[1].lat[0] = 48.0;
+        probeAnswers[0] = 1;
+        SilentProgress progress;
+        const ProbeChain seeing{{{recording_probe<0>, loader_seeing_points, 0}}, nullptr};
+        run_probe_chain(seeing, progress, 3);
+        QCOMPARE(pointsSeenByLoader, (QVector<int>{0, 0, 0}));
+        QCOMPARE(blocks[0].nPoints, 2);
+        QCOMPARE(blocks[0].lat[0], 48.0);
+        QVERIFY(blocks[0].hasAlt);
+
+        const ProbeChain filling{{{recording_probe<0>, loader_filling_block1, 0}}, nullptr};
+        run_probe_chain(filling, progress, 3);
+        QCOMPARE(blocks[0].nPoints, 2);
+        QCOMPARE(blocks[1].nPoints, 2);
+        QCOMPARE(blocks[1].lat[0], 11.0);
+        QCOMPARE(blocks[2].nPoints, 0);
+    }
+
+    // NMEA files that fit no video under the reader's rules: the reader reports the miss and
+    // the program's chain runs; with no probe or loader built yet nothing changes and the
+    // video whose side file was read keeps its points.
+    void nmea_miss_keeps_points_through_program_chain()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"v/a.mp4", "v/b.mp4"}));
+        QVERIFY(tree.write("v/a.nmea", kRmc));
+        load_names(tree, "v", {"a.mp4", "b.mp4"});
+        SilentProgress progress;
+        load_gps_data_for_videos(progress, tree.dir("v"), 2);
+        QCOMPARE(nBlocks, 2);
+        QCOMPARE(blocks[0].nPoints, 2);
+        QCOMPARE(blocks[1].nPoints, 0);
+    }
+
+    void numbered_gps_folder_reads_nmea_there()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"v/a.mp4"}));
+        QVERIFY(tree.write("103gps/a.nmea", kRmc));
+        load_names(tree, "v", {"a.mp4"});
+        SilentProgress progress;
+        load_gps_data_for_videos(progress, tree.dir("v"), 1);
+        QCOMPARE(blocks[0].nPoints, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(SideFileSearchTest)
+#include "tst_side_file_search.moc"

@@ -1,0 +1,141 @@
+// The analysis of a load's videos: ffmpeg once per batch of 200, videos with a ".cacheF" left
+// out, and no ".cacheF" for a video whose length stayed unknown. A stand-in ffmpeg (a shell
+// script written by the test) describes every input it is given and logs each run's count.
+
+#include "cache_folder.h"
+#include "configuration.h"
+#include "gps_cache.h"
+#include "loaded_videos.h"
+#include "shared_tables.h"
+#include "temp_tree.h"
+#include "video_analysis.h"
+
+#include <QtTest>
+
+namespace {
+
+// Describes each "-i" input as a four-second 160x120 video at 10 fps, except inputs whose
+// name holds "bad", which get no duration; appends the number of inputs to the log.
+const char *const kFakeFfmpeg = R"(#!/bin/sh
+n=0
+prev=
+for a in "$@"; do
+  if [ "$prev" = "-i" ]; then
+    echo "Input #$n, mov,mp4,m4a,3gp,3g2,mj2, from '$a':" >&2
+    case "$a" in
+      *bad*) ;;
+      *) echo "  Duration: 00:00:04.00, start: 0.000000, bitrate: 10 kb/s" >&2 ;;
+    esac
+    echo "  Stream #0:0: Video: h264, yuv420p, 160x120, 10 fps, 10 tbr" >&2
+    n=$((n+1))
+  fi
+  prev=$a
+done
+echo $n >> "$(dirname "$0")/runs.log"
+exit 1
+)";
+
+} // namespace
+
+class VideoAnalysisTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempTree tree;
+    QString ffmpeg;
+
+    QStringList runs() const
+    {
+        QFile log(tree.path("bin/runs.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    void load(int count, const QString &badName = QString())
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << (i == count - 1 && !badName.isEmpty() ? badName : QString("clip%1.mp4").arg(i, 4, 10, QChar('0')));
+        QVERIFY(tree.make(QStringList(names).replaceInStrings(QRegularExpression("^"), "v/")));
+        QVERIFY(load_video_names(tree.dir("v"), names));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        config.useCache = true;
+        ffmpeg = tree.path("bin/ffmpeg");
+        QVERIFY(tree.write("bin/ffmpeg", kFakeFfmpeg));
+        QVERIFY(QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void init()
+    {
+        QFile::remove(tree.path("bin/runs.log"));
+        QDir(tree.path("cache")).removeRecursively();
+        QDir().mkpath(tree.path("cache"));
+        cacheFolder = tree.path("cache");
+    }
+
+    void batches_data()
+    {
+        QTest::addColumn<int>("videos");
+        QTest::addColumn<int>("cached"); // videos whose ".cacheF" exists before
+        QTest::addColumn<QStringList>("runs");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("200: one run") << 200 << 0 << QStringList{"200"} << 201;
+        QTest::newRow("201: a second run") << 201 << 0 << QStringList{"200", "1"} << 202;
+        QTest::newRow("cached left out") << 201 << 1 << QStringList{"199", "1"} << 202;
+        QTest::newRow("all cached: no run") << 3 << 3 << QStringList{} << 4;
+    }
+    void batches()
+    {
+        QFETCH(int, videos);
+        QFETCH(int, cached);
+        QFETCH(QStringList, runs);
+        QFETCH(int, steps);
+        load(videos);
+        for (int i = 0; i < cached; ++i) {
+            blocks[i].duration = 7.5f;
+            QCOMPARE(save_video_info_cache(i), kCacheDone);
+            blocks[i].duration = -1.0f;
+        }
+        int stepCount = 0;
+        analyze_loaded_videos(ffmpeg, [&](int) { ++stepCount; });
+        QCOMPARE(this->runs(), runs);
+        QCOMPARE(stepCount, steps);
+        for (int i = 0; i < videos; ++i) {
+            QCOMPARE(blocks[i].duration, i < cached ? 7.5f : 4.0f);
+            QCOMPARE(blocks[i].frameWidth, i < cached ? 0 : 160);
+            QVERIFY(QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[i].movieFile)));
+        }
+        QVERIFY(videos_without_duration().isEmpty());
+    }
+
+    void unknown_length_is_named_and_not_cached()
+    {
+        load(3, "bad.mp4");
+        analyze_loaded_videos(ffmpeg, nullptr);
+        QCOMPARE(blocks[2].duration, -1.0f);
+        QCOMPARE(videos_without_duration(), QStringList{"bad.mp4"});
+        QVERIFY(QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[0].movieFile)));
+        QVERIFY(!QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[2].movieFile)));
+    }
+
+    void stopping_ends_after_the_run()
+    {
+        load(201);
+        int stepsAfterStop = 0;
+        bool stopped = false;
+        analyze_loaded_videos(ffmpeg, [&](int) { stepsAfterStop += stopped; },
+                              [&] { return stopped = true; });
+        QCOMPARE(runs(), QStringList{"200"});
+        QCOMPARE(stepsAfterStop, 0);
+        QVERIFY(!QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[0].movieFile)));
+    }
+};
+
+QTEST_GUILESS_MAIN(VideoAnalysisTest)
+#include "tst_video_analysis.moc"
