@@ -26,7 +26,7 @@ for a in "$@"; do
       *bad*) ;;
       *) echo "  Duration: 00:00:04.00, start: 0.000000, bitrate: 10 kb/s" >&2 ;;
     esac
-    echo "  Stream #0:0: Video: h264, yuv420p, 160x120, 10 fps, 10 tbr" >&2
+    echo "    Stream #$n:0: Video: h264, yuv420p, 160x120, 10 fps, 10 tbr" >&2
     n=$((n+1))
   fi
   prev=$a
