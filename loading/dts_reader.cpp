@@ -1,6 +1,6 @@
 #include "dts_reader.h"
 
-#include "folder_entries.h"
+#include "folder_listing.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "side_file_names.h"
@@ -149,18 +149,18 @@ bool load_dts(ReaderProgress &progress, const QDir &folder, int count)
         return true;
     count = qMin(count, kMaxBlocks);
     progress.begin(count);
-    const FolderEntries files(folder);
+    const FolderListingScope listedOnce; // each folder is listed once per call
     LastStoredFix last;
     bool result = true;
     for (int i = 0; i < count; ++i) {
         MovieBlock &block = blocks[i];
         const QString name =
             replace_extension(block.movieFile.fileName(), QStringLiteral(".dts"));
-        QString path = files.file_path_of(name);
+        QString path = existing_file_in(folder, name);
         // A front video "…F.MP4" may share the trip file of its pair, named without the "F";
         // only the file name loses it, never a folder on the way.
         if (path.isEmpty())
-            path = files.file_path_of(QString(name).remove(QLatin1Char('F')));
+            path = existing_file_in(folder, QString(name).remove(QLatin1Char('F')));
         QFile file(path);
         SideTrack track(last);
         const DtsContent content = path.isEmpty() || !file.open(QIODevice::ReadOnly)

@@ -118,3 +118,11 @@ QStringList matching_entries(const QString &folderPath, const QStringList &patte
     }
     return matches;
 }
+
+QString existing_file_in(const QDir &folder, const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return QString();
+    const QString path = existing_path_any_case(folder.absoluteFilePath(name));
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}

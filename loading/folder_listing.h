@@ -5,6 +5,7 @@
 // case. While a FolderListingScope lives (one load), each folder is listed once and every
 // later lookup in it is answered from that listing; without a scope each lookup lists anew.
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -27,3 +28,7 @@ QString existing_path_any_case(const QString &path);
 // The folder's entry names that match any of the wildcard patterns ("*.nmea", "?"),
 // letter case ignored, in name order. Files and folders alike.
 QStringList matching_entries(const QString &folderPath, const QStringList &patterns);
+
+// The absolute path of the file called name (no folder part) in folder, found as
+// existing_path_any_case finds it; "" when there is none or the entry is a folder.
+QString existing_file_in(const QDir &folder, const QString &name);

@@ -1,6 +1,6 @@
 #include "gpx_reader.h"
 
-#include "folder_entries.h"
+#include "folder_listing.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "side_file_names.h"
@@ -94,13 +94,13 @@ int load_gpx(ReaderProgress &progress, const QDir &folder, int count)
         return 1;
     count = qMin(count, kMaxBlocks);
     progress.begin(count);
-    const FolderEntries files(folder);
+    const FolderListingScope listedOnce; // each folder is listed once per call
     LastStoredFix last;
     bool warned = false;
     int result = 1;
     for (int i = 0; i < count; ++i) {
         MovieBlock &block = blocks[i];
-        const QString path = files.file_path_of(
+        const QString path = existing_file_in(folder, 
             replace_extension(block.movieFile.fileName(), QStringLiteral(".gpx")));
         QFile file(path);
         SideTrack track(last);

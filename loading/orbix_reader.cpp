@@ -1,6 +1,6 @@
 #include "orbix_reader.h"
 
-#include "folder_entries.h"
+#include "folder_listing.h"
 #include "gps_points.h"
 #include "nmea_sentences.h"
 #include "reader_progress.h"
@@ -245,7 +245,7 @@ void load_gps_data_orbix(ReaderProgress &progress, const QDir &folder, int count
         return;
     count = qMin(count, kMaxBlocks);
     progress.begin(count);
-    const FolderEntries files(folder);
+    const FolderListingScope listedOnce; // each folder is listed once per call
     for (int i = 0; i < count; ++i) {
         if (!reader_next_video(progress, i, count))
             break;
@@ -256,7 +256,7 @@ void load_gps_data_orbix(ReaderProgress &progress, const QDir &folder, int count
         int rule = 0;
         QString path;
         for (; rule < names.size(); ++rule) {
-            path = files.file_path_of(names.at(rule));
+            path = existing_file_in(folder, names.at(rule));
             if (!path.isEmpty())
                 break;
         }

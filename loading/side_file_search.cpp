@@ -1,8 +1,11 @@
 #include "side_file_search.h"
 
+#include "dts_reader.h"
 #include "folder_listing.h"
+#include "gpx_reader.h"
 #include "nexar_beam_reader.h"
 #include "nmea_reader.h"
+#include "orbix_reader.h"
 #include "probe_chain.h"
 #include "shared_tables.h"
 
@@ -50,26 +53,41 @@ void probe_chain_step(GpsSourceRun &run)
         run_probe_chain(camera_probe_chain(), run.progress, run.n, run.stopped);
 }
 
+bool any_folder_change(const SideFileFindings &f)
+{
+    return f.dataEntered || f.gpsUp || f.gpsUpCapital || f.infoEntered || f.numberedGps;
+}
+
 // The decision once nothing beside the videos or in "data" decided: the first row whose
-// finding holds runs its reader, which says whether the probe chain follows. The GPX, DTS
-// and orbix readers join as rows of their own, in this order, when they exist:
-//     {gpx_found, run_gpx}         before the numbered gps row: load_gpx(progress,
-//                                  f.gpxFolder, n); chain when it returned false, no DTS
-//                                  files were found and no folder change succeeded
-//     {dts_found, run_dts}         next: load_dts(progress, f.dtsFolder, n); chain when it
-//                                  returned false and no folder change succeeded
-//     {side_folder_entered, run_orbix}  after the numbered gps row: load_gps_data_orbix(
-//                                  progress, f.folder, n); never the chain
-// Until then a load with such files goes on to the rows below.
+// finding holds runs its reader, which says whether the probe chain follows. The GPX and
+// DTS readers get the folder where their files were listed, not where later folder changes
+// moved the search.
 struct DecisionRow {
     bool (*applies)(const SideFileFindings &f);
     bool (*run)(GpsSourceRun &run, const SideFileFindings &f); // true: the probe chain follows
 };
 
 const DecisionRow decisionTable[] = {
+    {[](const SideFileFindings &f) { return f.gpxFiles; },
+     [](GpsSourceRun &run, const SideFileFindings &f) {
+         const bool allRead = load_gpx(run.progress, f.gpxFolder, run.n) != 0;
+         return !allRead && !f.dtsFiles && !any_folder_change(f);
+     }},
+    {[](const SideFileFindings &f) { return f.dtsFiles; },
+     [](GpsSourceRun &run, const SideFileFindings &f) {
+         const bool allRead = load_dts(run.progress, f.dtsFolder, run.n);
+         return !allRead && !any_folder_change(f);
+     }},
     {[](const SideFileFindings &f) { return f.numberedGps; },
      [](GpsSourceRun &run, const SideFileFindings &f) {
          load_gps_data_nmea(run.progress, f.folder, run.n);
+         return false;
+     }},
+    {[](const SideFileFindings &f) {
+         return f.dataEntered || f.gpsUp || f.gpsUpCapital || f.infoEntered;
+     },
+     [](GpsSourceRun &run, const SideFileFindings &f) {
+         load_gps_data_orbix(run.progress, f.folder, run.n);
          return false;
      }},
     {[](const SideFileFindings &) { return true; },
@@ -123,9 +141,11 @@ void load_gps_data_for_videos(ReaderProgress &progress, const QDir &loadFolder, 
         return;
     }
     if (f.dataEntered && f.datFiles) {
-        // With ".gpx" files beside the videos, load_gpx(progress, f.gpxFolder, n) reads them
-        // here instead, once it exists. The probe chain never follows this step.
-        nmea_step(run, f.dataFolder);
+        // The probe chain never follows this step, whatever the reader found.
+        if (f.gpxFiles)
+            load_gpx(run.progress, f.gpxFolder, run.n);
+        else
+            nmea_step(run, f.dataFolder);
         return;
     }
     for (const DecisionRow &row : decisionTable) {

@@ -258,6 +258,53 @@ private slots:
         QCOMPARE(blocks[1].nPoints, 0);
     }
 
+    // The decision table hands each kind of side file to its own reader, with the folder
+    // where those files were listed.
+    void side_file_readers_data()
+    {
+        const QByteArray gpx =
+            "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>t</name><trkseg>"
+            "<trkpt lat=\"21.5\" lon=\"3.25\"><time>2024-05-01T08:00:00Z</time></trkpt>"
+            "<trkpt lat=\"21.501\" lon=\"3.25\"><time>2024-05-01T08:00:01Z</time></trkpt>"
+            "</trkseg></trk></gpx>\n";
+        const QByteArray dts =
+            "<?xml version=\"1.0\"?><dts><trips><trip><name>Home</name><segments>"
+            "<segment date=\"2024-05-01\" time=\"08:00:00\" lat=\"21.5\" lon=\"3.25\"/>"
+            "<segment date=\"2024-05-01\" time=\"08:00:01\" lat=\"21.501\" lon=\"3.25\"/>"
+            "</segments></trip></trips></dts>\n";
+        const QByteArray orbix = "A,010524,080000.000,2130.0000,N,00315.0000,E,12.5,0.01,-0.02,0.03\n"
+                                 "A,010524,080001.000,2130.0600,N,00315.0000,E,12.5,0.01,-0.02,0.03\n";
+        QTest::addColumn<QString>("sideFile");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<double>("firstLat");
+        QTest::newRow("gpx beside") << "b/v/MOVI0042A.gpx" << gpx << QStringList{} << 21.5;
+        QTest::newRow("gpx beside, gps folder entered")
+            << "b/v/MOVI0042A.gpx" << gpx << QStringList{"gps/"} << 21.5;
+        QTest::newRow("gpx beside, dat in data") << "b/v/MOVI0042A.gpx" << gpx
+                                                 << QStringList{"b/v/data/x.dat"} << 21.5;
+        QTest::newRow("dts beside, gps folder entered")
+            << "b/v/MOVI0042A.dts" << dts << QStringList{"gps/"} << 21.5;
+        QTest::newRow("orbix log in ../../gps") << "gps/gps0042.log" << orbix << QStringList{} << 21.5;
+        QTest::newRow("orbix log in data") << "b/v/data/gps0042.log" << orbix << QStringList{} << 21.5;
+    }
+
+    void side_file_readers()
+    {
+        QFETCH(QString, sideFile);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, folders);
+        QFETCH(double, firstLat);
+        TempTree tree;
+        QVERIFY(tree.make(QStringList{"b/v/MOVI0042A.MOV"} + folders));
+        QVERIFY(tree.write(sideFile, content));
+        load_names(tree, "b/v", {"MOVI0042A.MOV"});
+        SilentProgress progress;
+        load_gps_data_for_videos(progress, tree.dir("b/v"), 1);
+        QCOMPARE(blocks[0].nPoints, 2);
+        QVERIFY(qAbs(blocks[0].lat[0] - firstLat) < 1e-6);
+    }
+
     void numbered_gps_folder_reads_nmea_there()
     {
         TempTree tree;
