@@ -196,7 +196,8 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
         dataWin->show_vehicle();
     open_settings()->setValue(QStringLiteral("movieDirectory"), folder.absolutePath());
     reset_video_lists();
-    // The audio-event button's idle text comes with the audio events of the graph window.
+    if (graphWin)
+        graphWin->set_audio_events_label(-1);
 
     pair_videos_and_load_gps_data(files, folder);
     if (closingDown)
@@ -237,8 +238,10 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
         controlCenterWin->build_trip_list();
     }
     const bool hasPoints = total_points() > 0;
-    if (hasPoints && graphWin)
+    if (hasPoints && graphWin) {
+        graphWin->set_current_tab(0);
         graphWin->draw_graph_curve(GraphSpeed);
+    }
 
     currentMBlock = 0;
     currentBlock = 0;
@@ -257,6 +260,8 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
         graphWin->set_graph_tabs(first.hasAlt, first.hasHdop, first.hasSats, first.hasGforce);
     update_channel_actions(0, 0);
     fill_jump_to_list();
+    if (dataWin)
+        dataWin->update_speed_range();
     if (mapWin) {
         mapWin->draw_route_polylines();
         mapWin->add_start_markers();
