@@ -1,5 +1,7 @@
 #include "process_runner.h"
 
+#include "shared_tables.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -34,7 +36,8 @@ ProcessResult run_process(const ProcessRun &run)
             break;
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (run.cancelled && run.cancelled()) {
+        // Closing the program ends every wait: nothing may load once the window is gone.
+        if (closingDown || (run.cancelled && run.cancelled())) {
             result.cancelled = true;
             break;
         }

@@ -18,7 +18,8 @@ struct ProcessRun {
     QString stderrFile;
     // Milliseconds before the program is killed; 0 or less means no limit other than cancel.
     int timeoutMs = 600000;
-    // Asked between rounds of event processing; true kills the program.
+    // Asked between rounds of event processing; true kills the program. The program is also
+    // killed (as cancelled) once the main window's close routine has run (closingDown).
     std::function<bool()> cancelled;
 };
 

@@ -14,6 +14,7 @@ int32_t probe_index = 0;
 GlobalStatistics GlobalStats;
 GpsSample currentSample;
 char *sharedTextBuffer = nullptr;
+bool closingDown = false;
 
 namespace {
 

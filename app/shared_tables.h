@@ -103,6 +103,14 @@ extern GpsSample currentSample;
 constexpr int kSharedTextBufferSize = 2000000;
 extern char *sharedTextBuffer;
 
+// Set by the main window's close routine (cleared when a main window is built). Code that waits
+// while the event loop runs (an external program, a reader's progress dialog, a playlist wait)
+// may see the window close during its wait: it must give up as soon as the wait returns and
+// touch no window and start no playback afterwards. The point, audio and text arrays stay
+// allocated until the main window is destroyed, after the event loop has returned, so a wait
+// that is still unwinding never writes into freed memory.
+extern bool closingDown;
+
 // Allocates the fourteen point arrays of every record, zero-filled and lazily backed by the
 // kernel, so untouched points cost no memory. Returns -1 on success, otherwise the index of
 // the first record whose arrays could not all be allocated (earlier records keep theirs).

@@ -5,7 +5,9 @@
 
 bool reader_next_video(ReaderProgress &progress, int index, int count)
 {
-    if (progress.next_video(index, count))
+    // The progress dialog runs pending events: the window may have been closed meanwhile, and
+    // then the load ends here like a cancel.
+    if (progress.next_video(index, count) && !closingDown)
         return true;
     nBlocks = index;
     return false;

@@ -28,8 +28,9 @@ public:
     void end() override {}
 };
 
-// Reports the step to progress; on a cancel it cuts the load at this video (nBlocks
-// becomes index, so the videos read before it keep their points) and returns false.
+// Reports the step to progress; on a cancel, or when the main window was closed during the
+// step (closingDown), it cuts the load at this video (nBlocks becomes index, so the videos
+// read before it keep their points) and returns false.
 bool reader_next_video(ReaderProgress &progress, int index, int count);
 // The label shown before a video: "Processing %1 of %2..." with the 1-based position.
 QString reader_progress_label(int index, int count);

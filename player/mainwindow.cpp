@@ -30,6 +30,8 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     register_compiled_resources();
+    // One main window per run; a test builds several, one after the other.
+    closingDown = false;
     ui = new Ui_MainWindow;
     ui->setupUi(this);
     player1 = new QMediaPlayer(nullptr, QMediaPlayer::VideoSurface);
@@ -85,6 +87,11 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The close routine leaves the arrays alone: code that was waiting when the window closed
+    // may still have written into them until the event loop returned. The window is destroyed
+    // after that, so they go now.
+    free_audio_arrays();
+    release_point_arrays();
     delete ui;
     delete player2;
     delete player1;
@@ -239,8 +246,6 @@ void MainWindow::enable_actions(bool disable)
     playing = false;
     nonUnitRate = false;
 }
-
-void MainWindow::mediaStateChanged(QMediaPlayer::State) {}
 
 void MainWindow::durationChanged(qint64 duration)
 {

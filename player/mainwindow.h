@@ -92,6 +92,9 @@ public:
     void show_video_info(int block);
     // The "n of m videos" label: play-order position and length.
     void show_track_number();
+    // Both players to a position given by the user or another window; a video that is still
+    // loading is then not moved to the start skip.
+    void seek_players(qint64 position);
     // Moves `steps` videos along the play order from the one the video slider shows
     // (back when negative), stopping at either end.
     void jump_videos(int steps);
@@ -105,6 +108,12 @@ public slots:
     void position_changed_slot(qint64 position);
     void media_status_changed_slot(QMediaPlayer::MediaStatus status);
     void play_next_slot();
+    // The front playlist moved to another entry: by itself at the end of a video or past one
+    // it cannot play, or because a video was selected. The labels, the rear playlist and the
+    // companion windows follow the entry it holds.
+    void front_playlist_moved_slot(int index);
+    // The player 1 video now in the players came in from its beginning.
+    void front_media_changed_slot();
     void resize_done_slot();
 
     void open_folder_slot();
@@ -184,18 +193,23 @@ private:
     // Shows the rate row on the form and gives it to both players; the fast timer follows.
     void apply_rate_row(int row);
     void connect_form();
+    // Stops the playback timers and shows the play icon, leaving the players alone (at the
+    // end of the play order they are stopping by themselves).
+    void stop_playback_timers();
     // A click on the seek or video slider jumps there instead of paging.
     void jump_slider_to_click(QSlider *slider);
     void create_companion_windows();
     void show_companion_windows();
 
     bool autoloadConsidered = false;
-    bool closingDown = false; // the close routine runs once
     int refreshTimerId = 0;
     int fastTimerId = 0;
     int dashTimerId = 0;
     bool playing = false;
     bool resumeAfterSeek = false; // playing when the seek slider was pressed
+    // The player 1 video came in from its beginning and nothing has moved it since: the
+    // start skip applies once it has loaded.
+    bool startSkipPending = false;
     bool nonUnitRate = false;
     int rateIndex = 5;
     int channelMode = 2;

@@ -3,6 +3,10 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "window_pointers.h"
+
+#include <QMediaPlaylist>
+
 void MainWindow::connect_form()
 {
     const struct {
@@ -88,5 +92,10 @@ void MainWindow::connect_form()
     connect(player1, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
             &MainWindow::handleError);
     connect(player1, &QMediaPlayer::mediaStatusChanged, this, &MainWindow::media_status_changed_slot);
+    connect(player1, &QMediaPlayer::currentMediaChanged, this, &MainWindow::front_media_changed_slot);
+    // Where playback stands is read from the front playlist, never counted from the ends of
+    // videos: the player skips a video it cannot play without an end of its own.
+    connect(frontPlaylist, &QMediaPlaylist::currentIndexChanged, this,
+            &MainWindow::front_playlist_moved_slot);
     connect(&resizeTimer, &QTimer::timeout, this, &MainWindow::resize_done_slot);
 }

@@ -45,14 +45,50 @@ void MainWindow::show_video_info(int block)
     currentBlock = block;
     update_channel_actions(block, channelMode);
 
-    // The rear playlist may have moved on by itself already. Setting its index again would
-    // load the same video a second time while GStreamer is still switching to it, which can
-    // abort the player.
-    if (is_dual_channel() && rearPlaylist->currentIndex() != currentMBlock)
+    // Both playlists stand on the same entry, whichever picture shows. The rear playlist may
+    // have moved on by itself already: setting its index again would load the same video a
+    // second time while GStreamer is still switching to it, which can abort the player.
+    if (rearPlaylist && rearPlaylist->currentIndex() != currentMBlock)
         rearPlaylist->setCurrentIndex(currentMBlock);
     show_pip_widget(b);
 
     show_video_labels(block, false);
+}
+
+void MainWindow::front_playlist_moved_slot(int index)
+{
+    // -1: the playlist was emptied, ran past its last entry or a hidden video was selected;
+    // the labels stay on the video they show (the player's state tells the rest).
+    if (index < 0 || index >= nMBlocks || index >= kMaxBlocks)
+        return;
+    // select_video has put the entry there and shows it itself.
+    if (index == currentMBlock && mBlock[index] == currentBlock)
+        return;
+    currentMBlock = index;
+    currentBlock = mBlock[index];
+    layout_video_widget(ui->videoWidget);
+    layout_video_widget(ui->videoWidget2);
+    show_video_info(currentBlock);
+}
+
+void MainWindow::front_media_changed_slot()
+{
+    startSkipPending = true;
+}
+
+void MainWindow::seek_players(qint64 position)
+{
+    startSkipPending = false;
+    player1->setPosition(position);
+    player2->setPosition(position);
+}
+
+void MainWindow::mediaStateChanged(QMediaPlayer::State state)
+{
+    // The player stops by itself after the last video, or when it cannot play the rest of
+    // the play order: playback is then over, and the play button says so.
+    if (state == QMediaPlayer::StoppedState && playing)
+        stop_playback_timers();
 }
 
 void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus status)
@@ -63,11 +99,16 @@ void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus status)
     }
     if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia)
         return;
+    // Only a video that came into the players from its beginning is skipped into; a jump to a
+    // position (map, graph, geotag, "Vmax", the sliders) cancels the skip, even when the video
+    // is still loading.
+    if (!startSkipPending)
+        return;
+    if (status == QMediaPlayer::BufferedMedia)
+        startSkipPending = false;
     if (!is_loaded_block(currentBlock) || nMBlocks <= 0 || currentBlock == mBlock[0])
         return;
     const qint64 skipMs = start_skip_ms(config.skip, blocks[currentBlock].duration);
-    // Only a video that starts from its beginning is skipped into: a jump to a position
-    // (map, graph, geotag) may land here while the video is still loading.
     if (skipMs > 0 && valid_player_position(player1->position()) < skipMs) {
         player1->setPosition(skipMs);
         player2->setPosition(skipMs);
@@ -76,19 +117,17 @@ void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus status)
 
 void MainWindow::play_next_slot()
 {
-    const int previous = currentMBlock;
-    ++currentMBlock;
-    if (previous < nMBlocks - 1) {
-        currentBlock = mBlock[currentMBlock];
-        layout_video_widget(ui->videoWidget);
-        layout_video_widget(ui->videoWidget2);
-        // The first-channel playlist has already moved on by itself.
-        show_video_info(currentBlock);
+    // The front playlist moves on by itself; the video shown follows the entry it holds.
+    const int index = frontPlaylist ? frontPlaylist->currentIndex() : -1;
+    if (index >= 0 && index != currentMBlock) {
+        front_playlist_moved_slot(index);
         return;
     }
-    // The last video of the play order ended.
-    pause_button_slot();
-    currentMBlock = nMBlocks - 1;
+    // The last video of the play order ended (or the playlist already ran past it): playback
+    // stops with the position on that video. An earlier video that ended waits for the
+    // playlist to report its next entry.
+    if (index < 0 || currentMBlock >= nMBlocks - 1)
+        stop_playback_timers();
 }
 
 void MainWindow::position_changed_slot(qint64 position)
@@ -108,8 +147,7 @@ void MainWindow::seek_slider_pressed_slot()
 
 void MainWindow::set_position_slot(int position)
 {
-    player1->setPosition(position);
-    player2->setPosition(position);
+    seek_players(position);
 }
 
 void MainWindow::seek_slider_released_slot()
@@ -152,8 +190,7 @@ void MainWindow::jump_slider_to_click(QSlider *slider)
     if (slider == ui->seekSlider) {
         // A position report between the two seeks would pull the slider back.
         disconnect(player1, &QMediaPlayer::positionChanged, this, &MainWindow::position_changed_slot);
-        player1->setPosition(value);
-        player2->setPosition(value);
+        seek_players(value);
         connect(player1, &QMediaPlayer::positionChanged, this, &MainWindow::position_changed_slot);
         if (!playing)
             refresh_main_window();
@@ -168,8 +205,7 @@ void MainWindow::instant_replay_slot()
                                            config.instantReplay);
     pause_playback();
     // Both channels go to the same moment; the playback loop's resync keeps them together.
-    player1->setPosition(target);
-    player2->setPosition(target);
+    seek_players(target);
     start_playback();
     refresh_main_window();
 }
@@ -201,12 +237,12 @@ void MainWindow::forwardY_button_slot()
 
 void MainWindow::pause_button_slot()
 {
-    const bool wasPlaying = playing;
-    if (wasPlaying)
+    if (playing)
         pause_playback();
     else
         start_playback();
-    set_play_icon(!wasPlaying);
+    // The icon tells what the players do: nothing plays when the play order is empty.
+    set_play_icon(playing);
 }
 
 void MainWindow::show_in_finder_slot()

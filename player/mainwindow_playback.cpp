@@ -18,6 +18,7 @@
 #include "window_forwarders.h"
 #include "window_pointers.h"
 
+#include <QMediaPlaylist>
 #include <QTimerEvent>
 
 namespace {
@@ -34,6 +35,20 @@ void stop_timer(QObject *owner, int *id)
 
 void MainWindow::start_playback()
 {
+    // Nothing plays once the window is closing (a load may still be unwinding).
+    if (closingDown)
+        return;
+    if (frontPlaylist && frontPlaylist->currentIndex() < 0) {
+        // After the last video ended the playlist stands before its first entry, and the
+        // player would start the first video while the labels show the last: the video the
+        // labels show plays again. With no video in the play order there is nothing to play.
+        if (currentMBlock < 0 || currentMBlock >= nMBlocks || frontPlaylist->isEmpty()) {
+            stop_playback_timers();
+            return;
+        }
+        frontPlaylist->setCurrentIndex(currentMBlock);
+        rearPlaylist->setCurrentIndex(currentMBlock);
+    }
     if (nonUnitRate && fastTimerId == 0)
         fastTimerId = startTimer(kFastTickMs, Qt::CoarseTimer);
     if (player1->state() != QMediaPlayer::PlayingState)
@@ -47,17 +62,22 @@ void MainWindow::start_playback()
 
 void MainWindow::pause_playback()
 {
-    // The fast timer runs only at another rate than "1x"; stopping it whenever it runs keeps
-    // it from outliving a pause.
-    stop_timer(this, &fastTimerId);
     if (player1->state() == QMediaPlayer::PlayingState) {
         player1->pause();
         player2->pause();
-        set_play_icon(false);
     }
+    stop_playback_timers();
+}
+
+void MainWindow::stop_playback_timers()
+{
+    // The fast timer runs only at another rate than "1x"; stopping it whenever it runs keeps
+    // it from outliving a pause.
+    stop_timer(this, &fastTimerId);
     stop_timer(this, &refreshTimerId);
     stop_timer(this, &dashTimerId);
     playing = false;
+    set_play_icon(false);
 }
 
 void MainWindow::play_players()

@@ -80,7 +80,8 @@ void MainWindow::show_video_labels(int block, bool sizeOnlyForSecondChannel)
                                                      double(b.frameRate), b.frameWidth,
                                                      b.frameHeight));
     ui->movieToolButton->setToolTip(currentVideoFile.filePath());
-    set_play_icon(true);
+    // Selecting a video plays it, unless it is not in the play order (nothing to play).
+    set_play_icon(playing);
     ui->switchToolbarAction->setEnabled(has_both_channels(b));
     if (controlCenterWin)
         controlCenterWin->highlight_movie_row(block);
@@ -153,8 +154,8 @@ void goto_video_position(int block, qint64 milliseconds)
     const bool otherVideo = block != currentBlock;
     if (otherVideo)
         w->select_video(block);
-    w->front_player()->setPosition(milliseconds);
-    w->rear_player()->setPosition(milliseconds);
+    // A jump lands where it was asked for, also within the start skip of a later video.
+    w->seek_players(milliseconds);
     if (otherVideo && !wasPlaying)
         w->pause_playback();
     refresh_main_window();

@@ -59,8 +59,13 @@ void MainWindow::file_close_slot()
             killTimer(*id);
         *id = 0;
     }
-    free_audio_arrays();
-    release_point_arrays();
+    playing = false;
+    // A load that was waiting when the window closed may take a moment to unwind; the
+    // pictures and the sound end now.
+    player1->stop();
+    player2->stop();
+    // The point, audio and text arrays are released by the destructor, once the event loop
+    // has returned: a reader or a process wait below this call may still write into them.
     close();
 }
 

@@ -70,6 +70,14 @@ int block_after_toggle(int block)
     return first_enabled_from(block);
 }
 
+int block_to_keep_after_rebuild()
+{
+    if (nMBlocks <= 0)
+        return -1;
+    const int next = first_enabled_from(currentBlock);
+    return next >= 0 ? next : mBlock[0];
+}
+
 int play_order_at(int position)
 {
     if (position < 0 || position >= nMBlocks || position >= kMaxBlocks)

@@ -21,6 +21,11 @@ int block_after_range_change(int first, int count, bool enable);
 // the first enabled video at or after it. -1: make none current.
 int block_after_toggle(int block);
 
+// The video to go on with when a rebuild of the play order chose none: the current one when
+// it is still enabled, else the first enabled video after it, else the first of the play
+// order. -1 when no video is enabled.
+int block_to_keep_after_rebuild();
+
 // mBlock[position]; -1 when the position lies outside the play order.
 int play_order_at(int position);
 // The play-order position `steps` videos on from `position` (back when negative), kept

@@ -55,10 +55,15 @@ int32_t gps_search_key(const QDateTime &playbackTime);
 QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSeconds,
                               int clockBiasSeconds);
 
+// Block and point handed to the graph and the control center when a tick found no sample (a
+// block without points, a moment past the last point): they then mark no point. Block 0,
+// point 0 would name a real point of the first video.
+constexpr int kNoSample = -1;
+
 struct SampleLookup {
     bool found = false; // false: the previous sample is kept
-    int block = 0;      // block and point of the sample; 0 and 0 when none was found
-    int point = 0;
+    int block = kNoSample; // block and point of the sample; kNoSample when none was found
+    int point = kNoSample;
     GpsSample sample;
 };
 // The first point of the block whose time reaches the key, with the distance travelled up to

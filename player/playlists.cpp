@@ -6,6 +6,7 @@
 #include "graph_dialog.h"
 #include "map_dialog.h"
 #include "play_order.h"
+#include "playback_clock.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "video_selection.h"
@@ -28,19 +29,16 @@ void fill_playlists()
     }
 }
 
+// Where the front player stood before the last refill, which empties the players.
+qint64 positionBeforeRebuild = 0;
+bool playingBeforeRebuild = false;
+
 bool enabled_blocks_have_points()
 {
     for (int k = 0; k < nMBlocks; ++k)
         if (blocks[mBlock[k]].nPoints > 0)
             return true;
     return false;
-}
-
-// select_video ignores -1 (none to make current).
-void select(int block)
-{
-    if (mainWin)
-        mainWin->select_video(block);
 }
 
 } // namespace
@@ -55,7 +53,7 @@ void rebuild_playlists(int first, int count, bool enable)
     set_blocks_enabled(first, count, enable);
     rebuild_playlists_on_invert();
     update_video_counter();
-    select(block_after_range_change(first, count, enable));
+    select_after_rebuild(block_after_range_change(first, count, enable));
 }
 
 void rebuild_playlists_on_toggle(int block, bool enabled)
@@ -63,13 +61,42 @@ void rebuild_playlists_on_toggle(int block, bool enabled)
     set_blocks_enabled(block, 1, enabled);
     rebuild_playlists_on_invert();
     update_video_counter();
-    select(block_after_toggle(block));
+    select_after_rebuild(block_after_toggle(block));
 }
 
 void rebuild_playlists_on_invert()
 {
+    if (mainWin) {
+        positionBeforeRebuild = valid_player_position(mainWin->front_player()->position());
+        playingBeforeRebuild = mainWin->is_playing();
+    }
     rebuild_play_order();
     fill_playlists();
+}
+
+void select_after_rebuild(int block)
+{
+    if (!mainWin)
+        return;
+    if (block >= 0) {
+        mainWin->select_video(block);
+        return;
+    }
+    const int kept = block_to_keep_after_rebuild();
+    if (kept < 0) {
+        // The emptied players may still report that they play.
+        mainWin->front_player()->stop();
+        mainWin->rear_player()->stop();
+        mainWin->pause_playback();
+        return;
+    }
+    const bool sameVideo = kept == currentBlock;
+    mainWin->select_video(kept);
+    if (!sameVideo)
+        return;
+    mainWin->seek_players(positionBeforeRebuild);
+    if (!playingBeforeRebuild)
+        mainWin->pause_playback();
 }
 
 void update_video_counter()

@@ -18,8 +18,13 @@ void rebuild_playlists(int first, int count, bool enable);
 // made current.
 void rebuild_playlists_on_toggle(int block, bool enabled);
 // After the caller inverted every video's enabled state: the play order and the playlists
-// only; the caller refreshes the counter and chooses the video.
+// only; the caller refreshes the counter and chooses the video (select_after_rebuild).
 void rebuild_playlists_on_invert();
+// Refilling the playlists empties the players. Makes `block` current (select_video), or with
+// -1 goes on with the current video where it stood, playing or paused as before, when it is
+// still enabled, else with the next enabled one; with no video enabled playback stops, so
+// the play button never claims a playback that is not there.
+void select_after_rebuild(int block);
 // Everything that counts or draws the enabled videos: the jump-to list, the video slider
 // and "n of m videos", the map's route and start markers, the statistics, the graphs, and a
 // refresh of the current moment.

@@ -24,7 +24,8 @@ public:
 
     QListWidget *tripsListWidget = nullptr;
 
-    // Per playback tick: distances from the position to every geotag.
+    // Per playback tick: distances from the position to every geotag; block and point -1
+    // (kNoSample) when no sample was found.
     void update_geotag_distances(bool hasAlt, int block, int point, double latitude,
                                  double longitude, double altitude);
 };

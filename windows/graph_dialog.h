@@ -62,7 +62,8 @@ public:
     void draw_graph_curve(int kind);
     void redraw_speed_graph();
 
-    // Per playback tick, once per graph kind; block and point 0 when no sample was found.
+    // Per playback tick, once per graph kind; block and point -1 (kNoSample) when no sample
+    // was found: no point is marked then.
     void update_graph_cursor(int kind, int block, int point, const QDateTime &displayedTime,
                              int satellites, double altitude, double distance, double bearing,
                              double speed, float hdop, float gX, float gY, float gZ);

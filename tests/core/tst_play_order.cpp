@@ -135,6 +135,28 @@ private slots:
         QCOMPARE(block_after_toggle(toggled), selected);
     }
 
+    // A rebuild whose rule chose no video goes on with the current one, else the next one.
+    void kept_after_rebuild_data()
+    {
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("kept");
+
+        QTest::newRow("current still shown") << QList<int>{4, 5} << 2 << 2;
+        QTest::newRow("current hidden: the next shown") << QList<int>{2, 3} << 2 << 4;
+        QTest::newRow("nothing shown after it: the first") << QList<int>{0, 4, 5} << 4 << 1;
+        QTest::newRow("none shown") << QList<int>{0, 1, 2, 3, 4, 5} << 3 << -1;
+    }
+    void kept_after_rebuild()
+    {
+        QFETCH(QList<int>, hidden);
+        QFETCH(int, current);
+        QFETCH(int, kept);
+
+        load_videos(6, hidden, current);
+        QCOMPARE(block_to_keep_after_rebuild(), kept);
+    }
+
     void step_data()
     {
         QTest::addColumn<int>("videos");

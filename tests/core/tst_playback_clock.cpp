@@ -242,8 +242,9 @@ private slots:
         const SampleLookup r = find_gps_sample(block, key, previous);
         QCOMPARE(r.found, found);
         if (!found) {
-            QCOMPARE(r.block, 0);
-            QCOMPARE(r.point, 0);
+            // "No sample", not the first point of the first video.
+            QCOMPARE(r.block, kNoSample);
+            QCOMPARE(r.point, kNoSample);
             QCOMPARE(r.sample.lat, -33.0);
             QCOMPARE(r.sample.speed, 12.0);
             QCOMPARE(r.sample.distanceSoFar, 42.0);

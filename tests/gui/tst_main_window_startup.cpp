@@ -1,5 +1,6 @@
 // The main window's start-up and close: what a user sees before any video is loaded, which
-// companion windows come up, and what the close writes for the next start.
+// companion windows come up, what the close writes for the next start, closing while a load
+// waits, and the fatal start without ffmpeg (run in a child copy of this test program).
 
 #include "configuration.h"
 #include "control_center_dialog.h"
@@ -8,17 +9,52 @@
 #include "fake_credential_backend.h"
 #include "held_modifiers.h"
 #include "graph_dialog.h"
+#include "loaded_videos.h"
 #include "mainwindow.h"
 #include "map_dialog.h"
+#include "nmea_reader.h"
+#include "process_runner.h"
+#include "reader_progress_dialog.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
+#include "temp_tree.h"
 #include "window_pointers.h"
 
 #include <QtWidgets>
 #include <QSettings>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// The child run: builds the main window where no ffmpeg can be found, printing the text of
+// every message box that comes up (and accepting it) on standard output.
+const char kMissingFfmpegChild[] = "KORVANE_TEST_MISSING_FFMPEG";
+
+int run_missing_ffmpeg_child(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
+    QApplication app(argc, argv);
+    install_fake_credential_backend();
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            std::fputs(box->text().toUtf8().constData(), stdout);
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+            box->accept();
+        }
+    });
+    answering.start(20);
+    MainWindow window;
+    std::fputs("window built\n", stdout);
+    return 3;
+}
+
+} // namespace
 
 class MainWindowStartupTest : public QObject
 {
@@ -150,14 +186,17 @@ private slots:
 
     void close_writes_state_for_the_next_start_once()
     {
-        MainWindow window;
-        window.apply_saved_av_settings(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto window = std::make_unique<MainWindow>();
+        window->apply_saved_av_settings(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         mapWin->hide();
-        window.resize(900, 600);
-        window.file_close_slot();
-        window.file_close_slot(); // "Quit" while the close is being handled
+        window->resize(900, 600);
+        window->file_close_slot();
+        // "Quit" while the close is being handled: nothing is written a second time.
+        window->resize(700, 500);
+        config.startupCount = 41;
+        window->file_close_slot();
 
         std::unique_ptr<QSettings> s = open_settings();
         QCOMPARE(s->value("configuration/startupCount").toInt(), 2);
@@ -169,10 +208,150 @@ private slots:
         QVERIFY(!s->childGroups().contains("pip")); // nothing loaded, nothing to remember
         // Nothing saved the preferences, so the next start is again a first run.
         QVERIFY(!s->contains("configuration/confVersion"));
-        QVERIFY(!blocks[0].time); // point arrays released
-        QVERIFY(!window.isVisible());
+        QVERIFY(!window->isVisible());
+        QVERIFY(closingDown);
+        // The arrays outlive the close (a wait may still be unwinding) and go with the window.
+        QVERIFY(blocks[0].time);
+        window.reset();
+        QVERIFY(!blocks[0].time);
+        QVERIFY(!sharedTextBuffer);
+    }
+
+    // The window closes while a load waits: first in a side-file reader's progress step, then
+    // in an external program's wait. Both waits end at once, the reader writes nothing after
+    // its step, and the tables stay valid until the window is gone. (Before, the close freed
+    // the point arrays under the reader, which then wrote through null pointers.)
+    void closing_while_a_load_waits()
+    {
+        TempTree tree;
+        const QByteArray fix = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*6A\n";
+        for (const char *name : {"V0.nmea", "V1.nmea", "V2.nmea"})
+            QVERIFY(tree.write(name, fix));
+        auto window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(load_video_names(tree.dir(), {"V0.MP4", "V1.MP4", "V2.MP4"}));
+
+        // The close arrives while the progress dialog runs pending events before video 0.
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+        {
+            ReaderProgressDialog progress(window.get());
+            progress.begin(3);
+            QCOMPARE(load_gps_data_nmea(progress, tree.dir(), 3), 0);
+        }
+        QVERIFY(closingDown);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(nBlocks, 0); // the load ends at the video it was about to read
+        QCOMPARE(blocks[0].nPoints, 0);
+        QVERIFY(blocks[0].time);
+
+        // A program started after the close, or running when it happens, is ended at once.
+        ProcessRun run;
+        run.program = QStringLiteral("sleep");
+        run.arguments = QStringList{"20"};
+        QElapsedTimer clock;
+        clock.start();
+        const ProcessResult result = run_process(run);
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.succeeded());
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        // Whatever the caller still writes before it returns lands in live memory.
+        blocks[0].time[0] = 1;
+        sharedTextBuffer[0] = 'x';
+        window.reset();
+        QVERIFY(!blocks[0].time);
+    }
+
+    void close_during_a_program_wait_ends_the_wait()
+    {
+        auto window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTimer::singleShot(200, window.get(), &QWidget::close);
+        ProcessRun run;
+        run.program = QStringLiteral("sleep");
+        run.arguments = QStringList{"20"};
+        QElapsedTimer clock;
+        clock.start();
+        const ProcessResult result = run_process(run);
+        QVERIFY(result.cancelled);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(closingDown);
+        blocks[kMaxBlocks - 1].lat[kMaxPoints - 1] = 1.0;
+        window.reset();
+    }
+
+    // Only the first show places the window: a later show (after it was minimised or hidden)
+    // keeps the size and place the user gave it.
+    void only_the_first_show_restores_the_window()
+    {
+        {
+            std::unique_ptr<QSettings> s = open_settings();
+            s->setValue("configuration/confVersion", 1);
+            s->setValue("mainWindow/size", QSize(1000, 700));
+        }
+        MainWindow window;
+        QVERIFY(!firstRun);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(1000, 700));
+        window.resize(1100, 760);
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(1100, 760));
+        window.close();
+    }
+
+    // Without ffmpeg the program says where it looked and ends with status 0 before it writes
+    // any setting.
+    void missing_ffmpeg_ends_the_start()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QDir(home.path()).mkpath("bin");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kMissingFfmpegChild, "1");
+        env.insert("PATH", home.filePath("bin"));
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QString searched = QDir(QCoreApplication::applicationDirPath()).filePath("ffmpeg");
+        QVERIFY2(out.contains("Could not find ffmpeg here: " + searched + "."), qPrintable(out));
+        QVERIFY2(out.contains("Please copy ffmpeg to this location and restart the program."),
+                 qPrintable(out));
+        QVERIFY2(!out.contains("window built"), qPrintable(out));
+        QVERIFY(QFileInfo(home.filePath("config")).isDir() == false
+                || QDir(home.filePath("config")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        QDirIterator files(home.path(), QDir::Files, QDirIterator::Subdirectories);
+        QStringList written;
+        while (files.hasNext()) {
+            const QString f = files.next();
+            if (f.endsWith(".conf") || f.endsWith(".ini") || f.endsWith(".kvx"))
+                written << f;
+        }
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(", ")));
     }
 };
 
-QTEST_MAIN(MainWindowStartupTest)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kMissingFfmpegChild))
+        return run_missing_ffmpeg_child(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    MainWindowStartupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_main_window_startup.moc"

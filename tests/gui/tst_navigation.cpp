@@ -147,30 +147,44 @@ private slots:
         QCOMPARE(ui()->trackNumberLabel->text(), QStringLiteral("%1 of %2 videos").arg(position + 1).arg(nMBlocks));
     }
 
-    // With an earlier video hidden, the end of a video moves the second channel to the same
-    // play-order position as the first, and the labels follow.
-    void end_of_a_video_goes_on_to_the_next()
+    // The video shown is the one the front playlist holds: it moves on by itself at the end of
+    // a video, and past a video the player cannot play without any end of its own. With an
+    // earlier video hidden, the second channel goes to the same play-order position as the
+    // first, and the labels follow.
+    void labels_follow_the_front_playlist()
     {
-        load(4, {1}, true);
+        load(5, {1}, true);
         window->update_channel_actions(0, 0); // front with rear picture-in-picture
         window->select_video(0);
         QCOMPARE(int(currentMBlock), 0);
 
+        frontPlaylist->next();
         window->media_status_changed_slot(QMediaPlayer::EndOfMedia);
         QCOMPARE(int(currentBlock), 2);
         QCOMPARE(int(currentMBlock), 1);
         QCOMPARE(rearPlaylist->currentIndex(), 1);
-        QCOMPARE(ui()->trackNumberLabel->text(), QStringLiteral("2 of 3 videos"));
+        QCOMPARE(ui()->trackNumberLabel->text(), QStringLiteral("2 of 4 videos"));
         QCOMPARE(ui()->masterSlider->value(), 1);
         QCOMPARE(ui()->fileNameLabel->text(), QStringLiteral("v2.mp4"));
         QVERIFY(!ui()->videoWidget2->isHidden());
+
+        // Video 3 cannot be played: the player goes on to video 4 with no end reported.
+        frontPlaylist->setCurrentIndex(3);
+        QCOMPARE(int(currentBlock), 4);
+        QCOMPARE(int(currentMBlock), 3);
+        QCOMPARE(rearPlaylist->currentIndex(), 3);
+        QCOMPARE(ui()->trackNumberLabel->text(), QStringLiteral("4 of 4 videos"));
+        QCOMPARE(ui()->fileNameLabel->text(), QStringLiteral("v4.mp4"));
+        window->pause_playback();
     }
 
+    // The end of the last video stops playback with the position on it, whether or not the
+    // program thought it was playing.
     void end_of_the_last_video_data()
     {
         QTest::addColumn<bool>("playingBefore");
         QTest::newRow("while playing: stops") << true;
-        QTest::newRow("while paused: plays") << false;
+        QTest::newRow("while paused: stays stopped") << false;
     }
     void end_of_the_last_video()
     {
@@ -183,7 +197,7 @@ private slots:
             window->pause_playback();
 
         window->media_status_changed_slot(QMediaPlayer::EndOfMedia);
-        QCOMPARE(window->is_playing(), !playingBefore);
+        QVERIFY(!window->is_playing());
         QCOMPARE(int(currentMBlock), 2);
         QCOMPARE(int(currentBlock), 2);
         window->pause_playback();

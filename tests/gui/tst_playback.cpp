@@ -1,12 +1,14 @@
 // Playback on the real players: the timers that run at each rate, the tick's labels, making a
 // video current, the jump-to list, moving to a position with or without playback running,
-// three clips played in order and the second channel kept with the first.
+// three clips played in order and the second channel kept with the first, a cut-off clip
+// among them, Play after the end, hiding videos while playing and the start skip.
 // The clips are made with ffmpeg when the test starts.
 
 #include "configuration.h"
 #include "fake_credential_backend.h"
 #include "mainwindow.h"
 #include "playback_clock.h"
+#include "playlists.h"
 #include "process_runner.h"
 #include "program_paths.h"
 #include "settings_sandbox.h"
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<SettingsSandbox> sandbox;
     QTemporaryDir clipDir;
     QStringList frontClips, rearClips;
+    QString cutClip; // the first half of a front clip: its index is missing, it cannot play
     std::unique_ptr<MainWindow> window;
 
     QMediaPlayer *p1() const { return window->front_player(); }
@@ -80,21 +83,21 @@ private:
                && file.setFileTime(modified, QFileDevice::FileModificationTime);
     }
 
-    // Three two-channel videos, each with one GPS point per second from its start; the speeds
-    // of block i are 10 (i + 1) + k km/h at second k. Played in order through both playlists.
-    void load_clips()
+    // Two-channel videos, each with one GPS point per second from its start; the speeds of
+    // block i are 10 (i + 1) + k km/h at second k. Played in order through both playlists.
+    void load_videos(const QStringList &front, const QStringList &rear)
     {
         window->pause_playback();
         p1()->stop();
         p2()->stop();
         window->reset_video_lists();
         window->reset_current_sample();
-        nBlocks = kClips;
+        nBlocks = front.size();
         nMBlocks = 0;
-        for (int i = 0; i < kClips; ++i) {
+        for (int i = 0; i < nBlocks; ++i) {
             MovieBlock &b = blocks[i];
-            b.movieFile = QFileInfo(frontClips[i]);
-            b.movieFile2 = QFileInfo(rearClips[i]);
+            b.movieFile = QFileInfo(front[i]);
+            b.movieFile2 = QFileInfo(rear[i]);
             b.duration = kClipSeconds;
             b.frameRate = 10.0f;
             b.frameWidth = 160;
@@ -119,6 +122,31 @@ private:
         currentMBlock = 0;
         window->update_channel_actions(0, 0);
     }
+    void load_clips() { load_videos(frontClips, rearClips); }
+
+    // The play button shows the play picture (nothing plays) rather than the pause picture.
+    bool shows_play_icon() const
+    {
+        const QIcon play(QStringLiteral(":/images/play.png"));
+        return form<QToolButton>("pauseButton")->icon().pixmap(16, 16).toImage()
+               == play.pixmap(16, 16).toImage();
+    }
+
+    // Labels, GPS block, rear playlist and `playing` all tell the video the front player holds.
+    void verify_shows_the_front_playlist(const QStringList &front, bool playing)
+    {
+        const int index = frontPlaylist->currentIndex();
+        QVERIFY(index >= 0);
+        QCOMPARE(int(currentMBlock), index);
+        QCOMPARE(int(currentBlock), mBlock[index]);
+        QCOMPARE(rearPlaylist->currentIndex(), index);
+        QCOMPARE(form<QLabel>("fileNameLabel")->text(), QFileInfo(front[index]).fileName());
+        QCOMPARE(form<QLabel>("trackNumberLabel")->text(),
+                 QStringLiteral("%1 of %2 videos").arg(index + 1).arg(front.size()));
+        QCOMPARE(window->is_playing(), playing);
+        QCOMPARE(shows_play_icon(), !playing);
+        QCOMPARE(playback_timers(window.get()).isEmpty(), !playing);
+    }
 
     bool playing_at(int block)
     {
@@ -141,6 +169,12 @@ private slots:
             QVERIFY(make_clip(frontClips.last(), "testsrc", end));
             QVERIFY(make_clip(rearClips.last(), "smptebars", end));
         }
+        // A clip whose recording broke off before anything was written.
+        cutClip = clipDir.filePath("cutF.mp4");
+        QFile cut(cutClip);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        QVERIFY(cut.setFileTime(firstClipEnd.addSecs(kClipSeconds), QFileDevice::FileModificationTime));
+        cut.close();
         window = std::make_unique<MainWindow>();
         window->apply_saved_av_settings(window.get());
         window->show();
@@ -164,6 +198,7 @@ private slots:
         config.speedFactor = 1.0;
         config.timeOffset = 0;
         config.clockBias = 0;
+        config.skip = 0.0f;
         window->pause_playback();
         window->reset_playback_rate();
     }
@@ -191,6 +226,15 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(QList<int>, timers);
         QFETCH(QString, rate);
+        // Playback starts only with a video in the play order. The players are not given it:
+        // the timers follow the commands without a picture to decode.
+        if (frontPlaylist->isEmpty()) {
+            frontPlaylist->addMedia(QUrl::fromLocalFile(frontClips[0]));
+            rearPlaylist->addMedia(QUrl::fromLocalFile(rearClips[0]));
+            frontPlaylist->setCurrentIndex(0);
+            nBlocks = nMBlocks = 1;
+            mBlock[0] = currentBlock = currentMBlock = 0;
+        }
         for (QChar step : steps) {
             switch (step.toLatin1()) {
             case 'S': window->start_playback(); break;
@@ -284,9 +328,16 @@ private slots:
         for (const char *name : {"durationLabel", "speedLabel", "dateLabel"})
             QCOMPARE(form<QLabel>(name)->text(), QStringLiteral("unchanged"));
 
-        // A new load forgets the sample of the previous one.
+        // A new load forgets the sample of the previous one: past the last point the tick
+        // falls back to an empty sample, not to the 32 km/h of before.
+        config.ignoreGps = false;
+        config.timeOffset = 100;
+        refresh_main_window();
+        QCOMPARE(form<QLabel>("speedLabel")->text(), QStringLiteral("32 km/h"));
         window->reset_current_sample();
-        QCOMPARE(currentSample.speed, 0.0);
+        refresh_main_window();
+        QCOMPARE(form<QLabel>("speedLabel")->text(), QStringLiteral("0 km/h"));
+        QCOMPARE(currentSample.distanceSoFar, 0.0);
     }
 
     void goto_position_keeps_playback_as_it_was_data()
@@ -371,6 +422,8 @@ private slots:
         window->pause_playback();
         window->jump_to_activated_slot(0);
         QCOMPARE(currentBlock, 1);
+        QCOMPARE(currentMBlock, 1);
+        QCOMPARE(frontPlaylist->currentIndex(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
 
         // Entry k is the k-th enabled video.
@@ -397,6 +450,9 @@ private slots:
         answering.stop();
         QCOMPARE(warning, QStringLiteral("The movie containing the highest speed is hidden."));
         QCOMPARE(currentBlock, 0);
+        // A refused jump leaves the play-order position alone (-1 would make the end of the
+        // video go on to the first one).
+        QCOMPARE(currentMBlock, 0);
     }
 
     void second_player_follows_a_seek_of_the_first()
@@ -465,6 +521,134 @@ private slots:
         disconnect(c2);
         QCOMPARE(front, (QStringList{"clip0F.mp4", "clip1F.mp4", "clip2F.mp4"}));
         QCOMPARE(rear, (QStringList{"clip0R.mp4", "clip1R.mp4", "clip2R.mp4"}));
+    }
+
+    // A cut-off clip among four: the player skips it by itself. The labels, the GPS block, the
+    // rear playlist and the play state follow the video on screen throughout; after the end,
+    // Play plays the video the labels show.
+    void a_cut_off_clip_is_passed_and_play_after_the_end()
+    {
+        const QStringList front{frontClips[0], cutClip, frontClips[1], frontClips[2]};
+        const QStringList rear{rearClips[0], rearClips[1], rearClips[1], rearClips[2]};
+        load_videos(front, rear);
+        // What the player went through, for the message when it does not get past the clip.
+        QStringList seen;
+        const QMetaObject::Connection statuses = connect(
+            p1(), &QMediaPlayer::mediaStatusChanged, [&seen](QMediaPlayer::MediaStatus status) {
+                seen << QString("status %1 at %2").arg(status).arg(frontPlaylist->currentIndex());
+            });
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        window->seek_players(3000);
+
+        // The player skips the cut-off clip and, with the error that comes late, sometimes the
+        // good clip after it too; whatever it plays, everything follows it.
+        QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() >= 2
+                                      && p1()->state() == QMediaPlayer::PlayingState
+                                      && p1()->position() > 200,
+                                  qPrintable(seen.join(", ")), 10000);
+        disconnect(statuses);
+        verify_shows_the_front_playlist(front, true);
+        refresh_main_window();
+        // Second 0 or 1 of the video on screen: its own speeds, 10 (block + 1) + k km/h.
+        const double base = 10.0 * (currentBlock + 1);
+        QVERIFY2(currentSample.speed >= base && currentSample.speed < base + 2.0,
+                 qPrintable(QString::number(currentSample.speed)));
+
+        if (frontPlaylist->currentIndex() == 2) {
+            window->seek_players(3000);
+            QTRY_VERIFY_WITH_TIMEOUT(frontPlaylist->currentIndex() == 3
+                                         && p1()->position() > 200, 10000);
+            verify_shows_the_front_playlist(front, true);
+        }
+        window->seek_players(3000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::StoppedState, 10000);
+        QTest::qWait(200);
+        QVERIFY(!window->is_playing());
+        QVERIFY(shows_play_icon());
+        QVERIFY(playback_timers(window.get()).isEmpty());
+        QCOMPARE(int(currentMBlock), 3);
+        QCOMPARE(form<QLabel>("fileNameLabel")->text(), QStringLiteral("clip2F.mp4"));
+
+        // Play after the end: the last video again, from its start.
+        window->pause_button_slot();
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(3) && p1()->position() > 200, 5000);
+        QVERIFY(p1()->position() < 2500);
+        verify_shows_the_front_playlist(front, true);
+        QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[2]));
+        window->pause_playback();
+    }
+
+    // Hiding videos while playing refills the playlists, which empties the players: playback
+    // goes on with the current video where it stood, or stops for good when nothing is left.
+    void hiding_videos_while_playing()
+    {
+        load_clips();
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > 1000, 5000);
+        const qint64 before = p1()->position();
+
+        // Hiding the last video: the rule of the range picks no video to show.
+        rebuild_playlists(2, 1, false);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > before, 5000);
+        QVERIFY(window->is_playing());
+        QVERIFY(!shows_play_icon());
+
+        // While paused it stays paused, where it was. (Showing video 2 again makes it current.)
+        rebuild_playlists_on_toggle(2, true);
+        QCOMPARE(int(currentBlock), 2);
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > 500, 5000);
+        window->pause_playback();
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+        const qint64 pausedAt = p1()->position();
+        rebuild_playlists_on_toggle(2, false);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(p1()->position() - pausedAt) < 300, 5000);
+        QTest::qWait(300);
+        QVERIFY(p1()->state() != QMediaPlayer::PlayingState);
+        QVERIFY(!window->is_playing());
+        QCOMPARE(int(currentBlock), 0);
+
+        // Hiding every video: nothing plays, and the play button says so.
+        window->start_playback();
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        rebuild_playlists(0, 3, false);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->state() != QMediaPlayer::PlayingState, 5000);
+        QVERIFY(!window->is_playing());
+        QVERIFY(shows_play_icon());
+        QVERIFY(playback_timers(window.get()).isEmpty());
+        // Play with no video in the play order starts nothing.
+        window->pause_button_slot();
+        QTest::qWait(300);
+        QVERIFY(p1()->state() != QMediaPlayer::PlayingState);
+        QVERIFY(!window->is_playing());
+        QVERIFY(shows_play_icon());
+    }
+
+    // The start skip applies to a video that starts from its beginning by itself, never to
+    // a jump into its first seconds.
+    void start_skip_only_from_the_beginning()
+    {
+        load_clips();
+        config.skip = 2.0f;
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        window->pause_playback();
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+
+        // A jump (map, graph, "Vmax") 0.5 s into the next video lands there.
+        goto_video_position(1, 500);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 500 && p1()->position() < 900, 5000);
+        QTest::qWait(1000);
+        QVERIFY2(p1()->position() < 900, qPrintable(QString::number(p1()->position())));
+
+        // The video after it starts by itself, at the skip point.
+        window->seek_players(3200);
+        window->start_playback();
+        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, 1500);
+        config.skip = 0.0f;
+        window->pause_playback();
     }
 };
 
