@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Builds every fuzz target with clang's libFuzzer and the address and undefined-behaviour
 # sanitizers, and runs each for SECONDS (default 600) on a corpus that starts from its seeds,
 # JOBS targets at a time (default 4). Findings land in OUT/<target>/ as crash-*, leak-*,
@@ -37,7 +37,7 @@ run_one() {
 }
 export OUT BUILD SECONDS_EACH
 for t in $TARGETS; do
-  while [ "$(jobs -r | wc -l)" -ge "$JOBS" ]; do sleep 1; done
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do sleep 1; done
   run_one "$t" &
 done
 wait
