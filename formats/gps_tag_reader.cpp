@@ -164,7 +164,7 @@ void read_tag_block(int index, GpsTag tag, const SubtitlePacketLister &listPacke
     MovieBlock &block = blocks[index];
     QFile file(block.movieFile.absoluteFilePath());
     // A video that cannot be opened keeps what it had; the next one is still read.
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
     const TagForm form = tag_form(tag);
     const RecordList records = find_records(block.movieFile, form, listPackets, state);

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int64_t kBoxHeaderBytes = 8;
+// Files are opened unbuffered: the walks and tables read a few bytes at scattered offsets of
+// files of gigabytes, and a buffered read would fetch a whole buffer at each.
 // A real file has a handful of top-level boxes and "moov" a few dozen children; a damaged
 // one could chain millions of tiny boxes. The walk stops after this many at one level.
 constexpr int kMaxBoxesPerLevel = 100000;
@@ -68,7 +70,7 @@ int read_table_at(const QString &path, uint64_t match, int64_t countFromMatch, i
     if (match == 0)
         return 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return 0;
     return read_offset_table(file, int64_t(match) + countFromMatch, stride, add, table, capacity);
 }
@@ -108,7 +110,7 @@ bool scan_gps_table(QFile &file, int64_t child, int64_t childEnd, QVector<int64_
 int index_mp4_gps_boxes(const QString &path, QVector<int64_t> &list, bool firstOnly)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return 0;
     int count = 0;
     int64_t pos = 0;
@@ -185,7 +187,7 @@ int read_metadata_stco_table(const QString &path, uint32_t *table, int capacity)
 uint64_t find_idit_box(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return 0;
     static const char *const order[] = {"ftyp", "skip", "mdat", "moov"};
     int64_t pos = 0;

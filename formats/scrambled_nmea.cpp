@@ -61,8 +61,11 @@ int detect_scrambled_nmea(const QFileInfo &video)
     file.close();
     if (window.isEmpty())
         return kNoScrambledNmea;
+    return scrambled_nmea_shift(window);
+}
+
+int scrambled_nmea_shift(const QByteArray &window)
+{
     const int k = first_shift_found(window, QByteArray::fromHex(kScrambledNmeaMarkerHex));
-    if (k >= 0)
-        return k - kShiftBias;
-    return kNoScrambledNmea;
+    return k >= 0 ? k - kShiftBias : kNoScrambledNmea;
 }

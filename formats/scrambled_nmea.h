@@ -15,9 +15,11 @@ constexpr int kNoScrambledNmea = -256;
 
 // The shift s (-36 .. 173) by which every byte of the NMEA text in the video was raised, read
 // from the 10,000,000 bytes at offset 5,000,000 as they are (a shifted text may hold 0x0D);
-// the smallest shift at which the marker occurs wins. -256 when
-// the file cannot be opened, is smaller than 15,000,000 bytes or holds the marker at no shift.
+// the smallest shift at which the marker occurs wins. -256 when the file cannot be opened, is
+// smaller than 15,000,000 bytes or holds the marker at no shift.
 int detect_scrambled_nmea(const QFileInfo &video);
+// The same test over bytes already read.
+int scrambled_nmea_shift(const QByteArray &window);
 
 // The 7-byte text that the reader looks for in a video scrambled by shift: the marker raised
 // by shift + 36 modulo 256 ("$GPRMC," as the camera stored it).

@@ -1,4 +1,6 @@
-// detect_scrambled_nmea: the bytes at offset 5,000,000 of a 15,000,000-byte video.
+// detect_scrambled_nmea: the window test over the bytes of the input (fast, for libFuzzer),
+// and, for a few inputs, the whole call over a 15,000,000-byte video holding them at offset
+// 5,000,000 (the file wrapper only opens, measures, seeks and reads).
 
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
@@ -6,8 +8,12 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    const int shift = detect_scrambled_nmea(QFileInfo(fuzz_file(input, 5000000, 15000000)));
+    const int shift = scrambled_nmea_shift(input);
     FUZZ_REQUIRE(shift == kNoScrambledNmea || (shift >= -36 && shift <= 173));
+    FUZZ_REQUIRE(shift == kNoScrambledNmea || input.contains(scrambled_nmea_marker(shift)));
+    static int wholeCalls = 0;
+    if (++wholeCalls % 512 == 1)
+        FUZZ_REQUIRE(detect_scrambled_nmea(QFileInfo(fuzz_file(input, 5000000, 15000000))) == shift);
 }
 
 std::vector<QByteArray> fuzz_seeds()
