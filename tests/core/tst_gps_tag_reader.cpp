@@ -289,7 +289,6 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
         QSKIP("ffmpeg is not installed");
     // Three clips, each followed by "free" boxes with one sentence a second and a "gps "
     // table listing them, as cameras of this kind write them.
-    QVector<QVector<QByteArray>> written;
     QStringList names;
     for (int v = 0; v < 3; ++v) {
         const QString name = QStringLiteral("CLIP%1.MP4").arg(v);
@@ -304,14 +303,12 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
         QFile clip(path);
         QVERIFY(clip.open(QIODevice::ReadWrite | QIODevice::Append));
         QVector<uint32_t> offsets, sizes;
-        QVector<QByteArray> sentences;
         for (int s = 0; s < 5; ++s) {
             const int second = v * 5 + s;
             const QByteArray hhmmss = QStringLiteral("1030%1.00").arg(second, 2, 10, QLatin1Char('0')).toLatin1();
             const QByteArray lat = QByteArray::number(4807.038 + second * 0.01, 'f', 4);
             const QByteArray text = sentence("GPRMC," + hhmmss + ",A," + lat
                                              + ",N,01131.000,W,022.4,084.4,230324,003.1,W");
-            sentences.append(text);
             offsets.append(uint32_t(clip.size()));
             const QByteArray b = free_gps_box(be32(0) + be32(0) + text + "\r\n");
             sizes.append(uint32_t(b.size()));
@@ -319,7 +316,6 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
         }
         clip.write(full_box("gps ", offset_table_payload(offsets, sizes)));
         clip.close();
-        written.append(sentences);
         names << name;
     }
     QVERIFY(load_video_names(tree_->dir(), names));
@@ -364,7 +360,6 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
         QCOMPARE(blocks[v].nPoints, 5);
         QCOMPARE(blocks[v].time[4], utc(2024, 3, 23, 10, 30, v * 5 + 4));
     }
-    Q_UNUSED(written);
 }
 
 QTEST_GUILESS_MAIN(TestGpsTagReader)

@@ -122,8 +122,9 @@ void TestSpeedUnit::scrambledShift_data()
     QTest::newRow("the last shift tried") << qint64(16000000) << qint64(6000000) << 173 << 173;
     QTest::newRow("beyond the shifts tried") << qint64(16000000) << qint64(6000000) << 174
                                              << kNoScrambledNmea;
+    // "$" stored as 0x0D: a text-mode read would drop it.
     QTest::newRow("a shift that makes a CR byte") << qint64(16000000) << qint64(6000000)
-                                                  << (0x0D - 0x23) << (0x0D - 0x23);
+                                                  << (0x0D - '$') << (0x0D - '$');
     QTest::newRow("a file of 14,999,999 bytes") << qint64(14999999) << qint64(6000000) << 5
                                                 << kNoScrambledNmea;
     QTest::newRow("before offset 5,000,000") << qint64(16000000) << qint64(4999990) << 5

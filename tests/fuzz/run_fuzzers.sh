@@ -15,7 +15,7 @@ OUT=${KORVANE_FUZZ_OUT:-$BUILD/fuzz-runs}
 export CC=clang CXX=clang++
 SAN="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
 cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_C_FLAGS="$SAN" >/dev/null
+  -DCMAKE_CXX_FLAGS="$SAN" >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target fuzz_all
 
 TARGETS=${*:-$(cd "$BUILD/fuzz" && ls fuzz_* | sed 's/^fuzz_//')}
