@@ -36,14 +36,32 @@ const QRegExp &void_rmc_pattern()
     return re;
 }
 
+// The RMC forms whose degrees and minutes are separate groups: 1-3 time, 4 status, 5-6
+// latitude degrees and minutes, 7 N|S, 8-9 longitude degrees and minutes, 10 E|W, 11 knots,
+// 12 course, 13-15 day, month, year. GN admits status A only and any course text.
+const QString &gnrmc_body()
+{
+    static const QString body = QStringLiteral(
+        "GNRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(A),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
+        "(\\d+.\\d+),([E|W]),(\\d+.\\d+),(\\d*.*\\d*),(\\d\\d)(\\d\\d)(\\d\\d)");
+    return body;
+}
+
 const QRegExp &gnrmc_pattern()
 {
-    // Groups: 1-3 time, 4 "A", 5-6 latitude degrees and minutes, 7 N|S, 8-9 longitude
-    // degrees and minutes, 10 E|W, 11 knots, 12 course (any text), 13-15 day, month, year.
-    static const QRegExp re(QStringLiteral(
-        "\\$GNRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(A),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
-        "(\\d+.\\d+),([E|W]),(\\d+.\\d+),(\\d*.*\\d*),(\\d\\d)(\\d\\d)(\\d\\d)"));
+    static const QRegExp re(QStringLiteral("\\$") + gnrmc_body());
     return re;
+}
+
+// As cameras embed them in their videos, without the "$": GP with status A or V and a numeric
+// course, GN as above.
+const QRegExp &embedded_rmc_pattern(EmbeddedRmc form)
+{
+    static const QRegExp gp(QStringLiteral(
+        "GPRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),([A|V]),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
+        "(\\d+.\\d+),([E|W]),(\\d+.\\d+),([0-9]*\\.?[0-9]+)*,(\\d\\d)(\\d\\d)(\\d\\d)"));
+    static const QRegExp gn(gnrmc_body());
+    return form == EmbeddedRmc::GP ? gp : gn;
 }
 
 const QRegExp &gsensor_pattern()
@@ -97,6 +115,21 @@ int32_t fix_time(const QRegExp &m, int dayGroup, int hourGroup)
                          m.cap(hourGroup + 1), m.cap(hourGroup + 2));
 }
 
+// A sentence matched by one of the forms of gnrmc_body's layout.
+RmcFix split_rmc_fix(const QRegExp &m)
+{
+    RmcFix fix;
+    fix.time = fix_time(m, 13, 1);
+    fix.lat = to_double(m.cap(5)) + to_double(m.cap(6)) / 60.0;
+    if (m.cap(7) == QLatin1String("S"))
+        fix.lat = -fix.lat;
+    fix.lon = to_double(m.cap(8)) + to_double(m.cap(9)) / 60.0;
+    if (m.cap(10) == QLatin1String("W"))
+        fix.lon = -fix.lon;
+    fix.knots = m.cap(11).toFloat();
+    return fix;
+}
+
 void store_gga(MovieBlock &block, int index, const NmeaFileState &state)
 {
     block.sats[index] = state.ggaSats;
@@ -131,6 +164,19 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
 }
 
 } // namespace
+
+QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form)
+{
+    QVector<RmcFix> fixes;
+    for_each_match(embedded_rmc_pattern(form), text,
+                   [&](const QRegExp &m) { fixes.append(split_rmc_fix(m)); });
+    return fixes;
+}
+
+double nmea_to_degrees(const QString &ddmm)
+{
+    return ddmm_to_degrees(ddmm.toDouble()); // C locale; a text that is no number is 0
+}
 
 double ddmm_to_degrees(double ddmm)
 {
@@ -203,18 +249,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     });
 
     for_each_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
-        double lat = m.cap(5).toInt() + to_double(m.cap(6)) / 60.0;
-        if (m.cap(7) == QLatin1String("S"))
-            lat = -lat;
-        double lon = m.cap(8).toInt() + to_double(m.cap(9)) / 60.0;
-        if (m.cap(10) == QLatin1String("W"))
-            lon = -lon;
-        const float knots = m.cap(11).toFloat();
-        add_fix(block, state, fix_time(m, 13, 1), time_of_day_ms(m, 1), lat, lon,
-                knots_to_kmh(knots));
-        state.lastLat = lat;
-        state.lastLon = lon;
-        state.lastKnots = knots;
+        const RmcFix fix = split_rmc_fix(m);
+        add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
+                knots_to_kmh(fix.knots));
+        state.lastLat = fix.lat;
+        state.lastLon = fix.lon;
+        state.lastKnots = fix.knots;
     });
 
     // G-sensor values belong to the next fix; of several lines between two fixes the last

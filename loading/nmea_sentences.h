@@ -4,6 +4,7 @@
 // "$GSENSORD" lines. Sentences may share a line; checksums are not verified.
 
 #include <QString>
+#include <QVector>
 #include <cstdint>
 
 struct MovieBlock;
@@ -30,6 +31,24 @@ struct NmeaFileState {
 // G-sensor. No fix is stored at or beyond kMaxPoints.
 void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state);
 
+// A fix of an RMC sentence: position in degrees (south and west negative), speed as written.
+struct RmcFix {
+    int32_t time = 0; // as nmea_fix_time gives it
+    double lat = 0.0;
+    double lon = 0.0;
+    float knots = 0.0f;
+};
+
+// RMC sentences as cameras embed them in their videos, without the leading "$": "GPRMC," with
+// status A or V, or "GNRMC," with status A only; degrees and minutes are read as separate
+// fields (two latitude and three longitude degree digits). Every match in text, in order, each
+// search going on after the previous match.
+enum class EmbeddedRmc { GP, GN };
+QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form);
+
+// A text ddmm.mmmm (or dddmm.mmmm) as decimal degrees, no hemisphere sign; 0 for a text that
+// is no number.
+double nmea_to_degrees(const QString &ddmm);
 // A coordinate written ddmm.mmmm (or dddmm.mmmm) as decimal degrees; the sign is kept.
 double ddmm_to_degrees(double ddmm);
 // A speed in knots as km/h.

@@ -1,23 +1,27 @@
 // DTS trip documents of any bytes.
 
 #include "dts_reader.h"
+#include "fuzz_checks.h"
+#include "fuzz_seed_files.h"
+#include "fuzz_target.h"
 #include "shared_tables.h"
 #include "side_track.h"
 
 #include <QBuffer>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+void fuzz_one(const QByteArray &input)
 {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    QByteArray bytes(input);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     SideTrack track{LastStoredFix{}};
     read_dts(buffer, track);
-    if (track.size() > kMaxPoints)
-        std::abort();
-    return 0;
+    FUZZ_REQUIRE(track.size() <= kMaxPoints);
 }
+
+std::vector<QByteArray> fuzz_seeds()
+{
+    return fuzz_seed_files("dts_reader");
+}
+
+FUZZ_TARGET_ENTRY

@@ -1,0 +1,97 @@
+#include "camera_reader_frame.h"
+
+#include "geodesy.h"
+#include "gps_cache.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+#include "speed_unit.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
+                               const std::function<BlockRead(int block)> &readBlock,
+                               const std::function<void()> &afterLoop)
+{
+    n = qBound(0, n, kMaxBlocks);
+    QVector<int> readInRun;
+    progress.begin(n);
+    for (int i = 0; i < n; ++i) {
+        if (!reader_next_video(progress, i, n))
+            break;
+        if (load_gps_cache(i) == kCacheDone)
+            continue;
+        const BlockRead next = readBlock(i);
+        MovieBlock &block = blocks[i];
+        block.nPoints = qBound(0, block.nPoints, kMaxPoints);
+        readInRun.append(i);
+        if (run.saveAfterEachBlock && !run.speedUnitPass)
+            save_gps_cache(i);
+        if (next == BlockRead::Stop)
+            break;
+    }
+    if (afterLoop)
+        afterLoop();
+    if (run.speedUnitPass) {
+        // Only the blocks read now: those from the cache are in km/h already and would pull
+        // the ratio toward 1.
+        apply_speed_unit_factor(readInRun, detect_speed_unit_factor(readInRun));
+    }
+    if (run.speedUnitPass || !run.saveAfterEachBlock) {
+        for (int b = 0; b < n; ++b)
+            save_gps_cache(b);
+    }
+    progress.end();
+    return readInRun;
+}
+
+void DistanceTrail::add_point(int block, int k)
+{
+    MovieBlock &b = blocks[block];
+    if (!havePrevious_) {
+        b.dist[k] = 0.0;
+        b.bearing[k] = 0.0;
+    } else {
+        double speed = 0.0;
+        compute_distance_speed_bearing(uint32_t(time_), uint32_t(b.time[k]), &b.dist[k],
+                                       &b.bearing[k], &speed, lat_, lon_, b.lat[k], b.lon[k]);
+    }
+    havePrevious_ = true;
+    time_ = b.time[k];
+    lat_ = b.lat[k];
+    lon_ = b.lon[k];
+}
+
+void DistanceTrail::total_distance(int block)
+{
+    MovieBlock &b = blocks[block];
+    double total = 0.0;
+    for (int k = 0; k < qMin(b.nPoints, kMaxPoints); ++k)
+        total += b.dist[k];
+    b.totalDist = total;
+}
+
+int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int second,
+                        bool fourDigitYear)
+{
+    const QString y = (fourDigitYear || year > 1999) ? QString::number(year)
+                                                     : QStringLiteral("20") + QString::number(year);
+    const auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    const QString text = y + two(month) + two(day) + two(hour) + two(minute) + two(second);
+    // Date and time apart, so that no local-time rule (a daylight-saving gap) touches them.
+    const QDate date = QDate::fromString(text.left(text.size() - 6), QStringLiteral("yyyyMMdd"));
+    const QTime time = QTime::fromString(text.right(6), QStringLiteral("hhmmss"));
+    if (!date.isValid() || !time.isValid())
+        return 0;
+    const QDateTime t(date, time, Qt::UTC);
+    const qint64 secs = t.toSecsSinceEpoch();
+    if (secs > std::numeric_limits<int32_t>::max() || secs < std::numeric_limits<int32_t>::min())
+        return -1;
+    return int32_t(secs);
+}
+
+int hemisphere_sign(char letter, char negative)
+{
+    return char(letter | 0x20) == negative ? -1 : 1;
+}

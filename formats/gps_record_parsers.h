@@ -1,0 +1,34 @@
+#pragma once
+// Two fixed GPS record layouts that several camera formats share. Both give the record's date
+// and time as the text "yyyyMMddhhmmss" (a field out of range makes a text that does not parse
+// as a date, which the readers store as a bad time).
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <cstdint>
+
+// The one-byte mask over the 257-byte text record. ExifTool's QuickTimeStream.pl
+// (ProcessFreeGPS: the encrypted ASCII "freeGPS" text of the Azdome GS63H and EEEkit cameras,
+// decoded with XOR 0xaa over 0x101 bytes, with the same field positions) gives the value.
+constexpr unsigned char kGpsRecord257Mask = 0xAA;
+constexpr int kGpsRecord257Bytes = 257;
+
+struct GpsRecordFix {
+    QByteArray dateText; // "yyyyMMddhhmmss"; empty when no sample could be read
+    float lat = 0.0f;    // degrees, south negative
+    float lon = 0.0f;    // degrees, west negative
+    float speed = 0.0f;  // km/h for the sample group; as written for the 257-byte record
+};
+
+// Ten big-endian samples of 32 bytes from offset + 46 (speed in 0.01 m/s, year, month, day,
+// hour, minute, tenths of seconds, latitude and longitude in 1e-7 degrees). Position and speed
+// are the means over the samples whose year is not 0; the date is that of the last sample
+// read. Reading stops at the first sample cut short. False, with position and speed 0 ("no
+// point"), when no sample has a year.
+bool parse_gps_record_bin(QIODevice &file, int64_t offset, GpsRecordFix *fix);
+
+// The masked 257-byte text record at offset: date at 22-35, N/S at 52, latitude DDMMmmmm at
+// 53-60, E/W at 61, longitude DDDMMmmmm at 62-70, speed at 71-78 (as written; the camera
+// gives the unit). False, leaving fix alone, when the record is cut short.
+bool parse_gps_record_257(QIODevice &file, int64_t offset, GpsRecordFix *fix);

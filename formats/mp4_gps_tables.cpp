@@ -1,0 +1,205 @@
+#include "mp4_gps_tables.h"
+
+#include "byte_search.h"
+#include "file_reads.h"
+#include "shared_tables.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kBoxHeaderBytes = 8;
+// Files are opened unbuffered: the walks and tables read a few bytes at scattered offsets of
+// files of gigabytes, and a buffered read would fetch a whole buffer at each.
+// A real file has a handful of top-level boxes and "moov" a few dozen children; a damaged
+// one could chain millions of tiny boxes. The walk stops after this many at one level.
+constexpr int kMaxBoxesPerLevel = 100000;
+// Entries of one "gps " table that are looked at (each costs a read at its target).
+constexpr int kMaxGpsTableEntries = 65536;
+
+struct BoxHeader {
+    uint32_t size = 0;
+    char type[4] = {};
+};
+
+enum class HeaderRead { Ok, NoSize, NoType };
+
+HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box)
+{
+    if (!read_be32(file, pos, &box->size))
+        return HeaderRead::NoSize;
+    if (!read_exact(file, pos + 4, box->type, 4))
+        return HeaderRead::NoType;
+    return HeaderRead::Ok;
+}
+
+bool is_type(const char *type, const char *name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
+
+// The entries of an offset table: count (big-endian i32) at countAt, then count entries of
+// stride bytes from countAt + 4, each starting with a big-endian u32 offset. Stores
+// offset + add for at most capacity entries. 0 for a count below 1 or a short read.
+template <typename Entry>
+int read_offset_table(QFile &file, int64_t countAt, int stride, uint64_t add, Entry *table,
+                      int capacity)
+{
+    int32_t count = 0;
+    if (capacity <= 0 || !read_be32(file, countAt, &count) || count < 1)
+        return 0;
+    const int n = std::min(count, capacity);
+    std::vector<uchar> bytes(size_t(n) * size_t(stride));
+    if (!read_exact(file, countAt + 4, reinterpret_cast<char *>(bytes.data()),
+                    int64_t(bytes.size())))
+        return 0;
+    for (int k = 0; k < n; ++k)
+        table[k] = Entry(uint64_t(qFromBigEndian<quint32>(bytes.data() + size_t(k) * stride)) + add);
+    return n;
+}
+
+template <typename Entry>
+int read_table_at(const QString &path, uint64_t match, int64_t countFromMatch, int stride,
+                  uint64_t add, Entry *table, int capacity)
+{
+    if (match == 0)
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 0;
+    return read_offset_table(file, int64_t(match) + countFromMatch, stride, add, table, capacity);
+}
+
+// The last n bytes, as the table readers search them.
+uint64_t find_in_tail(const QString &path, const char *text, int64_t n)
+{
+    return find_string_in_file(path, n, kFromEnd, QByteArray(text), uint64_t(n));
+}
+
+// Looks at the entries of one "gps " child of "moov"; false when the walk is done (firstOnly
+// met its box or the list is full).
+bool scan_gps_table(QFile &file, int64_t child, int64_t childEnd, QVector<int64_t> &list,
+                    bool firstOnly, int *count)
+{
+    int examined = 0;
+    for (int64_t entry = child + 16; entry < childEnd && examined < kMaxGpsTableEntries;
+         entry += 8, ++examined) {
+        uint32_t target = 0;
+        if (!read_be32(file, entry, &target))
+            return true; // the table runs past the end of the file: nothing more to list
+        char head[12];
+        if (!read_exact(file, int64_t(target), head, sizeof head))
+            continue; // not a box of this file
+        if (!is_type(head + 4, "free") || !is_type(head + 8, "GPS "))
+            continue;
+        list.append(int64_t(target));
+        ++*count;
+        if (firstOnly || *count >= kMaxPoints)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int index_mp4_gps_boxes(const QString &path, QVector<int64_t> &list, bool firstOnly)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 0;
+    int count = 0;
+    int64_t pos = 0;
+    for (int boxes = 0; boxes < kMaxBoxesPerLevel; ++boxes) {
+        BoxHeader box;
+        const HeaderRead r = read_box_header(file, pos, &box);
+        if (r == HeaderRead::NoSize)
+            return count;
+        if (r == HeaderRead::NoType)
+            return 0;
+        if (box.size < kBoxHeaderBytes)
+            return count;
+        const int64_t end = pos + int64_t(box.size);
+        if (is_type(box.type, "moov")) {
+            int64_t child = pos + kBoxHeaderBytes;
+            for (int children = 0; child < end && children < kMaxBoxesPerLevel; ++children) {
+                BoxHeader c;
+                if (read_box_header(file, child, &c) != HeaderRead::Ok)
+                    return 0;
+                if (c.size < kBoxHeaderBytes)
+                    break;
+                const int64_t childEnd = child + int64_t(c.size);
+                if (is_type(c.type, "gps ")
+                    && !scan_gps_table(file, child, childEnd, list, firstOnly, &count))
+                    return firstOnly ? 1 : count;
+                child = childEnd;
+            }
+        }
+        pos = end;
+    }
+    return count;
+}
+
+int read_gps_index_tail(const QString &path, uint64_t *table, int capacity)
+{
+    return read_table_at(path, find_in_tail(path, "gps", 5000), 8, 8, 0, table, capacity);
+}
+
+int read_stco_or_gps_table(const QString &path, uint64_t *table, int capacity)
+{
+    const uint64_t stco = find_in_tail(path, "stco", 3000);
+    if (stco != 0)
+        return read_table_at(path, stco, 8, 4, 65540, table, capacity);
+    return read_table_at(path, find_in_tail(path, "gps ", 7800), 8, 8, 4, table, capacity);
+}
+
+int read_gps_box_table(const QString &path, uint64_t *table, int capacity)
+{
+    return read_table_at(path, find_in_tail(path, "gps ", 300000), 8, 8, 0, table, capacity);
+}
+
+int read_gpsdata_box(int blockIndex, uint64_t *table, int capacity)
+{
+    if (blockIndex < 0 || blockIndex >= kMaxBlocks)
+        return 0;
+    const QString path = blocks[blockIndex].movieFile.absoluteFilePath();
+    static const char marker[] = {'\x01', '\xF0', 'g', 'p', 's', ' ', '\0', '\0'};
+    const uint64_t at = find_bytes_in_file_window(path, 0, kFromStart,
+                                                  QByteArray(marker, sizeof marker), 1000000);
+    return read_table_at(path, at, 10, 8, 0, table, capacity);
+}
+
+int read_metadata_stco_table(const QString &path, uint32_t *table, int capacity)
+{
+    uint64_t found[10];
+    if (find_all_strings_in_file(path, 0, kFromStart, QByteArray("DashCam MetaData"), found, 10)
+        < 2)
+        return 0;
+    const uint64_t stco = find_string_in_file(path, int64_t(found[1]), kFromStart,
+                                              QByteArray("stco"), 10000);
+    return read_table_at(path, stco, 8, 4, 0, table, capacity);
+}
+
+uint64_t find_idit_box(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 0;
+    static const char *const order[] = {"ftyp", "skip", "mdat", "moov"};
+    int64_t pos = 0;
+    for (const char *type : order) {
+        BoxHeader box;
+        if (read_box_header(file, pos, &box) != HeaderRead::Ok || !is_type(box.type, type)
+            || box.size < kBoxHeaderBytes)
+            return 0;
+        pos += int64_t(box.size);
+    }
+    char type[4];
+    if (!read_exact(file, pos + 4, type, 4) || !is_type(type, "IDIT"))
+        return 0;
+    return uint64_t(pos + kBoxHeaderBytes);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The tables that tell camera readers where their GPS records lie inside a video: the "gps "
+// table of "moov" that lists "free" boxes tagged "GPS ", the "gps " and "stco" offset tables
+// near the end of the file, the box marked 01 F0 "gps " 00 00, the chunk offsets of the
+// "DashCam MetaData" track, and the top-level "IDIT" box. Counts, sizes and offsets in the
+// files are big-endian; 32-bit offsets are unsigned.
+//
+// Every table reader stores at most capacity entries and returns the number stored: 0 when
+// the file cannot be opened, the table is not found, its count is below 1 or a read comes
+// short. A damaged file thus gives "no records", never a negative count or a read beyond the
+// caller's array.
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+// Walks the top-level boxes to "moov" and its children to each "gps " table, whose 8-byte
+// entries (offset, size) start 16 bytes into it; appends to list every listed offset whose
+// box is "free" with the tag "GPS ", in table order (list is never cleared). With firstOnly
+// it returns 1 at the first such box; otherwise the number appended, at most kMaxPoints.
+// 0 when the file cannot be opened or a header inside "moov" is cut short. A box whose size
+// is below its 8-byte header ends the walk at its level.
+int index_mp4_gps_boxes(const QString &path, QVector<int64_t> &list, bool firstOnly);
+
+// The "gps" index in the last 5000 bytes: count at +8, then (offset, unused) pairs.
+int read_gps_index_tail(const QString &path, uint64_t *table, int capacity);
+// The "stco" table in the last 3000 bytes (each offset + 65,540), else the "gps " table in the
+// last 7800 bytes (each offset + 4; the sizes dropped).
+int read_stco_or_gps_table(const QString &path, uint64_t *table, int capacity);
+// The "gps " table in the last 300,000 bytes: (offset, size) pairs, the offsets stored.
+int read_gps_box_table(const QString &path, uint64_t *table, int capacity);
+// The box marked by 01 F0 "gps " 00 00 in the first 1,000,000 bytes of the first-channel
+// video of block blockIndex: count at +10, then (offset, unused) pairs.
+int read_gpsdata_box(int blockIndex, uint64_t *table, int capacity);
+// The chunk offsets of the "stco" that follows the second "DashCam MetaData" of the file.
+int read_metadata_stco_table(const QString &path, uint32_t *table, int capacity);
+
+// When the top-level boxes begin "ftyp", "skip", "mdat", "moov" and the next one is "IDIT",
+// the offset just after that type (the start of its payload); 0 otherwise.
+uint64_t find_idit_box(const QString &path);

@@ -1,0 +1,13 @@
+#pragma once
+// Probes that recognise a camera by a text inside the probe video (the first-channel video of
+// block probe_index). A video that cannot be opened answers no.
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// The text occurs, searched from the start with the byte limit (a match at the first byte
+// counts as none).
+bool probe_string_in_file(const QByteArray &text, uint64_t limit);
+// "GNRMC" occurs in the last 30,000,000 bytes (the whole file when shorter).
+bool probe_gnrmc_marker();

@@ -1,0 +1,28 @@
+// index_mp4_gps_boxes: first-only flag (u8), file.
+
+#include "binary_fixtures.h"
+#include "fuzz_checks.h"
+#include "fuzz_target.h"
+#include "mp4_gps_tables.h"
+#include "shared_tables.h"
+
+void fuzz_one(const QByteArray &input)
+{
+    FuzzInput in(input);
+    const bool firstOnly = in.u8() & 1;
+    QVector<int64_t> list;
+    const int n = index_mp4_gps_boxes(fuzz_file(in.rest()), list, firstOnly);
+    FUZZ_REQUIRE(n >= 0 && n <= kMaxPoints && n <= list.size());
+    FUZZ_REQUIRE(!firstOnly || n <= 1);
+}
+
+std::vector<QByteArray> fuzz_seeds()
+{
+    QByteArray f = box("ftyp", "isom0000") + free_gps_box() + box("free", "JUNK....")
+                   + free_gps_box() + box("mdat", QByteArray(40, 'x'));
+    const QByteArray table = be32(0) + offset_table_payload({16, 36, 56}, {20, 20, 20});
+    f += box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", table));
+    return {fuzz_u8(0) + f, fuzz_u8(1) + f, fuzz_u8(0) + box("moov", box("gps ", be32(0)))};
+}
+
+FUZZ_TARGET_ENTRY

@@ -1,0 +1,46 @@
+#pragma once
+// One fuzz target per parser of bytes from a file. A target file defines its seeds (built with
+// the shared binary fixtures) and fuzz_one; FUZZ_TARGET_ENTRY makes the libFuzzer entry point.
+// The same file builds with clang's libFuzzer (-DKORVANE_FUZZ=ON) or, in the ordinary build,
+// with a small driver that runs every seed and mutations of it for a few seconds.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The seeds of this target: whole inputs, as fuzz_one takes them.
+std::vector<QByteArray> fuzz_seeds();
+// Runs the entry point on one input.
+void fuzz_one(const QByteArray &input);
+
+#define FUZZ_TARGET_ENTRY                                                                      \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)                   \
+    {                                                                                          \
+        fuzz_one(QByteArray(reinterpret_cast<const char *>(data), int(size)));                 \
+        return 0;                                                                              \
+    }
+
+// Reads leading parameters off an input; whatever remains becomes the file's bytes.
+class FuzzInput {
+public:
+    explicit FuzzInput(const QByteArray &input) : bytes_(input) {}
+    uint8_t u8();
+    uint32_t u32();
+    // The bytes not taken.
+    QByteArray rest() const { return bytes_.mid(pos_); }
+
+private:
+    QByteArray bytes_;
+    int pos_ = 0;
+};
+
+// Parameters for a seed, in the order FuzzInput reads them.
+QByteArray fuzz_u8(uint8_t v);
+QByteArray fuzz_u32(uint32_t v);
+
+// Writes bytes as this process's input file (one per process, in a private folder) and returns
+// its path. With a padding offset the bytes start that far into a sparse file.
+QString fuzz_file(const QByteArray &bytes, int64_t startAt = 0, int64_t minSize = 0);
