@@ -1,5 +1,8 @@
 #include "probe_chain.h"
 
+#include "gps_tag_reader.h"
+#include "text_probes.h"
+
 #include "shared_tables.h"
 
 #include <QtGlobal>
@@ -99,6 +102,18 @@ const std::vector<CameraTypeRoute> &camera_type_routes()
     return routes;
 }
 
+namespace {
+
+// How far into the probe video the NMEA-like texts are looked for.
+constexpr uint64_t kTagSearchBytes = 30000000;
+
+void tag_loader(ReaderProgress &progress, int64_t tag, int n)
+{
+    load_gps_data_tag(progress, GpsTag(tag), n);
+}
+
+} // namespace
+
 const ProbeChain &camera_probe_chain()
 {
     // In the order the probes are tried, one row per line:
@@ -111,7 +126,17 @@ const ProbeChain &camera_probe_chain()
     //          load_by_camera_type(p, t, n, camera_type_routes()); }, kProbeAnswer},
     // A row is added together with its camera reader; until then it is absent.
     static const ProbeChain chain{
-        {},
+        {
+            {[]() -> int64_t { return probe_string_in_file("GPRMC", kTagSearchBytes); },
+             tag_loader, e_GPRMC},
+            {[]() -> int64_t { return probe_string_in_file("GNRMC", kTagSearchBytes); },
+             tag_loader, e_GNRMC},
+            {[]() -> int64_t { return probe_string_in_file("iON Adventure,", kTagSearchBytes); },
+             tag_loader, e_IonAdventure},
+            {[]() -> int64_t { return probe_string_in_file("CarDV,", kTagSearchBytes); },
+             tag_loader, e_CarDV},
+            {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
+        },
         // The last-resort reader of subtitle text (load_gps_data_text) goes here.
         nullptr,
     };

@@ -41,20 +41,6 @@ int32_t utc(int y, int mo, int d, int h, int mi, int s)
     return int32_t(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
 }
 
-// A video whose records are "free" boxes tagged "GPS " listed by a "gps " table at its end.
-QByteArray boxed_video(const QVector<QByteArray> &records)
-{
-    QByteArray f = box("ftyp", "isom0000") + box("mdat", QByteArray(500, '\x11'));
-    QVector<uint32_t> offsets, sizes;
-    for (const QByteArray &r : records) {
-        offsets.append(uint32_t(f.size()));
-        const QByteArray b = free_gps_box(QByteArray(8, '\0') + r + "\r\n");
-        sizes.append(uint32_t(b.size()));
-        f += b;
-    }
-    return f + box("moov", QByteArray(40, '\0')) + full_box("gps ", offset_table_payload(offsets, sizes));
-}
-
 int no_packets(const QFileInfo &, uint64_t *)
 {
     return 0;

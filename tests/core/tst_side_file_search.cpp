@@ -1,6 +1,8 @@
 // Where a load's GPS data comes from: the side-file search in folder trees of empty or small
 // files, and the camera probe chain with recording probes and loaders.
 
+#include "binary_fixtures.h"
+#include "configuration.h"
 #include "folder_listing.h"
 #include "loaded_videos.h"
 #include "probe_chain.h"
@@ -303,6 +305,36 @@ private slots:
         load_gps_data_for_videos(progress, tree.dir("b/v"), 1);
         QCOMPARE(blocks[0].nPoints, 2);
         QVERIFY(qAbs(blocks[0].lat[0] - firstLat) < 1e-6);
+    }
+
+    // Videos that carry their camera's text lines and no side file: the program's chain
+    // recognises them by the middle video and its reader fills every video.
+    void program_chain_reads_camera_lines_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::newRow("CarDV") << QByteArray("CarDV,");
+        QTest::newRow("iON Adventure") << QByteArray("iON Adventure,");
+    }
+
+    void program_chain_reads_camera_lines()
+    {
+        QFETCH(QByteArray, prefix);
+        TempTree tree;
+        const QStringList names{"a.mp4", "b.mp4", "c.mp4"};
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray line = prefix + "2019/05/04,12:34:5" + QByteArray::number(i)
+                                    + ",37.123456,N,122.123456,W,45.6,123.4,56.7,0.01,-0.02,0.98";
+            QVERIFY(tree.write("v/" + names[i], boxed_video({line})));
+        }
+        load_names(tree, "v", names);
+        config.useCache = false;
+        SilentProgress progress;
+        load_gps_data_for_videos(progress, tree.dir("v"), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(blocks[i].nPoints, 1);
+            QCOMPARE(blocks[i].lat[0], 37.123456);
+            QCOMPARE(blocks[i].lon[0], -122.123456);
+        }
     }
 
     void numbered_gps_folder_reads_nmea_there()

@@ -118,3 +118,16 @@ TimeZoneOverride::~TimeZoneOverride()
         qunsetenv("TZ");
     tzset();
 }
+
+QByteArray boxed_video(const QVector<QByteArray> &records)
+{
+    QByteArray f = box("ftyp", "isom0000") + box("mdat", QByteArray(500, '\x11'));
+    QVector<uint32_t> offsets, sizes;
+    for (const QByteArray &r : records) {
+        offsets.append(uint32_t(f.size()));
+        const QByteArray b = free_gps_box(QByteArray(8, '\0') + r + "\r\n");
+        sizes.append(uint32_t(b.size()));
+        f += b;
+    }
+    return f + box("moov", QByteArray(40, '\0')) + full_box("gps ", offset_table_payload(offsets, sizes));
+}

@@ -32,6 +32,9 @@ QByteArray offset_table_payload(const QVector<uint32_t> &offsets,
                                 const QVector<uint32_t> &sizes = {}, bool zeroSecondWord = false);
 // A "free" box tagged "GPS " (its first 12 bytes: size, "free", "GPS "), then the payload.
 QByteArray free_gps_box(const QByteArray &payload = QByteArray(8, '\0'));
+// A video whose records are "free" boxes tagged "GPS " (each record after eight zero bytes,
+// ended by CR LF) listed by a "gps " table at its end.
+QByteArray boxed_video(const QVector<QByteArray> &records);
 
 // Pieces of a file at absolute offsets over zeros.
 struct FilePiece {
