@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -537,7 +538,7 @@ void controlCenterDialog::add_trip_row(int k, qint64 seconds, int count, int fir
     top->addWidget(label("num", true, QString::number(k + 1) + QStringLiteral(". ")));
     top->addWidget(label("tripDateTime", true,
                          start.toString(QStringLiteral("ddd")) + QStringLiteral(", ")
-                             + start.toString(Qt::DefaultLocaleLongDate)));
+                             + QLocale().toString(start, QLocale::LongFormat)));
     top->addStretch();
     grid->addLayout(top, 0, 2);
 
