@@ -5,6 +5,7 @@
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "control_center_form.h"
+#include "canned_http_server.h"
 #include "fake_credential_backend.h"
 #include "geotags.h"
 #include "mainwindow.h"
@@ -12,6 +13,7 @@
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "video_selection.h"
+#include "web_services.h"
 #include "window_pointers.h"
 
 #include <QtTest>
@@ -28,6 +30,7 @@ class TstControlCenter : public QObject
     Q_OBJECT
 
     std::unique_ptr<SettingsSandbox> sandbox;
+    FakeCredentialBackend *keys = nullptr;
     std::unique_ptr<MainWindow> window;
     QTemporaryDir videos;
     QStringList boxTexts;   // texts of the message boxes answered
@@ -142,7 +145,7 @@ private slots:
     void init()
     {
         sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
+        keys = install_fake_credential_backend();
         config = Configuration();
         window = std::make_unique<MainWindow>();
         window->apply_saved_av_settings(window.get());
@@ -283,6 +286,52 @@ private slots:
         cc()->update_geotag_distances(true, 3, 10, blocks[3].lat[10], blocks[3].lon[10], 500.0);
         QCOMPARE(row_label(form()->tagsListWidget, 0, "routeDistance"), QStringLiteral("Route: 0.690 km"));
         QCOMPARE(row_label(form()->tagsListWidget, 0, "losDistance"), QStringLiteral("LOS: 0.779 km"));
+    }
+
+    void street_address_becomes_the_title_data()
+    {
+        QTest::addColumn<QByteArray>("reply"); // empty: the server never answers
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("address") << http_response(200, "OK", R"({"items":[{"title":"Hauptstr. 1 <Süd>"}]})")
+                                 << true << QString::fromUtf8("Hauptstr. 1 <Süd>") << 1;
+        QTest::newRow("no address") << http_response(200, "OK", R"({"items":[]})") << true
+                                    << "Untitled Event" << 1;
+        QTest::newRow("error without body") << http_response(500, "Error", "") << true
+                                            << "No response from server" << 1;
+        QTest::newRow("no answer") << QByteArray() << true << "No response from server" << 1;
+        QTest::newRow("no key, no request") << QByteArray() << false << "Untitled Event" << 0;
+    }
+
+    void street_address_becomes_the_title()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, withKey);
+        QFETCH(QString, title);
+        QFETCH(int, requests);
+        CannedHttpServer http;
+        QVERIFY(http.listening());
+        if (!reply.isEmpty())
+            http.answer("/v1/revgeocode", reply);
+        set_geocode_service_address(http.url(QStringLiteral("/")).toString());
+        if (withKey)
+            keys->entries.insert(QString::fromLatin1(kGeocodeKeyEntry), QStringLiteral("s3cret"));
+        config.geotagAddress = true;
+        window->select_video(2);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 1);
+        QCOMPARE(geotags[0].title, title);
+        QCOMPARE(http.requestLines.size(), requests);
+        if (requests)
+            QVERIFY(http.requestLines[0].contains("/v1/revgeocode?at=48.100000%2C11.000000&lang=en-US&apiKey=s3cret"));
+        // An answer ends the wait at once; silence ends it after five seconds.
+        if (reply.isEmpty() && withKey)
+            QVERIFY(clock.elapsed() >= 4900);
+        else
+            QVERIFY(clock.elapsed() < 4000);
     }
 
     void a_full_table_refuses()
