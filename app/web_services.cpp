@@ -10,22 +10,50 @@ const char *const kWeatherAddressKey = "weatherAddress";
 const char *const kDefaultWeatherAddress = "https://weather.visualcrossing.com";
 const char *const kWeatherKeyEntry = "weatherKey";
 
-QString weather_service_address()
+const char *const kGeocodeAddressKey = "geocodeAddress";
+const char *const kDefaultGeocodeAddress = "https://revgeocode.search.hereapi.com";
+const char *const kGeocodeKeyEntry = "geocodeKey";
+
+namespace {
+
+QString service_address(const char *key, const char *defaultAddress)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QString::fromLatin1(kServicesGroup));
-    QString address = settings->value(QString::fromLatin1(kWeatherAddressKey),
-                                      QString::fromLatin1(kDefaultWeatherAddress)).toString().trimmed();
+    QString address = settings->value(QString::fromLatin1(key),
+                                      QString::fromLatin1(defaultAddress)).toString().trimmed();
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
     return address;
 }
 
-void set_weather_service_address(const QString &address)
+void set_service_address(const char *key, const QString &address)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QString::fromLatin1(kServicesGroup));
-    settings->setValue(QString::fromLatin1(kWeatherAddressKey), address.trimmed());
+    settings->setValue(QString::fromLatin1(key), address.trimmed());
+}
+
+} // namespace
+
+QString weather_service_address()
+{
+    return service_address(kWeatherAddressKey, kDefaultWeatherAddress);
+}
+
+void set_weather_service_address(const QString &address)
+{
+    set_service_address(kWeatherAddressKey, address);
+}
+
+QString geocode_service_address()
+{
+    return service_address(kGeocodeAddressKey, kDefaultGeocodeAddress);
+}
+
+void set_geocode_service_address(const QString &address)
+{
+    set_service_address(kGeocodeAddressKey, address);
 }
 
 QString read_service_key(const QString &entry)

@@ -10,6 +10,14 @@ extern const char *const kWeatherAddressKey;     // "weatherAddress"
 extern const char *const kDefaultWeatherAddress; // "https://weather.visualcrossing.com"
 extern const char *const kWeatherKeyEntry;       // "weatherKey", in the credential store
 
+extern const char *const kGeocodeAddressKey;     // "geocodeAddress"
+extern const char *const kDefaultGeocodeAddress; // "https://revgeocode.search.hereapi.com"
+extern const char *const kGeocodeKeyEntry;       // "geocodeKey", in the credential store
+
+// The street-address (reverse geocoding) service's scheme and host, without a trailing slash.
+QString geocode_service_address();
+void set_geocode_service_address(const QString &address);
+
 // The weather service's scheme and host, without a trailing slash.
 QString weather_service_address();
 void set_weather_service_address(const QString &address);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+class FileDownloader;
 class QSlider;
 class Ui_MainWindow;
 struct MovieBlock;
@@ -100,6 +101,9 @@ public:
     void jump_videos(int steps);
     // A notice over the main window that hides itself after the given seconds.
     void show_flash_message(const QString &text, int seconds);
+    // Asks the street-address service for the position; returns when addressText holds the
+    // answer, or after five seconds with "No response from server".
+    void lookup_address(double latitude, double longitude);
 
 public slots:
     void mediaStateChanged(QMediaPlayer::State state);
@@ -160,6 +164,8 @@ public slots:
     void faster_slot();
     void slower_slot();
     void make_geotag_slot();
+    void address_downloaded_slot();
+    void delete_settings_slot();
     void show_in_finder_slot();
     void save_settings_slot();
     void set_position_slot(int position);
@@ -221,4 +227,9 @@ private:
     QMediaPlayer *player1 = nullptr;
     QMediaPlayer *player2 = nullptr;
     QTimer resizeTimer;
+    // Geotag capture (mainwindow_geotag.cpp).
+    QString addressText;
+    FileDownloader *addressDownloader = nullptr;
+    bool addressReceived = false;
+    bool makingGeotag = false; // a second G during the address wait is refused
 };

@@ -234,8 +234,7 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
 
     if (controlCenterWin) {
         controlCenterWin->show();
-        controlCenterWin->build_video_list();
-        controlCenterWin->build_trip_list();
+        controlCenterWin->refresh_after_load();
     }
     const bool hasPoints = total_points() > 0;
     if (hasPoints && graphWin) {

@@ -30,6 +30,3 @@ void MainWindow::zoomIn1_slot() {}
 void MainWindow::zoomOut1_slot() {}
 void MainWindow::zoomIn2_slot() {}
 void MainWindow::zoomOut2_slot() {}
-
-void MainWindow::make_geotag_slot() {}
-void MainWindow::save_settings_slot() {}

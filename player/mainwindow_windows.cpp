@@ -10,6 +10,7 @@
 #include "default_placement.h"
 #include "graph_dialog.h"
 #include "map_dialog.h"
+#include "settings_file.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "window_effects.h"
@@ -20,10 +21,6 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
-
-namespace {
-const QString settingsFileSuffix = QStringLiteral("_settings.kvx");
-} // namespace
 
 void MainWindow::compute_default_placement()
 {
@@ -213,15 +210,8 @@ void MainWindow::update_channel_button()
 
 bool MainWindow::settings_file_exists(bool useDefault)
 {
-    QString path;
-    if (useDefault) {
-        path = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                   .filePath(QStringLiteral("default") + settingsFileSuffix);
-    } else {
-        const QFileInfo &video = blocks[currentBlock].movieFile;
-        path = QDir(video.absolutePath()).filePath(video.completeBaseName() + settingsFileSuffix);
-    }
-    settingsFileExists = QFileInfo::exists(path);
+    settingsFileExists = QFileInfo::exists(
+        video_settings_file_path(useDefault, blocks[currentBlock].movieFile));
     return settingsFileExists;
 }
 

@@ -825,6 +825,56 @@ void pageArrow(QPainter &p, bool left)
 
 } // namespace
 
+// Control center: the geotag row's trash can, the trip row's hide button, the top-speed flag
+// and the integrity wrench.
+void trashCan(QPainter &p)
+{
+    p.setPen(pen(kInk, 1.6));
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(6.5, 6.5, 11, 14.5), 1.5, 1.5);
+    p.drawLine(QPointF(4, 5), QPointF(20, 5));
+    p.drawLine(QPointF(9.5, 3), QPointF(14.5, 3));
+    for (qreal x : {9.5, 12.0, 14.5})
+        p.drawLine(QPointF(x, 9.5), QPointF(x, 18));
+}
+
+void hideButton(QPainter &p)
+{
+    p.setPen(pen(kRedDark, 1.2));
+    p.setBrush(kRed);
+    p.drawEllipse(QRectF(1, 1, 22, 22));
+    p.setPen(pen(Qt::white, 3.2));
+    p.drawLine(QPointF(7, 12), QPointF(17, 12));
+}
+
+void checkeredFlag(QPainter &p)
+{
+    p.setPen(pen(kInk, 1.2));
+    p.drawLine(QPointF(2.5, 1.5), QPointF(2.5, 15.5));
+    const qreal cell = 2.5;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 5; ++col)
+            p.fillRect(QRectF(3 + col * cell, 1.5 + row * cell, cell, cell),
+                       (row + col) % 2 ? Qt::white : Qt::black);
+    p.setPen(pen(kInk, 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(3, 1.5, 5 * cell, 4 * cell));
+}
+
+void wrench(QPainter &p)
+{
+    p.translate(7, 7);
+    p.rotate(45);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSlate);
+    p.drawRoundedRect(QRectF(-1.3, -1.5, 2.6, 7.8), 1, 1);
+    QPainterPath head;
+    head.addEllipse(QPointF(0, -3.3), 3.2, 3.2);
+    QPainterPath jaw;
+    jaw.addRect(QRectF(-1.2, -7, 2.4, 4));
+    p.drawPath(head.subtracted(jaw));
+}
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -908,6 +958,10 @@ int main(int argc, char **argv)
     for (int lit = 0; lit <= 5; ++lit)
         save(QStringLiteral("meter-%1.png").arg(lit), 62, 30, 62, 30, [lit](QPainter &p) { accuracyMeter(p, lit); });
     save("left_arrow.png", 16, 16, 16, 16, [](QPainter &p) { pageArrow(p, true); });
+    save("trash.png", 24, 20, 24, 24, trashCan);
+    save("hideButton24.png", 24, 24, 24, 24, hideButton);
+    save("checkered_flag.png", 16, 16, 16, 16, checkeredFlag);
+    save("wrench14.png", 14, 14, 14, 14, wrench);
     save("right_arrow.png", 16, 16, 16, 16, [](QPainter &p) { pageArrow(p, false); });
 
     return gFailures == 0 ? 0 : 1;

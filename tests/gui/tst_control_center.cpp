@@ -1,0 +1,436 @@
+// The control center over a loaded set of videos: enable boxes, trips, invert and hide
+// edit the play order; G makes a geotag at the playback position; geotags are deleted,
+// cleared, written to their file and read back.
+
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "control_center_form.h"
+#include "canned_http_server.h"
+#include "fake_credential_backend.h"
+#include "geotags.h"
+#include "mainwindow.h"
+#include "playlists.h"
+#include "settings_sandbox.h"
+#include "shared_tables.h"
+#include "video_selection.h"
+#include "web_services.h"
+#include "window_pointers.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+namespace {
+constexpr int32_t kStart = 1700000000;
+}
+
+class TstControlCenter : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SettingsSandbox> sandbox;
+    FakeCredentialBackend *keys = nullptr;
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir videos;
+    QStringList boxTexts;   // texts of the message boxes answered
+    QString titleToEnter;   // typed into a title dialog; empty cancels it
+    QTimer answerer;
+
+    controlCenterDialog *cc() const { return controlCenterWin; }
+    Ui_controlCenterDialog *form() const { return controlCenterWin->form(); }
+
+    // Six videos of a minute with a sample a second: 0-1, 2-4 and 5 form three trips; video 3
+    // is the fastest.
+    void load()
+    {
+        reset_movie_blocks(1.0);
+        nBlocks = 6;
+        const int starts[] = {0, 60, 1000, 1060, 1120, 5000};
+        for (int v = 0; v < nBlocks; ++v) {
+            MovieBlock &b = blocks[v];
+            const QString path = videos.filePath(QStringLiteral("FILE%1.MP4").arg(v, 4, 10, QLatin1Char('0')));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1024 * (v + 1), 'x'));
+            file.close();
+            // The recording ends at the file's time; set after the last write.
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(kStart + starts[v] + 60),
+                                     QFileDevice::FileModificationTime));
+            file.close();
+            b.movieFile = QFileInfo(path);
+            b.duration = 60.0f;
+            b.nPoints = 60;
+            b.hasAlt = true;
+            for (int i = 0; i < 60; ++i) {
+                b.time[i] = kStart + starts[v] + i;
+                b.lat[i] = 48.0 + 0.0001 * (starts[v] + i);
+                b.lon[i] = 11.0;
+                b.alt[i] = 500.0;
+                b.speed[i] = float(40 + v * 5 + (v == 3 ? 50 : 0));
+                b.cumDist[i] = 0.01 * i;
+            }
+            b.totalDist = 0.59;
+            b.maxSpeed = b.speed[0];
+        }
+        blocks[1].integrityFlags = 0x5;
+        currentBlock = 0;
+        compute_global_stats();
+        rebuild_playlists_on_invert();
+        update_video_counter();
+        cc()->refresh_after_load();
+    }
+
+    QList<int> play_order() const
+    {
+        QList<int> order;
+        for (int k = 0; k < nMBlocks; ++k)
+            order << mBlock[k];
+        return order;
+    }
+
+    QString row_style(QListWidget *list, int row) const
+    {
+        QWidget *w = list->itemWidget(list->item(row));
+        return w ? w->findChild<QFrame *>(QStringLiteral("frame"))->styleSheet() : QString();
+    }
+
+    QString row_label(QListWidget *list, int row, const char *name) const
+    {
+        QWidget *w = list->itemWidget(list->item(row));
+        auto *l = w ? w->findChild<QLabel *>(QLatin1String(name)) : nullptr;
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+
+    QCheckBox *box(int block) const
+    {
+        return cc()->findChild<QCheckBox *>(QString::asprintf("activeCheckBox%04d", block));
+    }
+
+    QString flag_row() const
+    {
+        QStringList rows;
+        for (int i = 0; i < nBlocks; ++i) {
+            QWidget *w = form()->videosListWidget->itemWidget(form()->videosListWidget->item(i));
+            if (!w->findChild<QWidget *>(QStringLiteral("highSpeedIconWidget"))->toolTip().isEmpty())
+                rows << QString::number(i);
+        }
+        return rows.join(QLatin1Char(','));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // Every modal box is answered: message boxes accepted (their text kept), title
+        // dialogs given titleToEnter.
+        connect(&answerer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *b = qobject_cast<QMessageBox *>(modal)) {
+                boxTexts << b->text();
+                b->accept();
+            } else if (auto *d = qobject_cast<QInputDialog *>(modal)) {
+                if (titleToEnter.isEmpty()) {
+                    d->reject();
+                } else {
+                    d->setTextValue(titleToEnter);
+                    d->accept();
+                }
+            }
+        });
+        answerer.start(20);
+    }
+
+    void init()
+    {
+        sandbox = std::make_unique<SettingsSandbox>();
+        keys = install_fake_credential_backend();
+        config = Configuration();
+        window = std::make_unique<MainWindow>();
+        window->apply_saved_av_settings(window.get());
+        window->enable_actions(false);
+        config.outUnits = 1;
+        config.speedFactor = 1.0;
+        config.geotagAddress = false;
+        config.timeOffset = 0;
+        config.clockBias = 0;
+        boxTexts.clear();
+        titleToEnter.clear();
+        load();
+    }
+
+    void cleanup()
+    {
+        window->close();
+        window.reset();
+        mainWin = nullptr;
+        nBlocks = 0;
+        nMBlocks = 0;
+        nGeotags = 0;
+    }
+
+    void lists_after_a_load()
+    {
+        QCOMPARE(form()->videosListWidget->count(), 6);
+        QCOMPARE(form()->numMovies->text(), QStringLiteral("6 Videos"));
+        QCOMPARE(form()->hms->text(), QStringLiteral("00:06:00"));
+        QCOMPARE(row_label(form()->videosListWidget, 0, "movieName"), QStringLiteral("1. FILE0000.MP4"));
+        QCOMPARE(row_label(form()->videosListWidget, 3, "vmax"), QStringLiteral("105km/h"));
+        QCOMPARE(row_label(form()->videosListWidget, 1, "size"), QStringLiteral("0.00 MB "));
+        QCOMPARE(flag_row(), QStringLiteral("3"));
+        QWidget *row1 = form()->videosListWidget->itemWidget(form()->videosListWidget->item(1));
+        QVERIFY(row1->findChild<QWidget *>(QStringLiteral("postProcessIconWidget"))->toolTip().contains(QStringLiteral("<li>")));
+        QCOMPARE(form()->tripsListWidget->count(), 3);
+        QCOMPARE(form()->numTrips->text(), QStringLiteral("3 Trips"));
+        QCOMPARE(form()->tripsListWidget->item(1)->data(Qt::UserRole).toStringList(),
+                 (QStringList{"2", "3", "180"}));
+        QCOMPARE(row_label(form()->tripsListWidget, 0, "gapTime"), QStringLiteral("Gap: ---"));
+        QCOMPARE(row_label(form()->tripsListWidget, 1, "gapTime"), QStringLiteral("Gap: 14m41s"));
+        QCOMPARE(row_label(form()->tripsListWidget, 2, "numVideos"), QStringLiteral("1 video  "));
+        // Durations 120, 180 and 60 s: the longest is band 5, the shortest band 0.
+        QVERIFY(row_style(form()->tripsListWidget, 1).contains(QStringLiteral("255, 186, 194")));
+        QVERIFY(row_style(form()->tripsListWidget, 2).contains(QStringLiteral("186, 255, 186")));
+        QCOMPARE(form()->numTags->text(), QStringLiteral("0 Geotags"));
+        QVERIFY(form()->exportButton->isEnabled());
+    }
+
+    void boxes_and_trips_edit_the_play_order()
+    {
+        box(3)->click();
+        QCOMPARE(play_order(), (QList<int>{0, 1, 2, 4, 5}));
+        QVERIFY(!blocks[3].enabled);
+        QCOMPARE(row_style(form()->videosListWidget, 3), QStringLiteral("background-color: rgb(200, 200, 200);"));
+        QCOMPARE(form()->numMovies->text(), QStringLiteral("5 Videos"));
+        QCOMPARE(form()->hms->text(), QStringLiteral("00:05:00"));
+        // The flag moves to the fastest enabled video.
+        QCOMPARE(flag_row(), QStringLiteral("5"));
+
+        cc()->findChild<QPushButton *>(QStringLiteral("disableButton0000"))->click();
+        QCOMPARE(play_order(), (QList<int>{2, 4, 5}));
+        QVERIFY(!box(0)->isChecked() && !box(1)->isChecked());
+
+        form()->hideShowButton->click();
+        QVERIFY(form()->videosListWidget->item(0)->isHidden());
+        QVERIFY(!form()->videosListWidget->item(2)->isHidden());
+        QCOMPARE(form()->hideShowButton->text(), QStringLiteral("Show"));
+
+        form()->enableAllTripsButton->click();
+        QCOMPARE(play_order(), (QList<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(flag_row(), QStringLiteral("3"));
+    }
+
+    void an_empty_play_order_is_survived()
+    {
+        for (int v = 0; v < 6; ++v)
+            box(v)->click();
+        QCOMPARE(nMBlocks, 0);
+        QCOMPARE(flag_row(), QString());
+        QCOMPARE(form()->numMovies->text(), QStringLiteral("0 Videos"));
+        window->timerEvent(nullptr); // a playback tick with nothing to play
+        // Hiding every trip as well.
+        form()->enableAllTripsButton->click();
+        for (int k = 0; k < 3; ++k)
+            cc()->findChild<QPushButton *>(QString::asprintf("disableButton%04d", k))->click();
+        QCOMPARE(nMBlocks, 0);
+        window->timerEvent(nullptr);
+        // Double-clicking a disabled video changes nothing.
+        emit form()->videosListWidget->itemDoubleClicked(form()->videosListWidget->item(2));
+        QCOMPARE(nMBlocks, 0);
+        emit form()->tripsListWidget->itemDoubleClicked(form()->tripsListWidget->item(2));
+        QCOMPARE(play_order(), (QList<int>{5}));
+    }
+
+    void invert_keeps_one_video()
+    {
+        form()->invertButton->click();
+        QCOMPARE(play_order(), (QList<int>{0}));
+        box(0)->click();
+        box(4)->click();
+        form()->invertButton->click();
+        QCOMPARE(play_order(), (QList<int>{0, 1, 2, 3, 5}));
+        QCOMPARE(form()->hideShowButton->text(), QStringLiteral("Hide"));
+    }
+
+    void g_makes_a_geotag_at_the_playback_position()
+    {
+        window->select_video(2);
+        titleToEnter = QStringLiteral("Deer <b>crossing</b>");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 1);
+        const Geotag &g = geotags[0];
+        QCOMPARE(g.block, 2);
+        QCOMPARE(g.positionMs, qint64(0));
+        QCOMPARE(g.title, titleToEnter);
+        QCOMPARE(g.pointBlock, 2);
+        QCOMPARE(g.pointIndex, 0);
+        QCOMPARE(g.lat, blocks[2].lat[0]);
+        QCOMPARE(g.dateTime.toSecsSinceEpoch(), qint64(kStart + 1000));
+        QVERIFY(g.available);
+        QCOMPARE(form()->numTags->text(), QStringLiteral("1 Geotag"));
+        QCOMPARE(form()->tabWidget->currentIndex(), 2);
+        auto *title = form()->tagsListWidget->itemWidget(form()->tagsListWidget->item(0))
+                          ->findChild<QLabel *>(QStringLiteral("eventName"));
+        QCOMPARE(title->text(), titleToEnter);
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+
+        // Cancelling the title keeps the first one; other keys do nothing.
+        titleToEnter.clear();
+        QTest::keyClick(form()->tagsListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 2);
+        QCOMPARE(geotags[1].title, QStringLiteral("Untitled Event"));
+        QTest::keyClick(form()->tagsListWidget, Qt::Key_H);
+        QCOMPARE(nGeotags, 2);
+
+        // Distances from a point of the next video.
+        cc()->update_geotag_distances(true, 3, 10, blocks[3].lat[10], blocks[3].lon[10], 500.0);
+        QCOMPARE(row_label(form()->tagsListWidget, 0, "routeDistance"), QStringLiteral("Route: 0.690 km"));
+        QCOMPARE(row_label(form()->tagsListWidget, 0, "losDistance"), QStringLiteral("LOS: 0.779 km"));
+    }
+
+    void street_address_becomes_the_title_data()
+    {
+        QTest::addColumn<QByteArray>("reply"); // empty: the server never answers
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("address") << http_response(200, "OK", R"({"items":[{"title":"Hauptstr. 1 <Süd>"}]})")
+                                 << true << QString::fromUtf8("Hauptstr. 1 <Süd>") << 1;
+        QTest::newRow("no address") << http_response(200, "OK", R"({"items":[]})") << true
+                                    << "Untitled Event" << 1;
+        QTest::newRow("error without body") << http_response(500, "Error", "") << true
+                                            << "No response from server" << 1;
+        QTest::newRow("no answer") << QByteArray() << true << "No response from server" << 1;
+        QTest::newRow("no key, no request") << QByteArray() << false << "Untitled Event" << 0;
+    }
+
+    void street_address_becomes_the_title()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, withKey);
+        QFETCH(QString, title);
+        QFETCH(int, requests);
+        CannedHttpServer http;
+        QVERIFY(http.listening());
+        if (!reply.isEmpty())
+            http.answer("/v1/revgeocode", reply);
+        set_geocode_service_address(http.url(QStringLiteral("/")).toString());
+        if (withKey)
+            keys->entries.insert(QString::fromLatin1(kGeocodeKeyEntry), QStringLiteral("s3cret"));
+        config.geotagAddress = true;
+        window->select_video(2);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 1);
+        QCOMPARE(geotags[0].title, title);
+        QCOMPARE(http.requestLines.size(), requests);
+        if (requests)
+            QVERIFY(http.requestLines[0].contains("/v1/revgeocode?at=48.100000%2C11.000000&lang=en-US&apiKey=s3cret"));
+        // An answer ends the wait at once; silence ends it after five seconds.
+        if (reply.isEmpty() && withKey)
+            QVERIFY(clock.elapsed() >= 4900);
+        else
+            QVERIFY(clock.elapsed() < 4000);
+    }
+
+    void a_full_table_refuses()
+    {
+        window->select_video(0);
+        nGeotags = kMaxGeotags;
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, kMaxGeotags);
+        QCOMPARE(boxTexts, QStringList{QStringLiteral("The maximum number of Geotags, 100, have been created!")});
+    }
+
+    void delete_renumbers()
+    {
+        window->select_video(0);
+        for (int i = 0; i < 6; ++i) {
+            titleToEnter = QStringLiteral("tag %1").arg(i + 1);
+            QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        }
+        QCOMPARE(nGeotags, 6);
+        form()->tagsListWidget->itemWidget(form()->tagsListWidget->item(2))
+            ->findChildren<QPushButton *>().at(1)->click();
+        QTRY_COMPARE(form()->tagsListWidget->count(), 5);
+        QStringList rows;
+        for (int r = 0; r < 5; ++r)
+            rows << row_label(form()->tagsListWidget, r, "num") + row_label(form()->tagsListWidget, r, "eventName");
+        QCOMPARE(rows, (QStringList{"1.tag 1", "2.tag 2", "3.tag 4", "4.tag 5", "5.tag 6"}));
+        QCOMPARE(geotags[2].id, 3);
+        QCOMPARE(form()->numTags->text(), QStringLiteral("5 Geotags"));
+    }
+
+    void exported_cleared_and_imported_back_equal()
+    {
+        window->select_video(4);
+        titleToEnter = QString::fromUtf8("Ausfahrt Süd\tBahnhof");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        window->select_video(1);
+        titleToEnter = QStringLiteral("second");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 2);
+        const Geotag before[2] = {geotags[0], geotags[1]};
+
+        const QString path = videos.filePath(QStringLiteral("geotags.text"));
+        QVERIFY(cc()->write_geotag_file(path));
+        form()->clearTagsButton->click();
+        QCOMPARE(nGeotags, 0);
+        QCOMPARE(form()->tagsListWidget->count(), 0);
+
+        QVERIFY(cc()->read_geotag_file(path));
+        QVERIFY(boxTexts.isEmpty());
+        QCOMPARE(nGeotags, 2);
+        QCOMPARE(form()->tagsListWidget->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const Geotag &a = before[i], &b = geotags[i];
+            QCOMPARE(b.id, a.id);
+            QCOMPARE(b.title, QString(a.title).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+            QCOMPARE(b.block, a.block);
+            QCOMPARE(b.movieFile, a.movieFile);
+            QCOMPARE(b.duration, a.duration);
+            QCOMPARE(b.positionMs, a.positionMs);
+            QCOMPARE(b.dateTime, a.dateTime);
+            QCOMPARE(b.speed, a.speed);
+            QCOMPARE(b.lat, a.lat);
+            QCOMPARE(b.lon, a.lon);
+            QCOMPARE(b.alt, a.alt);
+            QCOMPARE(b.hasAlt, a.hasAlt);
+            QCOMPARE(b.available, a.available);
+            QCOMPARE(b.pointBlock, a.pointBlock);
+            QCOMPARE(b.pointIndex, a.pointIndex);
+        }
+
+        // A file that cannot be read leaves the table as it was.
+        QVERIFY(!cc()->read_geotag_file(videos.filePath(QStringLiteral("none.text"))));
+        QCOMPARE(nGeotags, 2);
+        QCOMPARE(boxTexts.size(), 1);
+    }
+
+    void import_of_missing_videos_warns_once()
+    {
+        const QString path = videos.filePath(QStringLiteral("other.text"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\tA\t2023-11-14\t22:13:20\tGONE1.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n"
+                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n");
+        file.close();
+        QVERIFY(cc()->read_geotag_file(path));
+        QCOMPARE(nGeotags, 2);
+        QCOMPARE(boxTexts.size(), 1);
+        QVERIFY(boxTexts[0].endsWith(QDir(videos.path()).absoluteFilePath(QStringLiteral("GONE2.MP4"))));
+        QVERIFY(!geotags[0].available);
+        QCOMPARE(geotags[0].pointBlock, -1);
+        QCOMPARE(row_style(form()->tagsListWidget, 0), QStringLiteral("background-color: rgb(200, 200, 200);"));
+        // Route distance unknown; the tick does not index with -1.
+        cc()->update_geotag_distances(true, 0, 0, 48.1, 11.5, 500.0);
+        QCOMPARE(row_label(form()->tagsListWidget, 0, "routeDistance"), QStringLiteral("Route: --- km"));
+        QCOMPARE(row_label(form()->tagsListWidget, 0, "losDistance"), QStringLiteral("LOS: 0.000 km"));
+        emit form()->tagsListWidget->itemDoubleClicked(form()->tagsListWidget->item(1));
+        QCOMPARE(boxTexts.last(), QStringLiteral("To see this Geotag, please enable GONE2.MP4 in the Videos tab"));
+    }
+};
+
+QTEST_MAIN(TstControlCenter)
+#include "tst_control_center.moc"

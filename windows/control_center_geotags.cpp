@@ -1,0 +1,380 @@
+// The control center's Geotags tab: the rows of the geotag table, their live distances, and
+// the geotag file.
+
+#include "control_center_dialog.h"
+#include "control_center_form.h"
+
+#include "configuration.h"
+#include "control_center_rows.h"
+#include "formatting.h"
+#include "geotag_file.h"
+#include "geotags.h"
+#include "play_sound.h"
+#include "reveal_in_finder.h"
+#include "static_tables.h"
+#include "video_selection.h"
+#include "window_forwarders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGeotagRowHeight = 72;
+const QString kGeotagEvenStyle = QStringLiteral("background-color: rgb(223, 247, 255);");
+
+// File names and titles are shown as they are, never read as markup.
+void warn_plain(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, appTitle, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int slot_of(const QObject *sender)
+{
+    bool ok = false;
+    const int slot = sender ? sender->objectName().toInt(&ok) : -1;
+    return ok && slot >= 0 && slot < nGeotags ? slot : -1;
+}
+
+QString speed_text(double kmh)
+{
+    return QString::asprintf("%-3.0f", kmh * config.speedFactor) + speedUnitNames.value(config.outUnits);
+}
+
+} // namespace
+
+QString controlCenterDialog::ask_title(const QString &title)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, tr("Enter Tag Title"), tr("Title:"),
+                                               QLineEdit::Normal, title, &ok);
+    return ok ? text : QString();
+}
+
+bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int block,
+                                         const QFileInfo &movieFile, const QDateTime &dateTime,
+                                         qint64 positionMs, bool hasAlt, int pointBlock,
+                                         int pointIndex, bool isNew, float duration, double lat,
+                                         double lon, double alt, double speed)
+{
+    if (slot >= kMaxGeotags || slot < 0) {
+        play_sound(boingSoundName);
+        warn_plain(this, tr("The maximum number of Geotags, %1, have been created!").arg(kMaxGeotags));
+        return false;
+    }
+    ui->tabWidget->setCurrentIndex(2);
+    if (nGeotags == 0)
+        ui->tagsListWidget->clear();
+
+    const bool available = block != -1 && movieFile.exists();
+    auto *container = new QWidget();
+    auto *outer = new QGridLayout(container);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QFrame(container);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setStyleSheet(!available ? disabledStyle : slot % 2 ? tagOddStyle : kGeotagEvenStyle);
+    outer->addWidget(frame, 0, 0);
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(2, 1, 2, 1);
+
+    auto *buttons = new QVBoxLayout();
+    auto *settingsButton = new QPushButton(frame);
+    settingsButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    settingsButton->setMaximumSize(24, 24);
+    settingsButton->setFixedSize(24, 24);
+    settingsButton->setStyleSheet(QStringLiteral("border-image: url(:/images/settings24.png);"));
+    settingsButton->setObjectName(QString::number(slot));
+    auto *trashButton = new QPushButton(frame);
+    trashButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    trashButton->setFixedSize(24, 20);
+    trashButton->setStyleSheet(QStringLiteral("border-image: url(:/images/trash.png);"));
+    trashButton->setObjectName(QString::number(slot));
+    connect(settingsButton, &QPushButton::clicked, this, &controlCenterDialog::tag_settings_slot);
+    connect(trashButton, &QPushButton::clicked, this, &controlCenterDialog::delete_tag_slot);
+    buttons->addWidget(settingsButton);
+    buttons->addWidget(trashButton);
+    grid->addLayout(buttons, 0, 0);
+
+    const auto label = [&](const char *name, bool bold, const QString &text, Qt::Alignment align) {
+        auto *l = new QLabel(frame);
+        l->setObjectName(QLatin1String(name));
+        QFont f;
+        f.setPointSize(11);
+        f.setBold(bold);
+        l->setFont(f);
+        l->setStyleSheet(labelStyle);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(align | Qt::AlignVCenter);
+        l->setText(text);
+        return l;
+    };
+    auto *lines = new QVBoxLayout();
+    lines->setSpacing(1);
+    const auto pair = [&](QWidget *left, QWidget *right, bool stretch) {
+        auto *row = new QHBoxLayout();
+        row->addWidget(left);
+        if (right)
+            row->addWidget(right);
+        if (stretch)
+            row->addStretch();
+        lines->addLayout(row);
+    };
+    QString timeText;
+    format_duration(positionMs / 1000, &timeText);
+    const QString unit = distUnitShortNames.value(config.outUnits);
+    QLabel *eventName = label("eventName", true, title, Qt::AlignLeft);
+    pair(label("num", true, QString::number(slot + 1) + QLatin1Char('.'), Qt::AlignLeft), eventName,
+         true);
+    pair(label("movieName", false, movieFile.fileName(), Qt::AlignLeft),
+         label("time", false, timeText, Qt::AlignRight), false);
+    pair(label("speed", false, speed_text(speed), Qt::AlignLeft),
+         label("latLon", false, QString::asprintf("%.6f,%.6f", lat, lon), Qt::AlignRight), false);
+    pair(label("date", false, dateTime.toString(Qt::TextDate), Qt::AlignLeft), nullptr, false);
+    pair(label("losDistance", false, QStringLiteral("LOS: 0.000 ") + unit, Qt::AlignLeft),
+         label("routeDistance", false, QStringLiteral("Route: 0.000 ") + unit, Qt::AlignRight), false);
+    grid->addLayout(lines, 0, 1);
+
+    auto *item = new QListWidgetItem(ui->tagsListWidget);
+    item->setSizeHint(QSize(0, kGeotagRowHeight));
+    item->setData(Qt::UserRole, QString::asprintf("%03d", slot));
+    ui->tagsListWidget->setItemWidget(item, container);
+
+    Geotag &g = geotags[slot];
+    g.id = slot + 1;
+    g.title = title;
+    g.block = block;
+    g.movieFile = movieFile;
+    g.duration = duration;
+    g.positionMs = positionMs;
+    g.dateTime = dateTime;
+    g.speed = float(speed);
+    g.lat = lat;
+    g.lon = lon;
+    g.alt = alt;
+    g.hasAlt = hasAlt;
+    g.pointBlock = pointBlock;
+    g.pointIndex = pointIndex;
+    g.available = available;
+
+    map_add_marker(QString::number(slot + 1), title, available, lat, lon);
+    if (isNew) {
+        const QString entered = ask_title(title);
+        if (!entered.isEmpty()) {
+            g.title = entered;
+            eventName->setText(entered);
+        }
+    }
+    return true;
+}
+
+void controlCenterDialog::rebuild_geotag_list()
+{
+    ui->tagsListWidget->clear();
+    const int n = qBound(0, nGeotags, kMaxGeotags);
+    for (int i = 0; i < n; ++i) {
+        // A copy: the call rewrites the slot it reads from.
+        const Geotag g = geotags[i];
+        add_geotag_row(i, g.title, g.block, g.movieFile, g.dateTime, g.positionMs, g.hasAlt,
+                       g.pointBlock, g.pointIndex, false, g.duration, g.lat, g.lon, g.alt,
+                       double(g.speed));
+    }
+    update_geotag_count();
+}
+
+void controlCenterDialog::update_geotag_count()
+{
+    ui->numTags->setText(geotag_count_text(nGeotags));
+}
+
+void controlCenterDialog::update_geotag_distances(bool threeD, int block, int point,
+                                                  double latitude, double longitude,
+                                                  double altitude)
+{
+    const int n = qMin(qMin(nGeotags, kMaxGeotags), ui->tagsListWidget->count());
+    for (int i = 0; i < n; ++i) {
+        QWidget *row = ui->tagsListWidget->itemWidget(ui->tagsListWidget->item(i));
+        if (!row)
+            continue;
+        const Geotag &g = geotags[i];
+        // A tag without a known altitude (an imported one whose video is not loaded) is
+        // measured on the ground only.
+        const double los = line_of_sight_km(latitude, longitude, g.lat, g.lon,
+                                            threeD && g.hasAlt, altitude, g.alt);
+        const double route = route_distance(block, point, g.pointBlock, g.pointIndex);
+        if (auto *l = row->findChild<QLabel *>(QStringLiteral("losDistance")))
+            l->setText(geotag_distance_text(QStringLiteral("LOS"), los, config.speedFactor,
+                                            config.outUnits));
+        if (auto *l = row->findChild<QLabel *>(QStringLiteral("routeDistance")))
+            l->setText(geotag_distance_text(QStringLiteral("Route"), route, config.speedFactor,
+                                            config.outUnits));
+    }
+}
+
+void controlCenterDialog::tag_double_clicked_slot(QListWidgetItem *item)
+{
+    bool ok = false;
+    const int slot = item ? item->data(Qt::UserRole).toString().toInt(&ok) : -1;
+    if (!ok || slot < 0 || slot >= nGeotags)
+        return;
+    const Geotag &g = geotags[slot];
+    const int m = g.block >= 0 && g.block < nBlocks ? mBlock_index_of(g.block) : -1;
+    if (m == -1) {
+        const QFileInfo file = g.block >= 0 && g.block < nBlocks ? blocks[g.block].movieFile
+                                                                 : g.movieFile;
+        play_sound(boingSoundName);
+        warn_plain(this, QStringLiteral("To see this Geotag, please enable %1 in the Videos tab")
+                             .arg(file.fileName()));
+        return;
+    }
+    currentMBlock = m;
+    goto_video_position(g.block, g.positionMs / qMax(1, blocks[g.block].timeLapseFactor));
+}
+
+void controlCenterDialog::tag_settings_slot()
+{
+    const int slot = slot_of(sender());
+    if (slot < 0)
+        return;
+    const QString entered = ask_title(geotags[slot].title);
+    if (entered.isEmpty())
+        return;
+    geotags[slot].title = entered;
+    if (QListWidgetItem *item = ui->tagsListWidget->item(slot))
+        if (QWidget *row = ui->tagsListWidget->itemWidget(item))
+            if (auto *l = row->findChild<QLabel *>(QStringLiteral("eventName")))
+                l->setText(entered);
+}
+
+void controlCenterDialog::delete_tag_slot()
+{
+    const int slot = slot_of(sender());
+    if (slot < 0)
+        return;
+    remove_geotag(slot);
+    if (QListWidgetItem *item = ui->tagsListWidget->item(slot))
+        item->setHidden(true);
+    // The button that called us belongs to a row that the rebuild deletes.
+    QMetaObject::invokeMethod(this, [this] {
+        rebuild_geotag_list();
+        refresh_main_window();
+        map_show_geotags();
+    }, Qt::QueuedConnection);
+}
+
+void controlCenterDialog::clear_tags_slot()
+{
+    ui->tagsListWidget->clear();
+    nGeotags = 0;
+    update_geotag_count();
+    map_show_geotags();
+}
+
+void controlCenterDialog::relink_geotags()
+{
+    for (int i = 0; i < nGeotags && i < kMaxGeotags; ++i) {
+        Geotag &g = geotags[i];
+        g.block = -1;
+        for (int j = 0; j < nBlocks && j < kMaxBlocks; ++j)
+            if (blocks[j].movieFile == g.movieFile
+                || (!blocks[j].movieFile2.filePath().isEmpty() && blocks[j].movieFile2 == g.movieFile)) {
+                g.block = j;
+                break;
+            }
+        locate_geotag_point(&g, config.clockBias, config.timeOffset);
+    }
+}
+
+bool controlCenterDialog::write_geotag_file(const QString &path)
+{
+    QSaveFile file(path);
+    const QByteArray text = geotag_file_text(geotags, qBound(0, nGeotags, kMaxGeotags),
+                                             config.outUnits, config.speedFactor);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        warn_plain(this, QStringLiteral("File error. Could not write to: %1")
+                             .arg(QFileInfo(path).absoluteFilePath()));
+        return false;
+    }
+    return true;
+}
+
+void controlCenterDialog::export_slot()
+{
+    if (nGeotags <= 0)
+        return;
+    if (exportFolder.isEmpty())
+        exportFolder = geotags[0].movieFile.absolutePath();
+    const QString kind = exportKindNames.value(exportKindNames.indexOf(QStringLiteral("TXT")));
+    const QString extension = QStringLiteral(".text");
+    QString name = QFileDialog::getSaveFileName(
+        nullptr, tr("Export %1").arg(kind), QStringLiteral("%1/%2%3").arg(exportFolder, "geotags", extension),
+        tr("%1 Text Files (*%2)").arg(kind, extension));
+    if (name.isEmpty())
+        return;
+    if (!name.contains(extension))
+        name += extension;
+    exportFolder = QFileInfo(name).absolutePath();
+    if (!write_geotag_file(name))
+        return;
+    const QString path = QFileInfo(name).absoluteFilePath();
+    QMessageBox box(QMessageBox::Information, appTitle,
+                    tr("Export Complete! Reveal in %2?").arg(fileManagerName),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    if (box.exec() == QMessageBox::Yes)
+        reveal_in_finder(path);
+}
+
+bool controlCenterDialog::read_geotag_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        warn_plain(this, tr("Could not read the geotag file: %1").arg(QFileInfo(path).absoluteFilePath()));
+        return false;
+    }
+    const QString videoFolder = nBlocks > 0 ? blocks[0].movieFile.absolutePath() : QString();
+    // Read into a table of its own first: the current geotags stay until the file was read.
+    static Geotag read[kMaxGeotags];
+    const GeotagFileRead result = ::read_geotag_file(&file, videoFolder, read, kMaxGeotags);
+    clear_tags_slot();
+    for (int i = 0; i < result.count; ++i)
+        geotags[i] = read[i];
+    nGeotags = result.count;
+    if (!result.lastMissingVideo.isEmpty())
+        warn_plain(this, QStringLiteral(
+                             "One or more videos referenced in the geotag file was not found. Be sure "
+                             "that the geotag file is in the same location as the movie files. Here is "
+                             "the path expected path for one of the videos: ")
+                             + result.lastMissingVideo);
+    relink_geotags();
+    rebuild_geotag_list();
+    return true;
+}
+
+void controlCenterDialog::import_slot()
+{
+    QString folder;
+    {
+        const std::unique_ptr<QSettings> settings = open_settings();
+        folder = settings->value(QStringLiteral("movieDirectory"), QDir::currentPath()).toString();
+    }
+    const QString name = QFileDialog::getOpenFileName(nullptr, tr("Select GeoTag File to Open"), folder,
+                                                      tr("GeoTags (*%1)").arg(QStringLiteral(".text")));
+    if (!name.isEmpty())
+        read_geotag_file(name);
+}

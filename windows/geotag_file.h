@@ -1,0 +1,32 @@
+#pragma once
+// The geotag file: a header line and one tab-separated line of eleven columns per geotag,
+// UTF-8. Numbers are written in plain decimal notation with the digits they need to be read
+// back unchanged; titles and names lose tabs and line breaks, which would split a line.
+
+#include "geotags.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// The whole file for the geotags; speeds in the unit of outUnits (speedFactor applied).
+QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double speedFactor);
+
+struct GeotagFileRead {
+    int count = 0;           // geotags stored in out[0 .. count - 1]
+    QString lastMissingVideo; // path of the last video not found; empty when all exist
+};
+
+// Reads geotag lines until the end of the input or until `capacity` geotags were read.
+// Lines that do not match the column layout are skipped. Each geotag's video is looked for
+// in videoFolder; its block, altitude and track point are left unknown (-1, none). Speeds
+// of a file written in mph (a line other than a geotag line that contains "(mph)", as the
+// header does) are converted back to km/h.
+GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out,
+                                int capacity);
+
+// Decimal text of a value without exponent, with the fewest digits that read back as the
+// same value (of a float, or of a double).
+QString plain_decimal(float value);
+QString plain_decimal(double value);
