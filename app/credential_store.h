@@ -38,6 +38,13 @@ CredentialBackend &credential_backend();
 // Installs a backend (nullptr: back to the keyring) and forgets what was last read/written.
 void set_credential_backend(std::unique_ptr<CredentialBackend> backend);
 
+// A secret of the program (proxy password, service keys) by its entry name; empty when there
+// is none or the store cannot be read. Read from the store once per run, then remembered.
+QString read_secret(const QString &entry);
+// Stores a secret (an empty one removes the entry), skipping the store when it already holds
+// this value as far as this run knows. Returns false when the store refused it.
+bool store_secret(const QString &entry, const QString &value);
+
 // The stored proxy password; empty when there is none or the store cannot be read.
 QString read_proxy_password();
 // Stores the password (an empty one removes the entry), skipping the store when it already

@@ -85,6 +85,8 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The companion windows outlive the main window, but no web page may outlive the run.
+    release_map_pages();
     delete ui;
     delete player2;
     delete player1;

@@ -554,6 +554,23 @@ void disc(QPainter &p, const QColor &colour)
     p.drawRoundedRect(QRectF(5.5, 12.5, 13, 8.2), 1, 1);
 }
 
+// An open box with an arrow leaving it at the upper right: "show in the browser".
+void exportArrow(QPainter &p)
+{
+    p.setPen(pen(kSlate, 1.6));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath box;
+    box.moveTo(8.5, 4.5);
+    box.lineTo(4.5, 4.5);
+    box.lineTo(4.5, 19.5);
+    box.lineTo(19.5, 19.5);
+    box.lineTo(19.5, 15.5);
+    p.drawPath(box);
+    p.setPen(pen(kBlue, 2.0));
+    p.drawLine(QPointF(11, 13), QPointF(17.5, 6.5));
+    arrowHead(p, QPointF(20, 4), -45, 4.5, kBlue);
+}
+
 void splash(QPainter &p)
 {
     const qreal W = 800, H = 450;
@@ -691,6 +708,7 @@ int main(int argc, char **argv)
     save("collapse_arrow_down1.png", 17, 14, 17, 14, collapseArrow);
     save("geotag.png", 20, 27, 20, 27, geotag);
     save("movie_icon.png", 27, 31, 27, 31, movieFile);
+    save("export-arrow.png", 36, 36, 24, 24, exportArrow);
     save("korvane_splash.png", 800, 450, 800, 450, splash);
 
     return gFailures == 0 ? 0 : 1;
