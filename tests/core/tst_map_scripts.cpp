@@ -353,9 +353,9 @@ void MapScriptsTest::route_from_the_table()
     QVERIFY(route_scripts(MapFamily::Google, blocks, nBlocks).at(1).contains("var color = '#FF0000';"));
     config.colorLevels = 1;
     // A point count beyond the arrays is not followed.
+    fill_track(0, kMaxPoints, 10.0, 20.0, 0.0001, 0.0001);
     blocks[0].nPoints = kMaxPoints + 10;
     QCOMPARE(route_scripts(MapFamily::Google, blocks, 1).size(), kMaxPoints - 1 + 2);
-    blocks[0].nPoints = 3;
 }
 
 void MapScriptsTest::start_markers_from_the_table()
