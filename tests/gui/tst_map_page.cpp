@@ -13,6 +13,8 @@
 #include "static_tables.h"
 
 #include <QApplication>
+#include <QAuthenticator>
+#include <QSettings>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -35,6 +37,9 @@ private slots:
     void click_in_the_page_reaches_click_to_go();
     void follow_off_moves_the_marker_without_panning();
     void provider_without_key_shows_a_notice();
+    void google_heading_is_sent_only_when_it_changes();
+    void width_shows_the_controls_and_close_keeps_the_place();
+    void proxy_credentials_go_to_the_page();
 
 private:
     QVariant evaluate(const QString &script);
@@ -88,6 +93,7 @@ void MapPageTest::initTestCase()
     QVERIFY(sandbox->isValid());
     install_fake_credential_backend();
     config = Configuration();
+    firstRun = false;
     config.mapType = MapOpenStreetMap;
     config.clickToGo = true;
     config.mapMarker = 0;
@@ -229,6 +235,92 @@ void MapPageTest::provider_without_key_shows_a_notice()
     QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")), 5000);
     QVERIFY(wait_for_page());
     QVERIFY(google->isChecked() == false && osm->isChecked());
+}
+
+void MapPageTest::google_heading_is_sent_only_when_it_changes()
+{
+    // The Google family's scripts are sent whatever the page shows (here the key notice).
+    window->findChild<QRadioButton *>(QStringLiteral("googleRadio"))->click();
+    QCOMPARE(config.mapType, int(MapGoogle));
+    config.northUp = false;
+    QSignalSpy sent(window.get(), &mapDialog::script_sent);
+    const auto last = [&] { return sent.last().at(0).toString(); };
+    window->update_map_position(1.0, 2.0, 50.0, 95.0);
+    QVERIFY(last().contains(QLatin1String("map.setHeading(90);")));
+    window->update_map_position(1.0, 2.0, 50.0, 100.0);
+    QVERIFY(!last().contains(QLatin1String("setHeading")));
+    // Standing still the heading is held, whatever the compass says.
+    window->update_map_position(1.0, 2.0, 3.0, 270.0);
+    QVERIFY(!last().contains(QLatin1String("setHeading")));
+    // North up: 0 once, then nothing.
+    config.northUp = true;
+    window->update_map_position(1.0, 2.0, 50.0, 270.0);
+    QVERIFY(last().contains(QLatin1String("map.setHeading(0);")));
+    window->update_map_position(1.0, 2.0, 50.0, 270.0);
+    QVERIFY(!last().contains(QLatin1String("setHeading")));
+    // Over a switch to another provider and back, the heading counts as sent.
+    window->findChild<QRadioButton *>(QStringLiteral("mapquestRadio"))->click();
+    window->update_map_position(1.0, 2.0, 50.0, 270.0);
+    window->findChild<QRadioButton *>(QStringLiteral("googleRadio"))->click();
+    window->update_map_position(1.0, 2.0, 50.0, 270.0);
+    QVERIFY(!last().contains(QLatin1String("setHeading")));
+    QCOMPARE(window->last_latitude(), 1.0);
+
+    window->findChild<QRadioButton *>(QStringLiteral("osmRadio"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")), 5000);
+    QVERIFY(wait_for_page());
+}
+
+void MapPageTest::width_shows_the_controls_and_close_keeps_the_place()
+{
+    QWidget *frame = window->findChild<QWidget *>(QStringLiteral("frame"));
+    QVERIFY(frame);
+    window->resize(900, 400);
+    QTRY_VERIFY(frame->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Map"));
+    window->resize(220, 400);
+    QTRY_VERIFY(!frame->isVisible());
+    QCOMPARE(window->windowTitle(), mapWindowTitle);
+
+    window->update_map_position(45.5, -73.25, 10.0, 0.0);
+    window->close();
+    QVERIFY(!window->isVisible());
+    const std::unique_ptr<QSettings> settings = open_settings();
+    QCOMPARE(settings->value(QStringLiteral("mapWindow/lastLat")).toDouble(), 45.5);
+    QCOMPARE(settings->value(QStringLiteral("mapWindow/lastLon")).toDouble(), -73.25);
+    QVERIFY(settings->contains(QStringLiteral("Map/size")));
+    window->show();
+}
+
+void MapPageTest::proxy_credentials_go_to_the_page()
+{
+    copy_to_field(config.proxyUsername, kProxyUsernameSize, QStringLiteral("me"));
+    copy_to_field(config.proxyThing, kProxyPasswordSize, QStringLiteral("sécret"));
+    config.useProxy = true;
+    QAuthenticator auth;
+    window->proxyAuthenticationRequired(QUrl(), &auth, QStringLiteral("proxy"));
+    QCOMPARE(auth.user(), QStringLiteral("me"));
+    QCOMPARE(auth.password(), QStringLiteral("sécret"));
+
+    // Proxy off: one warning, no credentials; afterwards the credentials without a warning.
+    config.useProxy = false;
+    int boxes = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            ++boxes;
+            box->close();
+        }
+    });
+    closer.start(50);
+    QAuthenticator first;
+    window->proxyAuthenticationRequired(QUrl(), &first, QStringLiteral("proxy"));
+    QCOMPARE(boxes, 1);
+    QVERIFY(first.user().isEmpty());
+    QAuthenticator second;
+    window->proxyAuthenticationRequired(QUrl(), &second, QStringLiteral("proxy"));
+    QCOMPARE(boxes, 1);
+    QCOMPARE(second.user(), QStringLiteral("me"));
 }
 
 int main(int argc, char **argv)
