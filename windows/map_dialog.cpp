@@ -88,7 +88,10 @@ mapDialog::mapDialog(QWidget *parent)
 
     channel = new QWebChannel(page);
     page->setWebChannel(channel);
-    channel->registerObject(QStringLiteral("mapDialog"), this);
+    auto *published = new MapChannelObject(this);
+    connect(published, &MapChannelObject::clicked, this, &mapDialog::map_click_slot);
+    channelObject = published;
+    channel->registerObject(QStringLiteral("mapDialog"), channelObject);
 
     load_map_page();
 
@@ -142,7 +145,7 @@ mapDialog::mapDialog(QWidget *parent)
 mapDialog::~mapDialog()
 {
     if (channel)
-        channel->deregisterObject(this);
+        channel->deregisterObject(channelObject);
     delete ui;
 }
 

@@ -105,6 +105,8 @@ private:
     bool follow = true;
     bool recentrePending = true;
     QPointer<QWebChannel> channel;
+    // Published to the page as "mapDialog": the click callback only.
+    QObject *channelObject = nullptr;
     // The form's web view; null once the page was released at exit.
     QPointer<QWebEngineView> view;
 };

@@ -21,3 +21,20 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int lineNumber, const QString &sourceID) override;
 };
+
+// What the page sees of the window on the web channel, under the name "mapDialog": the click
+// callback and nothing else, so that no script in a page (the provider's included) can reach
+// the window's other slots or properties.
+class MapChannelObject : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+public slots:
+    void map_click_slot(double latClick, double lonClick) { emit clicked(latClick, lonClick); }
+
+signals:
+    void clicked(double latClick, double lonClick);
+};

@@ -135,6 +135,10 @@ void MapPageTest::page_loads_from_resources_and_names_korvane()
     QVERIFY(!sources.isEmpty());
     for (const QString &source : sources)
         QVERIFY2(source.startsWith(QLatin1String("qrc:")), qPrintable(source));
+    // The page reaches the click callback of the window and nothing else of it.
+    QCOMPARE(evaluate(QStringLiteral("typeof mapDialog.map_click_slot")).toString(), QStringLiteral("function"));
+    QCOMPARE(evaluate(QStringLiteral("typeof mapDialog.about_to_quit_slot")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(evaluate(QStringLiteral("typeof mapDialog.osm_slot")).toString(), QStringLiteral("undefined"));
 }
 
 void MapPageTest::route_markers_and_position_reach_the_page()
