@@ -25,7 +25,9 @@ AddressSetting address_setting(MapServiceAddress which)
     case MapServiceAddress::MarkerIcons:
         return {"mapMarkerIconAddress", "https://assets.mapquestapi.com"};
     case MapServiceAddress::PlacemarkIcons:
-        return {"mapPlacemarkIconAddress", "https://maps.google.com"};
+        // The program's own start-marker icon, under the path the pages ask the host for:
+        // it shows offline and asks no server.
+        return {"mapPlacemarkIconAddress", "qrc:/data"};
     case MapServiceAddress::MapSearch:
         break;
     }

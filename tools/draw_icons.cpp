@@ -571,6 +571,18 @@ void exportArrow(QPainter &p)
     arrowHead(p, QPointF(20, 4), -45, 4.5, kBlue);
 }
 
+// The start marker of a video on the map pages: a grey disc with a dark ring and a white
+// centre, drawn at 32 x 32 and anchored at its middle.
+void placemarkCircle(QPainter &p)
+{
+    p.setPen(pen(QColor(0x26, 0x32, 0x38), 1.6));
+    p.setBrush(QColor(0x90, 0xa4, 0xae));
+    p.drawEllipse(QPointF(16, 16), 9.5, 9.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(16, 16), 3.5, 3.5);
+}
+
 void splash(QPainter &p)
 {
     const qreal W = 800, H = 450;
@@ -709,6 +721,7 @@ int main(int argc, char **argv)
     save("geotag.png", 20, 27, 20, 27, geotag);
     save("movie_icon.png", 27, 31, 27, 31, movieFile);
     save("export-arrow.png", 36, 36, 24, 24, exportArrow);
+    save("placemark_circle.png", 32, 32, 32, 32, placemarkCircle);
     save("korvane_splash.png", 800, 450, 800, 450, splash);
 
     return gFailures == 0 ? 0 : 1;

@@ -53,7 +53,7 @@ void MapServicesTest::addresses_data()
     QTest::newRow("marker icons") << int(MapServiceAddress::MarkerIcons) << QString()
                                   << "https://assets.mapquestapi.com";
     QTest::newRow("placemark icons") << int(MapServiceAddress::PlacemarkIcons) << QString()
-                                     << "https://maps.google.com";
+                                     << "qrc:/data";
     QTest::newRow("search, trailing slashes dropped") << int(MapServiceAddress::MapSearch)
                                                       << "https://maps.example//" << "https://maps.example";
 }

@@ -151,6 +151,8 @@ void MapPageTest::route_markers_and_position_reach_the_page()
     QCOMPARE(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 28);
     QCOMPARE(evaluate(QStringLiteral("markers.length")).toInt(), 3);
     QCOMPARE(evaluate(QStringLiteral("markers.filter(function (m) { return map.hasLayer(m); }).length")).toInt(), 3);
+    // The start-marker icon is the program's own: it shows without network.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("markers[0]._icon.naturalWidth")).toInt(), 32, 5000);
     QVERIFY(evaluate(QStringLiteral("map.hasLayer(myMarker)")).toBool());
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lat")).toDouble(), 48.86);
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lng")).toDouble(), 2.30);
