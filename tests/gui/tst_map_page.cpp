@@ -40,6 +40,7 @@ private slots:
     void google_heading_is_sent_only_when_it_changes();
     void width_shows_the_controls_and_close_keeps_the_place();
     void proxy_credentials_go_to_the_page();
+    void the_view_stays_on_the_map_page();
 
 private:
     QVariant evaluate(const QString &script);
@@ -116,7 +117,12 @@ void MapPageTest::initTestCase()
 
 void MapPageTest::cleanupTestCase()
 {
-    // The page goes before the application does.
+    // The page goes before the application does; the window then sends into the void.
+    release_map_pages();
+    QVERIFY(!window->findChild<QWebEngineView *>());
+    window->update_map_position(1.0, 2.0, 10.0, 0.0);
+    window->show_route();
+    window->load_map_page();
     window.reset();
 }
 
@@ -327,6 +333,16 @@ void MapPageTest::proxy_credentials_go_to_the_page()
     window->proxyAuthenticationRequired(QUrl(), &second, QStringLiteral("proxy"));
     QCOMPARE(boxes, 1);
     QCOMPARE(second.user(), QStringLiteral("me"));
+}
+
+void MapPageTest::the_view_stays_on_the_map_page()
+{
+    // A page script that tries to leave (or a redirect) is refused; the map stays.
+    QVERIFY(wait_for_page());
+    evaluate(QStringLiteral("window.location.href = 'https://example.invalid/'; true"));
+    QTest::qWait(500);
+    QCOMPARE(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")));
+    QVERIFY(evaluate(QStringLiteral("map !== null && routes.length > 0")).toBool());
 }
 
 int main(int argc, char **argv)
