@@ -278,8 +278,17 @@ void MapPageTest::google_heading_is_sent_only_when_it_changes()
     QVERIFY(!last().contains(QLatin1String("setHeading")));
     QCOMPARE(window->last_latitude(), 1.0);
 
+    // Loads superseded by the next switch never show; wait for the map page's own.
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     window->findChild<QRadioButton *>(QStringLiteral("osmRadio"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")), 5000);
+    const auto osmLoaded = [&] {
+        for (const QList<QVariant> &result : loaded)
+            if (result.at(0).toBool())
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(osmLoaded(), 15000);
+    QCOMPARE(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")));
     QVERIFY(wait_for_page());
 }
 
