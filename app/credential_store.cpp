@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QTimer>
 #include <qt5keychain/keychain.h>
 
@@ -54,22 +55,14 @@ std::unique_ptr<CredentialBackend> &installed_backend()
     return backend;
 }
 
-// What this run last read from or wrote to the store, so that saving unchanged
+// What this run last read from or wrote to the store, per entry, so that saving unchanged
 // preferences does not touch the keyring each time.
-struct KnownPassword {
-    bool known = false;
-    QString value;
-};
-KnownPassword knownPassword;
+QHash<QString, QString> knownSecrets;
 
-// The password the store last refused in this run. Every preference change saves the
+// The value the store last refused per entry in this run. Every preference change saves the
 // settings, and each keyring call may stall for seconds or pop an unlock prompt: the same
-// password is not offered again, a changed one is.
-struct RefusedPassword {
-    bool refused = false;
-    QString value;
-};
-RefusedPassword refusedPassword;
+// value is not offered again, a changed one is.
+QHash<QString, QString> refusedSecrets;
 
 } // namespace
 
@@ -126,52 +119,73 @@ CredentialBackend &credential_backend()
 void set_credential_backend(std::unique_ptr<CredentialBackend> backend)
 {
     installed_backend() = std::move(backend);
-    knownPassword = KnownPassword();
-    refusedPassword = RefusedPassword();
+    knownSecrets.clear();
+    refusedSecrets.clear();
+}
+
+QString read_secret(const QString &entry, bool reportUnreadable)
+{
+    const auto known = knownSecrets.constFind(entry);
+    if (known != knownSecrets.constEnd())
+        return known.value();
+    QString value;
+    QString error;
+    if (!credential_backend().read(entry, &value, &error)) {
+        value.clear();
+        // The entry's name, never its value, may appear in the log.
+        if (!error.isEmpty() && reportUnreadable)
+            qWarning("Could not read %s from the credential store: %s", qPrintable(entry),
+                     qPrintable(error));
+    }
+    // An unreadable store counts as holding nothing: saving an empty value then needs no
+    // keyring call, a value typed later is written.
+    knownSecrets.insert(entry, value);
+    return value;
+}
+
+bool store_secret(const QString &entry, const QString &value)
+{
+    const auto known = knownSecrets.constFind(entry);
+    if (known != knownSecrets.constEnd() && known.value() == value)
+        return true;
+    const auto refused = refusedSecrets.constFind(entry);
+    if (refused != refusedSecrets.constEnd() && refused.value() == value)
+        return false;
+    const bool ok = value.isEmpty() ? credential_backend().remove(entry)
+                                    : credential_backend().write(entry, value);
+    if (ok) {
+        knownSecrets.insert(entry, value);
+        refusedSecrets.remove(entry);
+    } else {
+        refusedSecrets.insert(entry, value);
+    }
+    return ok;
+}
+
+bool forget_secret(const QString &entry)
+{
+    refusedSecrets.remove(entry);
+    const bool ok = credential_backend().remove(entry);
+    if (ok)
+        knownSecrets.insert(entry, QString());
+    else
+        knownSecrets.remove(entry);
+    return ok;
 }
 
 QString read_proxy_password(bool reportUnreadable)
 {
-    QString value;
-    QString error;
-    if (!credential_backend().read(QString::fromLatin1(kProxyPasswordEntry), &value, &error)) {
-        value.clear();
-        if (!error.isEmpty() && reportUnreadable)
-            qWarning("Could not read the proxy password from the credential store: %s",
-                     qPrintable(error));
-    }
-    // An unreadable store counts as holding no password: saving an empty one then
-    // needs no keyring call, a password typed later is written.
-    knownPassword.known = true;
-    knownPassword.value = value;
-    return value;
+    // Read afresh each time the configuration is read: another program may have changed it.
+    knownSecrets.remove(QString::fromLatin1(kProxyPasswordEntry));
+    return read_secret(QString::fromLatin1(kProxyPasswordEntry), reportUnreadable);
 }
 
 bool store_proxy_password(const QString &password)
 {
-    if (knownPassword.known && knownPassword.value == password)
-        return true;
-    if (refusedPassword.refused && refusedPassword.value == password)
-        return false;
-    const QString key = QString::fromLatin1(kProxyPasswordEntry);
-    const bool ok = password.isEmpty() ? credential_backend().remove(key)
-                                       : credential_backend().write(key, password);
-    if (ok) {
-        knownPassword.known = true;
-        knownPassword.value = password;
-        refusedPassword = RefusedPassword();
-    } else {
-        refusedPassword.refused = true;
-        refusedPassword.value = password;
-    }
-    return ok;
+    return store_secret(QString::fromLatin1(kProxyPasswordEntry), password);
 }
 
 bool forget_proxy_password()
 {
-    refusedPassword = RefusedPassword();
-    const bool ok = credential_backend().remove(QString::fromLatin1(kProxyPasswordEntry));
-    knownPassword.known = ok;
-    knownPassword.value.clear();
-    return ok;
+    return forget_secret(QString::fromLatin1(kProxyPasswordEntry));
 }

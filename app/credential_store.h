@@ -38,9 +38,20 @@ CredentialBackend &credential_backend();
 // Installs a backend (nullptr: back to the keyring) and forgets what was last read/written.
 void set_credential_backend(std::unique_ptr<CredentialBackend> backend);
 
-// The stored proxy password; empty when there is none or the store cannot be read. An
-// unreadable store is reported in the log only when reportUnreadable is set: a machine
-// without a keyring, on which no password was ever stored, has nothing to report.
+// A secret of the program (proxy password, service keys) by its entry name; empty when there
+// is none or the store cannot be read. Read from the store once per run, then remembered. An
+// unreadable store is reported in the log (the entry's name only) when reportUnreadable is set.
+QString read_secret(const QString &entry, bool reportUnreadable = true);
+// Stores a secret (an empty one removes the entry), skipping the store when it already holds
+// this value as far as this run knows, and when it refused this very value before in this
+// run. Returns false when the store refused it (now or before).
+bool store_secret(const QString &entry, const QString &value);
+// Removes the entry whatever this run knows of it; false when the store refused.
+bool forget_secret(const QString &entry);
+
+// The stored proxy password, read afresh from the store; empty when there is none or the
+// store cannot be read. A machine without a keyring, on which no password was ever stored,
+// has nothing to report: reportUnreadable is then off.
 QString read_proxy_password(bool reportUnreadable = true);
 // Stores the password (an empty one removes the entry), skipping the store when it already
 // holds this value as far as this run knows, and when it refused this very value before in

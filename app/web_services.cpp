@@ -58,18 +58,10 @@ void set_geocode_service_address(const QString &address)
 
 QString read_service_key(const QString &entry)
 {
-    QString value;
-    QString error;
-    if (!credential_backend().read(entry, &value, &error)) {
-        value.clear();
-        if (!error.isEmpty())
-            qWarning("Could not read the service key %s from the credential store: %s",
-                     qPrintable(entry), qPrintable(error));
-    }
-    return value;
+    return read_secret(entry);
 }
 
 bool store_service_key(const QString &entry, const QString &key)
 {
-    return key.isEmpty() ? credential_backend().remove(entry) : credential_backend().write(entry, key);
+    return store_secret(entry, key);
 }

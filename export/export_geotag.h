@@ -15,6 +15,5 @@ struct ExportGeotag {
     bool available = false; // the tagged video is loaded
 };
 
-// The geotag table in table order. The table arrives with the control center's geotags;
-// until it exists there are no geotags to export.
+// The geotag table in table order.
 QVector<ExportGeotag> export_geotags();

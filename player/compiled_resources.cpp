@@ -5,6 +5,8 @@
 static void register_resources_once()
 {
     Q_INIT_RESOURCE(resources);
+    // Debian's Leaflet for the map pages, copied in while the project builds.
+    Q_INIT_RESOURCE(leaflet);
 }
 
 void register_compiled_resources()

@@ -87,6 +87,8 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The companion windows outlive the main window, but no web page may outlive the run.
+    release_map_pages();
     // The close routine leaves the arrays alone: code that was waiting when the window closed
     // may still have written into them until the event loop returned. The window is destroyed
     // after that, so they go now.

@@ -261,10 +261,8 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     fill_jump_to_list();
     if (dataWin)
         dataWin->update_speed_range();
-    if (mapWin) {
-        mapWin->draw_route_polylines();
-        mapWin->add_start_markers();
-    }
+    if (mapWin)
+        mapWin->show_route();
     show_no_gps_label(hasPoints);
     reset_playback_rate();
     reset_current_sample();

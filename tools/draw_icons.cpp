@@ -554,6 +554,35 @@ void disc(QPainter &p, const QColor &colour)
     p.drawRoundedRect(QRectF(5.5, 12.5, 13, 8.2), 1, 1);
 }
 
+// An open box with an arrow leaving it at the upper right: "show in the browser".
+void exportArrow(QPainter &p)
+{
+    p.setPen(pen(kSlate, 1.6));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath box;
+    box.moveTo(8.5, 4.5);
+    box.lineTo(4.5, 4.5);
+    box.lineTo(4.5, 19.5);
+    box.lineTo(19.5, 19.5);
+    box.lineTo(19.5, 15.5);
+    p.drawPath(box);
+    p.setPen(pen(kBlue, 2.0));
+    p.drawLine(QPointF(11, 13), QPointF(17.5, 6.5));
+    arrowHead(p, QPointF(20, 4), -45, 4.5, kBlue);
+}
+
+// The start marker of a video on the map pages: a grey disc with a dark ring and a white
+// centre, drawn at 32 x 32 and anchored at its middle.
+void placemarkCircle(QPainter &p)
+{
+    p.setPen(pen(QColor(0x26, 0x32, 0x38), 1.6));
+    p.setBrush(QColor(0x90, 0xa4, 0xae));
+    p.drawEllipse(QPointF(16, 16), 9.5, 9.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(16, 16), 3.5, 3.5);
+}
+
 void splash(QPainter &p)
 {
     const qreal W = 800, H = 450;
@@ -921,6 +950,8 @@ int main(int argc, char **argv)
     save("collapse_arrow_down1.png", 17, 14, 17, 14, collapseArrow);
     save("geotag.png", 20, 27, 20, 27, geotag);
     save("movie_icon.png", 27, 31, 27, 31, movieFile);
+    save("export-arrow.png", 36, 36, 24, 24, exportArrow);
+    save("placemark_circle.png", 32, 32, 32, 32, placemarkCircle);
     save("korvane_splash.png", 800, 450, 800, 450, splash);
 
     save("compass.png", 187, 185, 187, 185, compassRose);

@@ -1,7 +1,25 @@
 #pragma once
-// The map window: the route and the vehicle's position on a web map.
+// The map window: the route of the loaded videos in speed colours, their start markers, the
+// geotags and the vehicle's position on a web map page. The window never draws: it hands the
+// page scripts (map_scripts.h) and the page calls back through the web channel, on which the
+// window is published as "mapDialog".
 
 #include "my_dialog.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QAuthenticator;
+class QResizeEvent;
+class QUrl;
+class QWebChannel;
+class QWebEngineView;
+class Ui_mapDialog;
+
+// Deletes the web view of every map window. Runs before the application ends (the main
+// window's destruction, the end of the event loop): the web engine crashes when a page
+// outlives the application object.
+void release_map_pages();
 
 class mapDialog : public myDialog
 {
@@ -9,18 +27,86 @@ class mapDialog : public myDialog
 
 public:
     explicit mapDialog(QWidget *parent = nullptr);
+    ~mapDialog() override;
 
+    // Points the web view at the page of mapType (or at a short page asking for the
+    // provider's key) and takes the provider's style scripts.
+    void load_map_page();
+    // The whole route again, shown.
+    void draw_route_polylines();
+    // One start marker at the first point of every enabled video, shown by the Markers box.
+    void add_start_markers();
+    void create_position_marker(double latitude, double longitude);
+    void recreate_position_marker();
     // Per playback tick: the vehicle's position, speed in the display unit and heading.
     void update_map_position(double latitude, double longitude, double speed, double bearing);
-
-    // The route of every enabled video, one polyline per track segment.
-    void draw_route_polylines();
-    // One start marker at the first point of every enabled video.
-    void add_start_markers();
-    void recreate_position_marker();
     // One numbered marker per geotag.
     void show_geotags();
     // A numbered geotag marker, blue when the video is available, grey otherwise.
     void add_poi_marker(const QString &label, const QString &tooltip, bool available,
                         double latitude, double longitude);
+    // The next position update pans the map.
+    void request_recenter();
+    // After a successful load: route, start markers, a recentre, then the Route and Markers
+    // boxes applied.
+    void show_route();
+
+    void js_show_polylines();
+    void js_clear_polylines();
+    void js_delete_polylines();
+    void js_show_markers();
+    void js_clear_markers();
+    void js_delete_markers();
+    void js_delete_pois();
+
+    // The last position shown.
+    double last_latitude() const { return lastLat; }
+    double last_longitude() const { return lastLon; }
+
+public slots:
+    void proxyAuthenticationRequired(const QUrl &requestUrl, QAuthenticator *auth,
+                                     const QString &proxyHost);
+    void finishLoading(bool ok);
+    void add_js_object_slot();
+    void google_slot();
+    void mapquest_slot();
+    void osm_slot();
+    void toggle_route_slot();
+    void toggle_markers_slot();
+    void toggle_follow_slot();
+    void map_style_combo_slot(int index);
+    // Click-To-Go: the page reports a click at this position.
+    void map_click_slot(double latClick, double lonClick);
+    void click_to_go_slot();
+    void north_up_slot();
+    void export_to_google_map_slot();
+    void about_to_quit_slot();
+
+signals:
+    // Every script handed to the page, in order (for whoever watches the protocol).
+    void script_sent(const QString &script);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    // Does not use its argument: the main window calls it with none at exit.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static QStringList mapStyleNames();
+    void run_script(const QString &script);
+    void run_scripts(const QStringList &scripts);
+    void switch_provider(int mapType);
+
+    Ui_mapDialog *ui;
+    QStringList styleSnippets{QString(), QString(), QString(), QString()};
+    int controlsMinWidth = 0;
+    double lastLat = 0.0;
+    double lastLon = 0.0;
+    bool follow = true;
+    bool recentrePending = true;
+    QPointer<QWebChannel> channel;
+    // Published to the page as "mapDialog": the click callback only.
+    QObject *channelObject = nullptr;
+    // The form's web view; null once the page was released at exit.
+    QPointer<QWebEngineView> view;
 };

@@ -1,0 +1,157 @@
+// The program's resident memory after start-up with the OpenStreetMap page loaded in the map
+// window (no network: tiles are missing, the page and Leaflet are compiled in), and the time
+// the page takes to hold a route of 100 videos of 60 points.
+//   rss_mb: the program's own process; pss_with_web_mb: with the web engine's helper processes,
+//   shared pages counted once.
+
+#include "configuration.h"
+#include "mainwindow.h"
+#include "map_dialog.h"
+#include "resident_memory.h"
+#include "shared_tables.h"
+#include "window_pointers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Proportional set size: shared libraries counted once over all the processes.
+long pss_kb_of(int pid)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line))
+        if (line.rfind("Pss:", 0) == 0)
+            return std::stol(line.substr(4));
+    return 0;
+}
+
+// The memory of every process below this one (the web engine's helpers).
+long descendants_pss_kb(int parent)
+{
+    long sum = 0;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const int pid = entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent)
+            sum += pss_kb_of(pid) + descendants_pss_kb(pid);
+    }
+    return sum;
+}
+
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &v) { result = v; done = true; });
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return result;
+}
+
+bool wait_until(QWebEnginePage *page, const QString &condition, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (evaluate(page, condition).toBool())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A settings store of its own, so that the run neither reads nor changes the user's.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
+    QApplication app(argc, argv);
+    {
+        QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                           QString::fromLatin1(kSettingsApplication));
+        settings.setValue(QStringLiteral("configuration/confVersion"), 1);
+        settings.setValue(QStringLiteral("configuration/mapType"), int(MapOpenStreetMap));
+    }
+
+    QElapsedTimer startup;
+    startup.start();
+    MainWindow window;
+    window.apply_saved_av_settings(&window);
+    window.show();
+    mapWin->show();
+    auto *view = mapWin->findChild<QWebEngineView *>(QStringLiteral("webEngineView"));
+    if (!view || !wait_until(view->page(), QStringLiteral("typeof map !== 'undefined' && map !== null"), 30000)) {
+        std::fprintf(stderr, "the map page did not load\n");
+        return 1;
+    }
+    const double startupMs = startup.elapsed();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("startup_with_map_ms=%.0f\n", startupMs);
+    std::printf("rss_mb=%.1f\n", resident_kb() / 1024.0);
+    const int self = int(QCoreApplication::applicationPid());
+    std::printf("pss_with_web_mb=%.1f\n", (pss_kb_of(self) + descendants_pss_kb(self)) / 1024.0);
+
+    constexpr int kVideos = 100, kPoints = 60;
+    nBlocks = kVideos;
+    for (int b = 0; b < kVideos; ++b) {
+        MovieBlock &m = blocks[b];
+        m.enabled = true;
+        m.nPoints = kPoints;
+        for (int j = 0; j < kPoints; ++j) {
+            m.time[j] = j;
+            m.lat[j] = 48.80 + b * 0.002 + j * 0.00003;
+            m.lon[j] = 2.30 + j * 0.0001;
+            m.speed[j] = float(30 + (j % 50));
+        }
+    }
+    QElapsedTimer route;
+    route.start();
+    mapWin->show_route();
+    const int segments = kVideos * (kPoints - 1);
+    if (!wait_until(view->page(), QStringLiteral("routes.length === %1").arg(segments), 60000)) {
+        std::fprintf(stderr, "the route did not arrive\n");
+        return 1;
+    }
+    std::printf("route_%d_segments_ms=%.0f\n", segments, double(route.elapsed()));
+    std::printf("rss_with_route_mb=%.1f\n", resident_kb() / 1024.0);
+    std::fflush(stdout);
+    window.close();
+    return 0;
+}

@@ -1,0 +1,393 @@
+// The scripts that drive the map pages, as exact texts: each family's snippets, the number
+// and text escaping, the heading sectors and the route built from the shared table.
+
+#include "configuration.h"
+#include "fake_tracks.h"
+#include "map_scripts.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+class MapScriptsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void coordinates_data();
+    void coordinates();
+    void escaping_data();
+    void escaping();
+    void fixed_and_style_scripts();
+    void route_and_start_marker_scripts_data();
+    void route_and_start_marker_scripts();
+    void position_marker_data();
+    void position_marker();
+    void position_update_data();
+    void position_update();
+    void geotag_marker_data();
+    void geotag_marker();
+    void heading_sector_table_data();
+    void heading_sector_table();
+    void held_heading_and_north_up();
+    void route_from_the_table();
+    void start_markers_from_the_table();
+    void page_texts();
+};
+
+void MapScriptsTest::initTestCase()
+{
+    config = Configuration();
+    config.colorLevels = 1; // every segment "'#FF0000'"
+    QVERIFY(prepare_track_table(4));
+}
+
+void MapScriptsTest::coordinates_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("latitude") << 37.3318 << "37.3318";
+    QTest::newRow("longitude") << -122.02955 << "-122.02955";
+    QTest::newRow("tiny: exponent") << 0.00001 << "1e-05";
+    QTest::newRow("twelve digits") << 48.123456789012345 << "48.123456789";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("NaN is no JavaScript") << std::numeric_limits<double>::quiet_NaN() << "0";
+}
+
+void MapScriptsTest::coordinates()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(js_coordinate(value), text);
+}
+
+void MapScriptsTest::escaping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << "Untitled Event" << "Untitled Event";
+    QTest::newRow("double quote") << "say \"hi\"" << "say \\\"hi\\\"";
+    QTest::newRow("single quote") << "Joe's" << "Joe\\'s";
+    QTest::newRow("backslash") << "C:\\clips" << "C:\\\\clips";
+    QTest::newRow("line feed") << "a\nb" << "a\\nb";
+    QTest::newRow("carriage return") << "a\rb" << "a\\rb";
+    QTest::newRow("tab") << "a\tb" << "a\\tb";
+    QTest::newRow("line separator") << QString::fromUtf8("a\u2028b") << "a\\u2028b";
+    QTest::newRow("paragraph separator") << QString::fromUtf8("a\u2029b") << "a\\u2029b";
+    QTest::newRow("other control") << QString(QChar(0x01)) << "\\u0001";
+    QTest::newRow("end of script tag") << "</script>" << "<\\/script>";
+    QTest::newRow("slash alone") << "a/b" << "a/b";
+    QTest::newRow("non-latin kept") << QString::fromUtf8("Zürich 東京") << QString::fromUtf8("Zürich 東京");
+}
+
+void MapScriptsTest::escaping()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(js_string_contents(text), escaped);
+}
+
+void MapScriptsTest::fixed_and_style_scripts()
+{
+    QCOMPARE(QString(kDeletePolylinesScript), QStringLiteral("deletePolylines();"));
+    QCOMPARE(QString(kShowPolylinesScript), QStringLiteral("showPolylines();"));
+    QCOMPARE(QString(kClearPolylinesScript), QStringLiteral("clearPolylines();"));
+    QCOMPARE(QString(kDeleteMarkersScript), QStringLiteral("deleteMarkers();"));
+    QCOMPARE(QString(kShowMarkersScript), QStringLiteral("showMarkers();"));
+    QCOMPARE(QString(kClearMarkersScript), QStringLiteral("clearMarkers();"));
+    QCOMPARE(QString(kDeletePoisScript), QStringLiteral("deletePois();"));
+    QCOMPARE(QString(kAddMarkerScript), QStringLiteral("addMarker(waypoint);"));
+    QCOMPARE(map_style_scripts(MapGoogle),
+             QStringList({"map.setMapTypeId(google.maps.MapTypeId.ROADMAP);",
+                          "map.setMapTypeId(google.maps.MapTypeId.HYBRID);",
+                          "map.setMapTypeId(google.maps.MapTypeId.SATELLITE);",
+                          "map.setMapTypeId(google.maps.MapTypeId.TERRAIN);"}));
+    QCOMPARE(map_style_scripts(MapMapQuest),
+             QStringList({"roadMap();", "hybridMap();", "satelliteMap();", "lightMap();"}));
+    QVERIFY(map_style_scripts(MapOpenStreetMap).isEmpty());
+    QCOMPARE(map_family(MapGoogle), MapFamily::Google);
+    QCOMPARE(map_family(MapMapQuest), MapFamily::Leaflet);
+    QCOMPARE(map_family(MapOpenStreetMap), MapFamily::Leaflet);
+    QCOMPARE(map_family(7), MapFamily::Leaflet);
+}
+
+void MapScriptsTest::route_and_start_marker_scripts_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("segment");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("google")
+        << int(MapFamily::Google)
+        << "var point1 = new google.maps.LatLng(37.3318, -122.02955);\n"
+           "var point2 = new google.maps.LatLng(1e-05, 2.5);\n"
+           "var color = '#FF005A';\n"
+           "addPolyline(point1, point2, color);"
+        << "var waypoint = new google.maps.LatLng(37.3318, -122.02955);";
+    QTest::newRow("leaflet")
+        << int(MapFamily::Leaflet)
+        << "var point1 = new L.latLng(37.3318, -122.02955);\n"
+           "var point2 = new L.latLng(1e-05, 2.5);\n"
+           "var color = '#FF005A';\n"
+           "addPolyline(point1, point2, color);"
+        << "var waypoint = new L.latLng(37.3318, -122.02955);";
+}
+
+void MapScriptsTest::route_and_start_marker_scripts()
+{
+    QFETCH(int, family);
+    QFETCH(QString, segment);
+    QFETCH(QString, start);
+    const auto f = MapFamily(family);
+    QCOMPARE(route_segment_script(f, 37.3318, -122.02955, 0.00001, 2.5, "'#FF005A'"), segment);
+    QCOMPARE(start_marker_script(f, 37.3318, -122.02955), start);
+}
+
+void MapScriptsTest::position_marker_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("google red, size 3: outline 1")
+        << int(MapFamily::Google) << 0 << 3
+        << "var image1 = {  path: google.maps.SymbolPath.CIRCLE,   scale: 3,   fillColor: '#FF0000', "
+           "  fillOpacity: 0.9,   strokeColor: 'black',   strokeWeight: 1};"
+           "var latlng = new google.maps.LatLng(1.5, -2.25);"
+           "var marker = new google.maps.Marker({position: latlng, map: map, icon: image1});"
+           "marker.setPosition(latlng);map.panTo(latlng);";
+    QTest::newRow("google default marker: no icon option")
+        << int(MapFamily::Google) << 6 << 4
+        << "var image1 = {  path: google.maps.SymbolPath.CIRCLE,   scale: 4,   fillColor: '', "
+           "  fillOpacity: 0.9,   strokeColor: 'black',   strokeWeight: 2};"
+           "var latlng = new google.maps.LatLng(1.5, -2.25);"
+           "var marker = new google.maps.Marker({position: latlng, map: map});"
+           "marker.setPosition(latlng);map.panTo(latlng);";
+    QTest::newRow("leaflet cyan, size 4: outline 2")
+        << int(MapFamily::Leaflet) << 5 << 4
+        << "var latlng = new L.latLng(1.5, -2.25);"
+           "var myMarker = new L.circleMarker(latlng, {   color: 'black',   radius: 4,   stroke: true, "
+           "  weight:  2,   fillColor: '#0ff',   fillOpacity: 0.95 }).addTo(map);"
+           "myMarker.setLatLng(latlng);map.panTo(latlng);";
+    QTest::newRow("leaflet default marker")
+        << int(MapFamily::Leaflet) << 6 << 6
+        << "var latlng = new L.latLng(1.5, -2.25);var myMarker = new L.marker(latlng).addTo(map);"
+           "myMarker.setLatLng(latlng);map.panTo(latlng);";
+    QTest::newRow("colour index out of the list: default marker, no crash")
+        << int(MapFamily::Leaflet) << 42 << 6
+        << "var latlng = new L.latLng(1.5, -2.25);var myMarker = new L.marker(latlng).addTo(map);"
+           "myMarker.setLatLng(latlng);map.panTo(latlng);";
+}
+
+void MapScriptsTest::position_marker()
+{
+    QFETCH(int, family);
+    QFETCH(int, marker);
+    QFETCH(int, size);
+    QFETCH(QString, script);
+    QCOMPARE(position_marker_script(MapFamily(family), 1.5, -2.25, marker, size), script);
+}
+
+void MapScriptsTest::position_update_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("pan");
+    QTest::addColumn<QStringList>("scripts");
+    QTest::newRow("google: all parts")
+        << int(MapFamily::Google) << "-135" << true
+        << QStringList{"var latlng = new google.maps.LatLng(10.5, 20.25);marker.setPosition(latlng);"
+                       "map.setHeading(-135);map.panTo(latlng);"};
+    QTest::newRow("google: heading unchanged, no pan")
+        << int(MapFamily::Google) << "" << false
+        << QStringList{"var latlng = new google.maps.LatLng(10.5, 20.25);marker.setPosition(latlng);"};
+    QTest::newRow("leaflet: with pan, heading ignored")
+        << int(MapFamily::Leaflet) << "90" << true
+        << QStringList{"var latlng = new L.latLng(10.5, 20.25);", "map_panTo();", "myMarker_setLatLng();"};
+    QTest::newRow("leaflet: no pan")
+        << int(MapFamily::Leaflet) << "" << false
+        << QStringList{"var latlng = new L.latLng(10.5, 20.25);", "myMarker_setLatLng();"};
+    QTest::newRow("removal scripts")
+        << -1 << "" << false
+        << QStringList{"marker.setMap(null);", "map.removeLayer(myMarker);"};
+}
+
+void MapScriptsTest::position_update()
+{
+    QFETCH(int, family);
+    QFETCH(QString, heading);
+    QFETCH(bool, pan);
+    QFETCH(QStringList, scripts);
+    if (family < 0) {
+        QCOMPARE(QStringList({position_marker_removal_script(MapFamily::Google),
+                              position_marker_removal_script(MapFamily::Leaflet)}),
+                 scripts);
+        return;
+    }
+    QCOMPARE(position_update_scripts(MapFamily(family), 10.5, 20.25, heading, pan), scripts);
+}
+
+void MapScriptsTest::geotag_marker_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("google, available")
+        << int(MapFamily::Google) << "3" << "Bridge" << true
+        << "var location1 = new google.maps.LatLng(1.5, 2.5);\n"
+           "var label = \"3\";\n"
+           "var tooltip = \"Bridge\";\n"
+           "var image = 'https://icons.example/icon/v2/marker-2299FF-0000FF-3.png';\n"
+           "var marker1 = new google.maps.Marker({\nposition: location1,\nmap: map,\nicon: image\n});\n"
+           "pois.push(marker1);\nmarker1.setMap(map);\n";
+    QTest::newRow("google, title that would end the string")
+        << int(MapFamily::Google) << "12" << QString::fromUtf8("a\"b\\c\nd\u2028e") << false
+        << "var location1 = new google.maps.LatLng(1.5, 2.5);\n"
+           "var label = \"12\";\n"
+           "var tooltip = \"a\\\"b\\\\c\\nd\\u2028e\";\n"
+           "var image = 'https://icons.example/icon/v2/marker-999999-000000-12.png';\n"
+           "var marker1 = new google.maps.Marker({\nposition: location1,\nmap: map,\nicon: image\n});\n"
+           "pois.push(marker1);\nmarker1.setMap(map);\n";
+    QTest::newRow("leaflet, grey")
+        << int(MapFamily::Leaflet) << "7" << "ignored" << false
+        << "var location1 = new L.latLng(1.5, 2.5);\n"
+           "var icon = L.icon({\n"
+           " iconUrl:    'https://icons.example/icon/v2/marker-999999-000000-7.png',\n"
+           " iconAnchor: [10, 33],\n"
+           "});\n"
+           "var marker1 = new L.marker(location1, {icon: icon}).addTo(map);\n"
+           "pois.push(marker1);\n";
+    QTest::newRow("leaflet, label with quote goes into the address encoded")
+        << int(MapFamily::Leaflet) << "x'y" << "" << true
+        << "var location1 = new L.latLng(1.5, 2.5);\n"
+           "var icon = L.icon({\n"
+           " iconUrl:    'https://icons.example/icon/v2/marker-2299FF-0000FF-x%27y.png',\n"
+           " iconAnchor: [10, 33],\n"
+           "});\n"
+           "var marker1 = new L.marker(location1, {icon: icon}).addTo(map);\n"
+           "pois.push(marker1);\n";
+}
+
+void MapScriptsTest::geotag_marker()
+{
+    QFETCH(int, family);
+    QFETCH(QString, label);
+    QFETCH(QString, tooltip);
+    QFETCH(bool, available);
+    QFETCH(QString, script);
+    QCOMPARE(geotag_marker_script(MapFamily(family), label, tooltip, available, 1.5, 2.5,
+                                  "https://icons.example"),
+             script);
+}
+
+void MapScriptsTest::heading_sector_table_data()
+{
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<int>("sector");
+    QTest::newRow("0") << 0.0 << 0;
+    QTest::newRow("22.5 still north") << 22.5 << 0;
+    QTest::newRow("22.6") << 22.6 << 45;
+    QTest::newRow("67.5") << 67.5 << 45;
+    QTest::newRow("90") << 90.0 << 90;
+    QTest::newRow("112.6") << 112.6 << 135;
+    QTest::newRow("180") << 180.0 << 180;
+    QTest::newRow("-180 as 180") << -180.0 << 180;
+    QTest::newRow("202.6") << 202.6 << -135;
+    QTest::newRow("270") << 270.0 << -90;
+    QTest::newRow("300") << 300.0 << -45;
+    QTest::newRow("337.5") << 337.5 << -45;
+    QTest::newRow("337.6") << 337.6 << 0;
+    QTest::newRow("360") << 360.0 << 0;
+    QTest::newRow("-10 as 350") << -10.0 << 0;
+    QTest::newRow("-90 as 270") << -90.0 << -90;
+    QTest::newRow("-400 still negative") << -400.0 << 0;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void MapScriptsTest::heading_sector_table()
+{
+    QFETCH(double, heading);
+    QFETCH(int, sector);
+    QCOMPARE(heading_sector(heading), sector);
+}
+
+void MapScriptsTest::held_heading_and_north_up()
+{
+    HeadingHold hold;
+    QCOMPARE(hold.lastText, QStringLiteral("0"));
+    QCOMPARE(next_heading_text(hold, 90.0, 50.0, false), QStringLiteral("90"));
+    // Standing (3.0 is not above 3): the map keeps its heading.
+    QCOMPARE(next_heading_text(hold, 200.0, 3.0, false), QStringLiteral("90"));
+    QCOMPARE(next_heading_text(hold, 200.0, 0.0, false), QStringLiteral("90"));
+    QCOMPARE(next_heading_text(hold, 210.0, 3.1, false), QStringLiteral("-135"));
+    // North up shows 0 but the hold still follows the vehicle.
+    QCOMPARE(next_heading_text(hold, 300.0, 30.0, true), QStringLiteral("0"));
+    QCOMPARE(next_heading_text(hold, 300.0, 0.0, false), QStringLiteral("-45"));
+}
+
+void MapScriptsTest::route_from_the_table()
+{
+    QVERIFY(prepare_track_table(4));
+    fill_track(0, 3, 10.0, 20.0, 0.5, 0.5);  // 2 segments
+    fill_track(1, 1, 11.0, 21.0, 0.0, 0.0);  // one point: no segment
+    fill_track(2, 4, 12.0, 22.0, 0.5, 0.5);  // point 1 at 0,0: only the segment 2-3 is drawn
+    blocks[2].lat[1] = 0.0;
+    blocks[2].lon[1] = 0.0;
+    fill_track(3, 5, 13.0, 23.0, 0.5, 0.5);  // disabled
+    blocks[3].enabled = false;
+
+    const QStringList scripts = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
+    QCOMPARE(scripts.first(), QStringLiteral("deletePolylines();"));
+    QCOMPARE(scripts.last(), QStringLiteral("showPolylines();"));
+    QCOMPARE(scripts.size(), 2 + 2 + 1);
+    QCOMPARE(scripts.at(1), route_segment_script(MapFamily::Leaflet, 10.0, 20.0, 10.5, 20.5, "'#FF0000'"));
+    QCOMPARE(scripts.at(3), route_segment_script(MapFamily::Leaflet, 13.0, 23.0, 13.5, 23.5, "'#FF0000'"));
+
+    // A level count without a colour table still gives a working colour.
+    config.colorLevels = 3;
+    QVERIFY(route_scripts(MapFamily::Google, blocks, nBlocks).at(1).contains("var color = '#FF0000';"));
+    config.colorLevels = 1;
+    // A point count beyond the arrays is not followed.
+    fill_track(0, kMaxPoints, 10.0, 20.0, 0.0001, 0.0001);
+    blocks[0].nPoints = kMaxPoints + 10;
+    QCOMPARE(route_scripts(MapFamily::Google, blocks, 1).size(), kMaxPoints - 1 + 2);
+}
+
+void MapScriptsTest::start_markers_from_the_table()
+{
+    QVERIFY(prepare_track_table(3));
+    fill_track(0, 2, 10.0, 20.0, 0.5, 0.5);
+    fill_track(2, 1, 12.0, 22.0, 0.0, 0.0);
+    blocks[1].nPoints = 0;
+    QCOMPARE(start_marker_scripts(MapFamily::Google, blocks, nBlocks, true),
+             QStringList({"deleteMarkers();", "var waypoint = new google.maps.LatLng(10, 20);",
+                          "addMarker(waypoint);", "var waypoint = new google.maps.LatLng(12, 22);",
+                          "addMarker(waypoint);", "showMarkers();"}));
+    blocks[2].enabled = false;
+    QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, false),
+             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10, 20);",
+                          "addMarker(waypoint);", "clearMarkers();"}));
+}
+
+void MapScriptsTest::page_texts()
+{
+    QCOMPARE(map_search_url("https://www.google.com", 37.3318, -122.02955),
+             QStringLiteral("https://www.google.com/maps/search/?api=1&query=37.3318,-122.02955"));
+    const QString page = key_needed_page("<Google>");
+    QVERIFY(page.contains("&lt;Google&gt;"));
+    QVERIFY(!page.contains("<Google>"));
+    const QString settings = page_settings_script(2, "https://t/{z}/{x}/{y}.png", "https://m",
+                                                  "k\"ey\n");
+    QCOMPARE(settings, QStringLiteral("var korvaneMap = {provider: \"2\", tileAddress: "
+                                      "\"https://t/{z}/{x}/{y}.png\", placemarkIcon: "
+                                      "\"https://m/mapfiles/kml/shapes/placemark_circle.png\", "
+                                      "key: \"k\\\"ey\\n\"};"));
+}
+
+QTEST_GUILESS_MAIN(MapScriptsTest)
+#include "tst_map_scripts.moc"
