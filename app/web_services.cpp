@@ -9,23 +9,57 @@ const char *const kServicesGroup = "services";
 const char *const kWeatherAddressKey = "weatherAddress";
 const char *const kDefaultWeatherAddress = "https://weather.visualcrossing.com";
 const char *const kWeatherKeyEntry = "weatherKey";
+const char *const kTileAddressKey = "tileAddress";
+const char *const kDefaultTileAddress = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+const char *const kGoogleMapsKeyEntry = "googleMapsKey";
+const char *const kMapQuestKeyEntry = "mapQuestKey";
+const char *const kAddressLookupAddressKey = "addressLookupAddress";
+const char *const kDefaultAddressLookupAddress = "https://revgeocode.search.hereapi.com";
+const char *const kAddressLookupKeyEntry = "addressLookupKey";
+const char *const kUpdateFeedAddressKey = "updateFeedAddress";
 
-QString weather_service_address()
+QString service_address(const char *key, const char *defaultAddress)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QString::fromLatin1(kServicesGroup));
-    QString address = settings->value(QString::fromLatin1(kWeatherAddressKey),
-                                      QString::fromLatin1(kDefaultWeatherAddress)).toString().trimmed();
+    QString address = settings->value(QString::fromLatin1(key)).toString().trimmed();
+    if (address.isEmpty())
+        address = QString::fromLatin1(defaultAddress);
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
     return address;
 }
 
-void set_weather_service_address(const QString &address)
+void set_service_address(const char *key, const QString &address)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QString::fromLatin1(kServicesGroup));
-    settings->setValue(QString::fromLatin1(kWeatherAddressKey), address.trimmed());
+    settings->setValue(QString::fromLatin1(key), address.trimmed());
+}
+
+QString weather_service_address()
+{
+    return service_address(kWeatherAddressKey, kDefaultWeatherAddress);
+}
+
+void set_weather_service_address(const QString &address)
+{
+    set_service_address(kWeatherAddressKey, address);
+}
+
+QString tile_service_address()
+{
+    return service_address(kTileAddressKey, kDefaultTileAddress);
+}
+
+QString address_lookup_service_address()
+{
+    return service_address(kAddressLookupAddressKey, kDefaultAddressLookupAddress);
+}
+
+QString update_feed_address()
+{
+    return service_address(kUpdateFeedAddressKey, "");
 }
 
 QString read_service_key(const QString &entry)
