@@ -258,6 +258,11 @@ private slots:
         p1()->setPosition(2000);
         QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
 
+        // Selecting the video set the offset that lines its points up with the picture
+        // (first point time less start time, plus 2 s); the readings below are of the
+        // track as it is, without it.
+        QCOMPARE(config.timeOffset, 2);
+        config.timeOffset = 0;
         config.clockBias = 3600;
         refresh_main_window();
         QCOMPARE(form<QLabel>("durationLabel")->text(), QStringLiteral("00:02 of 00:04"));
