@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTabBar>
 
 QString lastPreferencesPage;
 
@@ -64,6 +65,11 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     : myDialog(parent), ui(new Ui_preferencesDialog)
 {
     ui->setupUi(this);
+    // The tab titles are smaller than the pages' texts; a font on the tab widget itself
+    // would reach every page.
+    QFont tabFont = ui->tabWidget->tabBar()->font();
+    tabFont.setPointSize(10);
+    ui->tabWidget->tabBar()->setFont(tabFont);
     prompts.inform = [this](const QString &text) {
         QMessageBox::information(this, appTitle, text, QMessageBox::Ok);
     };

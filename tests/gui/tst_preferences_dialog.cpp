@@ -212,8 +212,11 @@ private slots:
         QCOMPARE(dialog->ui->maxSpeed->text(), QStringLiteral("140"));
         QCOMPARE(dialog->ui->maxSpeedUnit->text(), QStringLiteral("km/h"));
         QCOMPARE(dialog->ui->maxDashCamSpeedUnit->text(), QStringLiteral("km/h"));
-        // A later apply reads the field in the unit it now names.
+        // A later apply reads the field in the unit it now names. Clicking the selected
+        // button of a pair that is not exclusive leaves it selected.
         dialog->ui->outKmRadioButton->click();
+        QVERIFY(dialog->ui->outKmRadioButton->isChecked());
+        QVERIFY(!dialog->ui->outMilesRadioButton->isChecked());
         QCOMPARE(config.vmaxFixed, typed);
         retype(dialog->ui->maxSpeed, "100");
         QCOMPARE(config.vmaxFixed, 100.0f);
