@@ -14,11 +14,13 @@
 #include "ui_preferences_dialog.h"
 #include "ui_proxy_dialog.h"
 #include "web_services.h"
+#include "window_forwarders.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QtTest>
 
 #include <cstdlib>
@@ -330,6 +332,25 @@ private slots:
         dialog->ui->tabWidget->setCurrentIndex(1);
         dialog->select_tab(QStringLiteral("Nowhere"));
         QCOMPARE(dialog->ui->tabWidget->currentIndex(), 1);
+    }
+
+    // The dashboard's double click: a window without parent, on the Advanced tab, released
+    // once closed.
+    void opened_from_the_dashboard_on_advanced()
+    {
+        open_preferences_tab(QStringLiteral("Advanced"));
+        preferencesDialog *opened = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<preferencesDialog *>(w))
+                opened = p;
+        QVERIFY(opened);
+        QPointer<preferencesDialog> guard(opened);
+        QVERIFY(opened->isVisible());
+        QVERIFY(!opened->parentWidget());
+        QCOMPARE(opened->ui->tabWidget->currentWidget(), opened->ui->advancedTab);
+        opened->close();
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(lastPreferencesPage, QStringLiteral("advancedTab"));
     }
 
     void language_choice_and_restart_notice()
