@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QTabBar>
 
+#include <iterator>
+
 QString lastPreferencesPage;
 
 namespace {

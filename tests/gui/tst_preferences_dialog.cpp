@@ -2,6 +2,7 @@
 // and closing changes nothing, that edits reach the configuration at once (the UTC offset
 // moving the loaded point times), and that no password or key lands in the settings file.
 
+#include "cache_folder.h"
 #include "configuration.h"
 #include "credential_store.h"
 #include "fake_credential_backend.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QNetworkProxy>
 #include <QPointer>
@@ -364,6 +367,35 @@ private slots:
         dialog->ui->languageComboBox->setCurrentIndex(0);
         QCOMPARE(notices.size(), 2);
         QVERIFY(notices[0].contains("restart"));
+    }
+
+    void clearing_the_cache_asks_first_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("yes deletes") << true;
+        QTest::newRow("no keeps") << false;
+    }
+    void clearing_the_cache_asks_first()
+    {
+        QFETCH(bool, answer);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        cacheFolder = folder.path();
+        const QString cached = folder.filePath("20240101-000000_000000001000_a.MP4.cache");
+        QFile file(cached);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QStringList questions;
+        auto dialog = make_preferences();
+        dialog->prompts.askYesNo = [&](const QString &text) {
+            questions << text;
+            return answer;
+        };
+        dialog->ui->clearCacheButton->click();
+        QCOMPARE(questions, QStringList{"Are you sure you want to delete all the files in the cache folder ("
+                                        + folder.path() + ")?"});
+        QCOMPARE(QFile::exists(cached), !answer);
+        cacheFolder.clear();
     }
 
     void marker_size_and_levels()
