@@ -55,13 +55,6 @@ struct GroupReader {
     }
 };
 
-// The text of a fixed field, bounded by the field even when a writer left no terminator.
-template <size_t N>
-QString field_text(const char (&field)[N])
-{
-    return QString::fromUtf8(field, int(qstrnlen(field, N)));
-}
-
 } // namespace
 
 std::unique_ptr<QSettings> open_settings()

@@ -5,6 +5,7 @@
 
 #include "static_tables.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -116,3 +117,9 @@ void save_settings();
 // Copies text into a fixed field as UTF-8, cut to the field's size less the terminator,
 // never inside a character.
 void copy_to_field(char *field, int fieldSize, const QString &text);
+// The UTF-8 text of a fixed field, bounded by the field even when a writer left no terminator.
+template <size_t N>
+QString field_text(const char (&field)[N])
+{
+    return QString::fromUtf8(field, int(qstrnlen(field, N)));
+}

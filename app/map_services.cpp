@@ -5,9 +5,6 @@
 
 #include <QSettings>
 
-const char *const kGoogleMapsKeyEntry = "googleMapsKey";
-const char *const kMapQuestKeyEntry = "mapquestKey";
-const char *const kDefaultMapTileAddress = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 
 namespace {
 
@@ -20,7 +17,7 @@ AddressSetting address_setting(MapServiceAddress which)
 {
     switch (which) {
     case MapServiceAddress::Tiles:
-        return {"mapTileAddress", kDefaultMapTileAddress};
+        return {kTileAddressKey, kDefaultTileAddress};
     case MapServiceAddress::MarkerIcons:
         return {"mapMarkerIconAddress", "https://assets.mapquestapi.com"};
     case MapServiceAddress::PlacemarkIcons:
@@ -38,29 +35,12 @@ AddressSetting address_setting(MapServiceAddress which)
 QString map_service_address(MapServiceAddress which)
 {
     const AddressSetting s = address_setting(which);
-    const std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QString::fromLatin1(kServicesGroup));
-    QString address = settings->value(QString::fromLatin1(s.key)).toString().trimmed();
-    settings->endGroup();
-    if (address.isEmpty())
-        address = QString::fromLatin1(s.fallback);
-    // The pages append paths that begin with '/'.
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    return address;
+    return service_address(s.key, s.fallback);
 }
 
 void set_map_service_address(MapServiceAddress which, const QString &address)
 {
-    const AddressSetting s = address_setting(which);
-    const std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QString::fromLatin1(kServicesGroup));
-    if (address.trimmed().isEmpty())
-        settings->remove(QString::fromLatin1(s.key));
-    else
-        settings->setValue(QString::fromLatin1(s.key), address.trimmed());
-    settings->endGroup();
-    settings->sync();
+    set_service_address(address_setting(which).key, address);
 }
 
 QString google_maps_key()

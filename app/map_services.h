@@ -10,14 +10,10 @@
 // Settings group of the service addresses.
 
 // Credential-store entries of the keys.
-extern const char *const kGoogleMapsKeyEntry;        // "googleMapsKey"
-extern const char *const kMapQuestKeyEntry;          // "mapquestKey"
 
-// OpenStreetMap's standard tiles, as its tile usage policy names them.
-extern const char *const kDefaultMapTileAddress;     // "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
 
 enum class MapServiceAddress {
-    Tiles,          // key "mapTileAddress": Leaflet tile template with {z}, {x}, {y} (and {s})
+    Tiles,          // key "tileAddress": Leaflet tile template with {z}, {x}, {y} (and {s})
     MarkerIcons,    // key "mapMarkerIconAddress": the numbered-pin icon service
     PlacemarkIcons, // key "mapPlacemarkIconAddress": host of the start-marker icon
     MapSearch,      // key "mapSearchAddress": host of the web map search ("Show location in browser")

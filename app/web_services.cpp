@@ -9,19 +9,22 @@ const char *const kServicesGroup = "services";
 const char *const kWeatherAddressKey = "weatherAddress";
 const char *const kDefaultWeatherAddress = "https://weather.visualcrossing.com";
 const char *const kWeatherKeyEntry = "weatherKey";
-
-const char *const kGeocodeAddressKey = "geocodeAddress";
-const char *const kDefaultGeocodeAddress = "https://revgeocode.search.hereapi.com";
-const char *const kGeocodeKeyEntry = "geocodeKey";
-
-namespace {
+const char *const kTileAddressKey = "tileAddress";
+const char *const kDefaultTileAddress = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+const char *const kGoogleMapsKeyEntry = "googleMapsKey";
+const char *const kMapQuestKeyEntry = "mapQuestKey";
+const char *const kAddressLookupAddressKey = "addressLookupAddress";
+const char *const kDefaultAddressLookupAddress = "https://revgeocode.search.hereapi.com";
+const char *const kAddressLookupKeyEntry = "addressLookupKey";
+const char *const kUpdateFeedAddressKey = "updateFeedAddress";
 
 QString service_address(const char *key, const char *defaultAddress)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QString::fromLatin1(kServicesGroup));
-    QString address = settings->value(QString::fromLatin1(key),
-                                      QString::fromLatin1(defaultAddress)).toString().trimmed();
+    QString address = settings->value(QString::fromLatin1(key)).toString().trimmed();
+    if (address.isEmpty())
+        address = QString::fromLatin1(defaultAddress);
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
     return address;
@@ -34,8 +37,6 @@ void set_service_address(const char *key, const QString &address)
     settings->setValue(QString::fromLatin1(key), address.trimmed());
 }
 
-} // namespace
-
 QString weather_service_address()
 {
     return service_address(kWeatherAddressKey, kDefaultWeatherAddress);
@@ -46,14 +47,19 @@ void set_weather_service_address(const QString &address)
     set_service_address(kWeatherAddressKey, address);
 }
 
-QString geocode_service_address()
+QString tile_service_address()
 {
-    return service_address(kGeocodeAddressKey, kDefaultGeocodeAddress);
+    return service_address(kTileAddressKey, kDefaultTileAddress);
 }
 
-void set_geocode_service_address(const QString &address)
+QString address_lookup_service_address()
 {
-    set_service_address(kGeocodeAddressKey, address);
+    return service_address(kAddressLookupAddressKey, kDefaultAddressLookupAddress);
+}
+
+QString update_feed_address()
+{
+    return service_address(kUpdateFeedAddressKey, "");
 }
 
 QString read_service_key(const QString &entry)

@@ -47,6 +47,8 @@ public:
     void restore_main_window_state();
     void apply_saved_av_settings(MainWindow *window);
     void apply_av_settings();
+    // The video widget keeps or ignores the frame's aspect ratio, as aspectMaintain says.
+    void set_aspect_ratio_mode();
     void load_folder(const QString &folder);
     void process_command_line(const QStringList &arguments);
     // Audio events (audio_events.cpp): whether ffprobe exists, with a warning when not; the

@@ -11,9 +11,14 @@
 void MainWindow::apply_saved_av_settings(MainWindow *window)
 {
     mainWin = window;
+    set_aspect_ratio_mode();
+    apply_av_settings();
+}
+
+void MainWindow::set_aspect_ratio_mode()
+{
     ui->videoWidget->setAspectRatioMode(config.aspectMaintain ? Qt::KeepAspectRatio
                                                               : Qt::IgnoreAspectRatio);
-    apply_av_settings();
 }
 
 void MainWindow::apply_av_settings()

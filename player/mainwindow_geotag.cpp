@@ -57,11 +57,11 @@ void MainWindow::lookup_address(double latitude, double longitude)
     addressText.clear();
     addressReceived = false;
     // No key is built in: without one stored the service cannot answer, so nothing is asked.
-    const QString key = read_service_key(QString::fromLatin1(kGeocodeKeyEntry));
+    const QString key = read_service_key(QString::fromLatin1(kAddressLookupKeyEntry));
     if (key.isEmpty())
         return;
     addressDownloader = new FileDownloader(
-        address_request_url(geocode_service_address(), latitude, longitude, key), this);
+        address_request_url(address_lookup_service_address(), latitude, longitude, key), this);
     QEventLoop wait;
     QTimer limit;
     limit.setSingleShot(true);

@@ -17,7 +17,6 @@ void MainWindow::sync_windows_toggle_slot() {}
 void MainWindow::dashboard_vert_slot() {}
 void MainWindow::dashboard_horiz_slot() {}
 void MainWindow::about_slot() {}
-void MainWindow::preferences_slot() {}
 void MainWindow::show_users_manual_slot() {}
 void MainWindow::shortcuts_slot() {}
 void MainWindow::get_newest_version_slot() {}

@@ -12,6 +12,7 @@
 #include "graph_dialog.h"
 #include "map_dialog.h"
 #include "playback_clock.h"
+#include "preferences_dialog.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "user_notice.h"
@@ -83,8 +84,13 @@ void open_url(const QString &url)
         QDesktopServices::openUrl(address);
 }
 
-void open_preferences_tab(const QString &)
+void open_preferences_tab(const QString &tabTitle)
 {
+    // Without parent, as the dashboard opens it; released once closed.
+    auto *preferences = new preferencesDialog(nullptr);
+    preferences->setAttribute(Qt::WA_DeleteOnClose);
+    preferences->select_tab(tabTitle);
+    preferences->show();
 }
 
 void refresh_current_video_views()

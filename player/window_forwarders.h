@@ -22,8 +22,8 @@ void set_dialog_window_flags(QWidget *dialog);
 // Pushes the configured axis ranges of the seven graphs to the graph window and redraws them.
 void apply_graph_ranges();
 
-// Opens Preferences without parent, modeless, on the tab of that title. Does nothing until
-// the program has a Preferences window.
+// Opens Preferences without parent (modal through its form, no local event loop) on the
+// tab of that title, as select_tab finds it.
 void open_preferences_tab(const QString &tabTitle);
 
 // A forced full refresh of the playback loop, when one is allowed.

@@ -46,8 +46,8 @@ void MapServicesTest::addresses_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("read");
     const int tiles = int(MapServiceAddress::Tiles);
-    QTest::newRow("tiles: OpenStreetMap by default") << tiles << QString() << kDefaultMapTileAddress;
-    QTest::newRow("tiles: blanks mean the default") << tiles << "   " << kDefaultMapTileAddress;
+    QTest::newRow("tiles: OpenStreetMap by default") << tiles << QString() << kDefaultTileAddress;
+    QTest::newRow("tiles: blanks mean the default") << tiles << "   " << kDefaultTileAddress;
     QTest::newRow("tiles: own server") << tiles << " https://tiles.example/{z}/{x}/{y}.png "
                                        << "https://tiles.example/{z}/{x}/{y}.png";
     QTest::newRow("marker icons") << int(MapServiceAddress::MarkerIcons) << QString()

@@ -24,8 +24,11 @@ private slots:
             << true << false << 3128 << int(QNetworkProxy::HttpProxy) << 3128 << "" << "";
         QTest::newRow("on with credentials")
             << true << true << 8080 << int(QNetworkProxy::HttpProxy) << 8080 << "driver" << "pässwörd";
-        QTest::newRow("port beyond 16 bits uses its low bits")
-            << true << false << 70000 << int(QNetworkProxy::HttpProxy) << 4464 << "" << "";
+        // Its low 16 bits would name another server's port.
+        QTest::newRow("port beyond 16 bits is not cut to another port")
+            << true << false << 70000 << int(QNetworkProxy::HttpProxy) << 0 << "" << "";
+        QTest::newRow("negative port")
+            << true << false << -1 << int(QNetworkProxy::HttpProxy) << 0 << "" << "";
     }
     void application_proxy_follows_preferences()
     {

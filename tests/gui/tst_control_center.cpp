@@ -119,6 +119,14 @@ class TstControlCenter : public QObject
         return rows.join(QLatin1Char(','));
     }
 
+    // Selecting a video sets the time offset from its first point and its start, which
+    // depends on when the player learnt the video's length; the tests fix it at 0.
+    void select(int block)
+    {
+        window->select_video(block);
+        config.timeOffset = 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -254,7 +262,7 @@ private slots:
 
     void g_makes_a_geotag_at_the_playback_position()
     {
-        window->select_video(2);
+        select(2);
         titleToEnter = QStringLiteral("Deer <b>crossing</b>");
         QTest::keyClick(form()->videosListWidget, Qt::Key_G);
         QCOMPARE(nGeotags, 1);
@@ -314,11 +322,11 @@ private slots:
         QVERIFY(http.listening());
         if (!reply.isEmpty())
             http.answer("/v1/revgeocode", reply);
-        set_geocode_service_address(http.url(QStringLiteral("/")).toString());
+        set_service_address(kAddressLookupAddressKey, http.url(QStringLiteral("/")).toString());
         if (withKey)
-            keys->entries.insert(QString::fromLatin1(kGeocodeKeyEntry), QStringLiteral("s3cret"));
+            keys->entries.insert(QString::fromLatin1(kAddressLookupKeyEntry), QStringLiteral("s3cret"));
         config.geotagAddress = true;
-        window->select_video(2);
+        select(2);
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(form()->videosListWidget, Qt::Key_G);
@@ -336,7 +344,7 @@ private slots:
 
     void a_full_table_refuses()
     {
-        window->select_video(0);
+        select(0);
         nGeotags = kMaxGeotags;
         QTest::keyClick(form()->videosListWidget, Qt::Key_G);
         QCOMPARE(nGeotags, kMaxGeotags);
@@ -345,7 +353,7 @@ private slots:
 
     void delete_renumbers()
     {
-        window->select_video(0);
+        select(0);
         for (int i = 0; i < 6; ++i) {
             titleToEnter = QStringLiteral("tag %1").arg(i + 1);
             QTest::keyClick(form()->videosListWidget, Qt::Key_G);
@@ -364,10 +372,10 @@ private slots:
 
     void exported_cleared_and_imported_back_equal()
     {
-        window->select_video(4);
+        select(4);
         titleToEnter = QString::fromUtf8("Ausfahrt Süd\tBahnhof");
         QTest::keyClick(form()->videosListWidget, Qt::Key_G);
-        window->select_video(1);
+        select(1);
         titleToEnter = QStringLiteral("second");
         QTest::keyClick(form()->videosListWidget, Qt::Key_G);
         QCOMPARE(nGeotags, 2);

@@ -133,7 +133,7 @@ void MapPageTest::page_loads_from_resources_and_names_korvane()
     QVERIFY(evaluate(QStringLiteral("navigator.userAgent")).toString().contains(
         QLatin1String("Korvane/")));
     QCOMPARE(evaluate(QStringLiteral("korvaneMap.tileAddress")).toString(),
-             QString::fromLatin1(kDefaultMapTileAddress));
+             QString::fromLatin1(kDefaultTileAddress));
     // No script of the page came from anywhere but the program.
     const QStringList sources = evaluate(QStringLiteral(
         "Array.prototype.map.call(document.scripts, function (s) { return s.src; })"

@@ -302,6 +302,11 @@ private slots:
         p1()->setPosition(2000);
         QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
 
+        // Selecting the video set the offset that lines its points up with the picture
+        // (first point time less start time, plus 2 s); the readings below are of the
+        // track as it is, without it.
+        QCOMPARE(config.timeOffset, 2);
+        config.timeOffset = 0;
         config.clockBias = 3600;
         refresh_main_window();
         QCOMPARE(form<QLabel>("durationLabel")->text(), QStringLiteral("00:02 of 00:04"));
@@ -550,9 +555,10 @@ private slots:
         disconnect(statuses);
         verify_shows_the_front_playlist(front, true);
         refresh_main_window();
-        // Second 0 or 1 of the video on screen: its own speeds, 10 (block + 1) + k km/h.
+        // One of the first seconds of the video on screen (the time offset puts the sample two
+        // seconds on): its own speeds, 10 (block + 1) + k km/h.
         const double base = 10.0 * (currentBlock + 1);
-        QVERIFY2(currentSample.speed >= base && currentSample.speed < base + 2.0,
+        QVERIFY2(currentSample.speed >= base && currentSample.speed < base + 4.0,
                  qPrintable(QString::number(currentSample.speed)));
 
         if (frontPlaylist->currentIndex() == 2) {
