@@ -10,9 +10,21 @@ extern const char *const kWeatherAddressKey;     // "weatherAddress"
 extern const char *const kDefaultWeatherAddress; // "https://weather.visualcrossing.com"
 extern const char *const kWeatherKeyEntry;       // "weatherKey", in the credential store
 
+extern const char *const kUpdateFeedAddressKey;  // "updateFeedAddress", no default yet
+extern const char *const kProductPageKey;        // "productPage", no default yet
+
 // The weather service's scheme and host, without a trailing slash.
 QString weather_service_address();
 void set_weather_service_address(const QString &address);
+
+// The folder address of the release feed, ending in "/" when one is set; empty when none is.
+// Korvane has no update server of its own yet, so nothing is built in.
+QString update_feed_address();
+void set_update_feed_address(const QString &address);
+
+// The product's web page that the About box's speedometer opens; empty when none is set.
+QString product_web_page();
+void set_product_web_page(const QString &address);
 
 // A service key from the credential store; empty when none is stored or the store cannot
 // be read (the reason goes to the log, the key never does).
