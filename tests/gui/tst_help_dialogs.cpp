@@ -180,6 +180,17 @@ private slots:
         QTest::qWait(50);
     }
 
+    void horn_is_a_sound_in_the_resource_folder()
+    {
+        char path[myDialog::kResourcesPathBufferSize];
+        myDialog::get_resources_path(path);
+        QFile horn(QString::fromLatin1(path) + QStringLiteral("/horn.wav"));
+        QVERIFY2(horn.open(QIODevice::ReadOnly), qPrintable(horn.fileName()));
+        const QByteArray head = horn.read(44);
+        QVERIFY(head.startsWith("RIFF") && head.mid(8, 8) == "WAVEfmt ");
+        QVERIFY(horn.size() > 10000);
+    }
+
     void about_and_shortcuts_run_at_a_fixed_size_and_go_when_closed()
     {
         for (int which = 0; which < 2; ++which) {
