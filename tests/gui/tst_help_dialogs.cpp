@@ -339,6 +339,16 @@ private slots:
         int served = 0;
         const auto answered = [&server, &served] { return server.requestLines.size() > served; };
 
+        // The Help menu's commands open their dialogs, which go when closed.
+        for (const char *action : {"aboutAction", "shortcutsAction"}) {
+            QList<SeenModal> seen = modals_during([&] { window.findChild<QAction *>(action)->trigger(); },
+                                                  [] { return true; });
+            QCOMPARE(seen.size(), 1);
+            QCOMPARE(seen[0].className, QString::fromLatin1(action).replace("Action", "Dialog"));
+        }
+        QVERIFY(!window.findChild<aboutDialog *>());
+        QVERIFY(!window.findChild<shortcutsDialog *>());
+
         // No address: the manual check says so, the automatic one says nothing.
         QList<SeenModal> seen = modals_during([&] { window.get_newest_version(true); }, [] { return true; });
         QVERIFY(seen.isEmpty());
