@@ -317,13 +317,14 @@ private slots:
 
     void history_holds_long_texts_within_bounds()
     {
-        // 200 long headings' worth of text: the list stops adding texts at its budget.
+        // Texts past the budget keep their headings and are left out; a count beyond the table
+        // reads no row past its end.
         versionTable.clear();
         const QString text(400 * 1000, QLatin1Char('t'));
         for (int i = 0; i < 3; ++i)
             versionTable << entry(5, 0, 3 - i, text, QStringLiteral("https://example.com/"));
         versionHistoryDialog dialog;
-        dialog.show_history(QStringLiteral("5.0.3"), QStringLiteral("4.0.6"), 200); // count beyond the table
+        dialog.show_history(QStringLiteral("5.0.3"), QStringLiteral("4.0.6"), 200);
         const QString shown = dialog.ui->textBrowser->toPlainText();
         QCOMPARE(shown.count(QStringLiteral("Version 5.0.")), 3);
         QVERIFY(shown.size() < 2 * text.size() + 1000);
