@@ -17,6 +17,7 @@ const char *const kAddressLookupAddressKey = "addressLookupAddress";
 const char *const kDefaultAddressLookupAddress = "https://revgeocode.search.hereapi.com";
 const char *const kAddressLookupKeyEntry = "addressLookupKey";
 const char *const kUpdateFeedAddressKey = "updateFeedAddress";
+const char *const kProductPageKey = "productPage";
 
 QString service_address(const char *key, const char *defaultAddress)
 {
@@ -59,7 +60,30 @@ QString address_lookup_service_address()
 
 QString update_feed_address()
 {
-    return service_address(kUpdateFeedAddressKey, "");
+    QString address = service_address(kUpdateFeedAddressKey, "");
+    // The feed's file name is appended to it: a folder address typed without its final
+    // slash must not lose its last component.
+    if (!address.isEmpty())
+        address += QLatin1Char('/');
+    return address;
+}
+
+void set_update_feed_address(const QString &address)
+{
+    set_service_address(kUpdateFeedAddressKey, address);
+}
+
+QString product_web_page()
+{
+    // Opened as the user typed it (trimmed): a page address keeps its final slash.
+    const std::unique_ptr<QSettings> settings = open_settings();
+    settings->beginGroup(QString::fromLatin1(kServicesGroup));
+    return settings->value(QString::fromLatin1(kProductPageKey)).toString().trimmed();
+}
+
+void set_product_web_page(const QString &address)
+{
+    set_service_address(kProductPageKey, address);
 }
 
 QString read_service_key(const QString &entry)

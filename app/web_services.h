@@ -23,8 +23,10 @@ extern const char *const kAddressLookupAddressKey;     // "addressLookupAddress"
 extern const char *const kDefaultAddressLookupAddress; // "https://revgeocode.search.hereapi.com"
 extern const char *const kAddressLookupKeyEntry;       // "addressLookupKey", in the credential store
 
-// The folder under which the update feed "korvane_version.xml" lies; no default yet.
+// The folder under which the update feed "korvane_version.xml" lies, and the product's web
+// page that the About box's speedometer opens; Korvane has neither yet, so nothing is built in.
 extern const char *const kUpdateFeedAddressKey;  // "updateFeedAddress"
+extern const char *const kProductPageKey;        // "productPage"
 
 // An address setting of the group, trimmed and without a trailing slash; the default when
 // none is stored. An address set empty gives the default again.
@@ -36,8 +38,12 @@ QString weather_service_address();
 void set_weather_service_address(const QString &address);
 QString tile_service_address();
 QString address_lookup_service_address();
-// Empty while none is set.
+// The folder address of the release feed, ending in "/" when one is set; empty when none is.
 QString update_feed_address();
+void set_update_feed_address(const QString &address);
+// The product's web page; empty when none is set.
+QString product_web_page();
+void set_product_web_page(const QString &address);
 
 // A service key from the credential store; empty when none is stored or the store cannot
 // be read (the reason goes to the log, the key never does).

@@ -15,6 +15,8 @@ class FileDownloader;
 class QSlider;
 class Ui_MainWindow;
 struct MovieBlock;
+struct VersionFeed;
+enum class VersionCheckOutcome;
 
 class MainWindow : public QMainWindow
 {
@@ -121,6 +123,8 @@ public slots:
     // The player 1 video now in the players came in from its beginning.
     void front_media_changed_slot();
     void resize_done_slot();
+    // The update check's feed has arrived (mainwindow_help.cpp).
+    void loadFile();
 
     void open_folder_slot();
     void open_files_slot();
@@ -208,6 +212,13 @@ private:
     void jump_slider_to_click(QSlider *slider);
     void create_companion_windows();
     void show_companion_windows();
+    // The update check (mainwindow_help.cpp): what the feed means, and its message box.
+    void evaluate_version_feed(const VersionFeed &feed);
+    void show_version_check_outcome(VersionCheckOutcome outcome);
+
+    // The downloader of the check under way (none once it is evaluated), and its mode.
+    FileDownloader *versionDownloader = nullptr;
+    bool automaticVersionCheck = false;
 
     bool autoloadConsidered = false;
     int refreshTimerId = 0;

@@ -6,7 +6,6 @@
 #include "window_forwarders.h"
 
 void MainWindow::resize_done_slot() {}
-void MainWindow::get_newest_version(bool) {}
 
 void MainWindow::bring_to_front_slot() {}
 void MainWindow::reset_windows_slot() {}
@@ -16,10 +15,7 @@ void MainWindow::sync_windows_slot() {}
 void MainWindow::sync_windows_toggle_slot() {}
 void MainWindow::dashboard_vert_slot() {}
 void MainWindow::dashboard_horiz_slot() {}
-void MainWindow::about_slot() {}
 void MainWindow::show_users_manual_slot() {}
-void MainWindow::shortcuts_slot() {}
-void MainWindow::get_newest_version_slot() {}
 void MainWindow::export_screenshot_slot() {}
 void MainWindow::export_movie_slot() {}
 void MainWindow::switch_channels_slot() {}

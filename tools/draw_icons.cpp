@@ -852,6 +852,91 @@ void pageArrow(QPainter &p, bool left)
     p.drawPolygon(tri);
 }
 
+// ---- About and Shortcuts: the product's speedometer, the weather credit, key caps ---------
+
+// A speedometer face with its needle, the product picture of the About box (128 units).
+void speedometerLogo(QPainter &p)
+{
+    const QPointF c(64, 66);
+    QRadialGradient face(c, 60);
+    face.setColorAt(0.0, QColor(0x37, 0x47, 0x4f));
+    face.setColorAt(1.0, QColor(0x10, 0x14, 0x18));
+    p.setPen(pen(QColor(0xb0, 0xbe, 0xc5), 4));
+    p.setBrush(face);
+    p.drawEllipse(c, 58, 58);
+    // A scale of 240 degrees, from the lower left round to the lower right, red at its end.
+    for (int i = 0; i <= 12; ++i) {
+        const qreal a = qDegreesToRadians(150.0 + i * 20.0);
+        const qreal inner = i % 2 == 0 ? 40 : 46;
+        const QPointF dir(qCos(a), qSin(a));
+        p.setPen(pen(i >= 10 ? kRed : kPaper, i % 2 == 0 ? 3.5 : 2));
+        p.drawLine(c + dir * inner, c + dir * 52);
+    }
+    const qreal needle = qDegreesToRadians(150.0 + 165.0);
+    p.setPen(pen(kAmber, 5));
+    p.drawLine(c, c + QPointF(qCos(needle), qSin(needle)) * 44);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAmberDark);
+    p.drawEllipse(c, 8, 8);
+    p.setFont(boldFont(13));
+    p.setPen(kPaper);
+    p.drawText(QRectF(c.x() - 40, c.y() + 18, 80, 20), Qt::AlignCenter, QStringLiteral("km/h"));
+}
+
+// The credit image of the historical-weather service: a cloud and sun with the service's name
+// in plain letters (no trade mark artwork).
+void weatherCredit(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAmber);
+    p.drawEllipse(QPointF(30, 22), 13, 13);
+    p.setBrush(QColor(0xcf, 0xd8, 0xdc));
+    p.drawEllipse(QPointF(22, 36), 12, 10);
+    p.drawEllipse(QPointF(36, 32), 14, 13);
+    p.drawRoundedRect(QRectF(10, 34, 42, 12), 6, 6);
+    QFont f = boldFont(20);
+    p.setFont(f);
+    p.setPen(kInk);
+    p.drawText(QRectF(62, 4, 330, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Visual Crossing"));
+    p.setFont(boldFont(13));
+    p.setPen(kSlate);
+    p.drawText(QRectF(62, 30, 330, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Weather"));
+}
+
+// A light key cap as seen from above, with its legend; `w` x `h` units.
+void keyCap(QPainter &p, qreal w, qreal h, const QString &legend, qreal textSize)
+{
+    const QRectF outer(1.5, 1.5, w - 3, h - 3);
+    p.setPen(pen(QColor(0x90, 0xa4, 0xae), 1.5));
+    p.setBrush(QColor(0xdd, 0xe3, 0xe6));
+    p.drawRoundedRect(outer, 7, 7);
+    QLinearGradient top(0, 4, 0, h - 8);
+    top.setColorAt(0, Qt::white);
+    top.setColorAt(1, QColor(0xec, 0xef, 0xf1));
+    p.setPen(pen(QColor(0xcf, 0xd8, 0xdc), 1));
+    p.setBrush(top);
+    p.drawRoundedRect(QRectF(5, 3.5, w - 10, h - 11), 5, 5);
+    QFont f = boldFont(textSize);
+    p.setFont(f);
+    p.setPen(kInk);
+    p.drawText(QRectF(5, 3.5, w - 10, h - 11), Qt::AlignCenter, legend);
+}
+
+// An arrow key: the cap with a filled triangle pointing at `angleDeg` (0 = right, 90 = down).
+void arrowKey(QPainter &p, qreal angleDeg)
+{
+    keyCap(p, 51, 51, QString(), 10);
+    const QPointF c(25.5, 22);
+    const qreal a = qDegreesToRadians(angleDeg);
+    const QPointF dir(qCos(a), qSin(a));
+    const QPointF side(-dir.y(), dir.x());
+    QPolygonF tri;
+    tri << c + dir * 10 << c - dir * 7 + side * 9 << c - dir * 7 - side * 9;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawPolygon(tri);
+}
+
 } // namespace
 
 // Control center: the geotag row's trash can, the trip row's hide button, the top-speed flag
@@ -994,6 +1079,19 @@ int main(int argc, char **argv)
     save("checkered_flag.png", 16, 16, 16, 16, checkeredFlag);
     save("wrench14.png", 14, 14, 14, 14, wrench);
     save("right_arrow.png", 16, 16, 16, 16, [](QPainter &p) { pageArrow(p, false); });
+
+    save("korvane_128x128.png", 128, 128, 128, 128, speedometerLogo);
+    save("visualcrossing_logo.png", 400, 56, 400, 56, weatherCredit);
+    save("key_right.png", 51, 51, 51, 51, [](QPainter &p) { arrowKey(p, 0); });
+    save("key_down.png", 51, 51, 51, 51, [](QPainter &p) { arrowKey(p, 90); });
+    save("key_left.png", 51, 51, 51, 51, [](QPainter &p) { arrowKey(p, 180); });
+    save("key_up.png", 51, 51, 51, 51, [](QPainter &p) { arrowKey(p, 270); });
+    for (const char *legend : {"0", "1", "2", "3", "4", "P", "G"})
+        save(QStringLiteral("key_%1.png").arg(QString::fromLatin1(legend).toLower()), 51, 51, 51, 51,
+             [legend](QPainter &p) { keyCap(p, 51, 51, QString::fromLatin1(legend), 20); });
+    save("key_spacebar.png", 71, 51, 71, 51, [](QPainter &p) { keyCap(p, 71, 51, QStringLiteral("space"), 13); });
+    save("key_asdw.png", 71, 51, 71, 51, [](QPainter &p) { keyCap(p, 71, 51, QStringLiteral("WASD"), 14); });
+    save("key_qe.png", 71, 51, 71, 51, [](QPainter &p) { keyCap(p, 71, 51, QStringLiteral("Q  E"), 16); });
 
     return gFailures == 0 ? 0 : 1;
 }

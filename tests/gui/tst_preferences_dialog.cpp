@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(store->entries.value(QString::fromLatin1(kAddressLookupKeyEntry)), QStringLiteral("HERE-SECRET-2"));
         QVERIFY(!store->entries.contains(QString::fromLatin1(kWeatherKeyEntry)));
         QCOMPARE(tile_service_address(), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
-        QCOMPARE(update_feed_address(), QStringLiteral("https://updates.example.org/feed"));
+        QCOMPARE(update_feed_address(), QStringLiteral("https://updates.example.org/feed/"));
         QCOMPARE(address_lookup_service_address(), QString::fromLatin1(kDefaultAddressLookupAddress));
         const QByteArray file = sandbox.settingsFileBytes();
         QVERIFY(!file.isEmpty());
