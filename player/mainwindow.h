@@ -97,6 +97,10 @@ public:
     void jump_videos(int steps);
     // A notice over the main window that hides itself after the given seconds.
     void show_flash_message(const QString &text, int seconds);
+    // Runs addexif on a JPEG (position and comment into its EXIF data) and waits for it;
+    // false when addexif is not installed (mainwindow_video_tools.cpp).
+    bool add_exif_data(const char *sourceFilename, const char *destFilename, const char *comment,
+                       double lat, double lon, double alt);
 
 public slots:
     void mediaStateChanged(QMediaPlayer::State state);
@@ -132,6 +136,9 @@ public slots:
     void shortcuts_slot();
     void get_newest_version_slot();
     void export_screenshot_slot();
+    // Saves the video area as an image named after the video, position and time; from a
+    // keyboard shortcut into the stored folder without asking.
+    void export_screenshot(bool fromKeyboardShortcut);
     void export_movie_slot();
     void switch_channels_slot();
     void merge_movies_slot();

@@ -21,10 +21,7 @@ void MainWindow::preferences_slot() {}
 void MainWindow::show_users_manual_slot() {}
 void MainWindow::shortcuts_slot() {}
 void MainWindow::get_newest_version_slot() {}
-void MainWindow::export_screenshot_slot() {}
-void MainWindow::export_movie_slot() {}
 void MainWindow::switch_channels_slot() {}
-void MainWindow::merge_movies_slot() {}
 void MainWindow::reset_view_slot() {}
 void MainWindow::zoomIn1_slot() {}
 void MainWindow::zoomOut1_slot() {}
