@@ -175,8 +175,13 @@ void Ui_exportClipDialog::setupUi(QDialog *d)
     exportVideoButton->setObjectName(QStringLiteral("exportVideoButton"));
     exportVideoButton->setAutoDefault(false);
     set_bold(exportVideoButton);
-    video->addWidget(playbackRateLabel, 0, 0);
-    video->addWidget(playbackRateCombo, 0, 1, 1, 3);
+    // The combo as wide as its labels, so that the label beside it keeps its whole text.
+    playbackRateCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto *rateRow = new QHBoxLayout;
+    rateRow->addWidget(playbackRateLabel);
+    rateRow->addWidget(playbackRateCombo);
+    rateRow->addStretch(1);
+    video->addLayout(rateRow, 0, 0, 1, 4);
     video->addWidget(audioCheckBox, 1, 0, 1, 4);
     video->addWidget(reverseCheckBox, 2, 0, 1, 4);
     video->addWidget(pipSizeLabel, 3, 0);

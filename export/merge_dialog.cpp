@@ -59,6 +59,9 @@ void Ui_mergeDialog::setupUi(QDialog *d)
     big.setPointSize(15);
     big.setWeight(75);
     title->setFont(big);
+    // The dialog keeps its size; a long translation wraps instead of being cut.
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
     auto *titleRow = new QHBoxLayout;
     titleRow->addStretch(1);
     titleRow->addWidget(title);
