@@ -40,3 +40,8 @@ bool find_ffprobe(QString *path)
 {
     return find_program(QStringLiteral("ffprobe"), path);
 }
+
+bool find_addexif(QString *path)
+{
+    return find_program(QStringLiteral("addexif"), path);
+}

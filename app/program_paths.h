@@ -12,3 +12,5 @@ bool file_exists(const QString &path);
 bool find_program(const QString &name, QString *path);
 bool find_ffmpeg(QString *path);
 bool find_ffprobe(QString *path);
+// Our own EXIF writer (tools/addexif.cpp), installed beside the executable.
+bool find_addexif(QString *path);

@@ -66,11 +66,12 @@ public:
         out.reserve(1024 + points * (version1_ ? 165 : 310));
     }
 
-    void points(int b)
+    // Points from..to-1 of the video (clamped to its points).
+    void points(int b, int from = 0, int to = kMaxPoints)
     {
         const MovieBlock &m = blocks[b];
-        const int n = point_count(b);
-        for (int i = 0; i < n; ++i) {
+        const int n = qMin(point_count(b), to);
+        for (int i = qMax(0, from); i < n; ++i) {
             if (!valid_point(m, i))
                 continue;
             indent(3);
@@ -190,6 +191,20 @@ QByteArray make_gpx_file(const QVector<int> &videos)
     for (const int b : videos)
         writer.points(b);
     return writer.finish();
+}
+
+bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int lastRecord,
+                    int endPoint)
+{
+    QVector<int> videos;
+    for (int b = qMax(0, firstRecord); b <= lastRecord && b < nBlocks && b < kMaxBlocks; ++b)
+        if (blocks[b].enabled)
+            videos.append(b);
+    GpxWriter writer(false, "\t");
+    writer.head(videos);
+    for (const int b : videos)
+        writer.points(b, b == firstRecord ? firstPoint : 0, b == lastRecord ? endPoint : kMaxPoints);
+    return save_export_file(path, writer.finish());
 }
 
 QString per_video_gpx_name(const QString &videoFileName)

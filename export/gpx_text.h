@@ -13,6 +13,11 @@ QByteArray make_gpx(const TrackSelection &selection, bool version1);
 // The tab-indented GPX 1.1 file of the points of the videos, in the order given; the track
 // start time is the first known time of the first of them that has points.
 QByteArray make_gpx_file(const QVector<int> &videos);
+// The GPX file of a run of videos (the merge tool's track): the enabled videos from
+// firstRecord to lastRecord, starting at firstPoint in the first and ending before endPoint
+// in the last. False when the file cannot be written.
+bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int lastRecord,
+                    int endPoint);
 // The name of a video's own GPX file: the text from the last "." replaced by ".gpx", or
 // ".gpx" appended when the name has no extension.
 QString per_video_gpx_name(const QString &videoFileName);

@@ -108,6 +108,10 @@ public:
     // Asks the street-address service for the position; returns when addressText holds the
     // answer, or after five seconds with "No response from server".
     void lookup_address(double latitude, double longitude);
+    // Runs addexif on a JPEG (position and comment into its EXIF data) and waits for it;
+    // false when addexif is not installed (mainwindow_video_tools.cpp).
+    bool add_exif_data(const char *sourceFilename, const char *destFilename, const char *comment,
+                       double lat, double lon, double alt);
 
 public slots:
     void mediaStateChanged(QMediaPlayer::State state);
@@ -151,6 +155,9 @@ public slots:
     void shortcuts_slot();
     void get_newest_version_slot();
     void export_screenshot_slot();
+    // Saves the video area as an image named after the video, position and time; from a
+    // keyboard shortcut into the stored folder without asking.
+    void export_screenshot(bool fromKeyboardShortcut);
     void export_movie_slot();
     void switch_channels_slot();
     void merge_movies_slot();

@@ -16,10 +16,7 @@ void MainWindow::sync_windows_toggle_slot() {}
 void MainWindow::dashboard_vert_slot() {}
 void MainWindow::dashboard_horiz_slot() {}
 void MainWindow::show_users_manual_slot() {}
-void MainWindow::export_screenshot_slot() {}
-void MainWindow::export_movie_slot() {}
 void MainWindow::switch_channels_slot() {}
-void MainWindow::merge_movies_slot() {}
 void MainWindow::reset_view_slot() {}
 void MainWindow::zoomIn1_slot() {}
 void MainWindow::zoomOut1_slot() {}

@@ -1,0 +1,531 @@
+#include "export_clip_dialog.h"
+
+#include "clip_times.h"
+#include "configuration.h"
+#include "private_temp.h"
+#include "process_runner.h"
+#include "program_paths.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+#include "video_tool_args.h"
+#include "window_forwarders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+const QStringList imageFormatNames{"JPG", "PNG", "BMP"};
+const QStringList imageFormatExtensions{".jpg", ".png", ".bmp"};
+
+namespace {
+
+// Choices remembered for the rest of the run, shared by every opening of the dialog.
+bool lastIncludeAudio = true;
+bool lastReverse = false;
+bool lastAllFrames = false;
+int lastImageFormatIndex = 0;
+double lastImageFrequency = 1.0;
+double lastClipDuration = 5.0;
+float pipSizePercentage = 33.0f;
+bool gplNoticeShown = false;
+
+const char *const kPipSizeKey = "pipSizePercentage";
+const char *const kMovieExportDirectoryKey = "movieExportDirectory";
+const char *const kFfmpegSite = "https://ffmpeg.org";
+constexpr int kProbeTimeoutMs = 30000;
+
+QString tr_clip(const char *text) { return QCoreApplication::translate("exportClipDialog", text); }
+
+void store_pip_size(float percent)
+{
+    open_settings()->setValue(QLatin1String(kPipSizeKey), percent);
+}
+
+QLineEdit *number_edit(QWidget *parent, const char *name, bool integer, int minWidth)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (integer)
+        edit->setValidator(new QIntValidator(edit));
+    else
+        edit->setValidator(new QDoubleValidator(edit));
+    if (minWidth > 0)
+        edit->setMinimumWidth(minWidth);
+    return edit;
+}
+
+QLabel *named_label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QGroupBox *group(QWidget *parent, const char *name, const QString &title)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+void set_bold(QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+void set_small(QWidget *w)
+{
+    QFont f = w->font();
+    f.setPointSize(10);
+    w->setFont(f);
+}
+
+} // namespace
+
+void Ui_exportClipDialog::setupUi(QDialog *d)
+{
+    d->setObjectName(QStringLiteral("exportClipDialog"));
+    d->setWindowTitle(tr_clip("Export Video Fragment"));
+    d->resize(514, 434);
+    d->setModal(true);
+    d->setSizeGripEnabled(false);
+    auto *grid = new QGridLayout(d);
+
+    label_6 = named_label(d, "label_6", tr_clip("Video Name:"));
+    set_bold(label_6);
+    label_6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    movieName = named_label(d, "movieName", QString());
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(label_6);
+    nameRow->addWidget(movieName, 1);
+    grid->addLayout(nameRow, 0, 0, 1, 2);
+
+    auto timeBox = [d](QGroupBox *box, QLabel *minLabel, QLineEdit *mins, QLabel *secLabel, QLineEdit *secs) {
+        auto *row = new QHBoxLayout(box);
+        row->addWidget(minLabel);
+        row->addWidget(mins);
+        row->addWidget(secLabel);
+        row->addWidget(secs);
+        Q_UNUSED(d);
+    };
+    startGroupBox = group(d, "startGroupBox", tr_clip("Start Time:"));
+    label = named_label(startGroupBox, "label", tr_clip("Min:"));
+    startMins = number_edit(startGroupBox, "startMins", true, 50);
+    label_2 = named_label(startGroupBox, "label_2", tr_clip("Sec:"));
+    startSecs = number_edit(startGroupBox, "startSecs", false, 50);
+    timeBox(startGroupBox, label, startMins, label_2, startSecs);
+    stopGroupBox = group(d, "stopGroupBox", tr_clip("Stop Time:"));
+    label_3 = named_label(stopGroupBox, "label_3", tr_clip("Min:"));
+    stopMins = number_edit(stopGroupBox, "stopMins", true, 50);
+    label_4 = named_label(stopGroupBox, "label_4", tr_clip("Sec:"));
+    stopSecs = number_edit(stopGroupBox, "stopSecs", false, 50);
+    timeBox(stopGroupBox, label_3, stopMins, label_4, stopSecs);
+    grid->addWidget(startGroupBox, 1, 0);
+    grid->addWidget(stopGroupBox, 1, 1);
+
+    durationGroupBox = group(d, "durationGroupBox", tr_clip("Duration:"));
+    duration = number_edit(durationGroupBox, "duration", false, 0);
+    label_5 = named_label(durationGroupBox, "label_5", tr_clip("Sec:"));
+    auto *durationRow = new QHBoxLayout(durationGroupBox);
+    durationRow->addWidget(duration);
+    durationRow->addWidget(label_5);
+    infoGroupBox = group(d, "infoGroupBox", tr_clip("Info:"));
+    info = named_label(infoGroupBox, "info", QString());
+    set_small(info);
+    (new QHBoxLayout(infoGroupBox))->addWidget(info);
+    grid->addWidget(durationGroupBox, 2, 0);
+    grid->addWidget(infoGroupBox, 2, 1);
+
+    videoOptionsGroup = group(d, "videoOptionsGroup", tr_clip("Export to Video Options:"));
+    auto *video = new QGridLayout(videoOptionsGroup);
+    playbackRateLabel = named_label(videoOptionsGroup, "playbackRateLabel", tr_clip("Playback Rate:"));
+    playbackRateCombo = new QComboBox(videoOptionsGroup);
+    playbackRateCombo->setObjectName(QStringLiteral("playbackRateCombo"));
+    audioCheckBox = new QCheckBox(tr_clip("Include audio"), videoOptionsGroup);
+    audioCheckBox->setObjectName(QStringLiteral("audioCheckBox"));
+    reverseCheckBox = new QCheckBox(tr_clip("Reverse video"), videoOptionsGroup);
+    reverseCheckBox->setObjectName(QStringLiteral("reverseCheckBox"));
+    pipSizeLabel = named_label(videoOptionsGroup, "pipSizeLabel", tr_clip("PiP size:"));
+    pipSize = new QLineEdit(videoOptionsGroup);
+    pipSize->setObjectName(QStringLiteral("pipSize"));
+    pipSize->setToolTip(tr_clip("Default size of 2nd-channel video frame as a percentage of main video "
+                                "size when exporting clips"));
+    percentLabel = named_label(videoOptionsGroup, "percentLabel", tr_clip("%"));
+    pipSizeLabel_2 = named_label(videoOptionsGroup, "pipSizeLabel_2", tr_clip("(5%-50%)"));
+    set_small(pipSizeLabel_2);
+    exportVideoButton = new QPushButton(tr_clip("Export to Video..."), videoOptionsGroup);
+    exportVideoButton->setObjectName(QStringLiteral("exportVideoButton"));
+    exportVideoButton->setAutoDefault(false);
+    set_bold(exportVideoButton);
+    // The combo as wide as its labels, so that the label beside it keeps its whole text.
+    playbackRateCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto *rateRow = new QHBoxLayout;
+    rateRow->addWidget(playbackRateLabel);
+    rateRow->addWidget(playbackRateCombo);
+    rateRow->addStretch(1);
+    video->addLayout(rateRow, 0, 0, 1, 4);
+    video->addWidget(audioCheckBox, 1, 0, 1, 4);
+    video->addWidget(reverseCheckBox, 2, 0, 1, 4);
+    video->addWidget(pipSizeLabel, 3, 0);
+    video->addWidget(pipSize, 3, 1);
+    video->addWidget(percentLabel, 3, 2);
+    video->addWidget(pipSizeLabel_2, 3, 3);
+    video->addWidget(exportVideoButton, 4, 0, 1, 4);
+
+    imageSequenceOptionsGroup =
+        group(d, "imageSequenceOptionsGroup", tr_clip("Export to Image Sequence Options:"));
+    auto *images = new QGridLayout(imageSequenceOptionsGroup);
+    imageFormatLabel = named_label(imageSequenceOptionsGroup, "imageFormatLabel", tr_clip("Image Format:"));
+    imageFormatCombo = new QComboBox(imageSequenceOptionsGroup);
+    imageFormatCombo->setObjectName(QStringLiteral("imageFormatCombo"));
+    frequencyLabel = named_label(imageSequenceOptionsGroup, "frequencyLabel", tr_clip("Frequency: Every "));
+    exportImageFrequency = number_edit(imageSequenceOptionsGroup, "exportImageFrequency", false, 0);
+    secsLabel = named_label(imageSequenceOptionsGroup, "secsLabel", tr_clip("sec(s)"));
+    exportAllFramesCheckbox = new QCheckBox(tr_clip("Export All Frames"), imageSequenceOptionsGroup);
+    exportAllFramesCheckbox->setObjectName(QStringLiteral("exportAllFramesCheckbox"));
+    exportImageSequenceButton = new QPushButton(tr_clip("Export to Image Sequence..."), imageSequenceOptionsGroup);
+    exportImageSequenceButton->setObjectName(QStringLiteral("exportImageSequenceButton"));
+    exportImageSequenceButton->setAutoDefault(false);
+    set_bold(exportImageSequenceButton);
+    images->addWidget(imageFormatLabel, 0, 0);
+    images->addWidget(imageFormatCombo, 0, 1, 1, 2);
+    images->addWidget(frequencyLabel, 1, 0);
+    images->addWidget(exportImageFrequency, 1, 1);
+    images->addWidget(secsLabel, 1, 2);
+    images->addWidget(exportAllFramesCheckbox, 2, 0, 1, 3);
+    images->setRowStretch(3, 1);
+    images->addWidget(exportImageSequenceButton, 4, 0, 1, 3);
+    grid->addWidget(videoOptionsGroup, 3, 0);
+    grid->addWidget(imageSequenceOptionsGroup, 3, 1);
+
+    cancelButton = new QPushButton(tr_clip("Close"), d);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setDefault(true);
+    grid->addWidget(cancelButton, 4, 0, 1, 2, Qt::AlignCenter);
+
+    QWidget::setTabOrder(startMins, startSecs);
+    QWidget::setTabOrder(startSecs, stopMins);
+    QWidget::setTabOrder(stopMins, stopSecs);
+    QWidget::setTabOrder(stopSecs, duration);
+    QWidget::setTabOrder(duration, pipSize);
+    QWidget::setTabOrder(pipSize, exportImageFrequency);
+    QWidget::setTabOrder(exportImageFrequency, playbackRateCombo);
+    QWidget::setTabOrder(playbackRateCombo, exportVideoButton);
+    QWidget::setTabOrder(exportVideoButton, imageFormatCombo);
+    QWidget::setTabOrder(imageFormatCombo, audioCheckBox);
+    QWidget::setTabOrder(audioCheckBox, exportAllFramesCheckbox);
+    QWidget::setTabOrder(exportAllFramesCheckbox, exportImageSequenceButton);
+    QWidget::setTabOrder(exportImageSequenceButton, cancelButton);
+}
+
+exportClipDialog::exportClipDialog(QWidget *parent)
+    : myDialog(parent), ui(new Ui_exportClipDialog)
+{
+    ui->setupUi(this);
+    prompts = standard_video_tool_prompts(this);
+    channelMode = [] { return current_channel_mode(); };
+
+    ui->playbackRateCombo->addItems(clipRateTable.labels);
+    ui->playbackRateCombo->setCurrentIndex(kUnitClipRateRow);
+    ui->imageFormatCombo->addItems(imageFormatNames);
+    ui->imageFormatCombo->setCurrentIndex(lastImageFormatIndex);
+    ui->exportImageFrequency->setText(general_number(lastImageFrequency, 6));
+
+    recordIndex = (nMBlocks > 0 && currentMBlock >= 0 && currentMBlock < nMBlocks) ? mBlock[currentMBlock]
+                                                                                    : currentBlock;
+    if (recordIndex < 0 || recordIndex >= kMaxBlocks)
+        recordIndex = 0;
+    const MovieBlock &b = blocks[recordIndex];
+    ui->movieName->setText(b.movieFile.fileName());
+    ui->info->setText(clip_info_text(b.timeLapseFactor, b.duration));
+
+    const ClipFields f = initial_clip_fields(playback_position_ms(), lastClipDuration);
+    ui->startMins->setText(f.startMins);
+    ui->startSecs->setText(f.startSecs);
+    ui->stopMins->setText(f.stopMins);
+    ui->stopSecs->setText(f.stopSecs);
+    ui->duration->setText(f.duration);
+
+    ui->audioCheckBox->setChecked(lastIncludeAudio);
+    ui->reverseCheckBox->setChecked(lastReverse);
+    pipSizePercentage = open_settings()->value(QLatin1String(kPipSizeKey), defaultConfig.pipSizePercentage).toFloat();
+    ui->pipSize->setText(general_number(pipSizePercentage, 6));
+    ui->exportAllFramesCheckbox->setChecked(lastAllFrames);
+    export_all_frames_cbox_slot();
+
+    connect(ui->cancelButton, &QPushButton::clicked, this, &exportClipDialog::cancel_btn_slot);
+    connect(ui->exportAllFramesCheckbox, &QCheckBox::clicked, this, &exportClipDialog::export_all_frames_cbox_slot);
+    connect(ui->exportVideoButton, &QPushButton::clicked, this, &exportClipDialog::export_clip_slot);
+    connect(ui->exportImageSequenceButton, &QPushButton::clicked, this,
+            &exportClipDialog::export_image_sequence_slot);
+    for (QLineEdit *stop : {ui->stopMins, ui->stopSecs})
+        connect(stop, &QLineEdit::textEdited, this, &exportClipDialog::stopTime_editing_slot);
+    for (QLineEdit *start : {ui->startMins, ui->startSecs, ui->duration})
+        connect(start, &QLineEdit::textEdited, this, &exportClipDialog::startTime_editing_slot);
+}
+
+exportClipDialog::~exportClipDialog()
+{
+    delete ui;
+}
+
+ClipFields exportClipDialog::fields() const
+{
+    ClipFields f;
+    f.startMins = ui->startMins->text();
+    f.startSecs = ui->startSecs->text();
+    f.stopMins = ui->stopMins->text();
+    f.stopSecs = ui->stopSecs->text();
+    f.duration = ui->duration->text();
+    return f;
+}
+
+void exportClipDialog::startTime_editing_slot()
+{
+    ClipFields f = fields();
+    stop_from_start(&f);
+    ui->stopMins->setText(f.stopMins);
+    ui->stopSecs->setText(f.stopSecs);
+}
+
+void exportClipDialog::stopTime_editing_slot()
+{
+    ClipFields f = fields();
+    duration_from_stop(&f);
+    ui->duration->setText(f.duration);
+}
+
+void exportClipDialog::export_all_frames_cbox_slot()
+{
+    const bool every = ui->exportAllFramesCheckbox->isChecked();
+    ui->exportImageFrequency->setEnabled(!every);
+    ui->frequencyLabel->setEnabled(!every);
+    ui->secsLabel->setEnabled(!every);
+}
+
+bool exportClipDialog::validate_times(double *start, double *duration)
+{
+    const MovieBlock &b = blocks[recordIndex];
+    const QString refusal = check_clip_times(fields(), b.timeLapseFactor, b.duration, start, duration);
+    if (refusal.isEmpty())
+        return true;
+    prompts.warn(refusal);
+    return false;
+}
+
+void exportClipDialog::cancel_btn_slot()
+{
+    lastIncludeAudio = ui->audioCheckBox->isChecked();
+    lastReverse = ui->reverseCheckBox->isChecked();
+    lastAllFrames = ui->exportAllFramesCheckbox->isChecked();
+    lastImageFormatIndex = ui->imageFormatCombo->currentIndex();
+    lastImageFrequency = field_number(ui->exportImageFrequency->text());
+    pipSizePercentage = clamp_pip_size(field_number(ui->pipSize->text()));
+    store_pip_size(pipSizePercentage);
+    accept();
+}
+
+QString exportClipDialog::choose_destination()
+{
+    const std::unique_ptr<QSettings> settings = open_settings();
+    const QString start =
+        settings->value(QLatin1String(kMovieExportDirectoryKey), QDir::currentPath()).toString();
+    QString folder = prompts.chooseFolder(tr("Movie Destination Directory"), start);
+    if (folder.isEmpty()) {
+        activateWindow();
+        raise();
+        return QString();
+    }
+    settings->setValue(QLatin1String(kMovieExportDirectoryKey), folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void exportClipDialog::offer_reveal(const QString &shownName, const QString &path)
+{
+    if (prompts.askYesNo(tr("Export Complete! %1 created. Reveal in %2?").arg(shownName, fileManagerName)))
+        prompts.reveal(path);
+}
+
+bool exportClipDialog::run_ffmpeg(const QString &program, const QStringList &arguments,
+                                  const QString &label, const QString &errorFile, bool final)
+{
+    finalPass = final;
+    const VideoPassResult result = run_with_progress(this, label, [&](const std::function<bool()> &cancelled) {
+        return run_video_pass(program, arguments, errorFile, false, cancelled);
+    });
+    if (!result.succeeded) {
+        const QString text = video_pass_failure_text(result, errorFile);
+        if (!text.isEmpty())
+            prompts.warn(text);
+    }
+    return result.succeeded;
+}
+
+bool exportClipDialog::ffmpeg_supports_gpl()
+{
+    QString ffmpeg;
+    if (!find_ffmpeg(&ffmpeg))
+        return false;
+    setCursor(Qt::WaitCursor);
+    ProcessRun run;
+    run.program = ffmpeg;
+    run.arguments = QStringList{"-nostdin", "-version"};
+    run.timeoutMs = kProbeTimeoutMs;
+    const ProcessResult result = run_process(run);
+    unsetCursor();
+    return result.succeeded() && build_has_gpl(result.standardOutput);
+}
+
+void exportClipDialog::export_clip_slot()
+{
+    lastIncludeAudio = ui->audioCheckBox->isChecked();
+    lastReverse = ui->reverseCheckBox->isChecked();
+    clipRateIndex = ui->playbackRateCombo->currentIndex();
+
+    ClipRequest r;
+    if (!validate_times(&r.start, &r.duration))
+        return;
+    r.audio = lastIncludeAudio;
+    r.reverse = lastReverse;
+    r.rateRow = clipRateIndex;
+    lastClipDuration = r.duration;
+    pipSizePercentage = clamp_pip_size(field_number(ui->pipSize->text()));
+    store_pip_size(pipSizePercentage);
+
+    const QString folder = choose_destination();
+    if (folder.isEmpty())
+        return;
+    QString ffmpeg;
+    if (!find_ffmpeg(&ffmpeg)) {
+        prompts.warn(tr("Could not find ffmpeg here: %1").arg(ffmpeg));
+        return;
+    }
+
+    const MovieBlock &b = blocks[recordIndex];
+    const QString stem = clip_stem(b.movieFile.fileName());
+    const int counter = free_clip_counter(folder, stem, r.reverse,
+                                          [](const QString &path) { return QFileInfo::exists(path); });
+    const QString firstName = clip_output_name(stem, counter, r.reverse);
+    r.output = folder + firstName;
+    r.input = b.movieFile.absoluteFilePath();
+    r.frameWidth = b.frameWidth;
+    r.pipPercent = pipSizePercentage;
+    const QString log = folder + QStringLiteral("export_log.txt");
+
+    const int mode = channelMode ? channelMode() : 2;
+    if ((mode == 0 || mode == 1) && !b.movieFile.fileName().isEmpty() && !b.movieFile2.fileName().isEmpty()) {
+        const bool gpl = ffmpeg_supports_gpl();
+        if (!gpl && !gplNoticeShown) {
+            prompts.inform(QStringLiteral(
+                               "The GPL-licensed version of the ffmpeg application is required to support "
+                               "Picture-in-Picture export of movie clips. The version that shipped with "
+                               "Korvane is LGPL-licensed. To download and install the GPL version, please "
+                               "visit %1. \n\nAfter clicking OK here, the export will occur but only the "
+                               "main view channel will be exported. \n\nThis message will only be displayed "
+                               "once per run of Korvane.")
+                               .arg(QLatin1String(kFfmpegSite)));
+            gplNoticeShown = true;
+        }
+        if (gpl)
+            r.pip = prompts.askYesNo(
+                tr("Do you want to export this clip as picture-in-picture? Note: Playback rate will be 1x."));
+        if (r.pip)
+            r.second = b.movieFile2.absoluteFilePath();
+    }
+
+    if (!run_ffmpeg(ffmpeg, clip_pass_arguments(r), tr("Exporting. Please wait..."), log, !r.reverse))
+        return;
+    if (!r.reverse) {
+        offer_reveal(firstName, r.output);
+        accept();
+        return;
+    }
+    // The reverse pass reads the first pass's output and removes it only once the reversed
+    // clip exists, so a failure leaves the forward clip for the user.
+    const QString finalPath = folder + reversed_output_name(stem, counter);
+    if (!run_ffmpeg(ffmpeg, reverse_pass_arguments(r.output, r.audio, finalPath),
+                    tr("Reversing. Please wait..."), log, true))
+        return;
+    QFile::remove(r.output);
+    offer_reveal(finalPath, finalPath);
+    accept();
+}
+
+void exportClipDialog::export_image_sequence_slot()
+{
+    lastAllFrames = ui->exportAllFramesCheckbox->isChecked();
+    lastImageFormatIndex = qBound(0, ui->imageFormatCombo->currentIndex(), int(imageFormatExtensions.size()) - 1);
+
+    double start = 0, duration = 0;
+    if (!validate_times(&start, &duration))
+        return;
+    lastClipDuration = duration;
+    const double frequency = field_number(ui->exportImageFrequency->text());
+    lastImageFrequency = frequency;
+    if (frequency > duration) {
+        prompts.warn(tr("Duration must be longer than the image freqency."));
+        return;
+    }
+    if (frequency < 0.25) {
+        prompts.warn(tr("Image freqency must be between %1 and %2 seconds.")
+                         .arg(general_number(0.25, 6), general_number(duration, 6)));
+        return;
+    }
+    const MovieBlock &b = blocks[recordIndex];
+    const double estimate = lastAllFrames ? duration * std::round(b.frameRate) : duration / frequency;
+    const long long count = static_cast<long long>(estimate + 0.0000001);
+    if (count >= 100
+        && !prompts.askYesNo(tr("This operation will create approximately %1 images. Are you sure you "
+                                "want to continue?").arg(count + 1)))
+        return;
+
+    const QString folder = choose_destination();
+    if (folder.isEmpty())
+        return;
+    QString ffmpeg;
+    if (!find_ffmpeg(&ffmpeg)) {
+        prompts.warn(tr("Could not find ffmpeg here: %1").arg(ffmpeg));
+        return;
+    }
+    const QString log = folder + QStringLiteral("export_log.txt");
+    const QString pattern =
+        folder + image_sequence_pattern(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                                        imageFormatExtensions.at(lastImageFormatIndex));
+    const QStringList arguments = image_sequence_arguments(b.movieFile.absoluteFilePath(), start, duration,
+                                                           lastAllFrames, frequency, pattern);
+    finalPass = true;
+    const VideoPassResult result =
+        run_with_progress(this, tr("Exporting Sequence. Please wait..."), [&](const std::function<bool()> &cancelled) {
+            return run_image_sequence_pass(ffmpeg, arguments, log, cancelled);
+        });
+    if (!result.succeeded) {
+        const QString text = video_pass_failure_text(result, log);
+        if (!text.isEmpty())
+            prompts.warn(text);
+        return;
+    }
+    QStringList made = images_of_pattern(pattern);
+    made.sort();
+    offer_reveal(QStringLiteral("Image files"), made.value(0, folder));
+    accept();
+}

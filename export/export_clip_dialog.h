@@ -1,0 +1,79 @@
+#pragma once
+// The clip exporter: a range of the current video as a clip (rate, sound, reverse,
+// picture-in-picture of the second channel) or as a sequence of still images, made by
+// ffmpeg passes under a progress window with Cancel.
+
+#include "my_dialog.h"
+#include "video_tool_prompts.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct ClipFields;
+
+struct Ui_exportClipDialog {
+    QLabel *label_6, *movieName;
+    QGroupBox *startGroupBox, *stopGroupBox, *durationGroupBox, *infoGroupBox;
+    QLabel *label, *label_2, *label_3, *label_4, *label_5, *info;
+    QLineEdit *startMins, *startSecs, *stopMins, *stopSecs, *duration;
+    QGroupBox *videoOptionsGroup, *imageSequenceOptionsGroup;
+    QLabel *playbackRateLabel, *pipSizeLabel, *percentLabel, *pipSizeLabel_2;
+    QComboBox *playbackRateCombo, *imageFormatCombo;
+    QCheckBox *audioCheckBox, *reverseCheckBox, *exportAllFramesCheckbox;
+    QLineEdit *pipSize, *exportImageFrequency;
+    QPushButton *exportVideoButton, *exportImageSequenceButton, *cancelButton;
+    QLabel *imageFormatLabel, *frequencyLabel, *secsLabel;
+
+    void setupUi(QDialog *dialog);
+};
+
+// "JPG", "PNG", "BMP" and their extensions.
+extern const QStringList imageFormatNames;
+extern const QStringList imageFormatExtensions;
+
+class exportClipDialog : public myDialog
+{
+    Q_OBJECT
+
+public:
+    explicit exportClipDialog(QWidget *parent = nullptr);
+    ~exportClipDialog() override;
+
+    // Checks the range; on success gives start and duration in video seconds.
+    bool validate_times(double *start, double *duration);
+    // Runs one ffmpeg pass under the progress window; true when its output now exists.
+    bool run_ffmpeg(const QString &program, const QStringList &arguments, const QString &label,
+                    const QString &errorFile, bool finalPass);
+    // Whether the ffmpeg in use was built with "--enable-gpl" (picture-in-picture needs it).
+    bool ffmpeg_supports_gpl();
+
+    Ui_exportClipDialog *ui = nullptr;
+    VideoToolPrompts prompts;
+    // The main window's channel layout 0..3, asked when a clip is made (replaced in tests).
+    std::function<int()> channelMode;
+
+public slots:
+    void cancel_btn_slot();
+    void export_clip_slot();
+    void export_image_sequence_slot();
+    void export_all_frames_cbox_slot();
+    void stopTime_editing_slot();
+    void startTime_editing_slot();
+
+private:
+    ClipFields fields() const;
+    // Asks for the destination folder and remembers it; empty when the user cancelled.
+    QString choose_destination();
+    // The completion question after the last pass; the path is revealed on Yes.
+    void offer_reveal(const QString &shownName, const QString &path);
+
+    int recordIndex = 0;
+    int clipRateIndex = 3;
+    bool finalPass = true;
+};

@@ -1,0 +1,137 @@
+#include "video_pass.h"
+
+#include "process_runner.h"
+#include "video_tool_args.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QByteArray>
+
+#include <cstdio>
+
+QString partial_output_path(const QString &output)
+{
+    const QFileInfo info(output);
+    const QString suffix = info.suffix();
+    return info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
+           + QStringLiteral(".partial") + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+}
+
+namespace {
+
+ProcessResult run_ffmpeg_process(const QString &ffmpeg, const QStringList &arguments,
+                                 const QString &logPath, const std::function<bool()> &cancelled,
+                                 int timeoutMs)
+{
+    ProcessRun run;
+    run.program = ffmpeg;
+    run.arguments = arguments;
+    run.stderrFile = logPath;
+    run.timeoutMs = timeoutMs;
+    run.cancelled = cancelled;
+    return run_process(run);
+}
+
+void fill(VideoPassResult *r, const ProcessResult &p)
+{
+    r->started = p.started;
+    r->cancelled = p.cancelled;
+    r->errorText = p.errorText;
+    if (r->errorText.isEmpty() && !p.succeeded())
+        r->errorText = QStringLiteral("ffmpeg exited with code %1").arg(p.exitCode);
+}
+
+bool log_contains(const QString &logPath, const QByteArray &text)
+{
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return false;
+    // ffmpeg's log of one pass is small; read it in pieces all the same.
+    QByteArray tail;
+    while (!log.atEnd()) {
+        const QByteArray chunk = tail + log.read(1 << 20);
+        if (chunk.contains(text))
+            return true;
+        tail = chunk.right(text.size());
+    }
+    return false;
+}
+
+} // namespace
+
+VideoPassResult run_video_pass(const QString &ffmpeg, QStringList arguments,
+                               const QString &logPath, bool replaceExisting,
+                               const std::function<bool()> &cancelled,
+                               const QByteArray &logFailureText, int timeoutMs)
+{
+    VideoPassResult result;
+    if (arguments.isEmpty())
+        return result;
+    const QString output = arguments.last();
+    const QString partial = partial_output_path(output);
+    QFile::remove(partial); // a leftover of a crashed run of ours
+    arguments.last() = partial;
+    const ProcessResult p = run_ffmpeg_process(ffmpeg, arguments, logPath, cancelled, timeoutMs);
+    fill(&result, p);
+    const QFileInfo made(partial);
+    if (!p.succeeded() || !made.exists() || made.size() == 0) {
+        QFile::remove(partial);
+        if (result.errorText.isEmpty())
+            result.errorText = QStringLiteral("ffmpeg made no output");
+        return result;
+    }
+    if (!logFailureText.isEmpty() && log_contains(logPath, logFailureText)) {
+        QFile::remove(partial);
+        result.errorText = QString::fromUtf8(logFailureText);
+        return result;
+    }
+    if (!replaceExisting && QFileInfo::exists(output)) {
+        QFile::remove(partial);
+        result.errorText = QStringLiteral("%1 appeared while ffmpeg ran").arg(output);
+        return result;
+    }
+    // rename() replaces an existing file in one step, so the old one stays until the new
+    // one is complete.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(output).constData()) != 0) {
+        QFile::remove(partial);
+        result.errorText = QStringLiteral("could not move the output to %1").arg(output);
+        return result;
+    }
+    result.succeeded = true;
+    return result;
+}
+
+QStringList images_of_pattern(const QString &patternPath)
+{
+    const QFileInfo info(patternPath);
+    const QString pattern = info.fileName();
+    QStringList found;
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (matches_image_pattern(name, pattern))
+            found << folder.filePath(name);
+    return found;
+}
+
+VideoPassResult run_image_sequence_pass(const QString &ffmpeg, const QStringList &arguments,
+                                        const QString &logPath,
+                                        const std::function<bool()> &cancelled, int timeoutMs)
+{
+    VideoPassResult result;
+    if (arguments.isEmpty())
+        return result;
+    const QString pattern = arguments.last();
+    const ProcessResult p = run_ffmpeg_process(ffmpeg, arguments, logPath, cancelled, timeoutMs);
+    fill(&result, p);
+    const QStringList images = images_of_pattern(pattern);
+    if (p.succeeded() && !images.isEmpty()) {
+        result.succeeded = true;
+        return result;
+    }
+    for (const QString &image : images)
+        QFile::remove(image);
+    if (result.errorText.isEmpty())
+        result.errorText = QStringLiteral("ffmpeg made no images");
+    return result;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// One ffmpeg pass of the video tools. The output is written under a hidden partial name in
+// its folder and moved to its place only after ffmpeg ended with exit code 0 and left a
+// file, so a failed or cancelled pass leaves nothing behind and never replaces an existing
+// file; the caller learns exactly whether the output now exists.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct VideoPassResult {
+    bool succeeded = false; // exit code 0 and the output in its place
+    bool started = false;   // ffmpeg ran at all
+    bool cancelled = false;
+    QString errorText;      // for the log
+};
+
+// The hidden name a pass writes before its output is complete: ".<name>.partial.<ext>" in
+// the same folder (same file system, so the move is a rename; ffmpeg still sees the
+// container's extension).
+QString partial_output_path(const QString &output);
+
+// A bound for one pass; the user can always cancel sooner.
+constexpr int kVideoPassTimeoutMs = 6 * 3600 * 1000;
+
+// Runs ffmpeg with the arguments, whose last entry is the output path (replaced by the
+// partial name for the run). Standard error goes to logPath (truncated). With
+// replaceExisting false an output that appeared meanwhile is not overwritten (failure). A
+// log that holds logFailureText (when given) makes the pass a failure whatever the exit code.
+VideoPassResult run_video_pass(const QString &ffmpeg, QStringList arguments,
+                               const QString &logPath, bool replaceExisting,
+                               const std::function<bool()> &cancelled,
+                               const QByteArray &logFailureText = QByteArray(),
+                               int timeoutMs = kVideoPassTimeoutMs);
+
+// Runs an image-sequence pass (the last argument a "%04d" pattern in `folder`); on failure
+// or cancel the images it made are removed again. Success needs at least one image.
+VideoPassResult run_image_sequence_pass(const QString &ffmpeg, const QStringList &arguments,
+                                        const QString &logPath,
+                                        const std::function<bool()> &cancelled,
+                                        int timeoutMs = kVideoPassTimeoutMs);
+// Names of the images of a pattern (absolute path with "%04d") that exist now.
+QStringList images_of_pattern(const QString &patternPath);

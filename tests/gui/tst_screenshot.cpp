@@ -1,0 +1,97 @@
+// The screenshot command: from the keyboard it writes into the stored folder without asking,
+// names the file after the video, position and time, and a JPEG carries the position and
+// the comment in its EXIF data (read back with exiv2); a PNG is saved as it is. The clip
+// exporter refuses without videos.
+
+#include "configuration.h"
+#include "fake_credential_backend.h"
+#include "mainwindow.h"
+#include "process_runner.h"
+#include "program_paths.h"
+#include "settings_sandbox.h"
+#include "shared_tables.h"
+#include "window_pointers.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+class ScreenshotTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SettingsSandbox> sandbox;
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir folder;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        sandbox = std::make_unique<SettingsSandbox>();
+        install_fake_credential_backend();
+        config = Configuration();
+        QVERIFY(folder.isValid());
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        window->close();
+        window.reset();
+        mainWin = nullptr;
+    }
+
+    void keyboard_screenshot_data()
+    {
+        QTest::addColumn<int>("imageType");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("jpeg") << 1 << "_0.000000,0.000000@0m0.00s.jpg";
+        QTest::newRow("png") << 0 << "_0.000000,0.000000@0m0.00s.png";
+    }
+    void keyboard_screenshot()
+    {
+        QFETCH(int, imageType);
+        QFETCH(QString, name);
+        config.imageType = imageType;
+        // The folder is stored without a separator at the end; one is added.
+        open_settings()->setValue("imageExportDirectory", folder.path());
+        window->export_screenshot(true);
+        const QString path = folder.filePath(name);
+        QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(open_settings()->value("imageExportDirectory").toString(), folder.path());
+
+        QString exiv2;
+        if (!find_program("exiv2", &exiv2))
+            QSKIP("exiv2 (Debian package exiv2) is needed to read the tags back");
+        ProcessRun read;
+        read.program = exiv2;
+        read.arguments = QStringList{"-pa", path};
+        const QByteArray tags = run_process(read).standardOutput;
+        QCOMPARE(tags.contains("Created by Korvane"), imageType == 1);
+        QCOMPARE(tags.contains("GPSLatitudeRef"), imageType == 1);
+    }
+
+    void clip_export_needs_videos()
+    {
+        nBlocks = 0;
+        QStringList seen;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen << box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_movie_slot"));
+        QCOMPARE(seen, QStringList{"Can not export. No videos loaded."});
+    }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "tst_screenshot.moc"
