@@ -5,12 +5,18 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
     // These names select the settings store and the per-user cache folder.
     QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    // The map's web engine refuses to start its sandbox for root and would end the program;
+    // run as root (a kiosk, a container), the map runs without it.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
 
