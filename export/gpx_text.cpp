@@ -19,9 +19,10 @@ const char *const kTrackPointExtensionNamespace =
     "http://www.garmin.com/xmlschemas/TrackPointExtension/v2";
 constexpr double kKmhToMetresPerSecond = 0.27777777777778;
 
-class GpxWriter {
+class GpxWriter : public IndentedLines {
 public:
-    GpxWriter(bool version1, const char *indentUnit) : version1_(version1), unit_(indentUnit) {}
+    GpxWriter(bool version1, const char *indentUnit)
+        : IndentedLines(indentUnit), version1_(version1) {}
 
     void head(const QVector<int> &startCandidates)
     {
@@ -140,27 +141,8 @@ private:
         return -1;
     }
 
-    void indent(int level)
-    {
-        for (int k = 0; k < level; ++k)
-            out.put(unit_);
-    }
-    void line(int level, const QByteArray &text)
-    {
-        indent(level);
-        out.put(text);
-        out.put('\n');
-    }
-    void line(int level, const char *text)
-    {
-        indent(level);
-        out.put(text);
-        out.put('\n');
-    }
 
-    TextOut out;
     bool version1_;
-    const char *unit_;
 };
 
 } // namespace

@@ -18,28 +18,9 @@ const char *const kTrackIconPath = "/images/kml-icons/track-directional/track-no
 const char *const kMultiTrackIconPath = "/images/kml-icons/track-directional/track-0.png";
 const char *const kWaypointIconPath = "/mapfiles/kml/pal4/icon61.png";
 
-class KmlLines {
+class KmlLines : public IndentedLines {
 public:
-    explicit KmlLines(const char *unit) : unit_(unit) {}
-    TextOut out;
-
-    void indent(int level)
-    {
-        for (int k = 0; k < level; ++k)
-            out.put(unit_);
-    }
-    void line(int level, const QByteArray &text)
-    {
-        indent(level);
-        out.put(text);
-        out.put('\n');
-    }
-    void line(int level, const char *text)
-    {
-        indent(level);
-        out.put(text);
-        out.put('\n');
-    }
+    explicit KmlLines(const char *unit) : IndentedLines(unit) {}
     void icon_style(const char *scale, const QByteArray &href)
     {
         line(3, "<IconStyle>");
@@ -70,9 +51,6 @@ public:
         line(3, "</Pair>");
         line(2, "</StyleMap>");
     }
-
-private:
-    const char *unit_;
 };
 
 QByteArray address(const char *server, const char *path)

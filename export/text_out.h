@@ -72,6 +72,34 @@ private:
     int used_ = 0;
 };
 
+// Lines of a text written with an indent unit repeated per level (XML-like exports).
+class IndentedLines {
+public:
+    explicit IndentedLines(const char *unit) : unit_(unit) {}
+    TextOut out;
+
+    void indent(int level)
+    {
+        for (int k = 0; k < level; ++k)
+            out.put(unit_);
+    }
+    void line(int level, const QByteArray &text)
+    {
+        indent(level);
+        out.put(text);
+        out.put('\n');
+    }
+    void line(int level, const char *text)
+    {
+        indent(level);
+        out.put(text);
+        out.put('\n');
+    }
+
+private:
+    const char *unit_;
+};
+
 // Text escaped for XML element content and double-quoted attribute values, as UTF-8;
 // characters that XML 1.0 cannot carry (control characters other than tab and line feed)
 // are left out.
