@@ -1,4 +1,6 @@
 #include "map_dialog.h"
+
+#include "time_offset.h"
 #include "ui_map_dialog.h"
 
 #include "compiled_resources.h"
@@ -412,9 +414,7 @@ void mapDialog::map_click_slot(double latClick, double lonClick)
     const int order = mBlock_index_of(nearest.block);
     if (order < 0)
         return;
-    // The current video's file offset: its GPS time offset less what the offset adds to it
-    // (the time bias and 2 s).
-    const int movieTimeOffset = config.timeOffset - (config.timeBias + 2);
+    const int movieTimeOffset = movie_time_offset();
     const qint64 position = click_to_go_position_ms(blocks[nearest.block], nearest.point,
                                                     movieTimeOffset, config.timeOffset);
     currentMBlock = order;
