@@ -78,6 +78,7 @@ private slots:
     void boxFix_data();
     void boxFix();
     void folderLoadsThroughTheChain();
+    void rmcCamerasGoToTheTagReader();
 
 private:
     std::unique_ptr<TempTree> tree_;
@@ -214,6 +215,22 @@ void TestNovatek::folderLoadsThroughTheChain()
     QVERIFY(blocks[1].dist[0] > 0.18 && blocks[1].dist[0] < 0.19);
     QVERIFY(qAbs(blocks[0].totalDist - blocks[0].dist[1]) < 1e-12);
     QVERIFY(!blocks[0].hasGforce && !blocks[0].hasAlt);
+}
+
+void TestNovatek::rmcCamerasGoToTheTagReader()
+{
+    // A camera of type 30 keeps an RMC sentence in each box instead of the fixed fields.
+    const QByteArray rmc = "$GPRMC,083559.00,A,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,A*57\r\n";
+    QByteArray payload = le32(1008) + QByteArray(89, '\0') + rmc;
+    QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video({payload})));
+    QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
+    probe_index = 0;
+    QCOMPARE(get_novatek_type(), 30);
+    ScriptedProgress progress;
+    QCOMPARE(run_probe_chain(camera_probe_chain(), progress, 1), 0);
+    QCOMPARE(blocks[0].nPoints, 1);
+    QCOMPARE(blocks[0].time[0], utc(2002, 12, 9, 8, 35, 59));
+    QVERIFY(qAbs(blocks[0].lat[0] - 47.2852395) < 1e-7);
 }
 
 QTEST_GUILESS_MAIN(TestNovatek)
