@@ -3,16 +3,12 @@
 #include "byte_search.h"
 #include "shared_tables.h"
 
-namespace {
-
 QString probe_video_path()
 {
     if (probe_index < 0 || probe_index >= kMaxBlocks)
         return QString();
     return blocks[probe_index].movieFile.absoluteFilePath();
 }
-
-} // namespace
 
 bool probe_string_in_file(const QByteArray &text, uint64_t limit)
 {

@@ -3,8 +3,12 @@
 // block probe_index). A video that cannot be opened answers no.
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
+
+// The absolute path of the probe video; empty when probe_index names no block.
+QString probe_video_path();
 
 // The text occurs, searched from the start with the byte limit (a match at the first byte
 // counts as none).

@@ -1,6 +1,9 @@
 #include "probe_chain.h"
 
 #include "gps_tag_reader.h"
+#include "novatek_reader.h"
+#include "novatek_type.h"
+#include "subtitle_text_reader.h"
 #include "text_probes.h"
 
 #include "shared_tables.h"
@@ -98,7 +101,9 @@ const std::vector<CameraTypeRoute> &camera_type_routes()
     // The classifier's answers and the loaders that read them, one route per loader:
     //     {{19, 41, 43}, loader_with<load_gps_data_freeGPS, CameraType>},
     // A route is added together with its loader.
-    static const std::vector<CameraTypeRoute> routes{};
+    static const std::vector<CameraTypeRoute> routes{
+        {{1, 6, 14, 15, 18, 21, 30, 37, 38, 40, 42, 46, 47, 49}, loader_with<load_gps_data_novatek, int>},
+    };
     return routes;
 }
 
@@ -106,6 +111,32 @@ namespace {
 
 // How far into the probe video the NMEA-like texts are looked for.
 constexpr uint64_t kTagSearchBytes = 30000000;
+
+// The camera type for which the chain stops without loading anything: its boxes hold no fix
+// that any reader knows.
+constexpr int kNoReaderType = 48; // BOTSLAB_G980H
+
+bool routed(int64_t type)
+{
+    for (const CameraTypeRoute &route : camera_type_routes())
+        for (int t : route.types)
+            if (t == type)
+                return true;
+    return false;
+}
+
+// The classifier's answer when a reader takes it (or it is the type without a reader); the
+// types whose readers are still to come let the chain go on, as an unknown camera does.
+int64_t novatek_probe()
+{
+    const int type = get_novatek_type();
+    return type == kNoReaderType || routed(type) ? type : 0;
+}
+
+void by_camera_type(ReaderProgress &progress, int64_t type, int n)
+{
+    load_by_camera_type(progress, type, n, camera_type_routes());
+}
 
 void tag_loader(ReaderProgress &progress, int64_t tag, int n)
 {
@@ -127,6 +158,7 @@ const ProbeChain &camera_probe_chain()
     // A row is added together with its camera reader; until then it is absent.
     static const ProbeChain chain{
         {
+            {novatek_probe, by_camera_type, kProbeAnswer},
             {[]() -> int64_t { return probe_string_in_file("GPRMC", kTagSearchBytes); },
              tag_loader, e_GPRMC},
             {[]() -> int64_t { return probe_string_in_file("GNRMC", kTagSearchBytes); },
@@ -137,8 +169,8 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_CarDV},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
-        // The last-resort reader of subtitle text (load_gps_data_text) goes here.
-        nullptr,
+        // No probe knew the camera: its track may still be subtitle text in the third stream.
+        [](ReaderProgress &progress, int64_t, int n) { load_gps_data_text(progress, n); },
     };
     return chain;
 }

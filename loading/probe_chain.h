@@ -33,7 +33,7 @@ struct CameraTypeRoute {
 
 struct ProbeChain {
     std::vector<ProbeChainRow> rows;
-    GpsLoader lastResort = nullptr; // null until its reader exists: then nothing is loaded
+    GpsLoader lastResort = nullptr; // null: nothing is loaded when no probe answers
 };
 
 // Adapters that let a chain row name a probe or loader with the signature its reader has:

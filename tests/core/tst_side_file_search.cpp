@@ -245,8 +245,8 @@ private slots:
     }
 
     // NMEA files that fit no video under the reader's rules: the reader reports the miss and
-    // the program's chain runs; with no probe or loader built yet nothing changes and the
-    // video whose side file was read keeps its points.
+    // the program's chain runs; no probe knows these empty videos and the last resort finds no
+    // subtitle text in them, so the video whose side file was read keeps its points.
     void nmea_miss_keeps_points_through_program_chain()
     {
         TempTree tree;

@@ -1,0 +1,283 @@
+#include "subtitle_text_reader.h"
+
+#include "camera_reader_frame.h"
+#include "geodesy.h"
+#include "shared_tables.h"
+#include "speed_unit.h"
+#include "subtitle_extraction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QTime>
+
+#include <vector>
+
+namespace {
+
+// The camera's text is in the third stream of the video.
+constexpr int kTextStream = 2;
+
+// The five line forms, exactly as the cameras' lines are matched; an unescaped "." stands for
+// any character, and "[N|S]" admits "|" as well as the letters.
+const QRegularExpression &form_a1()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(A,(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)(\d+.\d+),(\d\d)(\d+.\d+),([N|S]),(\d\d\d)(\d+.\d+),([E|W]),(\d+.\d+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+))"));
+    return re;
+}
+const QRegularExpression &form_a2()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(A,(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)(\d\d),(\d\d)(\d+.\d+),([N|S]),(\d\d\d)(\d+.\d+),([E|W]),(\d+.\d+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+))"));
+    return re;
+}
+const QRegularExpression &form_a3()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(A,(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)(\d+.\d+),(\d\d)(\d+.\d+),([N|S]),(\d\d\d)(\d+.\d+),([E|W]),\s*([-+]?[0-9]*\.?[0-9]+))"));
+    return re;
+}
+const QRegularExpression &form_g()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"((\$GS:([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+)\s*)?\$G:(\d\d\d\d)-(\d\d)-(\d\d)\s+(\d\d):(\d\d):(\d\d)-([N|S])([-+]?[0-9]*\.?[0-9]+)-([E|W])([-+]?[0-9]*\.?[0-9]+))"));
+    return re;
+}
+const QRegularExpression &form_a4()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(A,(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)(\d\d),([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),(\d+.\d+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+),([-+]?[0-9]*\.?[0-9]+))"));
+    return re;
+}
+
+// Every match of the form in the line, each search starting where the previous match ended.
+std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, const QString &line)
+{
+    std::vector<QRegularExpressionMatch> out;
+    int from = 0;
+    while (from <= line.size()) {
+        QRegularExpressionMatch m = re.match(line, from);
+        if (!m.hasMatch())
+            break;
+        from = qMax(m.capturedEnd(0), from + 1);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+// Seconds since 1970 UTC of "yyyyMMdd" and a time of day in the given format, any fraction of
+// the second dropped; 0 when either does not parse. Date and time are parsed apart so that no
+// local-time rule (a daylight-saving gap) touches a camera's UTC fix.
+int32_t text_time(const QString &date, const QString &time, const QString &timeFormat)
+{
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
+    const QTime t = QTime::fromString(time, timeFormat);
+    if (!d.isValid() || !t.isValid())
+        return 0;
+    const qint64 secs = QDateTime(d, QTime(t.hour(), t.minute(), t.second()), Qt::UTC).toSecsSinceEpoch();
+    return int32_t(secs);
+}
+
+// The date and time of a comma-separated "A," form: day, month, two-digit year, then hour,
+// minute and second.
+int32_t a_form_time(const QRegularExpressionMatch &m, const QString &timeFormat)
+{
+    return text_time(QStringLiteral("20") + m.captured(3) + m.captured(2) + m.captured(1),
+                     m.captured(4) + m.captured(5) + m.captured(6), timeFormat);
+}
+
+// Degrees and minutes in two groups; the hemisphere group's whole text decides the sign.
+double degrees_minutes(const QRegularExpressionMatch &m, int degrees, int hemisphere, const char *negative)
+{
+    const double value = m.captured(degrees).toDouble() + m.captured(degrees + 1).toDouble() / 60.0;
+    return m.captured(hemisphere) == QLatin1String(negative) ? -value : value;
+}
+
+double signed_degrees(const QRegularExpressionMatch &m, int degrees, int hemisphere, const char *negative)
+{
+    const double value = m.captured(degrees).toDouble();
+    return m.captured(hemisphere) == QLatin1String(negative) ? -value : value;
+}
+
+// What one call of the reader carries from line to line and from video to video.
+struct TextPass {
+    bool readA1 = false; // an A1 line was read: A3 is no longer tried, the speed pass runs
+    bool havePrevious = false; // the last stored A3-or-G point
+    int32_t previousTime = 0;
+    double previousLat = 0.0;
+    double previousLon = 0.0;
+};
+
+class BlockWriter {
+public:
+    BlockWriter(int block, TextPass &pass) : b_(blocks[block]), pass_(pass) {}
+
+    bool full() const { return b_.nPoints >= kMaxPoints; }
+    double distanceSum() const { return distanceSum_; }
+
+    // A point whose speed was recorded; G values in X, Z, Y order as the camera writes them.
+    void recorded(int32_t time, double lat, double lon, float speed, float x, float z, float y)
+    {
+        const int k = b_.nPoints++;
+        b_.time[k] = time;
+        b_.lat[k] = lat;
+        b_.lon[k] = lon;
+        b_.speed[k] = speed;
+        b_.gforceX[k] = x;
+        b_.gforceY[k] = y;
+        b_.gforceZ[k] = z;
+        b_.hasGforce = true;
+    }
+
+    // A point whose speed, distance and bearing come from the last such point of the pass.
+    int computed(int32_t time, double lat, double lon)
+    {
+        const int k = b_.nPoints++;
+        b_.time[k] = time;
+        b_.lat[k] = lat;
+        b_.lon[k] = lon;
+        double dist = 0.0, bearing = 0.0, speed = 0.0;
+        if (pass_.havePrevious)
+            compute_distance_speed_bearing(uint32_t(pass_.previousTime), uint32_t(time), &dist, &bearing,
+                                           &speed, pass_.previousLat, pass_.previousLon, lat, lon);
+        b_.dist[k] = dist;
+        b_.bearing[k] = bearing;
+        b_.speed[k] = float(speed);
+        distanceSum_ += dist;
+        pass_.havePrevious = true;
+        pass_.previousTime = time;
+        pass_.previousLat = lat;
+        pass_.previousLon = lon;
+        return k;
+    }
+
+    MovieBlock &block() { return b_; }
+
+private:
+    MovieBlock &b_;
+    TextPass &pass_;
+    double distanceSum_ = 0.0;
+};
+
+// Whether a line's A3 or G matches repeat the last stored point: the time of the last match
+// equals that point's.
+bool repeats_last_point(const TextPass &pass, int32_t lastTime)
+{
+    return pass.havePrevious && lastTime == pass.previousTime;
+}
+
+// Reads one line's points; false once the block is full.
+bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
+{
+    for (const QRegularExpressionMatch &m : all_matches(form_a1(), line)) {
+        if (w.full())
+            return false;
+        w.recorded(a_form_time(m, QStringLiteral("hhmmss.z")), degrees_minutes(m, 7, 9, "S"),
+                   degrees_minutes(m, 10, 12, "W"), m.captured(13).toFloat(), m.captured(14).toFloat(),
+                   m.captured(15).toFloat(), m.captured(16).toFloat());
+        pass.readA1 = true;
+    }
+    bool lineHasA2 = false;
+    for (const QRegularExpressionMatch &m : all_matches(form_a2(), line)) {
+        if (w.full())
+            return false;
+        w.recorded(a_form_time(m, QStringLiteral("hhmmss")), degrees_minutes(m, 7, 9, "S"),
+                   degrees_minutes(m, 10, 12, "W"), m.captured(13).toFloat(), m.captured(14).toFloat(),
+                   m.captured(15).toFloat(), m.captured(16).toFloat());
+        lineHasA2 = true;
+    }
+    if (!pass.readA1) {
+        const std::vector<QRegularExpressionMatch> a3 = all_matches(form_a3(), line);
+        if (!a3.empty()) {
+            // A camera that repeats a subtitle entry repeats its line: one point for it.
+            if (repeats_last_point(pass, a_form_time(a3.back(), QStringLiteral("hhmmss.zzz"))))
+                return true;
+            for (const QRegularExpressionMatch &m : a3) {
+                if (w.full())
+                    return false;
+                w.computed(a_form_time(m, QStringLiteral("hhmmss.zzz")), degrees_minutes(m, 7, 9, "S"),
+                           degrees_minutes(m, 10, 12, "W"));
+            }
+        }
+    }
+    const std::vector<QRegularExpressionMatch> g = all_matches(form_g(), line);
+    if (!g.empty()) {
+        const auto g_time = [](const QRegularExpressionMatch &m) {
+            return text_time(m.captured(5) + m.captured(6) + m.captured(7),
+                             m.captured(8) + m.captured(9) + m.captured(10), QStringLiteral("hhmmss"));
+        };
+        if (repeats_last_point(pass, g_time(g.back())))
+            return true;
+        for (const QRegularExpressionMatch &m : g) {
+            if (w.full())
+                return false;
+            const int k = w.computed(g_time(m), signed_degrees(m, 12, 11, "S"), signed_degrees(m, 14, 13, "W"));
+            MovieBlock &b = w.block();
+            b.gforceX[k] = m.captured(2).toFloat();
+            b.gforceZ[k] = m.captured(3).toFloat();
+            b.gforceY[k] = m.captured(4).toFloat();
+            b.hasGforce = m.capturedStart(1) >= 0;
+        }
+    }
+    if (!lineHasA2) {
+        for (const QRegularExpressionMatch &m : all_matches(form_a4(), line)) {
+            if (w.full())
+                return false;
+            w.recorded(a_form_time(m, QStringLiteral("hhmmss")), signed_degrees(m, 7, 8, "S"),
+                       signed_degrees(m, 9, 10, "W"), float(double(m.captured(11).toFloat()) * kKmhPerKnot),
+                       m.captured(13).toFloat(), m.captured(14).toFloat(), m.captured(15).toFloat());
+        }
+    }
+    return !w.full();
+}
+
+} // namespace
+
+void load_gps_data_text(ReaderProgress &progress, int n)
+{
+    load_gps_data_text(progress, n, extract_subtitles);
+}
+
+void load_gps_data_text(ReaderProgress &progress, int n, const SubtitleExtractor &extract)
+{
+    TextPass pass;
+    QVector<int> readNow;
+    CameraReaderRun run;
+    run.speedUnitPass = false; // only after an A1 line: done in afterLoop
+    run.saveAfterEachBlock = false;
+
+    const auto readBlock = [&](int i) {
+        readNow.append(i);
+        MovieBlock &b = blocks[i];
+        QString path;
+        // Without ffmpeg no later video can be read either; its warning is shown once.
+        if (!extract(b.movieFile, kTextStream, &path))
+            return BlockRead::Stop;
+        b.gpsFile = QFileInfo(path);
+        QFile file(path);
+        if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return BlockRead::Next;
+        b.nPoints = 0;
+        b.totalDist = 0.0;
+        BlockWriter writer(i, pass);
+        QTextStream in(&file);
+        QString line;
+        while (in.readLineInto(&line)) {
+            const int nul = line.indexOf(QChar(0));
+            if (nul >= 0)
+                line.truncate(nul);
+            if (!read_line(line, writer, pass))
+                break;
+        }
+        b.totalDist = writer.distanceSum();
+        return BlockRead::Next;
+    };
+    const auto afterLoop = [&]() {
+        if (pass.readA1)
+            apply_speed_unit_factor(readNow, detect_speed_unit_factor(readNow));
+    };
+    run_camera_reader(progress, n, run, readBlock, afterLoop);
+}

@@ -1,0 +1,237 @@
+// Novatek-family videos: the camera type told from the first GPS box, the fix of a box in the
+// standard, shifted and Kenwood layouts, and generated videos loaded through the probe chain.
+
+#include "binary_fixtures.h"
+#include "cache_folder.h"
+#include "configuration.h"
+#include "loaded_videos.h"
+#include "novatek_reader.h"
+#include "novatek_type.h"
+#include "probe_chain.h"
+#include "scripted_progress.h"
+#include "shared_tables.h"
+#include "temp_tree.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+int32_t utc(int y, int mo, int d, int h, int mi, int s)
+{
+    return int32_t(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
+}
+
+// hour .. the unused float: the 44 bytes of a fix.
+QByteArray fix_record(uint32_t year, uint32_t day = 13, char latLetter = 'N', float lat = 4807.038f,
+                      uint32_t second = 1)
+{
+    QByteArray letters("A?W", 3);
+    letters[1] = latLetter;
+    return le32(8) + le32(30) + le32(second) + le32(year) + le32(5) + le32(day) + letters + QByteArray(1, '\0')
+           + lef32(lat) + lef32(1131.5f) + lef32(10.0f) + lef32(0.0f);
+}
+
+// An MP4 whose "gps " table in "moov" lists one "free" box tagged "GPS " per payload (the
+// payload starts with the box's first word f1), with extra bytes after "moov".
+QByteArray novatek_video(const QVector<QByteArray> &payloads, const QByteArray &tail = QByteArray())
+{
+    QByteArray f = box("ftyp", "isom0000") + box("mdat", QByteArray(64, '\x11'));
+    QVector<uint32_t> offsets, sizes;
+    for (const QByteArray &p : payloads) {
+        const QByteArray gps = free_gps_box(p);
+        offsets.append(uint32_t(f.size()));
+        sizes.append(uint32_t(gps.size()));
+        f += gps;
+    }
+    return f + box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)))
+           + tail;
+}
+
+// A 1008 box: f2 .. f7 as given, the text at box + 105.
+QByteArray box1008(const QVector<uint32_t> &f2to7, const QByteArray &text = "......")
+{
+    QByteArray p = le32(1008);
+    for (uint32_t v : f2to7)
+        p += le32(v);
+    p += QByteArray(93 - p.size(), '\0') + text;
+    return p + QByteArray(40, '\0');
+}
+
+double ddmm(double v)
+{
+    const double d = std::trunc(double(float(v) / 100.0f));
+    return d + (double(float(v)) - 100.0 * d) / 60.0;
+}
+
+} // namespace
+
+class TestNovatek : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cameraType_data();
+    void cameraType();
+    void boxFix_data();
+    void boxFix();
+    void folderLoadsThroughTheChain();
+    void rmcCamerasGoToTheTagReader();
+
+private:
+    std::unique_ptr<TempTree> tree_;
+};
+
+void TestNovatek::init()
+{
+    tree_ = std::make_unique<TempTree>();
+    QVERIFY(tree_->make({"cache/", "v/"}));
+    cacheFolder = tree_->path("cache");
+    config.useCache = false;
+}
+
+void TestNovatek::cameraType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("type");
+
+    const QByteArray rest(40, '\0');
+    const auto v = [](const QByteArray &payload, const QByteArray &tail = QByteArray()) {
+        return novatek_video({payload}, tail);
+    };
+    QTest::newRow("76") << "a.MP4" << v(le32(76) + rest) << 1;
+    QTest::newRow("15344") << "a.mp4" << v(le32(15344) + rest) << 1;
+    QTest::newRow("44") << "a.mp4" << v(le32(44) + rest) << 47;
+    QTest::newRow("424") << "a.mp4" << v(le32(424) + rest) << 14;
+    QTest::newRow("88, f2 0") << "a.mp4" << v(le32(88) + rest) << 41;
+    QTest::newRow("88, f2 5") << "a.mp4" << v(le32(88) + le32(5) + rest) << 0;
+    QTest::newRow("496 G600") << "a.mp4" << v(le32(496) + "G600" + rest) << 48;
+    QTest::newRow("496 other") << "a.mp4" << v(le32(496) + "G700" + rest) << 0;
+    QTest::newRow("unknown first word") << "a.mp4" << v(le32(77) + rest) << 0;
+    QTest::newRow("not .mp4") << "a.mov" << v(le32(76) + rest) << 0;
+    {
+        // The file ends inside the only box, before its seven words.
+        const QByteArray head = box("ftyp", "isom0000");
+        const QByteArray gps = free_gps_box(le32(76) + le32(0));
+        // The table's one entry points past "moov", whose size does not depend on the value.
+        const auto moov = [&](uint32_t at) {
+            return box("moov", box("gps ", be32(0) + offset_table_payload({at}, {uint32_t(gps.size())})));
+        };
+        const QByteArray f = head + moov(uint32_t(head.size() + moov(0).size()));
+        QTest::newRow("box cut short") << "a.mp4" << f + gps << 0;
+        QTest::newRow("box whole") << "a.mp4" << f + gps + QByteArray(20, '\0') << 1;
+    }
+    QTest::newRow("empty file") << "a.mp4" << QByteArray() << 0;
+    QTest::newRow("no gps table") << "a.mp4" << box("ftyp", "isom0000") + box("moov", QByteArray(8, '\0')) << 0;
+    QTest::newRow("1008 $GPRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GPRMC")) << 30;
+    QTest::newRow("1008 $GNRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GNRMC")) << 42;
+    QTest::newRow("1008 AZDOME_BT07") << "a.mp4" << v(box1008({0xAAAA0301u, 0, 0, 0, 0, 0})) << 29;
+    QTest::newRow("1008 RV-A") << "a.mp4" << v(box1008({1, qFromLittleEndian<uint32_t>("RV-A"), 0, 0, 0, 0})) << 49;
+    QTest::newRow("1008 f2 17, GNRMC") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0}), box("free", "xGNRMC")) << 37;
+    QTest::newRow("1008 f2 17") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0})) << 38;
+    QTest::newRow("1008 INNOVV5 at the end") << "a.mp4" << v(box1008({0, 0, 0, 0, 0, 0}), box("free", "INNOVV5")) << 19;
+    QTest::newRow("1008 zero time") << "a.mp4" << v(box1008({0, 0, 0, 23, 5, 13})) << 43;
+    QTest::newRow("1008 highest plausible") << "a.mp4" << v(box1008({23, 60, 60, 60, 12, 31})) << 46;
+    QTest::newRow("1008 hour 24") << "a.mp4" << v(box1008({24, 0, 0, 23, 5, 13})) << 15;
+    QTest::newRow("1008 day 32") << "a.mp4" << v(box1008({1, 0, 0, 23, 5, 32})) << 15;
+    QTest::newRow("1008 f2 0, minute 61") << "a.mp4" << v(box1008({0, 61, 0, 23, 5, 13})) << 40;
+}
+
+void TestNovatek::cameraType()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(int, type);
+    QVERIFY(tree_->write("v/" + name, file));
+    QCOMPARE(novatek_type_of(tree_->path("v/" + name)), type);
+    QCOMPARE(novatek_type_of(tree_->path("v/missing.mp4")), 0);
+}
+
+void TestNovatek::boxFix_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("afterFirstWord"); // the bytes from box + 16
+    QTest::addColumn<int>("time");
+    QTest::addColumn<double>("lat");
+
+    const int t = utc(2023, 5, 13, 8, 30, 1);
+    const double north = ddmm(4807.038);
+    QTest::newRow("two-digit year") << 1 << fix_record(23) << t << north;
+    QTest::newRow("four-digit year") << 1 << fix_record(2023) << t << north;
+    QTest::newRow("year 5: shifted by 32") << 1 << fix_record(5).left(32) + fix_record(2023) << t
+                                            << north;
+    QTest::newRow("year 5, CROSSTOURC900: shifted by 380")
+        << 14 << fix_record(5) + QByteArray(380 - 44, '\0') + fix_record(23) << t << north;
+    QTest::newRow("KENWOOD_A510W at box + 64") << 49 << QByteArray(48, '\x07') + fix_record(23) << t << north;
+    QTest::newRow("day 0: the file's day") << 1 << fix_record(23, 0) << utc(2023, 5, 17, 8, 30, 1) << north;
+    QTest::newRow("lower-case s") << 1 << fix_record(23, 13, 's') << t << -north;
+    QTest::newRow("year 1999 after the shift: bad time")
+        << 1 << fix_record(1999).left(32) + fix_record(1999) << 0 << north;
+    QTest::newRow("box cut short: zero fields") << 1 << fix_record(23).left(12) << 0 << 0.0;
+    QTest::newRow("box cut in its date: the fields there") << 1 << fix_record(23).left(20)
+                                                            << utc(2023, 5, 17, 8, 30, 1) << 0.0;
+}
+
+void TestNovatek::boxFix()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, afterFirstWord);
+    QFETCH(int, time);
+    QFETCH(double, lat);
+    QByteArray bytes = be32(0) + "freeGPS " + le32(76) + afterFirstWord;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const NovatekFix fix = read_novatek_fix(buffer, 0, type, 17);
+    QCOMPARE(fix.time, time);
+    QVERIFY2(qAbs(fix.lat - lat) < 1e-9, qPrintable(QString::number(fix.lat, 'f', 9)));
+    if (lat != 0.0) {
+        QVERIFY(qAbs(fix.lon + ddmm(1131.5)) < 1e-9);
+        QVERIFY(qAbs(fix.speed - 18.52f) < 1e-4f);
+    }
+}
+
+void TestNovatek::folderLoadsThroughTheChain()
+{
+    // Two videos of a camera that writes f1 76; the second video's first fix is measured from
+    // the first video's last.
+    const QByteArray v0 = novatek_video({le32(76) + fix_record(23), le32(76) + fix_record(23, 13, 'N', 4807.138f, 2)});
+    const QByteArray v1 = novatek_video({le32(76) + fix_record(23, 13, 'N', 4807.238f, 3)});
+    QVERIFY(tree_->write("v/FILE0001.MP4", v0));
+    QVERIFY(tree_->write("v/FILE0002.MP4", v1));
+    QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4", "FILE0002.MP4"}));
+    probe_index = 1;
+    QCOMPARE(get_novatek_type(), 1);
+    ScriptedProgress progress;
+    QCOMPARE(run_probe_chain(camera_probe_chain(), progress, 2), 0);
+    QCOMPARE(blocks[0].nPoints, 2);
+    QCOMPARE(blocks[1].nPoints, 1);
+    QCOMPARE(blocks[0].time[0], utc(2023, 5, 13, 8, 30, 1));
+    QVERIFY(qAbs(blocks[0].lat[1] - ddmm(4807.138)) < 1e-9);
+    QCOMPARE(blocks[0].dist[0], 0.0);
+    QVERIFY(blocks[0].dist[1] > 0.18 && blocks[0].dist[1] < 0.19);
+    QVERIFY(blocks[1].dist[0] > 0.18 && blocks[1].dist[0] < 0.19);
+    QVERIFY(qAbs(blocks[0].totalDist - blocks[0].dist[1]) < 1e-12);
+    QVERIFY(!blocks[0].hasGforce && !blocks[0].hasAlt);
+}
+
+void TestNovatek::rmcCamerasGoToTheTagReader()
+{
+    // A camera of type 30 keeps an RMC sentence in each box instead of the fixed fields.
+    const QByteArray rmc = "$GPRMC,083559.00,A,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,A*57\r\n";
+    QByteArray payload = le32(1008) + QByteArray(89, '\0') + rmc;
+    QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video({payload})));
+    QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
+    probe_index = 0;
+    QCOMPARE(get_novatek_type(), 30);
+    ScriptedProgress progress;
+    QCOMPARE(run_probe_chain(camera_probe_chain(), progress, 1), 0);
+    QCOMPARE(blocks[0].nPoints, 1);
+    QCOMPARE(blocks[0].time[0], utc(2002, 12, 9, 8, 35, 59));
+    QVERIFY(qAbs(blocks[0].lat[0] - 47.2852395) < 1e-7);
+}
+
+QTEST_GUILESS_MAIN(TestNovatek)
+#include "tst_novatek.moc"

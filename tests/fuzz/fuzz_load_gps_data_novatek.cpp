@@ -1,0 +1,46 @@
+// load_gps_data_novatek over one video: camera type (u8, one of the reader's own), the bytes.
+
+#include "binary_fixtures.h"
+#include "configuration.h"
+#include "fuzz_checks.h"
+#include "fuzz_target.h"
+#include "novatek_reader.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+
+void fuzz_one(const QByteArray &input)
+{
+    static const bool ready = allocate_all_point_arrays() == -1;
+    if (!ready)
+        return;
+    config.useCache = false;
+    // The types this reader reads itself (the others hand the load to the tag reader).
+    static const int types[] = {1, 14, 15, 18, 21, 38, 46, 47, 49};
+    FuzzInput in(input);
+    const int type = types[in.u8() % (sizeof types / sizeof types[0])];
+    reset_movie_blocks(1.0);
+    blocks[0].movieFile = QFileInfo(fuzz_file(in.rest()));
+    nBlocks = 1;
+    SilentProgress progress;
+    load_gps_data_novatek(progress, type, 1);
+    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    FUZZ_REQUIRE(nBlocks == 1);
+}
+
+std::vector<QByteArray> fuzz_seeds()
+{
+    QByteArray f = box("ftyp", "isom0000");
+    QVector<uint32_t> offsets, sizes;
+    for (uint32_t year : {23u, 2023u, 5u}) {
+        const QByteArray gps = free_gps_box(le32(76) + le32(8) + le32(30) + le32(1) + le32(year) + le32(5)
+                                            + le32(13) + "ANE\0" + lef32(4807.038f) + lef32(1131.0f)
+                                            + lef32(10.0f) + lef32(0.0f));
+        offsets.append(uint32_t(f.size()));
+        sizes.append(uint32_t(gps.size()));
+        f += gps;
+    }
+    f += box("moov", box("gps ", be32(0) + offset_table_payload(offsets, sizes)));
+    return {fuzz_u8(0) + f, fuzz_u8(1) + f, fuzz_u8(8) + f};
+}
+
+FUZZ_TARGET_ENTRY
