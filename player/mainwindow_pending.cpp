@@ -6,11 +6,8 @@
 #include "window_forwarders.h"
 
 
-void MainWindow::bring_to_front_slot() {}
 void MainWindow::reset_windows_slot() {}
 void MainWindow::cleanup_windows_slot() {}
-void MainWindow::sync_windows_slot() {}
-void MainWindow::sync_windows_toggle_slot() {}
 void MainWindow::dashboard_vert_slot() {}
 void MainWindow::dashboard_horiz_slot() {}
 void MainWindow::show_users_manual_slot() {}

@@ -8,6 +8,9 @@
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
 #include "window_pointers.h"
+#include "window_sync.h"
+#include "data_dialog.h"
+#include "map_dialog.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -109,6 +112,31 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("a c"));
         QTest::keyClick(field, Qt::Key_Left);
         QCOMPARE(field->cursorPosition(), 3);
+    }
+
+    // With the lock on, the other windows follow the one that moved, each exactly once; with
+    // it off, nothing follows.
+    void windows_move_in_step_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("locked") << true;
+        QTest::newRow("unlocked") << false;
+    }
+    void windows_move_in_step()
+    {
+        QFETCH(bool, locked);
+        QVERIFY(dataWin && mapWin);
+        config.syncWindows = locked;
+        const QPoint mainBefore = window->pos();
+        const QPoint dashBefore = dataWin->pos();
+        const QPoint mapBefore = mapWin->pos();
+        QMoveEvent moved(QPoint(110, 120), QPoint(100, 100));
+        move_synced_windows(&moved, 2);
+        const QPoint delta = locked ? QPoint(10, 20) : QPoint();
+        QCOMPARE(window->pos(), mainBefore + delta);
+        QCOMPARE(dataWin->pos(), dashBefore + delta);
+        QCOMPARE(mapWin->pos(), mapBefore);
+        config.syncWindows = false;
     }
 };
 
