@@ -214,6 +214,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // A door that loads nothing brings the window back and lets playback go on.
@@ -223,6 +228,7 @@ private:
     void show_video_labels(int block, bool sizeOnlyForSecondChannel);
     void prepare_widgets();
     void step_video(bool forward);
+    QPoint area_point(const QPointF &windowPos) const;
     // Shows the rate row on the form and gives it to both players; the fast timer follows.
     void apply_rate_row(int row);
     void connect_form();
@@ -253,6 +259,13 @@ private:
     bool nonUnitRate = false;
     int rateIndex = 5;
     int channelMode = 2;
+    // Dragging a picture: the press point in window coordinates, both pictures' rectangles
+    // at the press, and which picture follows the pointer.
+    QPoint dragPressPos;
+    QRect dragMainStart;
+    QRect dragPipStart;
+    bool draggingMain = false;
+    bool draggingPip = false;
     bool settingsFileExists = false;
     QString resourcesDir;
     QFileInfo currentVideoFile;

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVideoWidget>
@@ -309,4 +311,65 @@ void MainWindow::copy_position_to_clipboard()
                                   QLocale::c().toString(lon, 'f', 6));
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
     show_flash_message(QStringLiteral("'%1' copied to clipboard!").arg(text), 3);
+}
+
+// Pointer positions over the video area come from the framework's own mapping: the menu bar
+// sits inside the window here, so subtracting the toolbar's height alone would miss.
+QPoint MainWindow::area_point(const QPointF &windowPos) const
+{
+    return ui->widget->mapFrom(this, windowPos.toPoint());
+}
+
+void MainWindow::wheelEvent(QWheelEvent *event)
+{
+    const int d = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    if (event->source() == Qt::MouseEventSynthesizedBySystem && std::abs(d) < 20)
+        return;
+    const QPoint p = area_point(event->position());
+    const int signedDelta = config.invertMouseZoomDir ? -d : d;
+    if (is_dual_channel() && ui->videoWidget2->frameGeometry().contains(p)) {
+        zoom_pip_video(signedDelta > 0);
+        event->accept();
+        return;
+    }
+    if (ui->widget->rect().contains(p) && !ui->videoWidget->isHidden()) {
+        zoom_main_video(signedDelta > 0 ? ZoomStepIn : ZoomStepOut);
+        event->accept();
+    }
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    dragPressPos = event->windowPos().toPoint();
+    dragMainStart = ui->videoWidget->frameGeometry();
+    dragPipStart = ui->videoWidget2->frameGeometry();
+    event->accept();
+    const QPoint p = area_point(event->windowPos());
+    draggingMain = false;
+    draggingPip = false;
+    if (is_dual_channel() && dragPipStart.contains(p)) {
+        draggingPip = true;
+        return;
+    }
+    draggingMain = dragMainStart.contains(p);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint shift = event->windowPos().toPoint() - dragPressPos;
+    if (draggingMain)
+        ui->videoWidget->move(dragMainStart.topLeft() + shift);
+    else if (draggingPip)
+        ui->videoWidget2->move(dragPipStart.topLeft() + shift);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    draggingMain = false;
+    draggingPip = false;
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent *)
+{
+    reset_view_slot();
 }

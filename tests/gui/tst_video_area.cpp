@@ -35,6 +35,8 @@ private:
         currentBlock = 0;
         blocks[0].frameWidth = 1920;
         blocks[0].frameHeight = 1080;
+        // As the end of the resize debounce leaves it.
+        ui()->videoWidget->show();
     }
 
 private slots:
@@ -96,6 +98,35 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         QTest::keyClick(window.get(), Qt::Key_C);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+    }
+
+    // A trackpad's small synthesized delta is ignored; a mouse wheel's zooms, reversed when
+    // the preference says so.
+    void wheel_zooms_the_main_video_data()
+    {
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<bool>("synthesized");
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<int>("width");
+        QTest::newRow("trackpad, small") << 10 << true << false << 800;
+        QTest::newRow("mouse, small") << 10 << false << false << 1000;
+        QTest::newRow("mouse, inverted") << 120 << false << true << 640;
+    }
+    void wheel_zooms_the_main_video()
+    {
+        QFETCH(int, delta);
+        QFETCH(bool, synthesized);
+        QFETCH(bool, inverted);
+        QFETCH(int, width);
+        pretend_loaded();
+        config.invertMouseZoomDir = inverted;
+        const QPointF at = ui()->widget->mapTo(window.get(), QPoint(400, 225));
+        QWheelEvent wheel(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false,
+                          synthesized ? Qt::MouseEventSynthesizedBySystem
+                                      : Qt::MouseEventNotSynthesized);
+        QApplication::sendEvent(window.get(), &wheel);
+        QCOMPARE(ui()->videoWidget->width(), width);
     }
 
     // Space and "C" reach a text field wherever it is, while arrows still step the video.
