@@ -93,6 +93,16 @@ public:
     bool is_dual_channel() const;
     // Nudges the widget's geometry so that its video surface lays itself out again.
     void layout_video_widget(QWidget *widget);
+    // The video area (mainwindow_view.cpp): the main video fitted to the area, one zoom or pan
+    // step of either picture, the channel layout cycle and the arrow-key frame steps.
+    void fit_video_widgets(QWidget *w, int frameWidth, int frameHeight);
+    void zoom_main_video(int step);
+    void zoom_pip_video(bool zoomIn);
+    void switch_channels();
+    void step_backward();
+    void step_forward();
+    void copy_position_to_clipboard();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The labels, slider and companion-window fields of a video the players moved on to.
     void show_video_info(int block);
     // The "n of m videos" label: play-order position and length.
@@ -201,6 +211,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // A door that loads nothing brings the window back and lets playback go on.
@@ -209,6 +227,8 @@ private:
     void show_pip_widget(const MovieBlock &b);
     void show_video_labels(int block, bool sizeOnlyForSecondChannel);
     void prepare_widgets();
+    void step_video(bool forward);
+    QPoint area_point(const QPointF &windowPos) const;
     // Shows the rate row on the form and gives it to both players; the fast timer follows.
     void apply_rate_row(int row);
     void connect_form();
@@ -239,6 +259,13 @@ private:
     bool nonUnitRate = false;
     int rateIndex = 5;
     int channelMode = 2;
+    // Dragging a picture: the press point in window coordinates, both pictures' rectangles
+    // at the press, and which picture follows the pointer.
+    QPoint dragPressPos;
+    QRect dragMainStart;
+    QRect dragPipStart;
+    bool draggingMain = false;
+    bool draggingPip = false;
     bool settingsFileExists = false;
     QString resourcesDir;
     QFileInfo currentVideoFile;

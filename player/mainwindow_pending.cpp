@@ -5,20 +5,9 @@
 #include "mainwindow.h"
 #include "window_forwarders.h"
 
-void MainWindow::resize_done_slot() {}
 
-void MainWindow::bring_to_front_slot() {}
 void MainWindow::reset_windows_slot() {}
 void MainWindow::cleanup_windows_slot() {}
-void MainWindow::fullscreen_slot() {}
-void MainWindow::sync_windows_slot() {}
-void MainWindow::sync_windows_toggle_slot() {}
 void MainWindow::dashboard_vert_slot() {}
 void MainWindow::dashboard_horiz_slot() {}
 void MainWindow::show_users_manual_slot() {}
-void MainWindow::switch_channels_slot() {}
-void MainWindow::reset_view_slot() {}
-void MainWindow::zoomIn1_slot() {}
-void MainWindow::zoomOut1_slot() {}
-void MainWindow::zoomIn2_slot() {}
-void MainWindow::zoomOut2_slot() {}

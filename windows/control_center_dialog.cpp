@@ -1,4 +1,7 @@
 #include "control_center_dialog.h"
+#include "my_dialog.h"
+#include "window_sync.h"
+#include <QMoveEvent>
 #include "control_center_form.h"
 
 #include "configuration.h"
@@ -585,4 +588,11 @@ void controlCenterDialog::trips_item_double_clicked_slot(QListWidgetItem *item)
     enable_videos(first, count);
     currentMBlock = mBlock_index_of(first);
     goto_video_position(first, 0);
+}
+
+void controlCenterDialog::moveEvent(QMoveEvent *event)
+{
+    myDialog::moveEvent(event);
+    if (!syncMoveGuard)
+        move_synced_windows(event, 4);
 }

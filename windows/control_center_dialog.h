@@ -81,6 +81,8 @@ public slots:
     void import_slot();
 
 protected:
+    // Moves the other windows along while the sync lock is on.
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

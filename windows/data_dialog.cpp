@@ -1,4 +1,7 @@
 #include "data_dialog.h"
+#include "my_dialog.h"
+#include "window_sync.h"
+#include <QMoveEvent>
 #include "ui_data_dialog.h"
 
 #include "configuration.h"
@@ -468,4 +471,11 @@ void dataDialog::take_weather_reply(FileDownloader *reply)
     weatherConditions = values.conditions;
     ++weatherRequestCount;
     show_weather();
+}
+
+void dataDialog::moveEvent(QMoveEvent *event)
+{
+    myDialog::moveEvent(event);
+    if (!syncMoveGuard)
+        move_synced_windows(event, 1);
 }

@@ -45,6 +45,8 @@ public:
     void show_weather();
 
 protected:
+    // Moves the other windows along while the sync lock is on.
+    void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

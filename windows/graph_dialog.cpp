@@ -1,4 +1,7 @@
 #include "graph_dialog.h"
+#include "my_dialog.h"
+#include "window_sync.h"
+#include <QMoveEvent>
 
 #include "audio_events.h"
 #include "configuration.h"
@@ -805,4 +808,11 @@ void graphDialog::show_hide_audio_slot()
 void graphDialog::show_audio_group()
 {
     set_audio_group_visible(true);
+}
+
+void graphDialog::moveEvent(QMoveEvent *event)
+{
+    myDialog::moveEvent(event);
+    if (!syncMoveGuard)
+        move_synced_windows(event, 3);
 }

@@ -95,6 +95,8 @@ public slots:
     void find_audio_events_slot();
 
 protected:
+    // Moves the other windows along while the sync lock is on.
+    void moveEvent(QMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

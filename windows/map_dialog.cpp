@@ -1,6 +1,9 @@
 #include "map_dialog.h"
 
+#include "my_dialog.h"
 #include "time_offset.h"
+#include "window_sync.h"
+#include <QMoveEvent>
 #include "ui_map_dialog.h"
 
 #include "compiled_resources.h"
@@ -479,4 +482,11 @@ void mapDialog::closeEvent(QCloseEvent *)
     settings->setValue(mapGroupName + QStringLiteral("/pos"), pos());
     settings->sync();
     hide();
+}
+
+void mapDialog::moveEvent(QMoveEvent *event)
+{
+    myDialog::moveEvent(event);
+    if (!syncMoveGuard)
+        move_synced_windows(event, 2);
 }

@@ -87,6 +87,8 @@ signals:
     void script_sent(const QString &script);
 
 protected:
+    // Moves the other windows along while the sync lock is on.
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // Does not use its argument: the main window calls it with none at exit.
     void closeEvent(QCloseEvent *event) override;

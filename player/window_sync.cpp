@@ -1,0 +1,62 @@
+// The sync lock: the windows move together, and "Bring All To Front" raises them together.
+
+#include "window_sync.h"
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "graph_dialog.h"
+#include "map_dialog.h"
+#include "my_dialog.h"
+#include "window_pointers.h"
+
+#include <QMoveEvent>
+#include <QSettings>
+
+void move_synced_windows(QMoveEvent *event, int mover)
+{
+    if (!config.syncWindows || !event)
+        return;
+    syncMoveGuard = true;
+    const QPoint delta = event->pos() - event->oldPos();
+    QWidget *const windows[] = {mainWin, dataWin, mapWin, graphWin, controlCenterWin};
+    for (int id = 0; id < 5; ++id) {
+        if (id != mover && windows[id])
+            windows[id]->move(windows[id]->pos() + delta);
+    }
+    syncMoveGuard = false;
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (!syncMoveGuard)
+        move_synced_windows(event, 0);
+}
+
+void MainWindow::sync_windows_slot()
+{
+    config.syncWindows = ui->arrangeWindowsAction->isChecked();
+    open_settings()->setValue(QStringLiteral("configuration/sync_windows"), config.syncWindows);
+    update_sync_icons(config.syncWindows);
+}
+
+void MainWindow::sync_windows_toggle_slot()
+{
+    ui->arrangeWindowsAction->setChecked(!config.syncWindows);
+    sync_windows_slot();
+}
+
+void MainWindow::bring_to_front_slot()
+{
+    QWidget *const windows[] = {graphWin, dataWin, mapWin, controlCenterWin};
+    for (QWidget *w : windows) {
+        if (w && w->isVisible())
+            w->raise();
+    }
+    if (isVisible())
+        raise();
+}
