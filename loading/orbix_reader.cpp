@@ -8,23 +8,25 @@
 #include "side_file_lines.h"
 
 #include <QFile>
+#include <QRegExp>
 #include <QRegularExpression>
 #include <QVector>
 
 namespace {
 
-QRegularExpression record_pattern(const char *text)
+// The record patterns run on QRegExp: a backtracking engine spends seconds on one crafted
+// line of long digit runs (a number group with nothing after it to match), so a hostile log
+// would freeze the program; QRegExp reads such a line in milliseconds.
+QRegExp record_pattern(const char *text)
 {
-    QRegularExpression re(QString::fromLatin1(text));
-    re.optimize();
-    return re;
+    return QRegExp(QString::fromLatin1(text));
 }
 
 // Dated records with a slash date: 1-6 date and time, 7 longitude, 8 latitude, 10 satellites,
 // 12 speed in km/h.
-const QRegularExpression &slash_date_record()
+const QRegExp &slash_date_record()
 {
-    static const QRegularExpression re = record_pattern(
+    static const QRegExp re = record_pattern(
         R"((\d\d\d\d)/(\d\d)/(\d\d)-(\d\d):(\d\d):(\d\d),([-+]?[0-9]*\.?[0-9]+),)"
         R"(([-+]?[0-9]*\.?[0-9]+)(,\d+){9},(\d+),([-+]?[0-9]*\.?[0-9]+),(\d+),(\d+),)"
         R"(([-+]?[0-9]*\.?[0-9]+),(\d+),(\d+),(\d+))");
@@ -33,9 +35,9 @@ const QRegularExpression &slash_date_record()
 
 // Status records: 1 A|V, 2-4 date pairs, 5-7 time, 8-11 position ddmm.mmmm, 12 knots, then the
 // three G-sensor values right after the speed ...
-const QRegularExpression &status_record()
+const QRegExp &status_record()
 {
-    static const QRegularExpression re = record_pattern(
+    static const QRegExp re = record_pattern(
         R"((A|V),(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),)"
         R"(([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),)"
         R"(\s*([-+]?[0-9]*\.?[0-9]+),([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
@@ -43,9 +45,9 @@ const QRegularExpression &status_record()
 }
 
 // ... or as the last three values of the line, after further fields.
-const QRegularExpression &status_record_with_fields()
+const QRegExp &status_record_with_fields()
 {
-    static const QRegularExpression re = record_pattern(
+    static const QRegExp re = record_pattern(
         R"((A|V),(\d\d)(\d\d)(\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),)"
         R"(([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),)"
         R"(\s*([-+]?[0-9]*\.?[0-9]+),.*,([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
@@ -53,9 +55,9 @@ const QRegularExpression &status_record_with_fields()
 }
 
 // "[G]" records: 1-6 date and time, 7-8 latitude letter and degrees, 9-10 longitude, 11 km/h.
-const QRegularExpression &tagged_record()
+const QRegExp &tagged_record()
 {
-    static const QRegularExpression re = record_pattern(
+    static const QRegExp re = record_pattern(
         R"(\[G\]\s*(\d\d\d\d)-(\d\d)-(\d\d)\s*(\d\d):(\d\d):(\d\d)\s*([A-Z])(\d+.\d+)\s*)"
         R"(([A-Z])(\d+.\d+)\s*([-+]?[0-9]*\.?[0-9]+)\s*([-+]?[0-9]*\.?[0-9]+))");
     return re;
@@ -63,9 +65,9 @@ const QRegularExpression &tagged_record()
 
 // Status records with an eight-digit date: 2 month, 3 day, 4 year; the rest as above, the
 // G-sensor values X, Y, Z as written.
-const QRegularExpression &long_date_record()
+const QRegExp &long_date_record()
 {
-    static const QRegularExpression re = record_pattern(
+    static const QRegExp re = record_pattern(
         R"((A|V),(\d\d)(\d\d)(\d\d\d\d),(\d\d)(\d\d)([-+]?[0-9]*\.?[0-9]+),)"
         R"(([-+]?[0-9]*\.?[0-9]+),([N|S]),([-+]?[0-9]*\.?[0-9]+),([E|W]),)"
         R"(\s*([-+]?[0-9]*\.?[0-9]+),([+-]*\d+.\d+),([+-]*\d+.\d+),([+-]*\d+.\d+))");
@@ -76,7 +78,7 @@ enum class Form { SlashDate, Status, StatusWithFields, Tagged, LongDate };
 
 struct FormPattern {
     Form form;
-    const QRegularExpression &(*pattern)();
+    const QRegExp &(*pattern)();
 };
 
 // The order in which the forms are tried on a line.
@@ -88,38 +90,38 @@ const FormPattern kForms[] = {
     {Form::LongDate, long_date_record},
 };
 
-double ddmm_coordinate(const QRegularExpressionMatch &m, int group, QLatin1String negative)
+double ddmm_coordinate(const QRegExp &m, int group, QLatin1String negative)
 {
-    const double degrees = ddmm_to_degrees(m.captured(group).toDouble());
-    return m.captured(group + 1) == negative ? -degrees : degrees;
+    const double degrees = ddmm_to_degrees(m.cap(group).toDouble());
+    return m.cap(group + 1) == negative ? -degrees : degrees;
 }
 
 // Position, speed in knots and the G-sensor values of the status forms.
-void read_status_fields(const QRegularExpressionMatch &m, GpsPoint &p)
+void read_status_fields(const QRegExp &m, GpsPoint &p)
 {
     p.lat = ddmm_coordinate(m, 8, QLatin1String("S"));
     p.lon = ddmm_coordinate(m, 10, QLatin1String("W"));
-    p.speed = knots_to_kmh(m.captured(12).toFloat());
-    p.gforceX = m.captured(13).toFloat();
+    p.speed = knots_to_kmh(m.cap(12).toFloat());
+    p.gforceX = m.cap(13).toFloat();
 }
 
 // Fills p from a record of the form; sets the block's presence flags as the form has them.
-void read_record(Form form, const QRegularExpressionMatch &m, bool yearFirst, GpsPoint &p,
+void read_record(Form form, const QRegExp &m, bool yearFirst, GpsPoint &p,
                  MovieBlock &block)
 {
     const auto joined = [&m](std::initializer_list<int> groups) {
         QString text;
         for (int g : groups)
-            text += m.captured(g);
+            text += m.cap(g);
         return text;
     };
     switch (form) {
     case Form::SlashDate:
         p.time = compact_fix_time(joined({1, 2, 3, 4, 5, 6}));
-        p.lat = m.captured(8).toDouble();
-        p.lon = m.captured(7).toDouble();
-        p.sats = m.captured(10).toInt();
-        p.speed = m.captured(12).toFloat();
+        p.lat = m.cap(8).toDouble();
+        p.lon = m.cap(7).toDouble();
+        p.sats = m.cap(10).toInt();
+        p.speed = m.cap(12).toFloat();
         block.hasAlt = false;
         block.hasSats = true;
         block.hasHdop = false;
@@ -130,32 +132,32 @@ void read_record(Form form, const QRegularExpressionMatch &m, bool yearFirst, Gp
                                   + (yearFirst ? joined({2, 3, 4, 5, 6, 7})
                                                : joined({4, 3, 2, 5, 6, 7})));
         read_status_fields(m, p);
-        p.gforceZ = float(double(m.captured(14).toFloat()) + 9.8);
-        p.gforceY = m.captured(15).toFloat();
+        p.gforceZ = float(double(m.cap(14).toFloat()) + 9.8);
+        p.gforceY = m.cap(15).toFloat();
         block.hasGforce = true;
         break;
     case Form::StatusWithFields:
         p.time = compact_fix_time(QStringLiteral("20") + joined({4, 3, 2, 5, 6, 7}));
         read_status_fields(m, p);
-        p.gforceZ = float(double(m.captured(14).toFloat()) + 9.8);
-        p.gforceY = m.captured(15).toFloat();
+        p.gforceZ = float(double(m.cap(14).toFloat()) + 9.8);
+        p.gforceY = m.cap(15).toFloat();
         block.hasGforce = true;
         break;
     case Form::Tagged: {
         p.time = compact_fix_time(joined({1, 2, 3, 4, 5, 6}));
-        const double lat = m.captured(8).toDouble();
-        const double lon = m.captured(10).toDouble();
-        p.lat = m.captured(7) == QLatin1String("S") ? -lat : lat;
-        p.lon = m.captured(9) == QLatin1String("W") ? -lon : lon;
-        p.speed = m.captured(11).toFloat();
+        const double lat = m.cap(8).toDouble();
+        const double lon = m.cap(10).toDouble();
+        p.lat = m.cap(7) == QLatin1String("S") ? -lat : lat;
+        p.lon = m.cap(9) == QLatin1String("W") ? -lon : lon;
+        p.speed = m.cap(11).toFloat();
         block.hasGforce = false;
         break;
     }
     case Form::LongDate:
         p.time = compact_fix_time(joined({4, 2, 3, 5, 6, 7}));
         read_status_fields(m, p);
-        p.gforceY = m.captured(14).toFloat();
-        p.gforceZ = m.captured(15).toFloat();
+        p.gforceY = m.cap(14).toFloat();
+        p.gforceZ = m.cap(15).toFloat();
         block.hasGforce = true;
         break;
     }
@@ -175,14 +177,18 @@ int read_line(const QString &line, bool yearFirst, MovieBlock &block, int n)
         return false;
     };
     for (const FormPattern &form : kForms) {
-        QRegularExpressionMatchIterator it = form.pattern().globalMatch(line);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            if (overlaps(m.capturedStart(0), m.capturedEnd(0)))
+        // A copy of the pattern holds the captures, so the shared one is never written.
+        QRegExp m(form.pattern());
+        int pos = 0;
+        while (pos <= line.size() && (pos = m.indexIn(line, pos)) != -1) {
+            const int start = pos;
+            const int end = pos + m.matchedLength();
+            pos = end > start ? end : start + 1;
+            if (overlaps(start, end))
                 continue;
             if (n >= kMaxPoints)
                 return n;
-            taken.append({m.capturedStart(0), m.capturedEnd(0)});
+            taken.append({start, end});
             GpsPoint p;
             read_record(form.form, m, yearFirst, p, block);
             write_point(block, n, p);

@@ -8,6 +8,7 @@
 #include "temp_tree.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,7 @@ private slots:
     void yearFirstBelongsToOneVideo();
     void cancelCutsTheLoad();
     void fullBlockKeepsFirstRecords();
+    void hostileLogReadsQuickly();
 };
 
 void TestOrbixReader::logNames_data()
@@ -264,6 +266,33 @@ void TestOrbixReader::fullBlockKeepsFirstRecords()
 
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
     QCOMPARE(blocks[1].time[0], int(kMarker));
+}
+
+
+// Lines of long digit runs where each record form expects its next separator: a backtracking
+// engine spends about half a second on each such line, so a log of them would freeze a load.
+void TestOrbixReader::hostileLogReadsQuickly()
+{
+    const QByteArray digits(60000, '1');
+    const QByteArray lines[] = {
+        "A,150623," + digits,
+        "2023/06/15-08:30:45," + digits,
+        "[G] 2023-06-15 08:30:45 N" + digits,
+        "A,150623,083045.000,2502.8734,N,12130.7407,E,12.5," + digits + ",",
+    };
+    QByteArray log;
+    for (int k = 0; k < 4; ++k)
+        for (const QByteArray &line : lines)
+            log += line + "\n";
+    log += kStatus + "\n";
+    QVERIFY(load_video_names(QDir::temp(), {"V.MP4"}));
+    QBuffer buffer(&log);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QElapsedTimer clock;
+    clock.start();
+    read_orbix_log(buffer, false, blocks[0]);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(blocks[0].nPoints, 1);
 }
 
 QTEST_GUILESS_MAIN(TestOrbixReader)
