@@ -17,6 +17,20 @@
 
 namespace {
 
+// Longer than any number a record writes (a few tens of digits at most).
+constexpr int kLongestNumberRun = 64;
+
+bool has_long_number_run(const QString &line)
+{
+    int run = 0;
+    for (const QChar c : line) {
+        run = (c.isDigit() || c == QLatin1Char('.')) ? run + 1 : 0;
+        if (run > kLongestNumberRun)
+            return true;
+    }
+    return false;
+}
+
 // The camera's text is in the third stream of the video.
 constexpr int kTextStream = 2;
 
@@ -269,6 +283,11 @@ void load_gps_data_text(ReaderProgress &progress, int n, const SubtitleExtractor
             const int nul = line.indexOf(QChar(0));
             if (nul >= 0)
                 line.truncate(nul);
+            // The number groups of the line forms take time that grows with the square of a
+            // run of digits and points, so one crafted run of many kilobytes would stall the
+            // load. No field of a record is that long: such a line holds no point.
+            if (has_long_number_run(line))
+                continue;
             if (!read_line(line, writer, pass))
                 break;
         }

@@ -69,6 +69,7 @@ private slots:
     void nulEndsTheLine();
     void blockHoldsAtMostMaxPoints();
     void missingTextLeavesNoPoints();
+    void craftedLongLinesReadQuickly();
     void realMp4WithThreeStreams();
 
 private:
@@ -273,6 +274,19 @@ void TestSubtitleTextReader::realMp4WithThreeStreams()
     QCOMPARE(blocks[1].nPoints, 0);
     QCOMPARE(blocks[0].gpsFile.fileName(), QStringLiteral("FILE0001.nmea.srt"));
     QVERIFY(progress.warnings.isEmpty());
+}
+
+// Lines with long digit runs where each line form expects its next separator: read as they
+// stand, a file of them would take minutes. A line of many ordinary records still counts.
+void TestSubtitleTextReader::craftedLongLinesReadQuickly()
+{
+    const QByteArray digits(200000, '1');
+    QElapsedTimer clock;
+    clock.start();
+    load({srt({"A,150623,0830" + digits, "A,150623,083045.0,25" + digits,
+               "$G:2023-06-15 08:30:45-N" + digits, kA2})});
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(blocks[0].nPoints, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleTextReader)
