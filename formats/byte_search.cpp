@@ -143,6 +143,33 @@ bool open_for_search(QFile &file)
     return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
+// Reads the file in passes of at least passBytes from the search start, each beginning
+// len + 1 bytes before the end of the previous one so that no occurrence of a len-byte text
+// falls between two passes, and hands each to visit(buffer, pos, got). The passes end when
+// visit returns true, at the end of the file, or after the first pass that ends beyond limit.
+template <typename Visit>
+void for_each_pass(const QString &path, int64_t offset, int whence, qint64 len, qint64 passBytes,
+                   uint64_t limit, Visit visit)
+{
+    QFile file(path);
+    if (!open_for_search(file))
+        return;
+    const qint64 fileSize = file.size();
+    qint64 start = 0;
+    if (!search_start(fileSize, offset, whence, len, &start))
+        return;
+    QByteArray &buffer = pass_buffer();
+    while (start < fileSize) {
+        const qint64 pos = start > 0 ? start - len - 1 : 0;
+        const qint64 got = read_pass(file, pos, fileSize, passBytes - len, buffer);
+        if (got <= 0 || visit(buffer, pos, got) || pos + got >= fileSize)
+            return;
+        start = pos + got;
+        if (uint64_t(start) > limit)
+            return;
+    }
+}
+
 } // namespace
 
 uint64_t find_string_in_file(const QString &path, int64_t offset, int whence,
@@ -151,29 +178,15 @@ uint64_t find_string_in_file(const QString &path, int64_t offset, int whence,
     const qint64 len = text.size();
     if (len == 0)
         return 0;
-    QFile file(path);
-    if (!open_for_search(file))
-        return 0;
-    const qint64 fileSize = file.size();
-    qint64 start = 0;
-    if (!search_start(fileSize, offset, whence, len, &start))
-        return 0;
-    QByteArray &buffer = pass_buffer();
-    while (start < fileSize) {
-        const qint64 pos = start > 0 ? start - len - 1 : 0;
-        const qint64 got = read_pass(file, pos, fileSize, kStringPassBytes - len, buffer);
-        if (got <= 0)
-            return 0;
-        const qint64 at = find_in(buffer.constData(), got, 0, text);
-        if (at >= 0)
-            return uint64_t(pos + at);
-        if (pos + got >= fileSize)
-            return 0;
-        start = pos + got;
-        if (uint64_t(start) > limit)
-            return 0;
-    }
-    return 0;
+    uint64_t found = 0;
+    for_each_pass(path, offset, whence, len, kStringPassBytes, limit,
+                  [&](const QByteArray &buffer, qint64 pos, qint64 got) {
+                      const qint64 at = find_in(buffer.constData(), got, 0, text);
+                      if (at >= 0)
+                          found = uint64_t(pos + at);
+                      return at >= 0;
+                  });
+    return found;
 }
 
 uint64_t find_all_strings_in_file(const QString &path, int64_t offset, int whence,
@@ -182,36 +195,23 @@ uint64_t find_all_strings_in_file(const QString &path, int64_t offset, int whenc
     const qint64 len = text.size();
     if (len == 0 || capacity == 0 || !offsets)
         return 0;
-    QFile file(path);
-    if (!open_for_search(file))
-        return 0;
-    const qint64 fileSize = file.size();
-    qint64 start = 0;
-    if (!search_start(fileSize, offset, whence, len, &start))
-        return 0;
-    QByteArray &buffer = pass_buffer();
     uint64_t count = 0;
     // Absolute offset before which no match may begin: the end of the last one listed, so
     // that passes sharing bytes list an occurrence once and matches never overlap.
     qint64 nextAllowed = 0;
-    while (start < fileSize) {
-        const qint64 pos = start > 0 ? start - len - 1 : 0;
-        const qint64 got = read_pass(file, pos, fileSize, kAllStringsPassBytes - len, buffer);
-        if (got <= 0)
-            break;
-        qint64 from = nextAllowed - pos;
-        qint64 at;
-        while ((at = find_in(buffer.constData(), got, from, text)) >= 0) {
-            offsets[count++] = uint64_t(pos + at);
-            if (count >= capacity)
-                return capacity;
-            nextAllowed = pos + at + len;
-            from = at + len;
-        }
-        if (pos + got >= fileSize)
-            break;
-        start = pos + got;
-    }
+    for_each_pass(path, offset, whence, len, kAllStringsPassBytes, UINT64_MAX,
+                  [&](const QByteArray &buffer, qint64 pos, qint64 got) {
+                      qint64 from = nextAllowed - pos;
+                      qint64 at;
+                      while ((at = find_in(buffer.constData(), got, from, text)) >= 0) {
+                          offsets[count++] = uint64_t(pos + at);
+                          if (count >= capacity)
+                              return true;
+                          nextAllowed = pos + at + len;
+                          from = at + len;
+                      }
+                      return false;
+                  });
     return count;
 }
 
