@@ -2,6 +2,8 @@
 // each, loaded through the command line, then again from the caches; drops, the refusal of
 // a second load while one runs, a folder without GPS data and a video ffmpeg cannot read.
 
+#include "binary_fixtures.h"
+#include "test_clips.h"
 #include "cache_folder.h"
 #include "configuration.h"
 #include "fake_credential_backend.h"
@@ -67,19 +69,7 @@ private:
 
     bool make_clip(const QString &path, const QString &pattern, const QDateTime &modified)
     {
-        QString ffmpeg;
-        if (!find_ffmpeg(&ffmpeg))
-            return false;
-        ProcessRun run;
-        run.program = ffmpeg;
-        run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                    QString("%1=duration=%2:size=160x120:rate=10").arg(pattern).arg(kClipSeconds),
-                                    "-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4", path};
-        run.timeoutMs = 60000;
-        const ProcessResult result = run_process(run);
-        QFile file(path);
-        return result.succeeded() && file.open(QIODevice::ReadWrite)
-               && file.setFileTime(modified.toLocalTime(), QFileDevice::FileModificationTime);
+        return make_test_clip(path, kClipSeconds, pattern, false) && set_file_time(path, modified.toLocalTime());
     }
 
     QString cache_file(int kind, int block) const { return cache_file_name(kind, blocks[block].movieFile); }

@@ -4,6 +4,8 @@
 // among them, Play after the end, hiding videos while playing and the start skip.
 // The clips are made with ffmpeg when the test starts.
 
+#include "binary_fixtures.h"
+#include "test_clips.h"
 #include "configuration.h"
 #include "fake_credential_backend.h"
 #include "mainwindow.h"
@@ -62,25 +64,7 @@ private:
 
     bool make_clip(const QString &path, const QString &pattern, const QDateTime &modified)
     {
-        QString ffmpeg;
-        if (!find_ffmpeg(&ffmpeg))
-            return false;
-        ProcessRun run;
-        run.program = ffmpeg;
-        run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error",
-                                    "-f", "lavfi", "-i",
-                                    QString("%1=duration=%2:size=160x120:rate=10").arg(pattern).arg(kClipSeconds),
-                                    "-f", "lavfi", "-i",
-                                    QString("sine=frequency=440:duration=%1").arg(kClipSeconds),
-                                    "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                                    "-shortest", path};
-        run.timeoutMs = 60000;
-        const ProcessResult result = run_process(run);
-        if (!result.succeeded())
-            qWarning() << "ffmpeg:" << result.errorText << result.standardError;
-        QFile file(path);
-        return result.succeeded() && file.open(QIODevice::ReadWrite)
-               && file.setFileTime(modified, QFileDevice::FileModificationTime);
+        return make_test_clip(path, kClipSeconds, pattern, true) && set_file_time(path, modified);
     }
 
     // Two-channel videos, each with one GPS point per second from its start; the speeds of
