@@ -5,12 +5,11 @@
 #include "shared_tables.h"
 #include "speed_unit.h"
 #include "subtitle_extraction.h"
+#include "subtitle_stream_text.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 #include <QTime>
 
 #include <vector>
@@ -31,8 +30,9 @@ bool has_long_number_run(const QString &line)
     return false;
 }
 
-// The camera's text is in the third stream of the video.
-constexpr int kTextStream = 2;
+// Far beyond a line of kMaxPoints records; a damaged file's endless line is cut there rather
+// than held whole in memory.
+constexpr int kMaxSubtitleLineBytes = 1024 * 1024;
 
 // The five line forms, exactly as the cameras' lines are matched; an unescaped "." stands for
 // any character, and "[N|S]" admits "|" as well as the letters.
@@ -265,24 +265,19 @@ void load_gps_data_text(ReaderProgress &progress, int n, const SubtitleExtractor
 
     const auto readBlock = [&](int i) {
         readNow.append(i);
-        MovieBlock &b = blocks[i];
-        QString path;
+        SubtitleStreamText text(i, extract, kMaxSubtitleLineBytes);
         // Without ffmpeg no later video can be read either; its warning is shown once.
-        if (!extract(b.movieFile, kTextStream, &path))
+        if (text.extractorMissing())
             return BlockRead::Stop;
-        b.gpsFile = QFileInfo(path);
-        QFile file(path);
-        if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!text.isOpen())
             return BlockRead::Next;
+        MovieBlock &b = blocks[i];
         b.nPoints = 0;
         b.totalDist = 0.0;
         BlockWriter writer(i, pass);
-        QTextStream in(&file);
-        QString line;
-        while (in.readLineInto(&line)) {
-            const int nul = line.indexOf(QChar(0));
-            if (nul >= 0)
-                line.truncate(nul);
+        QByteArray bytes;
+        while (text.next(&bytes)) {
+            const QString line = QString::fromUtf8(bytes);
             // The number groups of the line forms take time that grows with the square of a
             // run of digits and points, so one crafted run of many kilobytes would stall the
             // load. No field of a record is that long: such a line holds no point.

@@ -4,16 +4,9 @@
 // searched for the five line forms such cameras write: four comma-separated forms that begin
 // with "A," and one built around "$G:" (optionally after a "$GS:" part with G-sensor values).
 
-#include <QFileInfo>
-#include <QString>
-
-#include <functional>
+#include "subtitle_stream_text.h"
 
 class ReaderProgress;
-
-// Copies subtitle stream `stream` of the video into a text file and sets *path to it; false
-// when no extraction could be tried. The program's is extract_subtitles.
-using SubtitleExtractor = std::function<bool(const QFileInfo &video, int stream, QString *path)>;
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache first; every
 // block's cache written after the loop). Each block's gpsFile becomes the extracted file's

@@ -1,6 +1,7 @@
 #include "text_probes.h"
 
 #include "byte_search.h"
+#include "scrambled_subtitle_reader.h"
 #include "shared_tables.h"
 
 QString probe_video_path()
@@ -23,4 +24,9 @@ bool probe_gnrmc_marker()
         return false;
     uint64_t first = 0;
     return find_all_strings_in_file(path, 30000000, kFromEnd, QByteArray("GNRMC"), &first, 1) > 0;
+}
+
+bool probe_scrambled_marker(MainWindow *)
+{
+    return probe_string_in_file(QByteArray(kScrambledSubtitleMarker), 2000000);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class MainWindow;
+
 // The absolute path of the probe video; empty when probe_index names no block.
 QString probe_video_path();
 
@@ -15,3 +17,6 @@ QString probe_video_path();
 bool probe_string_in_file(const QByteArray &text, uint64_t limit);
 // "GNRMC" occurs in the last 30,000,000 bytes (the whole file when shorter).
 bool probe_gnrmc_marker();
+// The marker of the scrambled RMC sentences in a subtitle stream ("$GPRMC," substituted)
+// occurs, searched from the start with the limit 2,000,000. The window is not used.
+bool probe_scrambled_marker(MainWindow *window);

@@ -3,6 +3,7 @@
 #include "gps_tag_reader.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
+#include "scrambled_subtitle_reader.h"
 #include "subtitle_text_reader.h"
 #include "text_probes.h"
 
@@ -167,6 +168,8 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_IonAdventure},
             {[]() -> int64_t { return probe_string_in_file("CarDV,", kTagSearchBytes); },
              tag_loader, e_CarDV},
+            {[]() -> int64_t { return probe_scrambled_marker(nullptr); },
+             [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
         // No probe knew the camera: its track may still be subtitle text in the third stream.

@@ -40,7 +40,7 @@ bool SideFileLineReader::next(QByteArray *line)
                 take = int(static_cast<const char *>(zero) - (data + pos_));
                 cut = true;
             }
-            const int room = kMaxSideFileLineBytes - line->size();
+            const int room = maxLineBytes_ - line->size();
             if (take > room) {
                 take = room;
                 cut = true;

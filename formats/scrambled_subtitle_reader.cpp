@@ -1,0 +1,134 @@
+#include "scrambled_subtitle_reader.h"
+
+#include "camera_reader_frame.h"
+#include "nmea_sentences.h"
+#include "shared_tables.h"
+#include "static_tables.h"
+#include "subtitle_extraction.h"
+
+#include <QRegExp>
+#include <QString>
+
+#include <cmath>
+
+namespace {
+
+// Two-digit years from 38 on are the 1900s: a 32-bit time ends in January 2038.
+constexpr int kFirstYearOf1900s = 38;
+
+char unscrambled(char c)
+{
+    const int index = int(static_cast<unsigned char>(c)) - kScrambledSubtitleFirstCode;
+    // Outside the substitution's codes a character is kept: "*" ends the sentence anyway,
+    // and nothing else outside them can form part of one.
+    return index >= 0 && index < kScrambledSubtitleCodes ? kScrambledSubtitleAlphabet[index] : c;
+}
+
+// A number too long to hold (hundreds of digits in a damaged line) reads as no number: 0, as
+// any field that does not convert.
+double number(const QString &text)
+{
+    const double value = text.toDouble();
+    return std::isfinite(value) ? value : 0.0;
+}
+
+ScrambledFix fix_of(const QRegExp &m)
+{
+    ScrambledFix fix;
+    const QString yy = m.cap(13);
+    const QString century = yy.toInt() < kFirstYearOf1900s ? QStringLiteral("20") : QStringLiteral("19");
+    // "yyyyMMddhhmmss", or with a fraction of a second ("yyyyMMddhhmmss.z"), read as UTC.
+    fix.time = compact_fix_time(century + yy + m.cap(12) + m.cap(11) + m.cap(1) + m.cap(2) + m.cap(3));
+    fix.lat = ddmm_to_degrees(number(m.cap(5)));
+    if (m.cap(6) == QLatin1String("S"))
+        fix.lat = -fix.lat;
+    fix.lon = ddmm_to_degrees(number(m.cap(7)));
+    if (m.cap(8) == QLatin1String("W"))
+        fix.lon = -fix.lon;
+    const float speed = knots_to_kmh(double(m.cap(9).toFloat()));
+    fix.speed = std::isfinite(speed) ? speed : 0.0f;
+    return fix;
+}
+
+} // namespace
+
+QByteArray unscramble_marked_text(const QByteArray &line)
+{
+    const int start = line.indexOf(kScrambledSubtitleMarker);
+    if (start < 0)
+        return QByteArray();
+    const int end = line.indexOf('*', start + int(sizeof(kScrambledSubtitleMarker)) - 1);
+    if (end < 0)
+        return QByteArray();
+    QByteArray plain = line.mid(start, end - start);
+    for (char &c : plain)
+        c = unscrambled(c);
+    return plain;
+}
+
+QVector<ScrambledFix> parse_unscrambled_line(const QByteArray &plain)
+{
+    QVector<ScrambledFix> fixes;
+    // Each byte one character, so that no byte sequence becomes a digit of another script.
+    const QString text = QString::fromLatin1(plain);
+    // A copy holds the captures: the shared expression's state is never written.
+    QRegExp re(gprmcRegExp);
+    int pos = 0;
+    while (pos <= text.size() && (pos = re.indexIn(text, pos)) != -1) {
+        fixes.append(fix_of(re));
+        pos += qMax(1, re.matchedLength());
+    }
+    return fixes;
+}
+
+void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n)
+{
+    load_gps_data_scrambled_nmea(progress, n, extract_subtitles);
+}
+
+void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const SubtitleExtractor &extract)
+{
+    // The time of the last line kept runs on from one video into the next: a video that begins
+    // with the second the previous one ended on does not store it twice.
+    bool haveKept = false;
+    int32_t lastKept = 0;
+
+    // The frame writes the cache right after each block. A block whose text could not be read
+    // has no points, and a cache of no points is never written.
+    const CameraReaderRun run;
+    const auto readBlock = [&](int i) {
+        SubtitleStreamText text(i, extract, kMaxScrambledLineBytes);
+        // Without ffmpeg no later video can be read either; its warning is shown once.
+        if (text.extractorMissing())
+            return BlockRead::Stop;
+        if (!text.isOpen())
+            return BlockRead::Next;
+        MovieBlock &b = blocks[i];
+        int count = 0;
+        b.nPoints = 0;
+        QByteArray line;
+        while (count < kMaxPoints && text.next(&line)) {
+            const QByteArray plain = unscramble_marked_text(line);
+            if (plain.isNull())
+                continue;
+            const QVector<ScrambledFix> fixes = parse_unscrambled_line(plain);
+            // The camera repeats a subtitle entry while its fix stays the same: one point.
+            if (fixes.isEmpty() || (haveKept && fixes.last().time == lastKept))
+                continue;
+            for (const ScrambledFix &fix : fixes) {
+                if (count >= kMaxPoints)
+                    break;
+                b.time[count] = fix.time;
+                b.lat[count] = fix.lat;
+                b.lon[count] = fix.lon;
+                b.speed[count] = fix.speed;
+                ++count;
+            }
+            haveKept = true;
+            lastKept = fixes.last().time;
+        }
+        b.nPoints = count;
+        return BlockRead::Next;
+    };
+    run_camera_reader(progress, n, run, readBlock);
+}
