@@ -127,9 +127,9 @@ bool routed(int64_t type)
 
 // The classifier's answer when a reader takes it (or it is the type without a reader); the
 // types whose readers are still to come let the chain go on, as an unknown camera does.
-int64_t novatek_probe()
+int64_t novatek_probe(MainWindow *window)
 {
-    const int type = get_novatek_type();
+    const int type = get_novatek_type(window);
     return type == kNoReaderType || routed(type) ? type : 0;
 }
 
@@ -159,13 +159,13 @@ const ProbeChain &camera_probe_chain()
     static const ProbeChain chain{
         {
             {novatek_probe, by_camera_type, kProbeAnswer},
-            {[]() -> int64_t { return probe_string_in_file("GPRMC", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GPRMC", kTagSearchBytes); },
              tag_loader, e_GPRMC},
-            {[]() -> int64_t { return probe_string_in_file("GNRMC", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GNRMC", kTagSearchBytes); },
              tag_loader, e_GNRMC},
-            {[]() -> int64_t { return probe_string_in_file("iON Adventure,", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "iON Adventure,", kTagSearchBytes); },
              tag_loader, e_IonAdventure},
-            {[]() -> int64_t { return probe_string_in_file("CarDV,", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "CarDV,", kTagSearchBytes); },
              tag_loader, e_CarDV},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
@@ -188,7 +188,8 @@ void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
     }
 }
 
-int run_probe_chain(const ProbeChain &chain, ReaderProgress &progress, int n, bool (*stopped)())
+int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
+                    bool (*stopped)())
 {
     int answered = -1;
     int64_t answer = 0;
@@ -196,7 +197,7 @@ int run_probe_chain(const ProbeChain &chain, ReaderProgress &progress, int n, bo
         const ProbeChainRow &row = chain.rows[size_t(r)];
         if (!row.probe || !row.loader)
             continue;
-        answer = row.probe();
+        answer = row.probe(window);
         if (answer != 0) {
             answered = r;
             break;
