@@ -15,8 +15,11 @@ constexpr uint64_t kStreamNameLimit = 30;
 
 bool matches(const QString &text, const char *pattern)
 {
-    // File names are short: one unanchored match, no risk of runaway backtracking.
-    return QRegularExpression(QLatin1String(pattern)).match(text).hasMatch();
+    // File names are short: one unanchored match, no risk of runaway backtracking. "." stands
+    // for any character, a line feed in a name included.
+    return QRegularExpression(QLatin1String(pattern), QRegularExpression::DotMatchesEverythingOption)
+        .match(text)
+        .hasMatch();
 }
 
 bool ts_of_camera(MainWindow *window, const char *pattern, const char *cameraName)

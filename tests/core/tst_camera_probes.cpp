@@ -7,6 +7,7 @@
 #include "freegps_type.h"
 #include "name_probes.h"
 #include "novatek_type.h"
+#include "probe_chain.h"
 #include "scrambled_nmea.h"
 #include "shared_tables.h"
 #include "tail_probes.h"
@@ -15,7 +16,6 @@
 
 #include <QtTest>
 
-#include <functional>
 #include <vector>
 
 using Placements = QVector<FilePiece>;
@@ -24,10 +24,11 @@ Q_DECLARE_METATYPE(Placements)
 namespace {
 
 // The camera probe chain in the order the program tries it (the scrambled-marker step left
-// out), each answer as a number: 0 for no, 1 for a plain yes, else the probe's value.
+// out), each answer as a number: 0 for no, 1 for a plain yes, else the probe's value. The
+// probes without out-arguments are called as the program's chain calls them.
 struct ChainStep {
     const char *name;
-    std::function<int64_t()> probe;
+    CameraProbe probe;
 };
 
 constexpr uint64_t kTagLimit = 30000000;
@@ -35,36 +36,36 @@ constexpr uint64_t kTagLimit = 30000000;
 const std::vector<ChainStep> &chain_order()
 {
     static const std::vector<ChainStep> steps{
-        {"vdo_junk", [] { uint64_t at = 0; return probe_vdo_junk(nullptr, at) ? int64_t(at) : 0; }},
-        {"idit_box", [] { return int64_t(probe_idit_box()); }},
-        {"novatek_type", [] { return int64_t(get_novatek_type(nullptr)); }},
-        {"pndm", [] { return int64_t(probe_pndm(nullptr)); }},
-        {"drivepro", [] { int type = 0; return probe_drivepro(nullptr, type) ? int64_t(type) : 0; }},
-        {"GPRMC", [] { return int64_t(probe_string_in_file(nullptr, "GPRMC", kTagLimit)); }},
-        {"GNRMC", [] { return int64_t(probe_string_in_file(nullptr, "GNRMC", kTagLimit)); }},
-        {"iON", [] { return int64_t(probe_string_in_file(nullptr, "iON Adventure,", kTagLimit)); }},
-        {"CarDV", [] { return int64_t(probe_string_in_file(nullptr, "CarDV,", kTagLimit)); }},
-        {"vantrue", [] { return int64_t(probe_string_in_file(nullptr, "OFNIMMASSAMM", kTagLimit)); }},
-        {"dod", [] { return int64_t(probe_dod(nullptr)); }},
-        {"junk", [] { return int64_t(probe_junk(nullptr)); }},
-        {"70mai", [] { return int64_t(probe_70mai_gps_box(nullptr)); }},
-        {"gps_information", [] { return int64_t(probe_gps_information_tail()); }},
-        {"gpgga", [] { return int64_t(probe_gpgga_tail(nullptr)); }},
-        {"icat6350", [] { return int64_t(probe_icat6350(nullptr)); }},
-        {"papago", [] { return int64_t(probe_papago(nullptr)); }},
-        {"hero", [] { return int64_t(probe_hero_marker(nullptr)); }},
-        {"freegps_type", [] { return int64_t(get_freegps_type(nullptr)); }},
-        {"info_sidecar", [] { return int64_t(probe_info_sidecar()); }},
-        {"aitg", [] { return int64_t(probe_aitg_marker(nullptr)); }},
-        {"miofive", [] { return int64_t(probe_miofive_gps_box(nullptr)); }},
-        {"scrambled_mov", [] { return int64_t(probe_scrambled_nmea_mov(nullptr)); }},
-        {"ts_viofo", [] { return int64_t(probe_ts_viofo()); }},
-        {"ts_innovv_k5", [] { return int64_t(probe_ts_innovv_k5(nullptr)); }},
-        {"ts_innovv_k3", [] { return int64_t(probe_ts_innovv_k3(nullptr)); }},
-        {"ts_innovv_k2", [] { return int64_t(probe_ts_innovv_k2(nullptr)); }},
-        {"ts_blueskysea", [] { return int64_t(probe_ts_blueskysea()); }},
-        {"ligogpsinfo", [] { return int64_t(probe_ligogpsinfo_marker(nullptr)); }},
-        {"gnrmc_marker", [] { return int64_t(probe_gnrmc_marker(nullptr)); }},
+        {"vdo_junk", [](MainWindow *w) { uint64_t at = 0; return probe_vdo_junk(w, at) ? int64_t(at) : 0; }},
+        {"idit_box", answer_of<probe_idit_box>},
+        {"novatek_type", answer_of<get_novatek_type>},
+        {"pndm", answer_of<probe_pndm>},
+        {"drivepro", [](MainWindow *w) { int type = 0; return probe_drivepro(w, type) ? int64_t(type) : 0; }},
+        {"GPRMC", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "GPRMC", kTagLimit)); }},
+        {"GNRMC", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "GNRMC", kTagLimit)); }},
+        {"iON", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "iON Adventure,", kTagLimit)); }},
+        {"CarDV", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "CarDV,", kTagLimit)); }},
+        {"vantrue", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "OFNIMMASSAMM", kTagLimit)); }},
+        {"dod", answer_of<probe_dod>},
+        {"junk", answer_of<probe_junk>},
+        {"70mai", answer_of<probe_70mai_gps_box>},
+        {"gps_information", answer_of<probe_gps_information_tail>},
+        {"gpgga", answer_of<probe_gpgga_tail>},
+        {"icat6350", answer_of<probe_icat6350>},
+        {"papago", answer_of<probe_papago>},
+        {"hero", answer_of<probe_hero_marker>},
+        {"freegps_type", answer_of<get_freegps_type>},
+        {"info_sidecar", answer_of<probe_info_sidecar>},
+        {"aitg", answer_of<probe_aitg_marker>},
+        {"miofive", answer_of<probe_miofive_gps_box>},
+        {"scrambled_mov", answer_of<probe_scrambled_nmea_mov>},
+        {"ts_viofo", answer_of<probe_ts_viofo>},
+        {"ts_innovv_k5", answer_of<probe_ts_innovv_k5>},
+        {"ts_innovv_k3", answer_of<probe_ts_innovv_k3>},
+        {"ts_innovv_k2", answer_of<probe_ts_innovv_k2>},
+        {"ts_blueskysea", answer_of<probe_ts_blueskysea>},
+        {"ligogpsinfo", answer_of<probe_ligogpsinfo_marker>},
+        {"gnrmc_marker", answer_of<probe_gnrmc_marker>},
     };
     return steps;
 }
@@ -73,7 +74,7 @@ const std::vector<ChainStep> &chain_order()
 QPair<QString, qint64> first_answer()
 {
     for (const ChainStep &step : chain_order()) {
-        const int64_t answer = step.probe();
+        const int64_t answer = step.probe(nullptr);
         if (answer != 0)
             return {QString::fromLatin1(step.name), answer};
     }
@@ -228,6 +229,8 @@ void TestCameraProbes::firstAnswer_data()
                               << "scrambled_mov" << qint64(1);
     QTest::newRow("25 VIOFO TS") << "20230101120000_000123.TS" << small << Placements() << QStringList() << "ts_viofo"
                         << qint64(1);
+    QTest::newRow("25 its '.' is any character") << "20230101120000_000123_TS.mp4" << small << Placements()
+                                                << QStringList() << "ts_viofo" << qint64(1);
     QTest::newRow("26 INNOVV K5 TS") << "2023_0101_120000_F.TS" << small << Placements{{10, "INNOVV5"}} << QStringList()
                             << "ts_innovv_k5" << qint64(1);
     QTest::newRow("26 the K5 name alone") << "2023_0101_120000_F.TS" << small << Placements() << QStringList() << "none"
@@ -481,7 +484,7 @@ void TestCameraProbes::noProbeAnswersWithoutContent()
     if (bytes < 0)
         QVERIFY(QFile::remove(path));
     for (const ChainStep &step : chain_order())
-        QVERIFY2(step.probe() == 0, step.name);
+        QVERIFY2(step.probe(nullptr) == 0, step.name);
 }
 
 QTEST_GUILESS_MAIN(TestCameraProbes)
