@@ -79,7 +79,7 @@ void cache_loader(ReaderProgress &progress, int64_t, int n)
     progress.end();
 }
 
-int64_t any_video() { return 1; }
+int64_t any_video(MainWindow *) { return 1; }
 
 } // namespace
 
@@ -104,11 +104,11 @@ int main(int argc, char *argv[])
         const int n = pair_channels(files, videos);
         probe_index = n / 2;
         SilentProgress progress;
-        load_gps_data_for_videos(progress, videos, n);
+        load_gps_data_for_videos(nullptr, progress, videos, n);
         // No side files: the program's chain would now examine the middle video. Its camera
         // readers come later, so a loader of the same shape stands in for them here.
         const ProbeChain chain{{{any_video, cache_loader, 0}}, nullptr};
-        run_probe_chain(chain, progress, n);
+        run_probe_chain(chain, nullptr, progress, n);
         analyze_loaded_videos(QStringLiteral("/nonexistent/ffmpeg"), nullptr);
         process_gps_data();
         compute_global_stats();

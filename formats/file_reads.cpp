@@ -33,3 +33,12 @@ bool read_be32(QIODevice &file, int64_t offset, int32_t *value)
     *value = int32_t(raw);
     return true;
 }
+
+bool read_le32(QIODevice &file, int64_t offset, uint32_t *value)
+{
+    uchar bytes[4];
+    if (!read_exact(file, offset, reinterpret_cast<char *>(bytes), 4))
+        return false;
+    *value = qFromLittleEndian<quint32>(bytes);
+    return true;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Exact reads at absolute offsets of a camera file, and its big-endian fields in host order.
+// Exact reads at absolute offsets of a camera file, and its fields in host order.
 // A read that would come short fails as a whole, so no value is ever built from bytes that
 // were not in the file.
 
@@ -13,3 +13,5 @@ bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n);
 // Big-endian 32-bit fields at offset.
 bool read_be32(QIODevice &file, int64_t offset, uint32_t *value);
 bool read_be32(QIODevice &file, int64_t offset, int32_t *value);
+// A little-endian 32-bit field at offset.
+bool read_le32(QIODevice &file, int64_t offset, uint32_t *value);

@@ -92,7 +92,7 @@ int novatek_type_of(const QString &path)
     return 0;
 }
 
-int get_novatek_type()
+int get_novatek_type(MainWindow *)
 {
     return novatek_type_of(probe_video_path());
 }

@@ -4,6 +4,25 @@
 #include "scrambled_subtitle_reader.h"
 #include "shared_tables.h"
 
+#include <QFileInfo>
+
+namespace {
+
+// "From the start with limit L" covers at least the first search pass (about 1 MB), so these
+// small limits all mean "near the start".
+constexpr uint64_t kJunkLimit = 5000;
+constexpr uint64_t kHeroLimit = 100000;
+constexpr uint64_t kLigoLimit = 5000000;
+constexpr int64_t kGnrmcTailBytes = 30000000;
+
+uint64_t find_from_start(const char *text, uint64_t limit)
+{
+    const QString path = probe_video_path();
+    return path.isEmpty() ? 0 : find_string_in_file(path, 0, kFromStart, QByteArray(text), limit);
+}
+
+} // namespace
+
 QString probe_video_path()
 {
     if (probe_index < 0 || probe_index >= kMaxBlocks)
@@ -11,22 +30,45 @@ QString probe_video_path()
     return blocks[probe_index].movieFile.absoluteFilePath();
 }
 
-bool probe_string_in_file(const QByteArray &text, uint64_t limit)
+bool probe_string_in_file(MainWindow *, const char *text, uint64_t limit)
 {
-    const QString path = probe_video_path();
-    return !path.isEmpty() && find_string_in_file(path, 0, kFromStart, text, limit) != 0;
+    return text && find_from_start(text, limit) != 0;
 }
 
-bool probe_gnrmc_marker()
+bool probe_vdo_junk(MainWindow *, uint64_t &junkOffset)
+{
+    junkOffset = 0;
+    if (!QFileInfo(probe_video_path()).fileName().contains(QLatin1String("VDO_")))
+        return false;
+    junkOffset = find_from_start("JUNK", kJunkLimit);
+    return junkOffset != 0;
+}
+
+bool probe_junk(MainWindow *window)
+{
+    return probe_string_in_file(window, "JUNK", kJunkLimit);
+}
+
+bool probe_hero_marker(MainWindow *window)
+{
+    return probe_string_in_file(window, "HERO", kHeroLimit);
+}
+
+bool probe_ligogpsinfo_marker(MainWindow *window)
+{
+    return probe_string_in_file(window, "&&&&LIGOGPSINFO", kLigoLimit);
+}
+
+bool probe_gnrmc_marker(MainWindow *)
 {
     const QString path = probe_video_path();
     if (path.isEmpty())
         return false;
     uint64_t first = 0;
-    return find_all_strings_in_file(path, 30000000, kFromEnd, QByteArray("GNRMC"), &first, 1) > 0;
+    return find_all_strings_in_file(path, kGnrmcTailBytes, kFromEnd, QByteArray("GNRMC"), &first, 1) > 0;
 }
 
-bool probe_scrambled_marker(MainWindow *)
+bool probe_scrambled_marker(MainWindow *window)
 {
-    return probe_string_in_file(QByteArray(kScrambledSubtitleMarker), 2000000);
+    return probe_string_in_file(window, kScrambledSubtitleMarker, 2000000);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Probes that recognise a camera by a text inside the probe video (the first-channel video of
-// block probe_index). A video that cannot be opened answers no.
+// block probe_index), searched from the start of the file, or by every occurrence of one. A
+// video that cannot be opened answers no. The window argument is the program's main window;
+// these tests read only the file, so it may be null.
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -14,9 +15,18 @@ QString probe_video_path();
 
 // The text occurs, searched from the start with the byte limit (a match at the first byte
 // counts as none).
-bool probe_string_in_file(const QByteArray &text, uint64_t limit);
+bool probe_string_in_file(MainWindow *window, const char *text, uint64_t limit);
+// The file name holds "VDO_" and "JUNK" occurs near the start; junkOffset is where (0 when
+// the answer is no).
+bool probe_vdo_junk(MainWindow *window, uint64_t &junkOffset);
+// "JUNK" near the start.
+bool probe_junk(MainWindow *window);
+// "HERO" in the first 100,000 bytes.
+bool probe_hero_marker(MainWindow *window);
+// "&&&&LIGOGPSINFO" in the first 5,000,000 bytes.
+bool probe_ligogpsinfo_marker(MainWindow *window);
 // "GNRMC" occurs in the last 30,000,000 bytes (the whole file when shorter).
-bool probe_gnrmc_marker();
+bool probe_gnrmc_marker(MainWindow *window);
 // The marker of the scrambled RMC sentences in a subtitle stream ("$GPRMC," substituted)
 // occurs, searched from the start with the limit 2,000,000. The window is not used.
 bool probe_scrambled_marker(MainWindow *window);

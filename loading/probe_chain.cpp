@@ -128,9 +128,9 @@ bool routed(int64_t type)
 
 // The classifier's answer when a reader takes it (or it is the type without a reader); the
 // types whose readers are still to come let the chain go on, as an unknown camera does.
-int64_t novatek_probe()
+int64_t novatek_probe(MainWindow *window)
 {
-    const int type = get_novatek_type();
+    const int type = get_novatek_type(window);
     return type == kNoReaderType || routed(type) ? type : 0;
 }
 
@@ -160,15 +160,15 @@ const ProbeChain &camera_probe_chain()
     static const ProbeChain chain{
         {
             {novatek_probe, by_camera_type, kProbeAnswer},
-            {[]() -> int64_t { return probe_string_in_file("GPRMC", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GPRMC", kTagSearchBytes); },
              tag_loader, e_GPRMC},
-            {[]() -> int64_t { return probe_string_in_file("GNRMC", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GNRMC", kTagSearchBytes); },
              tag_loader, e_GNRMC},
-            {[]() -> int64_t { return probe_string_in_file("iON Adventure,", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "iON Adventure,", kTagSearchBytes); },
              tag_loader, e_IonAdventure},
-            {[]() -> int64_t { return probe_string_in_file("CarDV,", kTagSearchBytes); },
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "CarDV,", kTagSearchBytes); },
              tag_loader, e_CarDV},
-            {[]() -> int64_t { return probe_scrambled_marker(nullptr); },
+            {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
@@ -191,7 +191,8 @@ void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
     }
 }
 
-int run_probe_chain(const ProbeChain &chain, ReaderProgress &progress, int n, bool (*stopped)())
+int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
+                    bool (*stopped)())
 {
     int answered = -1;
     int64_t answer = 0;
@@ -199,7 +200,7 @@ int run_probe_chain(const ProbeChain &chain, ReaderProgress &progress, int n, bo
         const ProbeChainRow &row = chain.rows[size_t(r)];
         if (!row.probe || !row.loader)
             continue;
-        answer = row.probe();
+        answer = row.probe(window);
         if (answer != 0) {
             answered = r;
             break;

@@ -6,13 +6,16 @@
 // that then finds nothing leaves the videos without points and no later probe is tried.
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+class MainWindow;
 class ReaderProgress;
 
 // A probe examines the video of blocks[probe_index] and answers 0 for "not this camera",
 // anything else for "this camera" (a flag, a CameraType, a byte offset: what its loader needs).
-using CameraProbe = int64_t (*)();
+// It is given the main window (null where there is none, as in the tests).
+using CameraProbe = int64_t (*)(MainWindow *window);
 // A loader reads all n videos of the load; argument as the chain row gives it.
 using GpsLoader = void (*)(ReaderProgress &progress, int64_t argument, int n);
 
@@ -37,9 +40,16 @@ struct ProbeChain {
 };
 
 // Adapters that let a chain row name a probe or loader with the signature its reader has:
-// a probe answering bool, int or CameraType; a loader taking (progress, n) or
-// (progress, argument, n) with the argument of type Arg (a GpsTag, a CameraType, an offset).
-template <auto Probe> int64_t answer_of() { return int64_t(Probe()); }
+// a probe taking the window or nothing and answering bool, int or CameraType; a loader taking
+// (progress, n) or (progress, argument, n) with the argument of type Arg (a GpsTag, a
+// CameraType, an offset).
+template <auto Probe> int64_t answer_of(MainWindow *window)
+{
+    if constexpr (std::is_invocable_v<decltype(Probe), MainWindow *>)
+        return int64_t(Probe(window));
+    else
+        return int64_t(Probe());
+}
 template <auto Loader> void loader_of(ReaderProgress &progress, int64_t, int n) { Loader(progress, n); }
 template <auto Loader, typename Arg> void loader_with(ReaderProgress &progress, int64_t argument, int n)
 {
@@ -56,11 +66,11 @@ const std::vector<CameraTypeRoute> &camera_type_routes();
 void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
                          const std::vector<CameraTypeRoute> &routes);
 
-// Runs the chain over blocks 0 .. n-1. Videos that already hold points (read from side
+// Runs the chain over blocks 0 .. n-1, handing each probe the window. Videos that already hold points (read from side
 // files before the chain was needed) keep them unless the loader finds points of its own
 // for that video; the loader sees them without points, so it never mistakes side-file
 // points for the video's own (for its GPS cache, say). stopped() is asked after the loader:
 // true means the tables are no longer the load's (the window is closing) and nothing more
 // is touched. Returns the index of the row that answered, -1 for the last resort.
-int run_probe_chain(const ProbeChain &chain, ReaderProgress &progress, int n,
+int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
                     bool (*stopped)() = nullptr);

@@ -29,6 +29,7 @@ bool change_folder(QDir &folder, const QString &relative)
 }
 
 struct GpsSourceRun {
+    MainWindow *window;
     ReaderProgress &progress;
     int n;
     bool (*stopped)();
@@ -50,7 +51,7 @@ bool nmea_step(GpsSourceRun &run, const QDir &folder)
 void probe_chain_step(GpsSourceRun &run)
 {
     if (!run.stop())
-        run_probe_chain(camera_probe_chain(), run.progress, run.n, run.stopped);
+        run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped);
 }
 
 bool any_folder_change(const SideFileFindings &f)
@@ -124,11 +125,11 @@ SideFileFindings find_side_files(const QDir &loadFolder)
     return f;
 }
 
-void load_gps_data_for_videos(ReaderProgress &progress, const QDir &loadFolder, int n,
-                              bool (*stopped)())
+void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
+                              int n, bool (*stopped)())
 {
     nBlocks = qBound(0, n, kMaxBlocks);
-    GpsSourceRun run{progress, nBlocks, stopped};
+    GpsSourceRun run{window, progress, nBlocks, stopped};
     const SideFileFindings f = find_side_files(loadFolder);
     // The listing may have taken a while on a slow card: let the window repaint.
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+class MainWindow;
 class ReaderProgress;
 
 // What the search found around the load folder, in the order it looks.
@@ -31,7 +32,7 @@ struct SideFileFindings {
 SideFileFindings find_side_files(const QDir &loadFolder);
 
 // Sets nBlocks := n, then reads the load's GPS data from the reader the findings choose,
-// or through the camera probe chain. stopped() (may be null) is asked after every reader:
+// or through the camera probe chain, whose probes are handed the window (may be null). stopped() (may be null) is asked after every reader:
 // true means the load is being abandoned (the window is closing) and nothing more runs.
-void load_gps_data_for_videos(ReaderProgress &progress, const QDir &loadFolder, int n,
-                              bool (*stopped)() = nullptr);
+void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
+                              int n, bool (*stopped)() = nullptr);

@@ -147,7 +147,7 @@ bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const
         return true;
     probe_index = n / 2;
     LoadReaderProgress progress(this);
-    load_gps_data_for_videos(progress, folder, n, load_abandoned);
+    load_gps_data_for_videos(this, progress, folder, n, load_abandoned);
     return true;
 }
 

@@ -306,9 +306,9 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
     }
     QVERIFY(load_video_names(tree_->dir(), names));
     probe_index = 1;
-    QVERIFY(probe_string_in_file("GPRMC", 30000000));
-    QVERIFY(!probe_string_in_file("CarDV,", 30000000));
-    QVERIFY(!probe_gnrmc_marker());
+    QVERIFY(probe_string_in_file(nullptr, "GPRMC", 30000000));
+    QVERIFY(!probe_string_in_file(nullptr, "CarDV,", 30000000));
+    QVERIFY(!probe_gnrmc_marker(nullptr));
     config.useCache = true;
     ScriptedProgress progress;
     QVERIFY(load_gps_data_tag(progress, e_GPRMC, 3));

@@ -203,9 +203,9 @@ void TestNovatek::folderLoadsThroughTheChain()
     QVERIFY(tree_->write("v/FILE0002.MP4", v1));
     QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4", "FILE0002.MP4"}));
     probe_index = 1;
-    QCOMPARE(get_novatek_type(), 1);
+    QCOMPARE(get_novatek_type(nullptr), 1);
     ScriptedProgress progress;
-    QCOMPARE(run_probe_chain(camera_probe_chain(), progress, 2), 0);
+    QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 2), 0);
     QCOMPARE(blocks[0].nPoints, 2);
     QCOMPARE(blocks[1].nPoints, 1);
     QCOMPARE(blocks[0].time[0], utc(2023, 5, 13, 8, 30, 1));
@@ -225,9 +225,9 @@ void TestNovatek::rmcCamerasGoToTheTagReader()
     QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video({payload})));
     QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
     probe_index = 0;
-    QCOMPARE(get_novatek_type(), 30);
+    QCOMPARE(get_novatek_type(nullptr), 30);
     ScriptedProgress progress;
-    QCOMPARE(run_probe_chain(camera_probe_chain(), progress, 1), 0);
+    QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 1), 0);
     QCOMPARE(blocks[0].nPoints, 1);
     QCOMPARE(blocks[0].time[0], utc(2002, 12, 9, 8, 35, 59));
     QVERIFY(qAbs(blocks[0].lat[0] - 47.2852395) < 1e-7);

@@ -477,7 +477,7 @@ void TestScrambledSubtitleReader::realMp4WithThreeStreams()
     QVERIFY(probe_scrambled_marker(nullptr));
     ScriptedProgress chainProgress;
     // Only this camera's reader reads the scrambled lines.
-    QVERIFY(run_probe_chain(camera_probe_chain(), chainProgress, 2) >= 0);
+    QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, chainProgress, 2) >= 0);
     check();
 }
 

@@ -24,7 +24,7 @@ QStringList calls;
 int nBlocksAtLoader = -1;
 int64_t probeAnswers[3] = {0, 0, 0};
 
-template <int I> int64_t recording_probe()
+template <int I> int64_t recording_probe(MainWindow *)
 {
     calls << QString("probe%1").arg(I);
     return probeAnswers[I];
@@ -143,7 +143,7 @@ private slots:
         load_names(tree, "v", {"CLIP1.MP4", "CLIP2.MP4"});
         ScriptedProgress progress;
         FolderListingScope scope;
-        load_gps_data_for_videos(progress, tree.dir("v"), 2);
+        load_gps_data_for_videos(nullptr, progress, tree.dir("v"), 2);
         QCOMPARE(nBlocks, 2);
         QCOMPARE(blocks[0].nPoints, 2);
         QCOMPARE(blocks[1].nPoints, 2);
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(tree.write("v/b.nmea", kRmc));
         load_names(tree, "v", {"a.mp4", "b.mp4"});
         ScriptedProgress progress(1);
-        load_gps_data_for_videos(progress, tree.dir("v"), 2);
+        load_gps_data_for_videos(nullptr, progress, tree.dir("v"), 2);
         QCOMPARE(nBlocks, 1);
         QCOMPARE(blocks[0].nPoints, 2);
     }
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(tree.make({"v/a.nmea"}));
         load_names(tree, "v", {});
         ScriptedProgress progress;
-        load_gps_data_for_videos(progress, tree.dir("v"), 0);
+        load_gps_data_for_videos(nullptr, progress, tree.dir("v"), 0);
         QCOMPARE(nBlocks, 0);
         QVERIFY(progress.begun.isEmpty());
     }
@@ -199,7 +199,7 @@ private slots:
                                 {recording_probe<2>, recording_loader<2>, 5}},
                                recording_loader<9>};
         SilentProgress progress;
-        run_probe_chain(chain, progress, 3);
+        run_probe_chain(chain, nullptr, progress, 3);
         QCOMPARE(::calls.join(' '), calls);
         QCOMPARE(nBlocksAtLoader, 3);
     }
@@ -230,14 +230,14 @@ private slots:
         probeAnswers[0] = 1;
         SilentProgress progress;
         const ProbeChain seeing{{{recording_probe<0>, loader_seeing_points, 0}}, nullptr};
-        run_probe_chain(seeing, progress, 3);
+        run_probe_chain(seeing, nullptr, progress, 3);
         QCOMPARE(pointsSeenByLoader, (QVector<int>{0, 0, 0}));
         QCOMPARE(blocks[0].nPoints, 2);
         QCOMPARE(blocks[0].lat[0], 48.0);
         QVERIFY(blocks[0].hasAlt);
 
         const ProbeChain filling{{{recording_probe<0>, loader_filling_block1, 0}}, nullptr};
-        run_probe_chain(filling, progress, 3);
+        run_probe_chain(filling, nullptr, progress, 3);
         QCOMPARE(blocks[0].nPoints, 2);
         QCOMPARE(blocks[1].nPoints, 2);
         QCOMPARE(blocks[1].lat[0], 11.0);
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(tree.write("v/a.nmea", kRmc));
         load_names(tree, "v", {"a.mp4", "b.mp4"});
         SilentProgress progress;
-        load_gps_data_for_videos(progress, tree.dir("v"), 2);
+        load_gps_data_for_videos(nullptr, progress, tree.dir("v"), 2);
         QCOMPARE(nBlocks, 2);
         QCOMPARE(blocks[0].nPoints, 2);
         QCOMPARE(blocks[1].nPoints, 0);
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(tree.write(sideFile, content));
         load_names(tree, "b/v", {"MOVI0042A.MOV"});
         SilentProgress progress;
-        load_gps_data_for_videos(progress, tree.dir("b/v"), 1);
+        load_gps_data_for_videos(nullptr, progress, tree.dir("b/v"), 1);
         QCOMPARE(blocks[0].nPoints, 2);
         QVERIFY(qAbs(blocks[0].lat[0] - firstLat) < 1e-6);
     }
@@ -329,7 +329,7 @@ private slots:
         load_names(tree, "v", names);
         config.useCache = false;
         SilentProgress progress;
-        load_gps_data_for_videos(progress, tree.dir("v"), 3);
+        load_gps_data_for_videos(nullptr, progress, tree.dir("v"), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(blocks[i].nPoints, 1);
             QCOMPARE(blocks[i].lat[0], 37.123456);
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(tree.write("103gps/a.nmea", kRmc));
         load_names(tree, "v", {"a.mp4"});
         SilentProgress progress;
-        load_gps_data_for_videos(progress, tree.dir("v"), 1);
+        load_gps_data_for_videos(nullptr, progress, tree.dir("v"), 1);
         QCOMPARE(blocks[0].nPoints, 2);
     }
 };

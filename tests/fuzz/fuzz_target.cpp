@@ -29,10 +29,10 @@ QByteArray fuzz_u32(uint32_t v)
     return QByteArray(b, 4);
 }
 
-QString fuzz_file(const QByteArray &bytes, int64_t startAt, int64_t minSize)
+QString fuzz_file(const QByteArray &bytes, int64_t startAt, int64_t minSize, const QString &name)
 {
     static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("input.mp4"));
+    const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return path;

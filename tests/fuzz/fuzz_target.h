@@ -42,5 +42,7 @@ QByteArray fuzz_u8(uint8_t v);
 QByteArray fuzz_u32(uint32_t v);
 
 // Writes bytes as this process's input file (one per process, in a private folder) and returns
-// its path. With a padding offset the bytes start that far into a sparse file.
-QString fuzz_file(const QByteArray &bytes, int64_t startAt = 0, int64_t minSize = 0);
+// its path. With a padding offset the bytes start that far into a sparse file. A target whose
+// parser looks at the file's name may give its own.
+QString fuzz_file(const QByteArray &bytes, int64_t startAt = 0, int64_t minSize = 0,
+                  const QString &name = QStringLiteral("input.mp4"));

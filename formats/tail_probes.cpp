@@ -1,0 +1,86 @@
+#include "tail_probes.h"
+
+#include "byte_search.h"
+#include "file_reads.h"
+#include "text_probes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int64_t kDriveProTailBytes = 300000;
+constexpr int64_t kGpggaTailBytes = 100000;
+constexpr int64_t kIcatTailBytes = 50;
+constexpr int64_t kAitgTailBytes = 20000;
+
+// The trailing record's title is looked for at 300 start positions per this many bytes of
+// file, the nearest 147 bytes before the end.
+constexpr int64_t kInformationStride = 1024000;
+constexpr int64_t kInformationPerStride = 300;
+constexpr int64_t kInformationNearest = 147;
+const QByteArray kInformationTitle = QByteArrayLiteral("GPS INFORMATION");
+
+uint64_t find_in_probe_tail(const char *text, int64_t n)
+{
+    const QString path = probe_video_path();
+    return path.isEmpty() ? 0 : find_string_in_file(path, n, kFromEnd, QByteArray(text), uint64_t(n));
+}
+
+} // namespace
+
+bool probe_drivepro(MainWindow *, int &cameraType)
+{
+    cameraType = 0;
+    const uint64_t at = find_in_probe_tail("DrivePro", kDriveProTailBytes);
+    if (at == 0)
+        return false;
+    QFile file(probe_video_path());
+    char model[2] = {};
+    if (!file.open(QIODevice::ReadOnly) || !read_exact(file, int64_t(at) + 8, model, 2))
+        cameraType = 10; // DRIVEPRO_UNK: nothing after the name
+    else if (model[0] == '2')
+        cameraType = 8; // DRIVEPRO2XX
+    else if (model[0] == '5' && model[1] == '2')
+        cameraType = 1; // NOVATEK
+    else if (model[0] == '5' && model[1] == '5')
+        cameraType = 9; // DRIVEPRO55X
+    else
+        cameraType = 10; // DRIVEPRO_UNK
+    return true;
+}
+
+bool probe_gps_information_tail()
+{
+    const QString path = probe_video_path();
+    const int64_t size = QFileInfo(path).size();
+    const int64_t farthest = kInformationPerStride * (size / kInformationStride) - 1;
+    if (path.isEmpty() || farthest < kInformationNearest)
+        return false;
+    // The starts size - farthest .. size - 147. The search begins the title's length + 1
+    // before its start offset, so aiming it that far beyond the first start begins it there;
+    // its limit lets the last pass hold a whole title at the nearest start. The title holds
+    // no line feed, so a read that a line feed ends early never matches and only the first
+    // match counts.
+    const int64_t from = size - farthest;
+    const int64_t last = size - kInformationNearest;
+    const uint64_t at = find_string_in_file(path, from + kInformationTitle.size() + 1, kFromStart,
+                                            kInformationTitle,
+                                            uint64_t(last + kInformationTitle.size()));
+    return at != 0 && int64_t(at) <= last;
+}
+
+bool probe_gpgga_tail(MainWindow *)
+{
+    return find_in_probe_tail("$GPGGA,", kGpggaTailBytes) != 0;
+}
+
+bool probe_icat6350(MainWindow *)
+{
+    return find_in_probe_tail("ICAT6350", kIcatTailBytes) != 0;
+}
+
+bool probe_aitg_marker(MainWindow *)
+{
+    return find_in_probe_tail("AITG", kAitgTailBytes) != 0;
+}

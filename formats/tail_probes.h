@@ -1,0 +1,21 @@
+#pragma once
+// Probes that recognise a camera by what it writes near the end of the probe video (the
+// first-channel video of block probe_index): a signature text in the last bytes, or the
+// "GPS INFORMATION" title of a trailing record. A search in the last N bytes of a file
+// shorter than N covers the whole file; a video that cannot be opened answers no.
+
+class MainWindow;
+
+// "DrivePro" in the last 300,000 bytes; cameraType from the two bytes after it: "2?" 8,
+// "52" 1, "55" 9, anything else (or fewer than two bytes left) 10. cameraType is 0 when the
+// answer is no.
+bool probe_drivepro(MainWindow *window, int &cameraType);
+// "GPS INFORMATION" starting between 147 and 300 × (size / 1,024,000) − 1 bytes before the
+// end; never for files below 1,024,000 bytes.
+bool probe_gps_information_tail();
+// "$GPGGA," in the last 100,000 bytes.
+bool probe_gpgga_tail(MainWindow *window);
+// "ICAT6350" in the last 50 bytes.
+bool probe_icat6350(MainWindow *window);
+// "AITG" in the last 20,000 bytes.
+bool probe_aitg_marker(MainWindow *window);

@@ -1,0 +1,494 @@
+// Camera probes: which probe of the chain answers first for one small file per camera, and
+// with what; the freeGPS classifier's rules and record search; the box, window and tail
+// tests at their limits; and every probe answering no for a file it cannot read.
+
+#include "binary_fixtures.h"
+#include "box_probes.h"
+#include "freegps_type.h"
+#include "name_probes.h"
+#include "novatek_type.h"
+#include "probe_chain.h"
+#include "scrambled_nmea.h"
+#include "scrambled_subtitle_reader.h"
+#include "shared_tables.h"
+#include "tail_probes.h"
+#include "temp_tree.h"
+#include "text_probes.h"
+
+#include <QtTest>
+
+#include <vector>
+
+using Placements = QVector<FilePiece>;
+Q_DECLARE_METATYPE(Placements)
+
+namespace {
+
+// The camera probe chain in the order the program tries it, each answer as a number: 0 for no, 1 for a plain yes, else the probe's value. The
+// probes without out-arguments are called as the program's chain calls them.
+struct ChainStep {
+    const char *name;
+    CameraProbe probe;
+};
+
+constexpr uint64_t kTagLimit = 30000000;
+
+const std::vector<ChainStep> &chain_order()
+{
+    static const std::vector<ChainStep> steps{
+        {"vdo_junk", [](MainWindow *w) { uint64_t at = 0; return probe_vdo_junk(w, at) ? int64_t(at) : 0; }},
+        {"idit_box", answer_of<probe_idit_box>},
+        {"novatek_type", answer_of<get_novatek_type>},
+        {"pndm", answer_of<probe_pndm>},
+        {"drivepro", [](MainWindow *w) { int type = 0; return probe_drivepro(w, type) ? int64_t(type) : 0; }},
+        {"GPRMC", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "GPRMC", kTagLimit)); }},
+        {"GNRMC", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "GNRMC", kTagLimit)); }},
+        {"iON", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "iON Adventure,", kTagLimit)); }},
+        {"CarDV", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "CarDV,", kTagLimit)); }},
+        {"vantrue", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "OFNIMMASSAMM", kTagLimit)); }},
+        {"dod", answer_of<probe_dod>},
+        {"scrambled_marker", answer_of<probe_scrambled_marker>},
+        {"junk", answer_of<probe_junk>},
+        {"70mai", answer_of<probe_70mai_gps_box>},
+        {"gps_information", answer_of<probe_gps_information_tail>},
+        {"gpgga", answer_of<probe_gpgga_tail>},
+        {"icat6350", answer_of<probe_icat6350>},
+        {"papago", answer_of<probe_papago>},
+        {"hero", answer_of<probe_hero_marker>},
+        {"freegps_type", answer_of<get_freegps_type>},
+        {"info_sidecar", answer_of<probe_info_sidecar>},
+        {"aitg", answer_of<probe_aitg_marker>},
+        {"miofive", answer_of<probe_miofive_gps_box>},
+        {"scrambled_mov", answer_of<probe_scrambled_nmea_mov>},
+        {"ts_viofo", answer_of<probe_ts_viofo>},
+        {"ts_innovv_k5", answer_of<probe_ts_innovv_k5>},
+        {"ts_innovv_k3", answer_of<probe_ts_innovv_k3>},
+        {"ts_innovv_k2", answer_of<probe_ts_innovv_k2>},
+        {"ts_blueskysea", answer_of<probe_ts_blueskysea>},
+        {"ligogpsinfo", answer_of<probe_ligogpsinfo_marker>},
+        {"gnrmc_marker", answer_of<probe_gnrmc_marker>},
+    };
+    return steps;
+}
+
+// The first step that answers for the probe video, and its answer ("none", 0 when none).
+QPair<QString, qint64> first_answer()
+{
+    for (const ChainStep &step : chain_order()) {
+        const int64_t answer = step.probe(nullptr);
+        if (answer != 0)
+            return {QString::fromLatin1(step.name), answer};
+    }
+    return {QStringLiteral("none"), 0};
+}
+
+void use_as_probe_video(const QString &path)
+{
+    probe_index = 0;
+    blocks[0].movieFile = QFileInfo(path);
+}
+
+// An MP4 whose "moov" holds a "gps " table listing one "free" box tagged "GPS " with the
+// payload, then the tail.
+QByteArray gps_box_video(const QByteArray &payload, const QByteArray &tail = QByteArray())
+{
+    const QByteArray head = box("ftyp", "isom0000");
+    const QByteArray gps = free_gps_box(payload);
+    return head + gps
+           + box("moov", box("gps ", be32(0) + offset_table_payload({uint32_t(head.size())}, {uint32_t(gps.size())})))
+           + tail;
+}
+
+// Top-level boxes of the given types, then a box of type next whose payload is given.
+QByteArray idit_video(const QList<QByteArray> &types, const QByteArray &next, const QByteArray &payload)
+{
+    QByteArray f;
+    for (const QByteArray &type : types)
+        f += box(type, type == "ftyp" ? QByteArray("isom0000") : QByteArray());
+    return f + box(next, payload);
+}
+
+QByteArray miofive_table(uint32_t count)
+{
+    return QByteArray("\x01\xF0gps \0\0", 8) + QByteArray(2, '\0') + be32(count);
+}
+
+} // namespace
+
+class TestCameraProbes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstAnswer_data();
+    void firstAnswer();
+    void freegpsRules_data();
+    void freegpsRules();
+    void freegpsRecordSearch_data();
+    void freegpsRecordSearch();
+    void iditBox_data();
+    void iditBox();
+    void driveproModel_data();
+    void driveproModel();
+    void informationTailStarts_data();
+    void informationTailStarts();
+    void windowsAndTailNeedTheirSize_data();
+    void windowsAndTailNeedTheirSize();
+    void noProbeAnswersWithoutContent_data();
+    void noProbeAnswersWithoutContent();
+
+private:
+    // Writes the file (sparse: size, then the pieces) under a folder of its own and makes it
+    // the probe video; the extra names are written empty beside it.
+    QString make(const QString &name, qint64 size, const Placements &pieces, const QStringList &extra = {})
+    {
+        const QString folder = QStringLiteral("f%1/").arg(++files_);
+        SparseFile file(size);
+        for (const FilePiece &p : pieces)
+            file.at(p.offset, p.bytes);
+        if (!QDir().mkpath(tree_.path(folder)) || !file.write(tree_.path(folder + name)))
+            return QString();
+        for (const QString &e : extra)
+            if (!tree_.write(folder + e, QByteArray()))
+                return QString();
+        const QString path = tree_.path(folder + name);
+        use_as_probe_video(path);
+        return path;
+    }
+
+    TempTree tree_;
+    int files_ = 0;
+};
+
+void TestCameraProbes::firstAnswer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<Placements>("pieces");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<qint64>("answer");
+
+    const QString mp4 = QStringLiteral("FILE0001.MP4");
+    const qint64 small = 4096;
+    const QByteArray novatek76 = gps_box_video(le32(76) + QByteArray(40, '\0'));
+    const QByteArray pndm("PNDM\0\0\0\0", 8);
+
+    QTest::newRow("1 VDO_ with JUNK: its offset") << "VDO_0001.MP4" << small << Placements{{100, "JUNK"}} << QStringList()
+                                         << "vdo_junk" << qint64(100);
+    QTest::newRow("1 VDO_ whose JUNK lies beyond the first pass") << "VDO_0001.MP4" << qint64(3000000)
+                                                         << Placements{{2000000, "JUNK"}} << QStringList() << "none"
+                                                         << qint64(0);
+    QTest::newRow("1, 13 JUNK only at byte 0") << "VDO_0001.MP4" << small << Placements{{0, "JUNK"}} << QStringList()
+                                      << "none" << qint64(0);
+    QTest::newRow("2 IDIT of a LAMAX") << mp4 << small
+                              << Placements{{0, idit_video({"ftyp", "skip", "mdat", "moov"}, "IDIT",
+                                                           QByteArray(46, 'x') + "TT")}}
+                              << QStringList() << "idit_box" << qint64(44);
+    QTest::newRow("3 Novatek f1 76") << mp4 << small << Placements{{0, novatek76}} << QStringList() << "novatek_type"
+                            << qint64(1);
+    QTest::newRow("3 Novatek f1 88, f2 5 goes on to PNDM")
+        << mp4 << qint64(10000000)
+        << Placements{{0, gps_box_video(le32(88) + le32(5) + QByteArray(40, '\0'))}, {5000000, pndm}}
+        << QStringList() << "pndm" << qint64(1);
+    QTest::newRow("4 PNDM") << mp4 << qint64(10000000) << Placements{{5000, pndm}} << QStringList() << "pndm" << qint64(1);
+    QTest::newRow("5 DrivePro 55") << mp4 << small << Placements{{4000, "DrivePro55"}} << QStringList() << "drivepro"
+                          << qint64(9);
+    QTest::newRow("5 DrivePro as the last 8 bytes") << mp4 << small << Placements{{small - 8, "DrivePro"}}
+                                           << QStringList() << "drivepro" << qint64(10);
+    QTest::newRow("6 GPRMC") << mp4 << small << Placements{{100, "GPRMC"}} << QStringList() << "GPRMC" << qint64(1);
+    QTest::newRow("7 GNRMC near the start") << mp4 << small << Placements{{100, "GNRMC"}} << QStringList() << "GNRMC"
+                                   << qint64(1);
+    QTest::newRow("8 iON") << mp4 << small << Placements{{100, "iON Adventure,"}} << QStringList() << "iON" << qint64(1);
+    QTest::newRow("9 CarDV") << mp4 << small << Placements{{100, "CarDV,"}} << QStringList() << "CarDV" << qint64(1);
+    QTest::newRow("10 Vantrue") << mp4 << small << Placements{{100, "OFNIMMASSAMM"}} << QStringList() << "vantrue"
+                       << qint64(1);
+    QTest::newRow("11 DOD") << "clip.MOV" << small << Placements{{0, novatek76}, {small - 100, "DOD-IX"}}
+                   << QStringList() << "dod" << qint64(17);
+    QTest::newRow("11 AKASO") << "clip.mov" << small << Placements{{0, novatek76}} << QStringList() << "dod" << qint64(28);
+    QTest::newRow("12 scrambled subtitle marker") << mp4 << small << Placements{{100, kScrambledSubtitleMarker}}
+                                         << QStringList() << "scrambled_marker" << qint64(1);
+    QTest::newRow("13 JUNK") << mp4 << small << Placements{{100, "JUNK"}} << QStringList() << "junk" << qint64(1);
+    QTest::newRow("14 70mai") << mp4 << small
+                     << Placements{{100, "GPS "}, {148, "\x01"}, {184, "\x02"}, {220, "\x03"}, {256, "\x04"}}
+                     << QStringList() << "70mai" << qint64(1);
+    QTest::newRow("15 GPS INFORMATION") << mp4 << qint64(1024000) << Placements{{1024000 - 200, "GPS INFORMATION"}}
+                               << QStringList() << "gps_information" << qint64(1);
+    QTest::newRow("16 GPGGA") << mp4 << small << Placements{{2000, "$GPGGA,"}} << QStringList() << "gpgga" << qint64(1);
+    QTest::newRow("17 ICAT6350") << mp4 << small << Placements{{small - 20, "ICAT6350"}} << QStringList() << "icat6350"
+                        << qint64(1);
+    QTest::newRow("18 PAPAGO") << mp4 << small
+                      << Placements{{112, le32(100)}, {3000, "gps " + be32(0) + be32(1) + be32(100) + be32(0)}}
+                      << QStringList() << "papago" << qint64(1);
+    QTest::newRow("19 HERO") << mp4 << small << Placements{{100, "HERO"}} << QStringList() << "hero" << qint64(1);
+    QTest::newRow("20 freeGPS") << mp4 << small << Placements{{100, "freeGPS " + le32(496)}} << QStringList()
+                       << "freegps_type" << qint64(39);
+    QTest::newRow("21 .info beside the video") << mp4 << small << Placements() << QStringList{"FILE0001.info"}
+                                      << "info_sidecar" << qint64(1);
+    QTest::newRow("22 AITG") << mp4 << small << Placements{{3000, "AITG"}} << QStringList() << "aitg" << qint64(1);
+    QTest::newRow("23 Miofive") << mp4 << qint64(1000000) << Placements{{100, miofive_table(2)}, {134, "skip"}}
+                       << QStringList() << "miofive" << qint64(1);
+    QTest::newRow("24 scrambled NMEA") << "clip.MOV" << qint64(15000000)
+                              << Placements{{6000000, scrambled_nmea_marker(12)}} << QStringList()
+                              << "scrambled_mov" << qint64(1);
+    QTest::newRow("25 VIOFO TS") << "20230101120000_000123.TS" << small << Placements() << QStringList() << "ts_viofo"
+                        << qint64(1);
+    QTest::newRow("25 its '.' is any character") << "20230101120000_000123_TS.mp4" << small << Placements()
+                                                << QStringList() << "ts_viofo" << qint64(1);
+    QTest::newRow("26 INNOVV K5 TS") << "2023_0101_120000_F.TS" << small << Placements{{10, "INNOVV5"}} << QStringList()
+                            << "ts_innovv_k5" << qint64(1);
+    QTest::newRow("26 the K5 name alone") << "2023_0101_120000_F.TS" << small << Placements() << QStringList() << "none"
+                                 << qint64(0);
+    QTest::newRow("27 INNOVV K3 TS") << "20230101_120000_FK.TS" << small << Placements{{10, "INNOVV"}} << QStringList()
+                            << "ts_innovv_k3" << qint64(1);
+    QTest::newRow("28 INNOVV K2 TS") << "20230101_120000_F.TS" << small << Placements{{10, "NOVATEK"}} << QStringList()
+                            << "ts_innovv_k2" << qint64(1);
+    QTest::newRow("29 BlueSkySea TS") << "20230101120000_000123A.TS" << small << Placements() << QStringList()
+                             << "ts_blueskysea" << qint64(1);
+    QTest::newRow("30 LIGOGPSINFO") << mp4 << small << Placements{{100, "&&&&LIGOGPSINFO"}} << QStringList()
+                           << "ligogpsinfo" << qint64(1);
+    QTest::newRow("31 GNRMC beyond the tag search, in the last 30 MB")
+        << mp4 << qint64(40000000) << Placements{{35000000, "GNRMC"}} << QStringList() << "gnrmc_marker"
+        << qint64(1);
+    QTest::newRow("none") << mp4 << small << Placements() << QStringList() << "none" << qint64(0);
+}
+
+void TestCameraProbes::firstAnswer()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(Placements, pieces);
+    QFETCH(QStringList, extra);
+    QFETCH(QString, step);
+    QFETCH(qint64, answer);
+    QVERIFY(!make(name, size, pieces, extra).isEmpty());
+    const QPair<QString, qint64> first = first_answer();
+    QCOMPARE(first.first, step);
+    QCOMPARE(first.second, answer);
+}
+
+void TestCameraProbes::freegpsRules_data()
+{
+    // A record at P = 1000 of a 4096-byte file; the pieces at P + their offset, the tail as
+    // the file's last bytes.
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<Placements>("fields");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("type");
+
+    const qint64 s = 4096;
+    const QByteArray none;
+    QTest::newRow("no fields") << s << Placements() << none << 0;
+    QTest::newRow("no record text") << s << Placements{{0, "freeGPX"}, {8, le32(496)}} << none << 0;
+    QTest::newRow("record cut short") << qint64(1115) << Placements{{8, le32(496)}} << none << 0;
+    QTest::newRow("PX90 2001") << s << Placements{{108, le32(2001)}} << none << 3;
+    QTest::newRow("PX90 2099 before REDTIGER") << s << Placements{{108, le32(2099)}, {8, le32(496)}} << none << 3;
+    QTest::newRow("2000 is no year") << s << Placements{{108, le32(2000)}} << none << 0;
+    QTest::newRow("2100 is no year") << s << Placements{{108, le32(2100)}} << none << 0;
+    QTest::newRow("REDTIGER") << s << Placements{{8, le32(496)}} << none << 39;
+    QTest::newRow("PX90_ND") << s << Placements{{8, le32(112)}} << none << 4;
+    QTest::newRow("PAPAGO 11") << s << Placements{{56, le32(11)}} << none << 24;
+    QTest::newRow("PAPAGO 80") << s << Placements{{56, le32(80)}} << none << 24;
+    QTest::newRow("65 is not PAPAGO") << s << Placements{{56, le32(65)}} << none << 0;
+    QTest::newRow("81 is not PAPAGO") << s << Placements{{56, le32(81)}} << none << 0;
+    QTest::newRow("10 is not PAPAGO") << s << Placements{{56, le32(10)}} << none << 0;
+    QTest::newRow("A119FW20 11") << s << Placements{{24, le32(11)}} << none << 5;
+    QTest::newRow("A119FW20 80") << s << Placements{{24, le32(80)}} << none << 5;
+    QTest::newRow("81 is not A119FW20") << s << Placements{{24, le32(81)}} << none << 0;
+    const Placements dated{{108, le32(31)}, {112, le32(12)}};
+    QTest::newRow("WHEELWITNESS") << s << (dated + Placements{{7, " \x98"}}) << QByteArray("TURNKEY") << 26;
+    QTest::newRow("APEMAN") << s << (dated + Placements{{7, " \x98"}}) << none << 25;
+    QTest::newRow("PDG55H 9000") << s << Placements{{108, le32(1)}, {112, le32(1)}, {60, lef32(9000.0f)}} << none
+                                 << 11;
+    QTest::newRow("VANTRUE_N2 above 9000")
+        << s << Placements{{108, le32(1)}, {112, le32(1)}, {60, lef32(9000.5f)}} << none << 6;
+    QTest::newRow("VANTRUE_N2 at 0") << s << dated << none << 6;
+    QTest::newRow("day 32 is no date") << s << Placements{{108, le32(32)}, {112, le32(1)}} << none << 0;
+    QTest::newRow("month 13 is no date") << s << Placements{{108, le32(1)}, {112, le32(13)}} << none << 0;
+    QTest::newRow("NEXTBASE 2011") << s << Placements{{50, be16(2011)}} << none << 7;
+    QTest::newRow("NEXTBASE 2029") << s << Placements{{50, be16(2029)}} << none << 7;
+    QTest::newRow("2030 is not NEXTBASE") << s << Placements{{50, be16(2030)}} << none << 0;
+    QTest::newRow("REXING by the low 16 bits") << s << Placements{{56, le32(0x10000 + 2011)}} << none << 13;
+    QTest::newRow("JUNSUN") << s << Placements{{56, le32(2029)}} << QByteArray("ZX06.") << 23;
+    QTest::newRow("NOVATEK_ND") << s << Placements{{7, " \x4C"}} << none << 2;
+    QTest::newRow("WASPCAM") << s << Placements{{84, le32(31)}, {88, le32(12)}} << none << 12;
+    QTest::newRow("month 13 is no WASPCAM") << s << Placements{{84, le32(1)}, {88, le32(13)}} << none << 0;
+    QTest::newRow("INNOVV_K5V2") << s << Placements{{8, le32(1008)}} << none << 20;
+    QTest::newRow("CROSSTOUR") << s << Placements{{7, QByteArray(" \x05\x01\x00", 4)}} << none << 22;
+}
+
+void TestCameraProbes::freegpsRules()
+{
+    QFETCH(qint64, size);
+    QFETCH(Placements, fields);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, type);
+    Placements pieces{{1000, "freeGPS"}};
+    for (const FilePiece &f : fields)
+        pieces.append({1000 + f.offset, f.bytes});
+    pieces.append({size - tail.size(), tail});
+    const QString path = make(QStringLiteral("FILE0001.MP4"), size, pieces);
+    QCOMPARE(freegps_type_of(path), type);
+    QCOMPARE(get_freegps_type(nullptr), type);
+}
+
+void TestCameraProbes::freegpsRecordSearch_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QVector<qint64>>("occurrences");
+    QTest::addColumn<qint64>("record");
+
+    QTest::newRow("single") << qint64(4096) << QVector<qint64>{3000} << qint64(3000);
+    QTest::newRow("two in the first stretch: the first counts")
+        << qint64(3000000) << QVector<qint64>{100, 200} << qint64(100);
+    QTest::newRow("the second counted is the first of a later stretch")
+        << qint64(3000000) << QVector<qint64>{100, 200, 1500000, 1600000} << qint64(1500000);
+    QTest::newRow("no third stretch after two")
+        << qint64(3000000) << QVector<qint64>{100, 1500000, 2500000} << qint64(1500000);
+    QTest::newRow("across the seam: in the second stretch")
+        << qint64(3000000) << QVector<qint64>{100, 1015802} << qint64(1015802);
+    QTest::newRow("at byte 0 counts as none") << qint64(3000000) << QVector<qint64>{0} << qint64(0);
+    QTest::newRow("at byte 0, then a later stretch") << qint64(3000000) << QVector<qint64>{0, 2000000}
+                                                     << qint64(2000000);
+    QTest::newRow("the last stretch read") << qint64(10300000) << QVector<qint64>{10158001} << qint64(10158001);
+    QTest::newRow("beyond the last stretch read") << qint64(10300000) << QVector<qint64>{10158002} << qint64(0);
+}
+
+void TestCameraProbes::freegpsRecordSearch()
+{
+    QFETCH(qint64, size);
+    QFETCH(QVector<qint64>, occurrences);
+    QFETCH(qint64, record);
+    Placements pieces;
+    for (qint64 at : occurrences)
+        pieces.append({at, "freeGPS"});
+    QCOMPARE(qint64(freegps_record_offset(make(QStringLiteral("f.mp4"), size, pieces))), record);
+}
+
+void TestCameraProbes::iditBox_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("answer");
+
+    const QList<QByteArray> order{"ftyp", "skip", "mdat", "moov"};
+    QTest::newRow("TT: LAMAX") << idit_video(order, "IDIT", QByteArray(46, '\0') + "TT") << 44;
+    QTest::newRow("other bytes") << idit_video(order, "IDIT", QByteArray(46, '\0') + "T0") << 45;
+    QTest::newRow("the two bytes cut short") << idit_video(order, "IDIT", QByteArray(47, '\0')) << 0;
+    QTest::newRow("boxes out of order")
+        << idit_video({"ftyp", "mdat", "skip", "moov"}, "IDIT", QByteArray(46, '\0') + "TT") << 0;
+    QTest::newRow("no IDIT next") << idit_video(order, "IDIX", QByteArray(46, '\0') + "TT") << 0;
+}
+
+void TestCameraProbes::iditBox()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, answer);
+    QVERIFY(!make(QStringLiteral("FILE0001.MP4"), 0, {{0, bytes}}).isEmpty());
+    QCOMPARE(probe_idit_box(), answer);
+}
+
+void TestCameraProbes::driveproModel_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("at");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("type"); // 0: the probe answers no
+
+    QTest::newRow("2xx") << qint64(4096) << qint64(100) << QByteArray("DrivePro2X") << 8;
+    QTest::newRow("52") << qint64(4096) << qint64(100) << QByteArray("DrivePro52") << 1;
+    QTest::newRow("55") << qint64(4096) << qint64(100) << QByteArray("DrivePro55") << 9;
+    QTest::newRow("other") << qint64(4096) << qint64(100) << QByteArray("DrivePro53") << 10;
+    QTest::newRow("one byte left") << qint64(4096) << qint64(4096 - 9) << QByteArray("DrivePro5") << 10;
+    QTest::newRow("none left") << qint64(4096) << qint64(4096 - 8) << QByteArray("DrivePro") << 10;
+    QTest::newRow("before the last 300,000 bytes") << qint64(400000) << qint64(50000) << QByteArray("DrivePro55")
+                                                   << 0;
+}
+
+void TestCameraProbes::driveproModel()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, at);
+    QFETCH(QByteArray, text);
+    QFETCH(int, type);
+    QVERIFY(!make(QStringLiteral("FILE0001.MP4"), size, {{at, text}}).isEmpty());
+    int cameraType = -1;
+    QCOMPARE(probe_drivepro(nullptr, cameraType), type != 0);
+    QCOMPARE(cameraType, type);
+}
+
+void TestCameraProbes::informationTailStarts_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("fromEnd"); // where the title starts, counted from the end
+    QTest::addColumn<bool>("answers");
+
+    // 300 starts per 1,024,000 bytes: 147 .. 299 before the end of a file of that size.
+    QTest::newRow("nearest start") << qint64(1024000) << qint64(147) << true;
+    QTest::newRow("nearer than the nearest") << qint64(1024000) << qint64(146) << false;
+    QTest::newRow("farthest start") << qint64(1024000) << qint64(299) << true;
+    QTest::newRow("beyond the farthest") << qint64(1024000) << qint64(300) << false;
+    QTest::newRow("farther in a file twice the size") << qint64(2048000) << qint64(599) << true;
+    QTest::newRow("one byte short of 1,024,000") << qint64(1023999) << qint64(200) << false;
+}
+
+void TestCameraProbes::informationTailStarts()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, fromEnd);
+    QFETCH(bool, answers);
+    QVERIFY(!make(QStringLiteral("FILE0001.MP4"), size, {{size - fromEnd, "GPS INFORMATION"}}).isEmpty());
+    QCOMPARE(probe_gps_information_tail(), answers);
+}
+
+void TestCameraProbes::windowsAndTailNeedTheirSize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("answers");
+
+    QTest::newRow("900,000 bytes: no window fits, no tail start") << qint64(900000) << false;
+    QTest::newRow("10,000,000 bytes") << qint64(10000000) << true;
+}
+
+void TestCameraProbes::windowsAndTailNeedTheirSize()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, answers);
+    // The signatures of steps 4, 23 and 15 where each would be found in a large enough file.
+    QVERIFY(!make(QStringLiteral("FILE0001.MP4"), size,
+                  {{1000, QByteArray("PNDM\0\0\0\0", 8)},
+                   {2000, miofive_table(0)},
+                   {2018, "skip"},
+                   {size - 200, "GPS INFORMATION"}})
+                 .isEmpty());
+    QCOMPARE(probe_pndm(nullptr), answers);
+    QCOMPARE(probe_miofive_gps_box(nullptr), answers);
+    QCOMPARE(probe_gps_information_tail(), answers);
+}
+
+void TestCameraProbes::noProbeAnswersWithoutContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("bytes"); // -1: no file
+
+    // Names that let every name test pass, so only the content can refuse.
+    const QStringList names{"VDO_0001.mp4", "VDO_0002.MOV", "2023_0101_120000_F.TS", "20230101_120000_FK.TS"};
+    for (const QString &name : names) {
+        QTest::newRow(qPrintable(name + " missing")) << name << -1;
+        QTest::newRow(qPrintable(name + " empty")) << name << 0;
+        QTest::newRow(qPrintable(name + " 3 bytes")) << name << 3;
+    }
+}
+
+void TestCameraProbes::noProbeAnswersWithoutContent()
+{
+    QFETCH(QString, name);
+    QFETCH(int, bytes);
+    const QString path = make(name, qMax(bytes, 0), {{0, QByteArray("GPS").left(qMax(bytes, 0))}});
+    QVERIFY(!path.isEmpty());
+    if (bytes < 0)
+        QVERIFY(QFile::remove(path));
+    for (const ChainStep &step : chain_order())
+        QVERIFY2(step.probe(nullptr) == 0, step.name);
+}
+
+QTEST_GUILESS_MAIN(TestCameraProbes)
+#include "tst_camera_probes.moc"
