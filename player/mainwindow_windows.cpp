@@ -10,6 +10,7 @@
 #include "default_placement.h"
 #include "graph_dialog.h"
 #include "map_dialog.h"
+#include "screen_areas.h"
 #include "settings_file.h"
 #include "shared_tables.h"
 #include "static_tables.h"
@@ -129,6 +130,8 @@ void MainWindow::restore_main_window_state()
     move(firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint());
     syncMoveGuard = false;
     settings->endGroup();
+    // A place on a monitor that is no longer there is out of reach.
+    keep_on_screens(this);
     config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();
     ui->arrangeWindowsAction->setChecked(config.syncWindows);
     update_sync_icons(config.syncWindows);
