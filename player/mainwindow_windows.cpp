@@ -126,10 +126,12 @@ void MainWindow::restore_main_window_state()
     std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QStringLiteral("mainWindow"));
     resize(firstRun ? defaultSize : settings->value(QStringLiteral("size"), defaultSize).toSize());
+    const QPoint place = firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint();
     syncMoveGuard = true;
-    move(firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint());
+    move(place);
     syncMoveGuard = false;
     settings->endGroup();
+    place_frame_once_framed(this, place);
     // A place on a monitor that is no longer there is out of reach.
     keep_on_screens(this);
     config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();

@@ -106,10 +106,12 @@ void myDialog::restore_geometry()
     else
         resize(settings->value(QStringLiteral("size"), kFallbackDialogSize).toSize());
 
+    const QPoint place = is_first_run() ? defaultPos : pos;
     syncMoveGuard = true;
-    move(is_first_run() ? defaultPos : pos);
+    move(place);
     syncMoveGuard = false;
     settings->endGroup();
+    place_frame_once_framed(this, place);
     // A place on a monitor that is no longer there (or left of or above the screens, which
     // the test above lets through) is out of reach.
     keep_on_screens(this);

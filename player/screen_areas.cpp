@@ -9,7 +9,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 int title_bar_height(const QWidget *window, Qt::WindowFlags flags)
 {
@@ -60,4 +63,28 @@ void keep_on_screens(QWidget *window)
     syncMoveGuard = true;
     window->move(pos);
     syncMoveGuard = false;
+}
+
+void place_frame_once_framed(QWidget *window, const QPoint &framePos)
+{
+    const auto framed = [window] { return window->frameGeometry().size() != window->size(); };
+    if (framed())
+        return;
+    auto *timer = new QTimer(window);
+    timer->setInterval(50);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, window, [window, framePos, framed, timer, ticks] {
+        if (framed()) {
+            // Only the misplacement itself is mended; a window moved meanwhile stays.
+            if (window->geometry().topLeft() == framePos && window->pos() != framePos) {
+                syncMoveGuard = true;
+                window->move(framePos);
+                syncMoveGuard = false;
+            }
+            timer->deleteLater();
+        } else if (++*ticks >= 40 || !window->isVisible()) {
+            timer->deleteLater();
+        }
+    });
+    timer->start();
 }

@@ -27,3 +27,10 @@ void compute_default_placement(const QWidget *window);
 // Moves a top-level window whose frame lies on no screen back onto the nearest one; a
 // window that is reachable stays where it is. Moves under syncMoveGuard.
 void keep_on_screens(QWidget *window);
+
+// A window that X11 has not framed yet takes a position as its client's, so its title bar
+// lands a title-bar height above (off the screen, or under a panel, for a window placed at
+// the top). Called right after moving the window's frame to framePos: when the window is
+// not framed yet, watches it for up to two seconds and, once framed with its client where
+// the frame should be, moves the frame there (under syncMoveGuard).
+void place_frame_once_framed(QWidget *window, const QPoint &framePos);

@@ -143,8 +143,7 @@ private slots:
         mainWin = window.get();
         // On a first run every show would put a companion window back at its default place.
         firstRun = false;
-        config.dashboardVertical = false;
-        window->rebuild_dashboard(false);
+        QVERIFY(!config.dashboardVertical);
         QVERIFY(show_all_framed());
     }
 
@@ -161,6 +160,21 @@ private slots:
                 windowManager.kill();
                 windowManager.waitForFinished(3000);
             }
+        }
+    }
+
+    // The first run puts each window's frame, title bar included, at its default place:
+    // X11 takes a position given before the window is framed as the client's.
+    void first_run_places_the_frames_at_their_rows()
+    {
+        const struct {
+            QWidget *w;
+            int row;
+        } places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard}, {mapWin, PlacementMap},
+                      {graphWin, PlacementGraph}, {controlCenterWin, PlacementControlCenter}};
+        for (const auto &p : places) {
+            const QPoint row(defaultPlacementTable[p.row][0], defaultPlacementTable[p.row][1]);
+            QTRY_COMPARE(p.w->frameGeometry().topLeft(), row);
         }
     }
 
@@ -189,7 +203,9 @@ private slots:
         // Let every move the window manager reports arrive.
         settle();
         for (QWidget *w : companions())
-            QVERIFY2(w->pos() == before[w] + (locked ? delta : QPoint()), qPrintable(w->windowTitle()));
+            QVERIFY2(w->pos() == before[w] + (locked ? delta : QPoint()),
+                     qPrintable(QStringLiteral("%1 at %2,%3, was at %4,%5").arg(w->windowTitle())
+                                    .arg(w->pos().x()).arg(w->pos().y()).arg(before[w].x()).arg(before[w].y())));
 
         set_lock(false);
         controlCenterWin->show();
