@@ -28,7 +28,7 @@ namespace {
 QSize decoration_of(const QWidget *w, const QWidget *reference)
 {
     const QSize own = w->frameGeometry().size() - w->size();
-    if (!own.isEmpty() || !reference)
+    if (own.width() > 0 || own.height() > 0 || !reference)
         return own;
     return reference->frameGeometry().size() - reference->size();
 }
