@@ -13,6 +13,7 @@
 #include "graph_dialog.h"
 #include "map_dialog.h"
 #include "screen_areas.h"
+#include "shared_tables.h"
 #include "window_effects.h"
 #include "window_pointers.h"
 
@@ -92,7 +93,9 @@ void MainWindow::rebuild_dashboard(bool vertical)
 void MainWindow::animate_window(QWidget *w, int x, int y, int width, int height)
 {
     const QPointer<QWidget> window(w);
-    if (!window)
+    // The animation serves events: the program may have begun to close meanwhile, and a
+    // closed companion window must not come back.
+    if (!window || closingDown)
         return;
     const QPoint start = window->pos();
     // From the client size, so that the first step does not jump by the frame.
@@ -101,7 +104,7 @@ void MainWindow::animate_window(QWidget *w, int x, int y, int width, int height)
     window->raise();
     // Every target is a real position (a screen's corner may well be 0, 0); a size of 0 x 0
     // means "move only".
-    for (int i = 0; i <= kCleanupAnimationSteps && window; ++i) {
+    for (int i = 0; i <= kCleanupAnimationSteps && window && !closingDown; ++i) {
         window->move(animation_value(start.x(), x, i), animation_value(start.y(), y, i));
         if (width != 0 || height != 0)
             window->resize(animation_value(startSize.width(), width, i),

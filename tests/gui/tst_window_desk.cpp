@@ -355,6 +355,31 @@ private slots:
         QVERIFY(dataWin && dataWin->isVisible());
         QCOMPARE(dataWin->windowTitle(), QStringLiteral("Dashboard"));
     }
+
+    // Quitting while Clean Up is still animating: the windows the close routine hid stay
+    // hidden, and the rest of the animation is dropped. (Closes the main window: last.)
+    void quitting_during_clean_up_leaves_the_windows_closed()
+    {
+        QVERIFY(show_all_framed());
+        QVERIFY(move_and_wait(window.get(), QPoint(320, 240)));
+        window->resize(1000, 380);
+        QTRY_COMPARE(window->size(), QSize(1000, 380));
+        controlCenterWin->resize(controlCenterWin->minimumSizeHint().width(), 300);
+        QVERIFY(move_and_wait(dataWin, QPoint(900, 760)));
+        QVERIFY(move_and_wait(controlCenterWin, QPoint(10, 640)));
+        settle();
+        const QList<QWidget *> shown = companions();
+        const QPoint mapBefore = mapWin->pos();
+
+        // During the dashboard's animation, the first of four.
+        QTimer::singleShot(100, window.get(), &MainWindow::file_close_slot);
+        window->cleanup_windows_slot();
+        QVERIFY(closingDown);
+        QTest::qWait(300);
+        for (QWidget *w : shown)
+            QVERIFY2(!w->isVisible(), qPrintable(w->windowTitle()));
+        QCOMPARE(shown[1]->pos(), mapBefore);
+    }
 };
 
 int main(int argc, char **argv)
