@@ -12,8 +12,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
 int title_bar_height(const QWidget *window, Qt::WindowFlags flags)
 {
     QStyle *style = window ? window->style() : QApplication::style();
@@ -72,8 +70,7 @@ void place_frame_once_framed(QWidget *window, const QPoint &framePos)
         return;
     auto *timer = new QTimer(window);
     timer->setInterval(50);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, window, [window, framePos, framed, timer, ticks] {
+    QObject::connect(timer, &QTimer::timeout, window, [window, framePos, framed, timer, ticks = 0]() mutable {
         if (framed()) {
             // Only the misplacement itself is mended; a window moved meanwhile stays.
             if (window->geometry().topLeft() == framePos && window->pos() != framePos) {
@@ -81,10 +78,11 @@ void place_frame_once_framed(QWidget *window, const QPoint &framePos)
                 window->move(framePos);
                 syncMoveGuard = false;
             }
-            timer->deleteLater();
-        } else if (++*ticks >= 40 || !window->isVisible()) {
-            timer->deleteLater();
+        } else if (++ticks < 40 && window->isVisible()) {
+            return;
         }
+        timer->stop();
+        timer->deleteLater();
     });
     timer->start();
 }
