@@ -16,7 +16,7 @@ packages=(
   qtkeychain-qt5-dev libgeographiclib-dev proj-data
   ffmpeg libexiv2-dev exiv2 libimage-exiftool-perl
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  libjs-leaflet pulseaudio xvfb xauth fonts-dejavu-core
+  libjs-leaflet pulseaudio xvfb xauth openbox fonts-dejavu-core
   gpsbabel libxml2-utils
 )
 

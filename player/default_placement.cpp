@@ -1,11 +1,6 @@
 #include "default_placement.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
-#include <QWidget>
+#include <QRect>
 
 const QStringList defaultPlacementNames = {
     QStringLiteral("dataDialogHoriz"), QStringLiteral("dataDialogVert"), QStringLiteral("mapDialog"),
@@ -23,10 +18,10 @@ int default_placement_row(const QString &objectName)
     return index < 0 ? -1 : kRowOfName[index];
 }
 
-void compute_default_placement(int width, int height, int titleBarHeight)
+void compute_default_placement(const QRect &available, int titleBarHeight)
 {
-    const int W = width;
-    const int H = height;
+    const int W = available.width();
+    const int H = available.height();
     const int T = titleBarHeight;
     const int A = static_cast<int>(0.75 * W);
     const int F = static_cast<int>(0.2 * H);
@@ -41,25 +36,10 @@ void compute_default_placement(int width, int height, int titleBarHeight)
         {0, H - strip, A - dashboardWidth, strip - 2 * T},          // graph window
         {A, 0, W - A, F - T},                                       // control center
     };
-    for (int r = 0; r < kDefaultPlacementRows; ++r)
-        for (int c = 0; c < 4; ++c)
-            defaultPlacementTable[r][c] = rows[r][c];
-}
-
-int title_bar_height(const QWidget *window)
-{
-    QStyle *style = window ? window->style() : QApplication::style();
-    if (!style)
-        return 0;
-    QStyleOptionTitleBar option;
-    option.titleBarFlags = Qt::Window;
-    option.titleBarState = 1;
-    return style->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
-}
-
-void compute_default_placement(const QWidget *window)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->availableGeometry().size() : QSize();
-    compute_default_placement(area.width(), area.height(), title_bar_height(window));
+    for (int r = 0; r < kDefaultPlacementRows; ++r) {
+        defaultPlacementTable[r][0] = available.x() + rows[r][0];
+        defaultPlacementTable[r][1] = available.y() + rows[r][1];
+        defaultPlacementTable[r][2] = rows[r][2];
+        defaultPlacementTable[r][3] = rows[r][3];
+    }
 }

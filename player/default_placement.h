@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-class QWidget;
+class QRect;
 
 constexpr int kDefaultPlacementRows = 5;
 enum DefaultPlacementRow : int {
@@ -23,13 +23,7 @@ extern int defaultPlacementTable[kDefaultPlacementRows][4];
 // row), or -1 for a window without one.
 int default_placement_row(const QString &objectName);
 
-// Fills defaultPlacementTable for an available screen area of width x height pixels and a
-// title bar of titleBarHeight pixels. Coordinates start at 0, not at the area's origin.
-void compute_default_placement(int width, int height, int titleBarHeight);
-
-// The title-bar height that window's style reports (the application style when null).
-int title_bar_height(const QWidget *window);
-
-// Fills defaultPlacementTable from the primary screen's available area and the title-bar
-// height of window's style.
-void compute_default_placement(const QWidget *window);
+// Fills defaultPlacementTable for the available area of a screen (the screen less its panels)
+// and a title bar of titleBarHeight pixels. The rows start at the area's origin, so no
+// window lands under a panel at the top or the left.
+void compute_default_placement(const QRect &available, int titleBarHeight);

@@ -44,6 +44,10 @@ public:
     void save_pip_geometry();
     void read_window_visibility(bool *graph, bool *map, bool *dashboard, bool *controlCenter);
     void update_sync_icons(bool locked);
+    // The dashboard created again in the given orientation (mainwindow_desk.cpp), and the
+    // short move (and, with a non-zero size, resize) animation of "Clean Up".
+    void rebuild_dashboard(bool vertical);
+    void animate_window(QWidget *w, int x, int y, int width, int height);
     void get_newest_version(bool automatic);
     void save_window_state();
     void restore_main_window_state();
@@ -248,6 +252,8 @@ private:
     bool automaticVersionCheck = false;
 
     bool autoloadConsidered = false;
+    // "Clean Up" or "Reset All Window Positions" is under way.
+    bool arrangingWindows = false;
     int refreshTimerId = 0;
     int fastTimerId = 0;
     int dashTimerId = 0;

@@ -1,4 +1,5 @@
-// The Help menu's dialogs: the update check with its version history, About and Shortcuts.
+// The Help menu: the update check with its version history, About, Shortcuts and the user's
+// manual.
 
 #include "mainwindow.h"
 
@@ -11,9 +12,12 @@
 #include "version_history_dialog.h"
 #include "web_services.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <QUrl>
 
 void MainWindow::about_slot()
 {
@@ -23,6 +27,18 @@ void MainWindow::about_slot()
 void MainWindow::shortcuts_slot()
 {
     (new shortcutsDialog(this))->exec_and_delete(true);
+}
+
+void MainWindow::show_users_manual_slot()
+{
+    const QString path = resourcesDir + QLatin1Char('/') + userManualFileName;
+    if (QFileInfo::exists(path)) {
+        // Made from the path, so that a folder name with "#" or "%" still names the file.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
+    }
+    QMessageBox::information(this, appTitle, tr("Could not find User's Manual PDF file: ") + path,
+                             QMessageBox::Ok);
 }
 
 void MainWindow::get_newest_version_slot()

@@ -10,6 +10,7 @@
 #include "default_placement.h"
 #include "graph_dialog.h"
 #include "map_dialog.h"
+#include "screen_areas.h"
 #include "settings_file.h"
 #include "shared_tables.h"
 #include "static_tables.h"
@@ -125,10 +126,14 @@ void MainWindow::restore_main_window_state()
     std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QStringLiteral("mainWindow"));
     resize(firstRun ? defaultSize : settings->value(QStringLiteral("size"), defaultSize).toSize());
+    const QPoint place = firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint();
     syncMoveGuard = true;
-    move(firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint());
+    move(place);
     syncMoveGuard = false;
     settings->endGroup();
+    place_frame_once_framed(this, place);
+    // A place on a monitor that is no longer there is out of reach.
+    keep_on_screens(this);
     config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();
     ui->arrangeWindowsAction->setChecked(config.syncWindows);
     update_sync_icons(config.syncWindows);

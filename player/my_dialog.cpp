@@ -3,6 +3,7 @@
 #include "configuration.h"
 #include "default_placement.h"
 #include "program_paths.h"
+#include "screen_areas.h"
 #include "static_tables.h"
 #include "window_forwarders.h"
 
@@ -105,10 +106,15 @@ void myDialog::restore_geometry()
     else
         resize(settings->value(QStringLiteral("size"), kFallbackDialogSize).toSize());
 
+    const QPoint place = is_first_run() ? defaultPos : pos;
     syncMoveGuard = true;
-    move(is_first_run() ? defaultPos : pos);
+    move(place);
     syncMoveGuard = false;
     settings->endGroup();
+    place_frame_once_framed(this, place);
+    // A place on a monitor that is no longer there (or left of or above the screens, which
+    // the test above lets through) is out of reach.
+    keep_on_screens(this);
 }
 
 void myDialog::exec_and_delete(bool fixedSize)

@@ -24,8 +24,13 @@ void move_synced_windows(QMoveEvent *event, int mover)
     const QPoint delta = event->pos() - event->oldPos();
     QWidget *const windows[] = {mainWin, dataWin, mapWin, graphWin, controlCenterWin};
     for (int id = 0; id < 5; ++id) {
-        if (id != mover && windows[id])
-            windows[id]->move(windows[id]->pos() + delta);
+        if (id == mover || !windows[id])
+            continue;
+        windows[id]->move(windows[id]->pos() + delta);
+        // A hidden companion window puts back its stored place when it is shown again; the
+        // stored place must be the one it was moved to.
+        if (auto *dialog = qobject_cast<myDialog *>(windows[id]); dialog && !dialog->isVisible())
+            dialog->save_geometry();
     }
     syncMoveGuard = false;
 }

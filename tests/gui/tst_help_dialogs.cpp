@@ -7,6 +7,7 @@
 #include "fake_credential_backend.h"
 #include "mainwindow.h"
 #include "private_temp.h"
+#include "program_paths.h"
 #include "settings_sandbox.h"
 #include "shortcuts_dialog.h"
 #include "static_tables.h"
@@ -328,6 +329,40 @@ private slots:
         const QString shown = dialog.ui->textBrowser->toPlainText();
         QCOMPARE(shown.count(QStringLiteral("Version 5.0.")), 3);
         QVERIFY(shown.size() < 2 * text.size() + 1000);
+    }
+
+    // The manual opens from the resource folder through the desktop, addressed as a local
+    // file; when it is not there, the notice names the full path that was looked up.
+    void users_manual_opens_from_the_resource_folder()
+    {
+        CatchAddresses addresses;
+        config.newVersionCheck = false;
+        MainWindow window;
+        QAction *manual = window.findChild<QAction *>("manualAction");
+        const QString path = resources_path() + QLatin1Char('/') + userManualFileName;
+        const QByteArray marker = "a stand-in manual written by the Help menu test";
+        QFile file(path);
+        // One left behind by an interrupted run of this test.
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == marker)
+            QFile::remove(path);
+        file.close();
+        if (QFile::exists(path))
+            QSKIP("A real manual lies in the resource folder; this test only writes a stand-in.");
+
+        QList<SeenModal> seen = modals_during([&] { manual->trigger(); }, [&seen] { return true; });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, appTitle);
+        QCOMPARE(seen[0].text, QStringLiteral("Could not find User's Manual PDF file: ") + path);
+        QVERIFY(addresses.catcher.urls.isEmpty());
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(marker);
+        file.close();
+        seen = modals_during([&] { manual->trigger(); }, [&addresses] { return !addresses.catcher.urls.isEmpty(); });
+        QFile::remove(path);
+        QVERIFY(seen.isEmpty());
+        QCOMPARE(addresses.catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        window.close();
     }
 
     void update_check_end_to_end()

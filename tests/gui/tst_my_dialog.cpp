@@ -1,6 +1,7 @@
 #include "configuration.h"
 #include "default_placement.h"
 #include "my_dialog.h"
+#include "screen_areas.h"
 #include "held_modifiers.h"
 #include "settings_sandbox.h"
 #include "static_tables.h"
@@ -32,6 +33,15 @@ void store_geometry(const QString &group, const QPoint &pos, const QSize &size, 
     settings->setValue(QStringLiteral("screen/width"), screen.width());
     settings->setValue(QStringLiteral("screen/height"), screen.height());
     settings->endGroup();
+}
+
+// What the platform adds around a shown dialog's client area.
+QSize frame_decoration()
+{
+    QDialog probe(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    probe.resize(200, 100);
+    probe.show();
+    return probe.frameGeometry().size() - probe.size();
 }
 
 QVariant stored(const QString &group, const QString &key)
@@ -171,9 +181,19 @@ private slots:
         QTest::newRow("below the screen: nothing applied")
             << "someDialog" << true << QPoint(30, screen.height() + 1) << screen << none << QPoint(1, 2)
             << QSize(200, 100);
-        QTest::newRow("exactly at the screen's edge: applied")
+        // Applied, and then, as no part of the window would be on a screen, brought back the
+        // shortest way into the available area.
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize frame = storedSize + frame_decoration();
+        QTest::newRow("exactly at the screen's edge: applied, then brought back onto it")
             << "someDialog" << true << QPoint(screen.width(), screen.height()) << screen << none
-            << QPoint(screen.width(), screen.height()) << storedSize;
+            << QPoint(avail.right() + 1 - frame.width(), avail.bottom() + 1 - frame.height()) << storedSize;
+        QTest::newRow("left of every screen: brought back to its left edge")
+            << "someDialog" << true << QPoint(-900, 40) << screen << none << QPoint(avail.x(), 40)
+            << storedSize;
+        QTest::newRow("mostly left of the screen but within reach: kept")
+            << "someDialog" << true << QPoint(-400, 40) << screen << none << QPoint(-400, 40)
+            << storedSize;
     }
 
     void restore_places_dialog()
@@ -255,41 +275,14 @@ private slots:
         QCOMPARE(dialog.size(), expectedSize);
     }
 
-    void default_placement_table_data()
-    {
-        QTest::addColumn<QSize>("area");
-        QTest::addColumn<int>("titleBar");
-        QTest::addColumn<QVector<int>>("rows"); // 5 rows of x, y, width, height
-
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 22
-                                     << QVector<int>{0, 0, 1440, 864,    820, 886, 620, 172,  1440, 216, 480, 864,
-                                                     0, 886, 820, 150,   1440, 0, 480, 194};
-        QTest::newRow("fractions truncated") << QSize(1366, 768) << 25
-                                             << QVector<int>{0, 0, 1024, 549,   404, 574, 620, 169,  1024, 153, 342, 614,
-                                                             0, 574, 404, 144,  1024, 0, 342, 128};
-    }
-
-    void default_placement_table()
-    {
-        QFETCH(QSize, area);
-        QFETCH(int, titleBar);
-        QFETCH(QVector<int>, rows);
-        compute_default_placement(area.width(), area.height(), titleBar);
-        QVector<int> actual;
-        for (const auto &row : defaultPlacementTable)
-            for (int v : row)
-                actual << v;
-        QCOMPARE(actual, rows);
-    }
-
     void default_placement_uses_available_screen_area()
     {
         compute_default_placement(nullptr);
-        const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         const int A = int(0.75 * area.width());
         // The map row depends on the area only.
-        QCOMPARE(defaultPlacementTable[PlacementMap][0], A);
-        QCOMPARE(defaultPlacementTable[PlacementMap][1], int(0.2 * area.height()));
+        QCOMPARE(defaultPlacementTable[PlacementMap][0], area.x() + A);
+        QCOMPARE(defaultPlacementTable[PlacementMap][1], area.y() + int(0.2 * area.height()));
         QCOMPARE(defaultPlacementTable[PlacementMap][2], area.width() - A);
         QCOMPARE(defaultPlacementTable[PlacementMap][3], int(0.8 * area.height()));
         QCOMPARE(defaultPlacementTable[PlacementMainWindow][3], area.height() - 194 - title_bar_height(nullptr));

@@ -1,0 +1,88 @@
+#include "screen_areas.h"
+
+#include "default_placement.h"
+#include "my_dialog.h"
+#include "window_rescue.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <QWidget>
+
+int title_bar_height(const QWidget *window, Qt::WindowFlags flags)
+{
+    QStyle *style = window ? window->style() : QApplication::style();
+    if (!style)
+        return 0;
+    QStyleOptionTitleBar option;
+    option.titleBarFlags = flags;
+    option.titleBarState = 1;
+    return style->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
+}
+
+QRect available_area_of(const QWidget *window)
+{
+    const QScreen *screen = nullptr;
+    if (window)
+        screen = QGuiApplication::screenAt(window->frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QVector<QRect> available_screen_areas()
+{
+    QVector<QRect> areas;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            areas << screen->availableGeometry();
+    }
+    return areas;
+}
+
+void compute_default_placement(const QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    compute_default_placement(screen ? screen->availableGeometry() : QRect(), title_bar_height(window));
+}
+
+void keep_on_screens(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QPoint pos = position_on_screens(frame, available_screen_areas());
+    if (pos == frame.topLeft())
+        return;
+    syncMoveGuard = true;
+    window->move(pos);
+    syncMoveGuard = false;
+}
+
+void place_frame_once_framed(QWidget *window, const QPoint &framePos)
+{
+    const auto framed = [window] { return window->frameGeometry().size() != window->size(); };
+    if (framed())
+        return;
+    auto *timer = new QTimer(window);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, window, [window, framePos, framed, timer, ticks = 0]() mutable {
+        if (framed()) {
+            // Only the misplacement itself is mended; a window moved meanwhile stays.
+            if (window->geometry().topLeft() == framePos && window->pos() != framePos) {
+                syncMoveGuard = true;
+                window->move(framePos);
+                syncMoveGuard = false;
+            }
+        } else if (++ticks < 40 && window->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}

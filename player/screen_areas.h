@@ -1,0 +1,36 @@
+#pragma once
+// What the screens offer the windows: the available areas (a screen less its panels) and
+// the title-bar height, read from the window system for the placement arithmetic of
+// default_placement.h, cleanup_layout.h and window_rescue.h.
+
+#include <QRect>
+#include <QVector>
+#include <Qt>
+
+class QWidget;
+
+// The title-bar height that window's style reports for a title bar of the given window
+// flags (the application style when window is null).
+int title_bar_height(const QWidget *window, Qt::WindowFlags flags = Qt::Window);
+
+// The available area of the screen that holds the window's centre (the primary screen when
+// none does, or when window is null).
+QRect available_area_of(const QWidget *window);
+
+// The available areas of every screen, the primary screen's first.
+QVector<QRect> available_screen_areas();
+
+// Fills defaultPlacementTable from the primary screen's available area and the title-bar
+// height of window's style.
+void compute_default_placement(const QWidget *window);
+
+// Moves a top-level window whose frame lies on no screen back onto the nearest one; a
+// window that is reachable stays where it is. Moves under syncMoveGuard.
+void keep_on_screens(QWidget *window);
+
+// A window that X11 has not framed yet takes a position as its client's, so its title bar
+// lands a title-bar height above (off the screen, or under a panel, for a window placed at
+// the top). Called right after moving the window's frame to framePos: when the window is
+// not framed yet, watches it for up to two seconds and, once framed with its client where
+// the frame should be, moves the frame there (under syncMoveGuard).
+void place_frame_once_framed(QWidget *window, const QPoint &framePos);

@@ -1,0 +1,393 @@
+// The desk under a real window manager: the companion windows moving in step with the main
+// window, "Clean Up", "Reset All Window Positions" and the dashboard built again in the other
+// orientation. The offscreen platform cannot move windows, so this test runs on a virtual X
+// display (ctest starts it through xvfb-run) and starts openbox there itself; without either
+// it skips.
+
+#include "cleanup_layout.h"
+#include "configuration.h"
+#include "control_center_dialog.h"
+#include "data_dialog.h"
+#include "default_placement.h"
+#include "fake_credential_backend.h"
+#include "graph_dialog.h"
+#include "mainwindow.h"
+#include "map_dialog.h"
+#include "qc_gauge_items.h"
+#include "qc_gauge_widget.h"
+#include "screen_areas.h"
+#include "settings_sandbox.h"
+#include "shared_tables.h"
+#include "ui_mainwindow.h"
+#include "window_pointers.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+namespace {
+
+// A window manager frames a window some moments after it is shown.
+bool framed(const QWidget *w)
+{
+    return w->frameGeometry().size() != w->size();
+}
+
+QString rect_text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QcNeedleItem *needle_of(dataDialog *dashboard)
+{
+    for (QcItem *item : dashboard->findChild<QcGaugeWidget *>()->items())
+        if (auto *needle = qobject_cast<QcNeedleItem *>(item))
+            return needle;
+    return nullptr;
+}
+
+} // namespace
+
+class WindowDeskTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcess windowManager;
+    std::unique_ptr<SettingsSandbox> sandbox;
+    std::unique_ptr<MainWindow> window;
+
+    Ui_MainWindow *ui() const { return window->form(); }
+
+    QList<QWidget *> companions() const { return {dataWin, mapWin, graphWin, controlCenterWin}; }
+
+    void set_lock(bool on)
+    {
+        ui()->arrangeWindowsAction->setChecked(on);
+        window->sync_windows_slot();
+        QCOMPARE(config.syncWindows, on);
+    }
+
+    // Shows every window and waits until the window manager has framed each one.
+    bool show_all_framed()
+    {
+        window->show();
+        for (QWidget *w : companions())
+            w->show();
+        const QList<QWidget *> all = companions() << window.get();
+        for (QWidget *w : all)
+            if (!QTest::qWaitFor([w] { return framed(w); }, 5000))
+                return false;
+        settle();
+        return true;
+    }
+
+    // Waits until no window has moved or changed size for 300 ms (at most 5 s): the window
+    // manager frames and places a window that was just shown in a few steps.
+    void settle() const
+    {
+        const QList<QWidget *> all = companions() << window.get();
+        const auto frames = [all] {
+            QVector<QRect> r;
+            for (QWidget *w : all)
+                r << w->frameGeometry();
+            return r;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        QVector<QRect> last = frames();
+        while (clock.elapsed() < 5000) {
+            QTest::qWait(300);
+            const QVector<QRect> now = frames();
+            if (now == last)
+                return;
+            last = now;
+        }
+    }
+
+    // Moves a window and waits until the window manager has placed it there.
+    static bool move_and_wait(QWidget *w, const QPoint &framePos)
+    {
+        w->move(framePos);
+        return QTest::qWaitFor([w, framePos] { return w->frameGeometry().topLeft() == framePos; }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("Needs an X display: run through ctest, which starts this test under xvfb-run.");
+        windowManager.setProgram(QStringLiteral("openbox"));
+        windowManager.setArguments({QStringLiteral("--sm-disable")});
+        windowManager.start();
+        if (!windowManager.waitForStarted(5000))
+            QSKIP("No window manager: openbox could not be started (Debian package \"openbox\").");
+        // The window manager is ready once it frames a new window; one shown before it took
+        // over the display may stay unframed, so each try shows a fresh one.
+        bool ready = false;
+        for (int attempt = 0; attempt < 10 && !ready; ++attempt) {
+            QWidget probe;
+            probe.resize(200, 100);
+            probe.show();
+            ready = QTest::qWaitFor([&probe] { return framed(&probe); }, 1000);
+        }
+        if (!ready)
+            QSKIP("No window manager: openbox did not frame a window within 10 s.");
+
+        QStandardPaths::setTestModeEnabled(true);
+        sandbox = std::make_unique<SettingsSandbox>();
+        install_fake_credential_backend();
+        config = Configuration();
+        window = std::make_unique<MainWindow>();
+        mainWin = window.get();
+        // On a first run every show would put a companion window back at its default place.
+        firstRun = false;
+        QVERIFY(!config.dashboardVertical);
+        QVERIFY(show_all_framed());
+    }
+
+    void cleanupTestCase()
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        mainWin = nullptr;
+        if (windowManager.state() != QProcess::NotRunning) {
+            windowManager.terminate();
+            if (!windowManager.waitForFinished(3000)) {
+                windowManager.kill();
+                windowManager.waitForFinished(3000);
+            }
+        }
+    }
+
+    // The first run puts each window's frame, title bar included, at its default place:
+    // X11 takes a position given before the window is framed as the client's.
+    void first_run_places_the_frames_at_their_rows()
+    {
+        const struct {
+            QWidget *w;
+            int row;
+        } places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard}, {mapWin, PlacementMap},
+                      {graphWin, PlacementGraph}, {controlCenterWin, PlacementControlCenter}};
+        for (const auto &p : places) {
+            const QPoint row(defaultPlacementTable[p.row][0], defaultPlacementTable[p.row][1]);
+            QTRY_COMPARE(p.w->frameGeometry().topLeft(), row);
+        }
+    }
+
+    // With the lock on, every other window follows the main window by the same distance (a
+    // hidden one too, and it comes back there when shown); with the lock off, none moves.
+    void windows_move_in_step_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("lock on") << true;
+        QTest::newRow("lock off") << false;
+    }
+    void windows_move_in_step()
+    {
+        QFETCH(bool, locked);
+        QVERIFY(show_all_framed());
+        set_lock(false);
+        QVERIFY(move_and_wait(window.get(), QPoint(300, 250)));
+        controlCenterWin->hide();
+        QMap<QWidget *, QPoint> before;
+        for (QWidget *w : companions())
+            before[w] = w->pos();
+
+        set_lock(locked);
+        const QPoint delta(40, 30);
+        QVERIFY(move_and_wait(window.get(), QPoint(300, 250) + delta));
+        // Let every move the window manager reports arrive.
+        settle();
+        for (QWidget *w : companions())
+            QVERIFY2(w->pos() == before[w] + (locked ? delta : QPoint()),
+                     qPrintable(QStringLiteral("%1 at %2,%3, was at %4,%5").arg(w->windowTitle())
+                                    .arg(w->pos().x()).arg(w->pos().y()).arg(before[w].x()).arg(before[w].y())));
+
+        set_lock(false);
+        controlCenterWin->show();
+        QTRY_COMPARE(controlCenterWin->pos(), before[controlCenterWin] + (locked ? delta : QPoint()));
+    }
+
+    // Clean Up arranges the dashboard and graph window above or below the main window and
+    // the control center and map beside it, each where the arithmetic puts it, inside the
+    // available area; the lock goes off.
+    void clean_up_places_each_window_at_its_target()
+    {
+        QVERIFY(show_all_framed());
+        set_lock(false);
+        // Room for the control center on the left only.
+        QVERIFY(move_and_wait(window.get(), QPoint(320, 240)));
+        window->resize(1000, 380);
+        QTRY_COMPARE(window->size(), QSize(1000, 380));
+        controlCenterWin->resize(controlCenterWin->minimumSizeHint().width(), 300);
+        // Dashboard below right, control center left and low, the others anywhere.
+        QVERIFY(move_and_wait(dataWin, QPoint(900, 760)));
+        QVERIFY(move_and_wait(controlCenterWin, QPoint(10, 640)));
+        QVERIFY(move_and_wait(graphWin, QPoint(30, 20)));
+        QVERIFY(move_and_wait(mapWin, QPoint(1100, 30)));
+        settle();
+        QVERIFY(controlCenterWin->frameGeometry().width() <= 320);
+        set_lock(true);
+
+        CleanupWindows before;
+        before.main = window->frameGeometry();
+        before.dashboard = dataWin->frameGeometry();
+        before.controlCenter = controlCenterWin->frameGeometry();
+        before.available = available_area_of(window.get());
+        const CleanupTargets t = cleanup_targets(before);
+        QCOMPARE(int(t.failure), int(CleanupFailure::None));
+        QVERIFY(!t.dashboardAbove && !t.dashboardLeft && t.controlCenterLeft && !t.controlCenterTop);
+
+        window->cleanup_windows_slot();
+        QVERIFY(!config.syncWindows);
+        QVERIFY(!ui()->arrangeWindowsAction->isChecked());
+        QTRY_COMPARE(dataWin->frameGeometry().topLeft(), t.dashboard);
+        QTRY_COMPARE(graphWin->frameGeometry(), t.graph);
+        QTRY_COMPARE(controlCenterWin->frameGeometry().topLeft(), t.controlCenter);
+        QTRY_COMPARE(mapWin->frameGeometry(), t.map);
+        QCOMPARE(window->frameGeometry(), before.main);
+        for (QWidget *w : companions()) {
+            QVERIFY2(w->isVisible(), qPrintable(w->windowTitle()));
+            QVERIFY2(before.available.contains(w->frameGeometry()), qPrintable(rect_text(w->frameGeometry())));
+            QVERIFY2(!w->frameGeometry().intersects(before.main), qPrintable(w->windowTitle()));
+        }
+    }
+
+    // A main window too tall for the dashboard above or below: the notice, no window moves,
+    // and a vertical dashboard is vertical again afterwards.
+    void clean_up_refuses_a_too_tall_main_window()
+    {
+        QVERIFY(show_all_framed());
+        window->dashboard_vert_slot();
+        QTRY_VERIFY(framed(dataWin));
+        const QRect avail = available_area_of(window.get());
+        QVERIFY(move_and_wait(window.get(), avail.topLeft() + QPoint(200, 100)));
+        window->resize(900, avail.height() - 200);
+        QTRY_COMPARE(window->size(), QSize(900, avail.height() - 200));
+        settle();
+        QMap<QWidget *, QRect> before;
+        for (QWidget *w : {static_cast<QWidget *>(mapWin), static_cast<QWidget *>(graphWin),
+                           static_cast<QWidget *>(controlCenterWin)})
+            before[w] = w->frameGeometry();
+
+        window->cleanup_windows_slot();
+        QTRY_VERIFY(dataWin && dataWin->isVisible());
+        QCOMPARE(dataWin->windowTitle(), QStringLiteral("Dashboard "));
+        QVERIFY(config.dashboardVertical);
+        QVERIFY(!config.syncWindows);
+        QMessageBox *notice = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                notice = box;
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), cleanup_failure_text(CleanupFailure::TooTall));
+        QTest::qWait(300);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(it.key()->frameGeometry(), it.value());
+        notice->close();
+        window->dashboard_horiz_slot();
+    }
+
+    // Reset puts every window at its default place (a hidden one too) and turns the lock off.
+    void reset_puts_windows_at_their_default_places()
+    {
+        QVERIFY(show_all_framed());
+        window->dashboard_vert_slot();
+        graphWin->hide();
+        QVERIFY(move_and_wait(window.get(), QPoint(350, 300)));
+        set_lock(true);
+
+        window->reset_windows_slot();
+        QVERIFY(!config.syncWindows);
+        QCOMPARE(dataWin->windowTitle(), QStringLiteral("Dashboard"));
+        QVERIFY(!config.dashboardVertical);
+        const auto row = [](int r) {
+            return QRect(defaultPlacementTable[r][0], defaultPlacementTable[r][1], defaultPlacementTable[r][2],
+                         defaultPlacementTable[r][3]);
+        };
+        const QRect avail = available_area_of(window.get());
+        QCOMPARE(row(PlacementMainWindow).topLeft(), avail.topLeft());
+        const struct {
+            QWidget *w;
+            int row;
+        } places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard}, {mapWin, PlacementMap},
+                      {graphWin, PlacementGraph}, {controlCenterWin, PlacementControlCenter}};
+        for (const auto &p : places) {
+            const QRect r = row(p.row);
+            QVERIFY2(p.w->isVisible(), qPrintable(p.w->windowTitle()));
+            QTRY_COMPARE(p.w->frameGeometry().topLeft(), r.topLeft());
+            // Within the window's own limits.
+            QTRY_COMPARE(p.w->size(), r.size().expandedTo(p.w->minimumSize()).boundedTo(p.w->maximumSize()));
+        }
+    }
+
+    // Built again in the other orientation, the dashboard is shown, belongs to the main
+    // window and starts its needle from the raw speed instead of gliding to it.
+    void rebuilt_dashboard_is_shown_with_its_needle_reset()
+    {
+        QVERIFY(show_all_framed());
+        const QDateTime second = QDateTime::fromSecsSinceEpoch(1700000000);
+        // The needle rests at 0 on the old dashboard.
+        for (int i = 0; i < 3; ++i)
+            dataWin->update_speed_heading(second.addMSecs(100 * i), 0.0f, 0.0);
+
+        const QPointer<dataDialog> old(dataWin);
+        window->dashboard_vert_slot();
+        QVERIFY(!old);
+        QVERIFY(dataWin);
+        QVERIFY(dataWin->isVisible());
+        QCOMPARE(dataWin->parentWidget(), window.get());
+        QCOMPARE(dataWin->windowTitle(), QStringLiteral("Dashboard "));
+        QVERIFY(ui()->dashboardVerticalAction->isChecked());
+        QVERIFY(!ui()->dashboardHorizontalAction->isChecked());
+
+        // First tick of a new second: the needle holds; the second tick shows the speed
+        // itself, where a glide would show a tenth of it.
+        dataWin->update_speed_heading(second.addSecs(5), 80.0f, 0.0);
+        dataWin->update_speed_heading(second.addSecs(5).addMSecs(100), 80.0f, 0.0);
+        QCOMPARE(needle_of(dataWin)->currentValue(), 80.0f);
+
+        window->dashboard_horiz_slot();
+        QVERIFY(dataWin && dataWin->isVisible());
+        QCOMPARE(dataWin->windowTitle(), QStringLiteral("Dashboard"));
+    }
+
+    // Quitting while Clean Up is still animating: the windows the close routine hid stay
+    // hidden, and the rest of the animation is dropped. (Closes the main window: last.)
+    void quitting_during_clean_up_leaves_the_windows_closed()
+    {
+        QVERIFY(show_all_framed());
+        QVERIFY(move_and_wait(window.get(), QPoint(320, 240)));
+        window->resize(1000, 380);
+        QTRY_COMPARE(window->size(), QSize(1000, 380));
+        controlCenterWin->resize(controlCenterWin->minimumSizeHint().width(), 300);
+        QVERIFY(move_and_wait(dataWin, QPoint(900, 760)));
+        QVERIFY(move_and_wait(controlCenterWin, QPoint(10, 640)));
+        settle();
+        const QList<QWidget *> shown = companions();
+        const QPoint mapBefore = mapWin->pos();
+
+        // During the dashboard's animation, the first of four.
+        QTimer::singleShot(100, window.get(), &MainWindow::file_close_slot);
+        window->cleanup_windows_slot();
+        QVERIFY(closingDown);
+        QTest::qWait(300);
+        for (QWidget *w : shown)
+            QVERIFY2(!w->isVisible(), qPrintable(w->windowTitle()));
+        QCOMPARE(shown[1]->pos(), mapBefore);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    WindowDeskTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_window_desk.moc"
