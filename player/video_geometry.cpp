@@ -1,6 +1,7 @@
 #include "video_geometry.h"
 
 #include <cmath>
+#include <cstdlib>
 
 int aspect_width(int height, int frameWidth, int frameHeight, int fallback)
 {
@@ -69,6 +70,11 @@ std::optional<QRect> zoom_pip_rect(const QRect &current, bool zoomIn)
     const int x1 = int(current.x() + hw - (hw / W0) * W1);
     const int y1 = int(current.y() + hh - (hh / H0) * H1);
     return QRect(x1, y1, int(W1), int(H1));
+}
+
+int wheel_delta(const QPoint &angleDelta)
+{
+    return std::abs(angleDelta.x()) > std::abs(angleDelta.y()) ? angleDelta.x() : angleDelta.y();
 }
 
 bool stored_pip_usable(const QPoint &pos, const QSize &size)

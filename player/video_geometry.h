@@ -3,6 +3,7 @@
 // limit can be checked without a window.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -30,6 +31,10 @@ std::optional<QRect> zoom_main_rect(const QRect &current, const QSize &area, int
 // The picture-in-picture after one zoom step about its own centre; none outside 100..20000
 // wide and 100..15000 high.
 std::optional<QRect> zoom_pip_rect(const QRect &current, bool zoomIn);
+
+// The single-axis delta of a wheel turn: the angle delta along its dominant axis, vertical
+// when both are equal (what the main video's zoom and the trackpad filter go by).
+int wheel_delta(const QPoint &angleDelta);
 
 // Whether a stored picture-in-picture rectangle can be used as it is.
 bool stored_pip_usable(const QPoint &pos, const QSize &size);

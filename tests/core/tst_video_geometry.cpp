@@ -130,6 +130,24 @@ private slots:
             QCOMPARE(*next, expected);
     }
 
+    // The axis a wheel turn counts by: a trackpad's sideways swipe with a small vertical part
+    // is judged by its larger, sideways delta.
+    void wheel_axis_data()
+    {
+        QTest::addColumn<QPoint>("angleDelta");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("vertical wheel") << QPoint(0, 120) << 120;
+        QTest::newRow("mostly sideways") << QPoint(30, 5) << 30;
+        QTest::newRow("mostly down") << QPoint(-5, -30) << -30;
+        QTest::newRow("equal parts go by the vertical") << QPoint(-10, 10) << 10;
+    }
+    void wheel_axis()
+    {
+        QFETCH(QPoint, angleDelta);
+        QFETCH(int, delta);
+        QCOMPARE(wheel_delta(angleDelta), delta);
+    }
+
     void stored_pip_data()
     {
         QTest::addColumn<QPoint>("pos");
