@@ -12,6 +12,9 @@ void MainWindow::show_flash_message(const QString &text, int seconds)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setStyleSheet(QStringLiteral("background-color: white; color: red; font-size:24px; "));
     box->setWindowFlags(Qt::FramelessWindowHint);
+    // A message box is modal by default: shown without a wait, it would still block every
+    // key and click of the other windows until it closes.
+    box->setWindowModality(Qt::NonModal);
     box->setText(text);
     box->setWindowOpacity(0.5);
     const QRect frame = frameGeometry();

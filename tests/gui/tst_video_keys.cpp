@@ -446,6 +446,9 @@ private slots:
                 flashed |= box->isVisible()
                            && box->text() == QStringLiteral("'%1' copied to clipboard!").arg(copied);
         QVERIFY(flashed);
+        // The notice blocks nothing: a key from the window system still reaches the window.
+        QTest::keyClick(window->windowHandle(), Qt::Key_R);
+        QCOMPARE(window->channel_mode(), 1);
     }
 
     // "P" saves the video area into the stored folder without asking; "G" adds a geotag.
