@@ -10,6 +10,7 @@
 #include "window_pointers.h"
 
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -18,6 +19,12 @@ bool fullscreenGraphVisible = false;
 bool fullscreenDashVisible = false;
 bool fullscreenMapVisible = false;
 bool fullscreenControlCenterVisible = false;
+
+// The window changes state from the event loop. Until it has, the state asked for is the one
+// to toggle from: a second F11 before then would otherwise enter full screen again and
+// remember every companion window as hidden.
+QPointer<QWidget> stateSwitchPendingFor;
+bool fullScreenAsked = false;
 
 bool visible(QWidget *w)
 {
@@ -37,7 +44,19 @@ void MainWindow::fullscreen_slot()
     QWidget *dash = dataWin;
     QWidget *map = mapWin;
     QWidget *control = controlCenterWin;
-    if (!isFullScreen()) {
+    const bool entering = stateSwitchPendingFor == this ? !fullScreenAsked : !isFullScreen();
+    stateSwitchPendingFor = this;
+    fullScreenAsked = entering;
+    const auto switchState = [this] {
+        if (stateSwitchPendingFor != this)
+            return;
+        stateSwitchPendingFor = nullptr;
+        if (fullScreenAsked)
+            showFullScreen();
+        else
+            showNormal();
+    };
+    if (entering) {
         fullscreenGraphVisible = visible(graph);
         fullscreenDashVisible = visible(dash);
         fullscreenMapVisible = visible(map);
@@ -48,7 +67,7 @@ void MainWindow::fullscreen_slot()
         ui->toolBar->setFixedHeight(0);
         // The menu shortcut on this system is Ctrl+F.
         show_flash_message(QStringLiteral("Use Ctrl+F to toggle fullscreen mode."), 2);
-        QTimer::singleShot(0, this, &QWidget::showFullScreen);
+        QTimer::singleShot(0, this, switchState);
     } else {
         set_visible(graph, fullscreenGraphVisible);
         set_visible(dash, fullscreenDashVisible);
@@ -56,6 +75,6 @@ void MainWindow::fullscreen_slot()
         set_visible(control, fullscreenControlCenterVisible);
         menuBar()->setFixedHeight(menuBar()->sizeHint().height());
         ui->toolBar->setFixedHeight(ui->toolBar->sizeHint().height());
-        QTimer::singleShot(0, this, &QWidget::showNormal);
+        QTimer::singleShot(0, this, switchState);
     }
 }

@@ -14,6 +14,7 @@
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "time_offset.h"
+#include "video_geometry.h"
 #include "video_selection.h"
 #include "window_effects.h"
 #include "window_forwarders.h"
@@ -52,9 +53,7 @@ void MainWindow::show_pip_widget(const MovieBlock &b)
         return;
     }
     const int h = ui->videoWidget2->height();
-    int w = ui->videoWidget2->width();
-    if (b.frameWidth > 0 && b.frameHeight > 0)
-        w = int(float(h) * (float(b.frameWidth) / float(b.frameHeight)));
+    const int w = aspect_width(h, b.frameWidth, b.frameHeight, ui->videoWidget2->width());
     ui->videoWidget2->resize(w + 1, h + 1);
     ui->videoWidget2->resize(w, h);
     ui->videoWidget2->show();

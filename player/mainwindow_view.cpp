@@ -6,10 +6,13 @@
 
 #include "configuration.h"
 #include "current_block.h"
+#include "load_guard.h"
 #include "play_order.h"
 #include "playback_clock.h"
+#include "playlists.h"
 #include "shared_tables.h"
 #include "video_geometry.h"
+#include "window_forwarders.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -32,15 +35,21 @@ qint64 sane_position(qint64 ms)
 }
 
 // Space and "C" keep their ordinary meaning wherever text is being typed, in any window and
-// any language, rather than only in a few windows named by title.
+// any language, rather than only in a few windows named by title. A read-only field takes no
+// text, so there the keys keep driving playback.
 bool focus_takes_text()
 {
     QWidget *w = QApplication::focusWidget();
     if (!w)
         return false;
-    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w)
-        || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))
-        return true;
+    if (const auto *line = qobject_cast<QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
     const QComboBox *combo = qobject_cast<QComboBox *>(w);
     return combo && combo->isEditable();
 }
@@ -54,6 +63,9 @@ void MainWindow::fit_video_widgets(QWidget *w, int frameWidth, int frameHeight)
     w->move(r.topLeft());
     w->resize(r.width() + 1, r.height() + 1);
     w->resize(r.size());
+    // Lets the video surface take the new size before its aspect mode is set again; input
+    // waits, so no key or click runs inside the fit.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     set_aspect_ratio_mode();
 }
 
@@ -130,6 +142,10 @@ void MainWindow::switch_channels_slot()
 
 void MainWindow::switch_channels()
 {
+    // A load fills the blocks and the playlists while it lets events run; swapping files
+    // under it would pair the wrong videos.
+    if (load_in_progress())
+        return;
     bool anyRear = false;
     for (int i = 0; i < nBlocks && !anyRear; ++i)
         anyRear = !blocks[i].movieFile2.filePath().isEmpty();
@@ -141,6 +157,9 @@ void MainWindow::switch_channels()
         ui->zoomIn_2_ToolbarAction->setVisible(true);
         ui->zoomOut_2_ToolbarAction->setVisible(true);
     }
+    // Refilling the playlists moves them to their first entry, which would make the first
+    // video current: the video shown before the switch is kept here.
+    const int block = currentBlock;
     const qint64 position = sane_position(player1->position());
     pause_playback();
     for (int i = 0; i < nBlocks; ++i) {
@@ -148,10 +167,13 @@ void MainWindow::switch_channels()
         if (!b.movieFile.filePath().isEmpty() && !b.movieFile2.filePath().isEmpty())
             std::swap(b.movieFile, b.movieFile2);
     }
-    set_playlists_and_wait(nBlocks);
-    select_video(currentBlock);
-    player1->setPosition(position);
-    player2->setPosition(position);
+    // The playlists hold the play order, hidden videos left out, as after every other
+    // refill; entries of every block would no longer match the play order's positions. No
+    // wait with its own event loop either: a second "R" would run inside it.
+    rebuild_playlists_on_invert();
+    select_video(block);
+    // A jump to a moment: the start skip does not apply to the video coming back.
+    seek_players(position);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -198,8 +220,7 @@ void MainWindow::step_video(bool forward)
         p = std::max<qint64>(p - step, 0);
     player1->setPosition(p);
     player2->setPosition(p);
-    if (nBlocks != 0 && !config.ignoreGps)
-        timerEvent(nullptr);
+    refresh_main_window();
 }
 
 void MainWindow::step_backward()
@@ -296,19 +317,11 @@ void MainWindow::copy_position_to_clipboard()
     const qint64 pos = playback_position_ms(player1->position(), b->timeLapseFactor, -1);
     const QDateTime t = playback_date_time(videoEndTime, video_duration_ms(), pos,
                                            config.timeOffset);
-    const qint64 tMs = t.toMSecsSinceEpoch();
-    double lat = 0.0;
-    double lon = 0.0;
-    for (int i = 0; b->time && i < b->nPoints && i < kMaxPoints; ++i) {
-        if (qint64(b->time[i]) * 1000 >= tMs) {
-            lat = b->lat[i];
-            lon = b->lon[i];
-            break;
-        }
-    }
+    // The playback loop's own search, from the block's first point; none found leaves 0, 0.
+    const GpsSample point = find_gps_sample(currentBlock, gps_search_key(t), GpsSample()).sample;
     const QString text = QStringLiteral("%1, %2")
-                             .arg(QLocale::c().toString(lat, 'f', 6),
-                                  QLocale::c().toString(lon, 'f', 6));
+                             .arg(QLocale::c().toString(point.lat, 'f', 6),
+                                  QLocale::c().toString(point.lon, 'f', 6));
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
     show_flash_message(QStringLiteral("'%1' copied to clipboard!").arg(text), 3);
 }
@@ -322,18 +335,18 @@ QPoint MainWindow::area_point(const QPointF &windowPos) const
 
 void MainWindow::wheelEvent(QWheelEvent *event)
 {
-    const int d = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    const int d = wheel_delta(event->angleDelta());
     if (event->source() == Qt::MouseEventSynthesizedBySystem && std::abs(d) < 20)
         return;
+    const int sign = config.invertMouseZoomDir ? -1 : 1;
     const QPoint p = area_point(event->position());
-    const int signedDelta = config.invertMouseZoomDir ? -d : d;
     if (is_dual_channel() && ui->videoWidget2->frameGeometry().contains(p)) {
-        zoom_pip_video(signedDelta > 0);
+        zoom_pip_video(sign * event->angleDelta().y() > 0);
         event->accept();
         return;
     }
     if (ui->widget->rect().contains(p) && !ui->videoWidget->isHidden()) {
-        zoom_main_video(signedDelta > 0 ? ZoomStepIn : ZoomStepOut);
+        zoom_main_video(sign * d > 0 ? ZoomStepIn : ZoomStepOut);
         event->accept();
     }
 }

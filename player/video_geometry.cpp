@@ -1,6 +1,7 @@
 #include "video_geometry.h"
 
 #include <cmath>
+#include <cstdlib>
 
 int aspect_width(int height, int frameWidth, int frameHeight, int fallback)
 {
@@ -26,6 +27,23 @@ QRect default_pip_rect(const QRect &main, int frameWidth, int frameHeight)
     return QRect(main.topLeft() + QPoint(3, 3), QSize(w, h));
 }
 
+namespace {
+
+// Whether a step from w0 × h0 to w1 × h1 stays inside the limits. Only the limit the step
+// moves toward counts: a picture that is already smaller than the minimum (a small window, a
+// picture-in-picture placed before the window had its size) can still grow and be moved, and
+// one beyond the maximum can still shrink.
+bool step_allowed(double w0, double h0, double w1, double h1, double minSize)
+{
+    if (w1 > w0 || h1 > h0)
+        return w1 <= 20000 && h1 <= 15000;
+    if (w1 < w0 || h1 < h0)
+        return w1 >= minSize && h1 >= minSize;
+    return true;
+}
+
+} // namespace
+
 std::optional<QRect> zoom_main_rect(const QRect &current, const QSize &area, int step)
 {
     const double W0 = current.width();
@@ -47,7 +65,7 @@ std::optional<QRect> zoom_main_rect(const QRect &current, const QSize &area, int
     default: break;
     }
     const double H1 = W1 * H0 / W0;
-    if (W1 < 200 || W1 > 20000 || H1 < 200 || H1 > 15000)
+    if (!step_allowed(W0, H0, W1, H1, 200))
         return std::nullopt;
     const int x1 = int(centreX - ((cx - current.x()) / W0) * W1);
     const int y1 = int(centreY - ((cy - current.y()) / H0) * H1);
@@ -62,13 +80,18 @@ std::optional<QRect> zoom_pip_rect(const QRect &current, bool zoomIn)
         return std::nullopt;
     const double W1 = zoomIn ? 1.25 * W0 : W0 / 1.25;
     const double H1 = W1 * H0 / W0;
-    if (W1 < 100 || W1 > 20000 || H1 < 100 || H1 > 15000)
+    if (!step_allowed(W0, H0, W1, H1, 100))
         return std::nullopt;
     const int hw = current.width() / 2;
     const int hh = current.height() / 2;
     const int x1 = int(current.x() + hw - (hw / W0) * W1);
     const int y1 = int(current.y() + hh - (hh / H0) * H1);
     return QRect(x1, y1, int(W1), int(H1));
+}
+
+int wheel_delta(const QPoint &angleDelta)
+{
+    return std::abs(angleDelta.x()) > std::abs(angleDelta.y()) ? angleDelta.x() : angleDelta.y();
 }
 
 bool stored_pip_usable(const QPoint &pos, const QSize &size)

@@ -3,6 +3,7 @@
 // limit can be checked without a window.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -23,13 +24,18 @@ QRect fit_main_rect(const QSize &area, int frameWidth, int frameHeight, bool kee
 // top-left corner, at the video's ratio.
 QRect default_pip_rect(const QRect &main, int frameWidth, int frameHeight);
 
-// The main video after one zoom or pan step; none when the result would leave the size limits
-// (200..20000 wide, 200..15000 high) or the current rectangle is empty.
+// The main video after one zoom or pan step; none when a zoom would take it past the size
+// limits it moves toward (up to 20000 wide and 15000 high, down to 200 either way) or the
+// current rectangle is empty.
 std::optional<QRect> zoom_main_rect(const QRect &current, const QSize &area, int step);
 
-// The picture-in-picture after one zoom step about its own centre; none outside 100..20000
-// wide and 100..15000 high.
+// The picture-in-picture after one zoom step about its own centre; none when the step would
+// take it past the limit it moves toward (20000 wide, 15000 high; 100 either way).
 std::optional<QRect> zoom_pip_rect(const QRect &current, bool zoomIn);
+
+// The single-axis delta of a wheel turn: the angle delta along its dominant axis, vertical
+// when both are equal (what the main video's zoom and the trackpad filter go by).
+int wheel_delta(const QPoint &angleDelta);
 
 // Whether a stored picture-in-picture rectangle can be used as it is.
 bool stored_pip_usable(const QPoint &pos, const QSize &size);

@@ -16,6 +16,7 @@
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "user_notice.h"
+#include "video_geometry.h"
 #include "window_pointers.h"
 
 #include <QDesktopServices>
@@ -223,17 +224,12 @@ void fit_video_aspect()
     if (!mainWin || !b)
         return;
     Ui_MainWindow *ui = mainWin->form();
-    const QSize container = ui->widget->frameSize();
-    const int W = container.width(), H = container.height();
-    int w = W, x = 0;
-    if (config.aspectMaintain && b->frameWidth > 0 && b->frameHeight > 0) {
-        w = int(float(H) * float(b->frameWidth) / float(b->frameHeight));
-        x = (W - w) / 2;
-    }
-    ui->videoWidget->move(x, 0);
+    const QRect r = fit_main_rect(ui->widget->frameSize(), b->frameWidth, b->frameHeight,
+                                  config.aspectMaintain);
+    ui->videoWidget->move(r.topLeft());
     // One pixel more first, so that a resize takes place even at an unchanged size.
-    ui->videoWidget->resize(w + 1, H + 1);
-    ui->videoWidget->resize(w, H);
+    ui->videoWidget->resize(r.width() + 1, r.height() + 1);
+    ui->videoWidget->resize(r.size());
 }
 
 int control_center_row_for_index(int block)

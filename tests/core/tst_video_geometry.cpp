@@ -87,6 +87,19 @@ private slots:
         QVERIFY(!zoom_main_rect(current, QSize(1000, 450), step));
     }
 
+    // A main video lower than the minimum (a small window) still zooms in and pans; it only
+    // may not shrink further.
+    void small_main_video_grows_and_pans()
+    {
+        const QRect small(0, 0, 300, 150);
+        const QSize area(300, 150);
+        QCOMPARE(zoom_main_rect(small, area, ZoomStepIn), std::optional<QRect>(QRect(-37, -18, 375, 187)));
+        QCOMPARE(zoom_main_rect(small, area, PanLeft), std::optional<QRect>(QRect(-20, 0, 300, 150)));
+        QVERIFY(!zoom_main_rect(small, area, ZoomStepOut));
+        // Beyond the maximum, shrinking is still allowed.
+        QVERIFY(zoom_main_rect(QRect(0, 0, 16000, 16000), area, ZoomStepOut));
+    }
+
     // Zooming in step by step ends at the last size inside the limits, and a pan never scales.
     void main_zoom_stops_at_limit()
     {
@@ -115,6 +128,10 @@ private slots:
         QTest::newRow("out about the centre") << QRect(10, 10, 250, 125) << false
                                               << QRect(35, 22, 200, 100) << true;
         QTest::newRow("below 100 high") << QRect(10, 10, 200, 112) << false << QRect() << false;
+        QTest::newRow("smaller than the minimum may grow") << QRect(4, 4, 116, 66) << true
+                                                           << QRect(-10, -4, 145, 82) << true;
+        QTest::newRow("smaller than the minimum may not shrink") << QRect(4, 4, 116, 66) << false
+                                                                 << QRect() << false;
         QTest::newRow("above 20000 wide") << QRect(0, 0, 16001, 200) << true << QRect() << false;
         QTest::newRow("empty widget") << QRect(0, 0, 0, 0) << true << QRect() << false;
     }
@@ -128,6 +145,24 @@ private slots:
         QCOMPARE(bool(next), allowed);
         if (allowed)
             QCOMPARE(*next, expected);
+    }
+
+    // The axis a wheel turn counts by: a trackpad's sideways swipe with a small vertical part
+    // is judged by its larger, sideways delta.
+    void wheel_axis_data()
+    {
+        QTest::addColumn<QPoint>("angleDelta");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("vertical wheel") << QPoint(0, 120) << 120;
+        QTest::newRow("mostly sideways") << QPoint(30, 5) << 30;
+        QTest::newRow("mostly down") << QPoint(-5, -30) << -30;
+        QTest::newRow("equal parts go by the vertical") << QPoint(-10, 10) << 10;
+    }
+    void wheel_axis()
+    {
+        QFETCH(QPoint, angleDelta);
+        QFETCH(int, delta);
+        QCOMPARE(wheel_delta(angleDelta), delta);
     }
 
     void stored_pip_data()

@@ -72,8 +72,13 @@ private slots:
         QTest::newRow("D pans right") << int(Qt::Key_D) << QRect(20, 0, 800, 450);
         QTest::newRow("W pans up") << int(Qt::Key_W) << QRect(0, -20, 800, 450);
         QTest::newRow("5 pans down") << int(Qt::Key_5) << QRect(0, 20, 800, 450);
+        QTest::newRow("6 pans right") << int(Qt::Key_6) << QRect(20, 0, 800, 450);
+        QTest::newRow("8 pans up") << int(Qt::Key_8) << QRect(0, -20, 800, 450);
+        QTest::newRow("S pans down") << int(Qt::Key_S) << QRect(0, 20, 800, 450);
         QTest::newRow("E zooms in") << int(Qt::Key_E) << QRect(-100, -56, 1000, 562);
+        QTest::newRow("9 zooms in") << int(Qt::Key_9) << QRect(-100, -56, 1000, 562);
         QTest::newRow("7 zooms out") << int(Qt::Key_7) << QRect(80, 45, 640, 360);
+        QTest::newRow("Q zooms out") << int(Qt::Key_Q) << QRect(80, 45, 640, 360);
     }
     void keys_move_the_main_video()
     {
