@@ -2,6 +2,7 @@
 // (run counter, geometry, which companion windows were open); showing puts it back.
 
 #include "mainwindow.h"
+#include "video_geometry.h"
 #include "ui_mainwindow.h"
 
 #include "configuration.h"
@@ -181,7 +182,7 @@ void MainWindow::restore_pip_geometry()
     QSize size = settings->value(QStringLiteral("size"), defaultSize).toSize();
     QPoint pos = settings->value(QStringLiteral("pos"), defaultPos).toPoint();
     settings->endGroup();
-    if (pos.x() < -10000 || pos.x() > 10000 || size.width() <= 0 || size.height() <= 0) {
+    if (!stored_pip_usable(pos, size)) {
         size = defaultSize;
         pos = defaultPos;
     }
