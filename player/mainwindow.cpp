@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "playback_clock.h"
 #include "ui_mainwindow.h"
 
 #include "compiled_resources.h"
@@ -150,6 +151,13 @@ void MainWindow::prepare_widgets()
     QFont dateFont = ui->dateLabel->font();
     dateFont.setPointSize(13);
     ui->dateLabel->setFont(dateFont);
+    // The label keeps one width so that the speed beside it stays put; the form's 380 pixels
+    // are too few for the whole date and time in wider fonts and longer day and month names.
+    const QFontMetrics dateMetrics(dateFont);
+    int dateWidth = ui->dateLabel->minimumWidth();
+    for (const QString &sample : date_label_samples())
+        dateWidth = qMax(dateWidth, dateMetrics.horizontalAdvance(sample) + 4);
+    ui->dateLabel->setFixedWidth(dateWidth);
     ui->noGpsLoadedLabel->setFont(dateFont);
 
     resourcesDir = resources_path();

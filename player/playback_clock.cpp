@@ -126,6 +126,15 @@ QString date_label_text(const QDateTime &displayedTime)
     return displayedTime.toString(QStringLiteral("dddd")) + QStringLiteral(", ") + longText;
 }
 
+QStringList date_label_samples()
+{
+    QStringList samples;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            samples << date_label_text(QDateTime(QDate(2026, month, day), QTime(23, 59, 59), Qt::UTC));
+    return samples;
+}
+
 QString speed_label_text(float displaySpeed, int outUnits)
 {
     return QString::asprintf("%.0f ", double(displaySpeed)) + speedUnitNames.value(outUnits);

@@ -11,6 +11,7 @@
 #include "graph_dialog.h"
 #include "loaded_videos.h"
 #include "mainwindow.h"
+#include "playback_clock.h"
 #include "map_dialog.h"
 #include "nmea_reader.h"
 #include "process_runner.h"
@@ -101,7 +102,12 @@ private slots:
         auto *pause = window.findChild<QToolButton *>("pauseButton");
         QVERIFY(pause && !pause->isEnabled());
         QCOMPARE(window.findChild<QLabel *>("noGpsLoadedLabel")->text(), QString());
-        QCOMPARE(window.findChild<QLabel *>("dateLabel")->text(), QStringLiteral("Korvane"));
+        auto *date = window.findChild<QLabel *>("dateLabel");
+        QCOMPARE(date->text(), QStringLiteral("Korvane"));
+        // The whole date and time fits, even for a long day and month name late in the day.
+        const QString longest = date_label_text(QDateTime(QDate(2026, 9, 30), QTime(23, 59, 59), Qt::UTC));
+        QVERIFY2(date->fontMetrics().horizontalAdvance(longest) <= date->width(), qPrintable(longest));
+        QVERIFY(date->width() >= 380);
         QCOMPARE(window.findChild<QComboBox *>("jumpToComboBoxMac")->itemText(0), QStringLiteral("Vmax"));
         for (const char *name : {"seekSlider", "masterSlider", "fasterButton", "geotagButton"})
             QVERIFY2(!window.findChild<QWidget *>(name)->isEnabled(), name);
