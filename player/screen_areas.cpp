@@ -63,6 +63,10 @@ void keep_on_screens(QWidget *window)
     syncMoveGuard = false;
 }
 
+// How long a window's frame is waited for: a window manager on a busy machine may take
+// seconds to frame a new window.
+constexpr int kFrameWatchTicks = 200; // of 50 ms
+
 void place_frame_once_framed(QWidget *window, const QPoint &framePos)
 {
     const auto framed = [window] { return window->frameGeometry().size() != window->size(); };
@@ -71,18 +75,24 @@ void place_frame_once_framed(QWidget *window, const QPoint &framePos)
     auto *timer = new QTimer(window);
     timer->setInterval(50);
     QObject::connect(timer, &QTimer::timeout, window, [window, framePos, framed, timer, ticks = 0]() mutable {
+        bool done = !window->isVisible() || ++ticks >= kFrameWatchTicks;
         if (framed()) {
-            // Only the misplacement itself is mended; a window moved meanwhile stays.
-            if (window->geometry().topLeft() == framePos && window->pos() != framePos) {
+            if (window->pos() == framePos) {
+                done = true;
+            } else if (window->geometry().topLeft() == framePos) {
+                // The client landed where its frame belongs: move the frame there.
                 syncMoveGuard = true;
                 window->move(framePos);
                 syncMoveGuard = false;
+                done = true;
             }
-        } else if (++ticks < 40 && window->isVisible()) {
-            return;
+            // Otherwise the window manager has not reported the final place yet, or the
+            // window was moved meanwhile; a moved window is left where it is.
         }
-        timer->stop();
-        timer->deleteLater();
+        if (done) {
+            timer->stop();
+            timer->deleteLater();
+        }
     });
     timer->start();
 }

@@ -28,6 +28,10 @@
 
 namespace {
 
+// The window manager answers within milliseconds on an idle machine and within seconds on a
+// busy one.
+constexpr int kWmTimeoutMs = 15000;
+
 // A window manager frames a window some moments after it is shown.
 bool framed(const QWidget *w)
 {
@@ -70,17 +74,19 @@ private:
     }
 
     // Shows every window and waits until the window manager has framed each one.
-    bool show_all_framed()
+    // Shows every window and waits until the window manager has framed each; the title of
+    // a window it never framed, or an empty text.
+    QString show_all_framed()
     {
         window->show();
         for (QWidget *w : companions())
             w->show();
         const QList<QWidget *> all = companions() << window.get();
         for (QWidget *w : all)
-            if (!QTest::qWaitFor([w] { return framed(w); }, 5000))
-                return false;
+            if (!QTest::qWaitFor([w] { return framed(w); }, kWmTimeoutMs))
+                return w->windowTitle() + QStringLiteral(" was not framed: ") + rect_text(w->frameGeometry());
         settle();
-        return true;
+        return QString();
     }
 
     // Waits until no window has moved or changed size for 300 ms (at most 5 s): the window
@@ -110,7 +116,7 @@ private:
     static bool move_and_wait(QWidget *w, const QPoint &framePos)
     {
         w->move(framePos);
-        return QTest::qWaitFor([w, framePos] { return w->frameGeometry().topLeft() == framePos; }, 5000);
+        return QTest::qWaitFor([w, framePos] { return w->frameGeometry().topLeft() == framePos; }, kWmTimeoutMs);
     }
 
 private slots:
@@ -144,7 +150,8 @@ private slots:
         // On a first run every show would put a companion window back at its default place.
         firstRun = false;
         QVERIFY(!config.dashboardVertical);
-        QVERIFY(show_all_framed());
+        const QString unframed = show_all_framed();
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
     }
 
     void cleanupTestCase()
@@ -174,7 +181,7 @@ private slots:
                       {graphWin, PlacementGraph}, {controlCenterWin, PlacementControlCenter}};
         for (const auto &p : places) {
             const QPoint row(defaultPlacementTable[p.row][0], defaultPlacementTable[p.row][1]);
-            QTRY_COMPARE(p.w->frameGeometry().topLeft(), row);
+            QTRY_COMPARE_WITH_TIMEOUT(p.w->frameGeometry().topLeft(), row, kWmTimeoutMs);
         }
     }
 
@@ -189,7 +196,8 @@ private slots:
     void windows_move_in_step()
     {
         QFETCH(bool, locked);
-        QVERIFY(show_all_framed());
+        const QString unframed = show_all_framed();
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         set_lock(false);
         QVERIFY(move_and_wait(window.get(), QPoint(300, 250)));
         controlCenterWin->hide();
@@ -203,13 +211,14 @@ private slots:
         // Let every move the window manager reports arrive.
         settle();
         for (QWidget *w : companions())
-            QVERIFY2(w->pos() == before[w] + (locked ? delta : QPoint()),
+            QVERIFY2(QTest::qWaitFor([&] { return w->pos() == before[w] + (locked ? delta : QPoint()); },
+                                     locked ? kWmTimeoutMs : 0),
                      qPrintable(QStringLiteral("%1 at %2,%3, was at %4,%5").arg(w->windowTitle())
                                     .arg(w->pos().x()).arg(w->pos().y()).arg(before[w].x()).arg(before[w].y())));
 
         set_lock(false);
         controlCenterWin->show();
-        QTRY_COMPARE(controlCenterWin->pos(), before[controlCenterWin] + (locked ? delta : QPoint()));
+        QTRY_COMPARE_WITH_TIMEOUT(controlCenterWin->pos(), before[controlCenterWin] + (locked ? delta : QPoint()), kWmTimeoutMs);
     }
 
     // Clean Up arranges the dashboard and graph window above or below the main window and
@@ -217,12 +226,13 @@ private slots:
     // available area; the lock goes off.
     void clean_up_places_each_window_at_its_target()
     {
-        QVERIFY(show_all_framed());
+        const QString unframed = show_all_framed();
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         set_lock(false);
         // Room for the control center on the left only.
         QVERIFY(move_and_wait(window.get(), QPoint(320, 240)));
         window->resize(1000, 380);
-        QTRY_COMPARE(window->size(), QSize(1000, 380));
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(1000, 380), kWmTimeoutMs);
         controlCenterWin->resize(controlCenterWin->minimumSizeHint().width(), 300);
         // Dashboard below right, control center left and low, the others anywhere.
         QVERIFY(move_and_wait(dataWin, QPoint(900, 760)));
@@ -245,10 +255,10 @@ private slots:
         window->cleanup_windows_slot();
         QVERIFY(!config.syncWindows);
         QVERIFY(!ui()->arrangeWindowsAction->isChecked());
-        QTRY_COMPARE(dataWin->frameGeometry().topLeft(), t.dashboard);
-        QTRY_COMPARE(graphWin->frameGeometry(), t.graph);
-        QTRY_COMPARE(controlCenterWin->frameGeometry().topLeft(), t.controlCenter);
-        QTRY_COMPARE(mapWin->frameGeometry(), t.map);
+        QTRY_COMPARE_WITH_TIMEOUT(dataWin->frameGeometry().topLeft(), t.dashboard, kWmTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(graphWin->frameGeometry(), t.graph, kWmTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(controlCenterWin->frameGeometry().topLeft(), t.controlCenter, kWmTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mapWin->frameGeometry(), t.map, kWmTimeoutMs);
         QCOMPARE(window->frameGeometry(), before.main);
         for (QWidget *w : companions()) {
             QVERIFY2(w->isVisible(), qPrintable(w->windowTitle()));
@@ -261,13 +271,14 @@ private slots:
     // and a vertical dashboard is vertical again afterwards.
     void clean_up_refuses_a_too_tall_main_window()
     {
-        QVERIFY(show_all_framed());
+        const QString unframed = show_all_framed();
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         window->dashboard_vert_slot();
-        QTRY_VERIFY(framed(dataWin));
+        QTRY_VERIFY_WITH_TIMEOUT(framed(dataWin), kWmTimeoutMs);
         const QRect avail = available_area_of(window.get());
         QVERIFY(move_and_wait(window.get(), avail.topLeft() + QPoint(200, 100)));
         window->resize(900, avail.height() - 200);
-        QTRY_COMPARE(window->size(), QSize(900, avail.height() - 200));
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(900, avail.height() - 200), kWmTimeoutMs);
         settle();
         QMap<QWidget *, QRect> before;
         for (QWidget *w : {static_cast<QWidget *>(mapWin), static_cast<QWidget *>(graphWin),
@@ -275,7 +286,7 @@ private slots:
             before[w] = w->frameGeometry();
 
         window->cleanup_windows_slot();
-        QTRY_VERIFY(dataWin && dataWin->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(dataWin && dataWin->isVisible(), kWmTimeoutMs);
         QCOMPARE(dataWin->windowTitle(), QStringLiteral("Dashboard "));
         QVERIFY(config.dashboardVertical);
         QVERIFY(!config.syncWindows);
@@ -295,7 +306,8 @@ private slots:
     // Reset puts every window at its default place (a hidden one too) and turns the lock off.
     void reset_puts_windows_at_their_default_places()
     {
-        QVERIFY(show_all_framed());
+        const QString unframed = show_all_framed();
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         window->dashboard_vert_slot();
         graphWin->hide();
         QVERIFY(move_and_wait(window.get(), QPoint(350, 300)));
@@ -319,9 +331,9 @@ private slots:
         for (const auto &p : places) {
             const QRect r = row(p.row);
             QVERIFY2(p.w->isVisible(), qPrintable(p.w->windowTitle()));
-            QTRY_COMPARE(p.w->frameGeometry().topLeft(), r.topLeft());
+            QTRY_COMPARE_WITH_TIMEOUT(p.w->frameGeometry().topLeft(), r.topLeft(), kWmTimeoutMs);
             // Within the window's own limits.
-            QTRY_COMPARE(p.w->size(), r.size().expandedTo(p.w->minimumSize()).boundedTo(p.w->maximumSize()));
+            QTRY_COMPARE_WITH_TIMEOUT(p.w->size(), r.size().expandedTo(p.w->minimumSize()).boundedTo(p.w->maximumSize()), kWmTimeoutMs);
         }
     }
 
@@ -329,7 +341,8 @@ private slots:
     // window and starts its needle from the raw speed instead of gliding to it.
     void rebuilt_dashboard_is_shown_with_its_needle_reset()
     {
-        QVERIFY(show_all_framed());
+        const QString unframed = show_all_framed();
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         const QDateTime second = QDateTime::fromSecsSinceEpoch(1700000000);
         // The needle rests at 0 on the old dashboard.
         for (int i = 0; i < 3; ++i)
@@ -360,10 +373,11 @@ private slots:
     // hidden, and the rest of the animation is dropped. (Closes the main window: last.)
     void quitting_during_clean_up_leaves_the_windows_closed()
     {
-        QVERIFY(show_all_framed());
+        const QString unframed = show_all_framed();
+        QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         QVERIFY(move_and_wait(window.get(), QPoint(320, 240)));
         window->resize(1000, 380);
-        QTRY_COMPARE(window->size(), QSize(1000, 380));
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(1000, 380), kWmTimeoutMs);
         controlCenterWin->resize(controlCenterWin->minimumSizeHint().width(), 300);
         QVERIFY(move_and_wait(dataWin, QPoint(900, 760)));
         QVERIFY(move_and_wait(controlCenterWin, QPoint(10, 640)));
