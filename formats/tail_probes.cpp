@@ -21,10 +21,10 @@ constexpr int64_t kInformationPerStride = 300;
 constexpr int64_t kInformationNearest = 147;
 const QByteArray kInformationTitle = QByteArrayLiteral("GPS INFORMATION");
 
+// The text in the last n bytes of the probe video (the whole file when shorter).
 uint64_t find_in_probe_tail(const char *text, int64_t n)
 {
-    const QString path = probe_video_path();
-    return path.isEmpty() ? 0 : find_string_in_file(path, n, kFromEnd, QByteArray(text), uint64_t(n));
+    return find_in_probe_video(text, n, kFromEnd, uint64_t(n));
 }
 
 } // namespace

@@ -17,8 +17,7 @@ constexpr int64_t kGnrmcTailBytes = 30000000;
 
 uint64_t find_from_start(const char *text, uint64_t limit)
 {
-    const QString path = probe_video_path();
-    return path.isEmpty() ? 0 : find_string_in_file(path, 0, kFromStart, QByteArray(text), limit);
+    return find_in_probe_video(text, 0, kFromStart, limit);
 }
 
 } // namespace
@@ -28,6 +27,12 @@ QString probe_video_path()
     if (probe_index < 0 || probe_index >= kMaxBlocks)
         return QString();
     return blocks[probe_index].movieFile.absoluteFilePath();
+}
+
+uint64_t find_in_probe_video(const char *text, int64_t offset, int whence, uint64_t limit)
+{
+    const QString path = probe_video_path();
+    return path.isEmpty() ? 0 : find_string_in_file(path, offset, whence, QByteArray(text), limit);
 }
 
 bool probe_string_in_file(MainWindow *, const char *text, uint64_t limit)

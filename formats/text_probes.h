@@ -12,6 +12,8 @@ class MainWindow;
 
 // The absolute path of the probe video; empty when probe_index names no block.
 QString probe_video_path();
+// find_string_in_file over the probe video (0 when there is none).
+uint64_t find_in_probe_video(const char *text, int64_t offset, int whence, uint64_t limit);
 
 // The text occurs, searched from the start with the byte limit (a match at the first byte
 // counts as none).

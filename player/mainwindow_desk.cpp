@@ -48,6 +48,17 @@ QSize client_size(const QSize &frame, const QWidget *w, const QWidget *reference
 
 } // namespace
 
+// Arranging the desk moves the windows one by one: the sync lock goes off first, as if the
+// user had switched it off, so that no move drags the others along.
+static void unlock_windows(QAction *lockAction, MainWindow *window)
+{
+    if (!config.syncWindows)
+        return;
+    config.syncWindows = false;
+    lockAction->setChecked(false);
+    window->sync_windows_slot();
+}
+
 void MainWindow::dashboard_vert_slot()
 {
     config.dashboardVertical = true;
@@ -121,11 +132,7 @@ void MainWindow::cleanup_windows_slot()
         return;
     arrangingWindows = true;
 
-    if (config.syncWindows) {
-        config.syncWindows = false;
-        ui->arrangeWindowsAction->setChecked(false);
-        sync_windows_slot();
-    }
+    unlock_windows(ui->arrangeWindowsAction, this);
     const bool wasVertical = config.dashboardVertical;
     if (wasVertical) {
         config.dashboardVertical = false;
@@ -169,11 +176,7 @@ void MainWindow::reset_windows_slot()
     if (arrangingWindows)
         return;
     compute_default_placement();
-    if (config.syncWindows) {
-        config.syncWindows = false;
-        ui->arrangeWindowsAction->setChecked(false);
-        sync_windows_slot();
-    }
+    unlock_windows(ui->arrangeWindowsAction, this);
     const auto rect = [](int row) {
         const int *r = defaultPlacementTable[row];
         return QRect(r[0], r[1], r[2], r[3]);
