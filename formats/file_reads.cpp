@@ -4,7 +4,13 @@
 
 bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n)
 {
-    if (offset < 0 || n < 0 || !file.seek(offset))
+    if (offset < 0 || n < 0)
+        return false;
+    // Checked against the file's size before any seek: an offset taken from a damaged file
+    // may lie far beyond it.
+    if (!file.isSequential() && (offset > file.size() || n > file.size() - offset))
+        return false;
+    if (!file.seek(offset))
         return false;
     int64_t got = 0;
     while (got < n) {

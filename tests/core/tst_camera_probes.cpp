@@ -190,6 +190,21 @@ void TestCameraProbes::firstAnswer_data()
         << mp4 << qint64(10000000)
         << Placements{{0, gps_box_video(le32(88) + le32(5) + QByteArray(40, '\0'))}, {5000000, pndm}}
         << QStringList() << "pndm" << qint64(1);
+    {
+        // A Novatek recording over 4 GiB: its "mdat" has the 64-bit size form, the GPS box sits
+        // inside it and "moov" follows it. Each box's record reads "freeGPS " at +4, with the
+        // year at +24: read past the 64-bit box it is a Novatek file, not a freeGPS one.
+        const qint64 mdatSize = (qint64(9) << 29) - 16; // "moov" at 4.5 GiB
+        const QByteArray record = le32(76) + le32(8) + le32(30) + le32(1) + le32(23) + le32(5) + le32(13) + "ANE"
+                                  + QByteArray(1, '\0') + lef32(4807.038f) + lef32(1131.0f) + lef32(10.0f) + lef32(0.0f);
+        const QByteArray gps = free_gps_box(record);
+        const QByteArray moov = box("moov", box("gps ", be32(0) + offset_table_payload({32}, {uint32_t(gps.size())})));
+        QTest::newRow("3 Novatek over 4 GiB, not a freeGPS camera")
+            << mp4 << qint64(0)
+            << Placements{{0, box("ftyp", "isom0000") + large_box_header("mdat", uint64_t(mdatSize)) + gps},
+                          {16 + mdatSize, moov}}
+            << QStringList() << "novatek_type" << qint64(1);
+    }
     QTest::newRow("4 PNDM") << mp4 << qint64(10000000) << Placements{{5000, pndm}} << QStringList() << "pndm" << qint64(1);
     QTest::newRow("5 DrivePro 55") << mp4 << small << Placements{{4000, "DrivePro55"}} << QStringList() << "drivepro"
                           << qint64(9);
