@@ -7,7 +7,9 @@
 #include "speed_unit.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
+#include <cmath>
 #include <limits>
 
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
@@ -94,4 +96,32 @@ int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int 
 int hemisphere_sign(char letter, char negative)
 {
     return char(letter | 0x20) == negative ? -1 : 1;
+}
+
+double ddmm_degrees(float value)
+{
+    const double d = std::trunc(double(value / 100.0f));
+    return d + (double(value) - 100.0 * d) / 60.0;
+}
+
+double ddmm_degrees(double value)
+{
+    const double d = std::trunc(value / 100.0);
+    return d + (value - 100.0 * d) / 60.0;
+}
+
+int32_t camera_fix_time_20yy(int year, int month, int day, int hour, int minute, int second)
+{
+    return year > 1999 ? 0 : camera_fix_time(year, month, day, hour, minute, second);
+}
+
+int32_t file_date_base(const QString &path)
+{
+    const QDateTime local = QFileInfo(path).lastModified();
+    if (!local.isValid())
+        return 0;
+    const qint64 secs = QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch();
+    if (secs > std::numeric_limits<int32_t>::max() || secs < 0)
+        return 0;
+    return int32_t(secs);
 }

@@ -4,6 +4,7 @@
 // before (and after) each block, at most kMaxPoints points per block, the speed-unit pass,
 // and the conversions the formats share.
 
+#include <QString>
 #include <QVector>
 
 #include <cstdint>
@@ -57,5 +58,19 @@ private:
 // and time, -1 beyond the 32-bit range.
 int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int second,
                         bool fourDigitYear = false);
+// The same with the year always written as "20" followed by its digits: only a year of 10 .. 99
+// gives a valid date (a four-digit year makes a text that does not parse: 0).
+int32_t camera_fix_time_20yy(int year, int month, int day, int hour, int minute, int second);
+
+// The file-date base of a video: its last-modified date and time as the local clock shows it,
+// taken as a UTC date-time (the post-processing subtracts the configured UTC offset); 0 for a
+// file whose time cannot be read or lies beyond the 32-bit range.
+int32_t file_date_base(const QString &path);
+
+// A coordinate written ddmm.mmmm (degrees × 100 + minutes) as degrees: the whole degrees from
+// value / 100 in the field's own precision (single for a 4-byte field), the minutes / 60 in
+// double precision. The sign is kept.
+double ddmm_degrees(float value);
+double ddmm_degrees(double value);
 // A hemisphere letter's sign: -1 for 's' (latitude) or 'w' (longitude) in either case, else 1.
 int hemisphere_sign(char letter, char negative);

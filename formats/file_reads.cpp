@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n)
 {
     if (offset < 0 || n < 0)
@@ -47,4 +49,38 @@ bool read_le32(QIODevice &file, int64_t offset, uint32_t *value)
         return false;
     *value = qFromLittleEndian<quint32>(bytes);
     return true;
+}
+
+void read_zero_padded(QIODevice &file, int64_t offset, char *out, int n)
+{
+    std::memset(out, 0, size_t(qMax(n, 0)));
+    if (offset < 0 || n <= 0 || offset >= file.size() || !file.seek(offset))
+        return;
+    file.read(out, n);
+}
+
+uint32_t le_u32_at(const char *record, int offset)
+{
+    return qFromLittleEndian<quint32>(record + offset);
+}
+
+int32_t le_i32_at(const char *record, int offset)
+{
+    return qFromLittleEndian<qint32>(record + offset);
+}
+
+float le_f32_at(const char *record, int offset)
+{
+    const uint32_t bits = le_u32_at(record, offset);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double le_f64_at(const char *record, int offset)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(record + offset);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }

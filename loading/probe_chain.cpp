@@ -1,10 +1,14 @@
 #include "probe_chain.h"
 
+#include "box_probes.h"
+#include "freegps_reader.h"
+#include "freegps_type.h"
 #include "gps_tag_reader.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "scrambled_subtitle_reader.h"
 #include "subtitle_text_reader.h"
+#include "tail_probes.h"
 #include "text_probes.h"
 
 #include "shared_tables.h"
@@ -104,6 +108,7 @@ const std::vector<CameraTypeRoute> &camera_type_routes()
     // A route is added together with its loader.
     static const std::vector<CameraTypeRoute> routes{
         {{1, 6, 14, 15, 18, 21, 30, 37, 38, 40, 42, 46, 47, 49}, loader_with<load_gps_data_novatek, int>},
+        {{19, 41, 43}, loader_with<load_gps_data_freeGPS, int>},
     };
     return routes;
 }
@@ -139,6 +144,15 @@ void by_camera_type(ReaderProgress &progress, int64_t type, int n)
     load_by_camera_type(progress, type, n, camera_type_routes());
 }
 
+// The DrivePro model as the camera type, 0 when the probe answers no.
+int64_t drivepro_probe(MainWindow *window)
+{
+    int type = 0;
+    return probe_drivepro(window, type) ? type : 0;
+}
+
+constexpr int kPapagoGs780 = 24;
+
 void tag_loader(ReaderProgress &progress, int64_t tag, int n)
 {
     load_gps_data_tag(progress, GpsTag(tag), n);
@@ -160,6 +174,7 @@ const ProbeChain &camera_probe_chain()
     static const ProbeChain chain{
         {
             {novatek_probe, by_camera_type, kProbeAnswer},
+            {drivepro_probe, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GPRMC", kTagSearchBytes); },
              tag_loader, e_GPRMC},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GNRMC", kTagSearchBytes); },
@@ -170,6 +185,8 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_CarDV},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
+            {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, kPapagoGs780},
+            {answer_of<get_freegps_type>, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
         // No probe knew the camera: its track may still be subtitle text in the third stream.

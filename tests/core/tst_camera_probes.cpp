@@ -3,6 +3,7 @@
 // tests at their limits; and every probe answering no for a file it cannot read.
 
 #include "binary_fixtures.h"
+#include "box_reader_fixtures.h"
 #include "box_probes.h"
 #include "freegps_type.h"
 #include "name_probes.h"
@@ -121,6 +122,8 @@ class TestCameraProbes : public QObject {
 private slots:
     void firstAnswer_data();
     void firstAnswer();
+    void boxCameraVideos_data();
+    void boxCameraVideos();
     void freegpsRules_data();
     void freegpsRules();
     void freegpsRecordSearch_data();
@@ -276,6 +279,39 @@ void TestCameraProbes::firstAnswer()
     QFETCH(QString, step);
     QFETCH(qint64, answer);
     QVERIFY(!make(name, size, pieces, extra).isEmpty());
+    const QPair<QString, qint64> first = first_answer();
+    QCOMPARE(first.first, step);
+    QCOMPARE(first.second, answer);
+}
+
+void TestCameraProbes::boxCameraVideos_data()
+{
+    // The videos of the box readers' tests, each answered by the step that sends it to its reader.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<qint64>("answer");
+
+    const QString mp4 = QStringLiteral("FILE0001.MP4");
+    for (int type : {2, 3, 4, 5, 6, 7, 11, 12, 13, 20, 22, 23, 25, 26, 39})
+        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type))) << mp4 << freegps_video(type) << "freegps_type"
+                                                                       << qint64(type);
+    for (int type : {1, 8, 9, 10})
+        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type))) << mp4 << freegps_video(type) << "drivepro"
+                                                                       << qint64(type);
+    for (int type : {19, 41, 43})
+        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type))) << mp4 << freegps_video(type) << "novatek_type"
+                                                                       << qint64(type);
+    QTest::newRow("freeGPS 24") << mp4 << freegps_video(24) << "papago" << qint64(1);
+}
+
+void TestCameraProbes::boxCameraVideos()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, step);
+    QFETCH(qint64, answer);
+    QVERIFY(!make(name, 0, {{0, bytes}}).isEmpty());
     const QPair<QString, qint64> first = first_answer();
     QCOMPARE(first.first, step);
     QCOMPARE(first.second, answer);
