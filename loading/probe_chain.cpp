@@ -3,6 +3,7 @@
 #include "box_probes.h"
 #include "freegps_reader.h"
 #include "freegps_type.h"
+#include "gps_box_readers.h"
 #include "gps_tag_reader.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
@@ -109,6 +110,9 @@ const std::vector<CameraTypeRoute> &camera_type_routes()
     static const std::vector<CameraTypeRoute> routes{
         {{1, 6, 14, 15, 18, 21, 30, 37, 38, 40, 42, 46, 47, 49}, loader_with<load_gps_data_novatek, int>},
         {{19, 41, 43}, loader_with<load_gps_data_freeGPS, int>},
+        {{16, 29}, loader_of<load_gps_data_azdome>},
+        {{17}, loader_of<load_gps_data_dodrc500s>},
+        {{27}, loader_of<load_gps_data_junsun_s590>},
     };
     return routes;
 }
@@ -153,6 +157,15 @@ int64_t drivepro_probe(MainWindow *window)
 
 constexpr int kPapagoGs780 = 24;
 
+// The DOD probe's answer: 17 for the DOD RC500S, 28 for the AKASO.
+void dod_loader(ReaderProgress &progress, int64_t type, int n)
+{
+    if (type == 17)
+        load_gps_data_dodrc500s(progress, n);
+    else
+        load_gps_data_akaso(progress, n);
+}
+
 void tag_loader(ReaderProgress &progress, int64_t tag, int n)
 {
     load_gps_data_tag(progress, GpsTag(tag), n);
@@ -183,6 +196,7 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_IonAdventure},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "CarDV,", kTagSearchBytes); },
              tag_loader, e_CarDV},
+            {answer_of<probe_dod>, dod_loader, kProbeAnswer},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
             {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, kPapagoGs780},

@@ -303,6 +303,11 @@ void TestCameraProbes::boxCameraVideos_data()
         QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type))) << mp4 << freegps_video(type) << "novatek_type"
                                                                        << qint64(type);
     QTest::newRow("freeGPS 24") << mp4 << freegps_video(24) << "papago" << qint64(1);
+    QTest::newRow("JUNSUN_S590") << mp4 << box_camera_video("junsun") << "novatek_type" << qint64(27);
+    QTest::newRow("AZDOME_G63H") << mp4 << box_camera_video("azdome") << "novatek_type" << qint64(16);
+    QTest::newRow("DOD_RC500S") << "FILE0001.MOV" << box_camera_video("dod") << "dod" << qint64(17);
+    QTest::newRow("AKASO") << "FILE0001.MOV" << box_camera_video("akaso") << "dod" << qint64(28);
+    QTest::newRow("AKASO, old layout") << "FILE0001.MOV" << box_camera_video("akaso", 3, true) << "dod" << qint64(28);
 }
 
 void TestCameraProbes::boxCameraVideos()

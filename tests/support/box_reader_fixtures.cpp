@@ -231,3 +231,74 @@ QByteArray freegps_video(int cameraType, int records, float latStepMinutes, floa
     }
     return v;
 }
+
+namespace {
+
+// The masked text record of the Azdome boxes and the LAMAX track: date at 0, N 48°07.5000' +
+// 0.5' k at 30, E 011°31.2500' at 39, the speed text at 49, G-sensor +012 -034 +056 at 165.
+QByteArray text_record(int k, int bytes, const QByteArray &speedText)
+{
+    QByteArray text(bytes, '\0');
+    text.replace(0, 14, QStringLiteral("2023071508%1%2").arg(30).arg(12 + k, 2, 10, QLatin1Char('0')).toLatin1());
+    text.replace(30, 19, "N" + QByteArray::number(48075000 + 8333 * k).rightJustified(8, '0') + "E011312500");
+    text.replace(49, 8, speedText.rightJustified(8, '0'));
+    text.replace(165, 12, "+012-034+056");
+    return masked(text);
+}
+
+} // namespace
+
+QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayout)
+{
+    gLatStep = 0.5f;
+    gSpeed0 = 10.0f;
+    QByteArray v = box("ftyp", "isom0000") + box("mdat", QByteArray(200, '\x11'));
+    QVector<uint32_t> offsets, sizes;
+    for (int k = 0; k < records; ++k) {
+        // The payload starts at the box's first word f1 (box + 12).
+        QByteArray p(300, '\0');
+        const auto put = [&](int boxAt, const QByteArray &b) { p.replace(boxAt - 12, b.size(), b); };
+        const uint32_t second = uint32_t(12 + k);
+        const float speed = 10.0f + float(k);
+        if (camera == "junsun") {
+            put(12, le32(120));
+            put(64, QByteArray("ANE", 3) + QByteArray(1, '\0') + le32(23) + le32(7) + le32(15) + le32(8) + le32(30)
+                        + le32(second) + lef32(kLonDdmm) + lef32(lat_ddmm(k)) + lef32(speed));
+        } else if (camera == "dod") {
+            put(12, le32(376));
+            for (int s = 0; s < 10; ++s) {
+                QByteArray one(32, '\0');
+                one.replace(0, 2, be16(500));
+                one.replace(4, 2, be16(2023));
+                one[6] = 7;
+                one[7] = 15;
+                one[8] = 8;
+                one[9] = 30;
+                one.replace(10, 2, be16(uint16_t(10 * second)));
+                one.replace(13, 4, be_i32(481250000 + 83333 * k));
+                one.replace(17, 4, be_i32(115208333));
+                put(4 + 46 + 32 * s, one);
+            }
+        } else if (camera == "azdome") {
+            put(12, le32(261));
+            put(26, text_record(k, 257, QByteArray::number(10 + k)));
+        } else if (camera == "akaso") {
+            put(12, le32(0));
+            const QByteArray time = le32(8) + le32(30) + le32(second);
+            if (oldLayout)
+                put(48, time + le32(0) + lef32(lat_ddmm(k)) + "N" + QByteArray(3, '\0') + lef32(kLonDdmm) + "E"
+                            + QByteArray(3, '\0') + lef32(speed) + le32(0) + le32(2023) + le32(7) + le32(15));
+            else
+                put(48, time + le32(2023) + le32(7) + le32(15) + "ANE" + QByteArray(9, '\0') + lef32(lat_ddmm(k))
+                            + le32(0) + lef32(kLonDdmm) + lef32(speed));
+        }
+        const QByteArray b = free_gps_box(p);
+        offsets.append(uint32_t(v.size()));
+        sizes.append(uint32_t(b.size()));
+        v += b;
+    }
+    v += box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)));
+    if (camera == "dod")
+        v += box("free", "DOD-IX");
+    return v;
+}
