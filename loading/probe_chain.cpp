@@ -5,6 +5,8 @@
 #include "freegps_type.h"
 #include "gps_box_readers.h"
 #include "gps_tag_reader.h"
+#include "icat6350_reader.h"
+#include "junk_idit_readers.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "scrambled_subtitle_reader.h"
@@ -157,6 +159,22 @@ int64_t drivepro_probe(MainWindow *window)
 
 constexpr int kPapagoGs780 = 24;
 
+// The offset of "JUNK" in a Garmin DC20's probe video, 0 when the probe answers no.
+int64_t vdo_junk_probe(MainWindow *window)
+{
+    uint64_t junkOffset = 0;
+    return probe_vdo_junk(window, junkOffset) ? int64_t(junkOffset) : 0;
+}
+
+// The IDIT probe's answer: 44 for the LAMAX, 45 for the other IDIT cameras (Cobra CDR855BT).
+void idit_loader(ReaderProgress &progress, int64_t type, int n)
+{
+    if (type == 44)
+        load_gps_data_lamax(progress, n);
+    else
+        load_gps_data_cobraCDR855BT(progress, n);
+}
+
 // The DOD probe's answer: 17 for the DOD RC500S, 28 for the AKASO.
 void dod_loader(ReaderProgress &progress, int64_t type, int n)
 {
@@ -186,6 +204,8 @@ const ProbeChain &camera_probe_chain()
     // A row is added together with its camera reader; until then it is absent.
     static const ProbeChain chain{
         {
+            {vdo_junk_probe, loader_with<load_gps_data_garminDC20, uint64_t>, kProbeAnswer},
+            {answer_of<probe_idit_box>, idit_loader, kProbeAnswer},
             {novatek_probe, by_camera_type, kProbeAnswer},
             {drivepro_probe, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GPRMC", kTagSearchBytes); },
@@ -199,6 +219,7 @@ const ProbeChain &camera_probe_chain()
             {answer_of<probe_dod>, dod_loader, kProbeAnswer},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
+            {answer_of<probe_icat6350>, loader_of<load_gps_data_icat6350>, 0},
             {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, kPapagoGs780},
             {answer_of<get_freegps_type>, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},

@@ -307,6 +307,10 @@ void TestCameraProbes::boxCameraVideos_data()
     QTest::newRow("AZDOME_G63H") << mp4 << box_camera_video("azdome") << "novatek_type" << qint64(16);
     QTest::newRow("DOD_RC500S") << "FILE0001.MOV" << box_camera_video("dod") << "dod" << qint64(17);
     QTest::newRow("AKASO") << "FILE0001.MOV" << box_camera_video("akaso") << "dod" << qint64(28);
+    QTest::newRow("Garmin DC20") << "VDO_0001.MP4" << garmin_dc20_video() << "vdo_junk" << qint64(100);
+    QTest::newRow("Cobra CDR855BT") << mp4 << cobra_video() << "idit_box" << qint64(45);
+    QTest::newRow("LAMAX") << mp4 << lamax_video() << "idit_box" << qint64(44);
+    QTest::newRow("ICAT6350") << mp4 << icat6350_video() << "icat6350" << qint64(1);
     QTest::newRow("AKASO, old layout") << "FILE0001.MOV" << box_camera_video("akaso", 3, true) << "dod" << qint64(28);
 }
 

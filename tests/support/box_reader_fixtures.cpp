@@ -302,3 +302,75 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
         v += box("free", "DOD-IX");
     return v;
 }
+
+namespace {
+
+// "ftyp", "skip", "mdat", "moov" and then the "IDIT" box with the payload.
+QByteArray idit_boxes(const QByteArray &payload)
+{
+    return box("ftyp", "isom0000") + box("skip", "x") + box("mdat", QByteArray(100, '\x11'))
+           + box("moov", box("mvhd", QByteArray(20, '\0'))) + box("IDIT", payload);
+}
+
+} // namespace
+
+QByteArray garmin_dc20_video(int records, int64_t junkOffset, int firstSpeed, int stepUnits, double lat, double lon)
+{
+    // The track after the header; fix k 894 units (about 8.3 m, 30 km/h a second) north of the
+    // one before.
+    const int64_t trackAt = junkOffset + 200;
+    QByteArray header = QByteArray("JUNK") + QByteArray(9, '\0') + le32(uint32_t(trackAt)) + QByteArray(30, '\0');
+    QByteArray track = le32(0) + le32(uint32_t(38 * records));
+    for (int k = 0; k < records; ++k) {
+        QByteArray r(38, '\0');
+        r.replace(6, 2, le16(uint16_t(firstSpeed + k)));
+        r.replace(8, 4, le32(uint32_t(qRound(lon * 11930464.0))));
+        r.replace(12, 4, le32(uint32_t(qRound(lat * 11930464.0) + stepUnits * k)));
+        r.replace(16, 4, le32(uint32_t(box_fixture_time(k))));
+        track += r;
+    }
+    QByteArray v(int(trackAt), '\0');
+    v.replace(0, 16, box("ftyp", "isom0000"));
+    v.replace(int(junkOffset), header.size(), header);
+    return v + track;
+}
+
+QByteArray cobra_video(int records)
+{
+    gLatStep = 0.5f;
+    QByteArray payload = QByteArray("2023:07:15 08:30:12").leftJustified(40, '\0');
+    for (int k = 0; k < records; ++k) {
+        const double lat = double(lat_ddmm(k)), lon = double(kLonDdmm);
+        QByteArray r(32, '\0');
+        std::memcpy(r.data(), &lat, 8);
+        std::memcpy(r.data() + 8, &lon, 8);
+        r.replace(20, 2, le16(uint16_t(30 + k)));
+        payload += r;
+    }
+    return idit_boxes(payload) + box("gsea", QByteArray(16, '\0'));
+}
+
+QByteArray lamax_video(int records)
+{
+    gLatStep = 0.5f;
+    QByteArray payload = QByteArray(46, '\0') + "TT";
+    for (int k = 0; k < records; ++k)
+        payload += text_record(k, 311, QByteArray::number(10 + k));
+    return idit_boxes(payload);
+}
+
+QByteArray icat6350_video(int records)
+{
+    gLatStep = 0.5f;
+    // The track as text lines in "udat" boxes near the end: "$yyMMddhhmmss" any character, the
+    // latitude letter and ddmm.mmmm, the longitude letter and dddmm.mmmm, the speed in km/h.
+    QByteArray lines;
+    for (int k = 0; k < records; ++k)
+        lines += QStringLiteral("$2307150830%1AN%2E01131.2500 %3\n")
+                     .arg(12 + k, 2, 10, QLatin1Char('0'))
+                     .arg(double(lat_ddmm(k)), 0, 'f', 4)
+                     .arg(10 + k)
+                     .toLatin1();
+    return box("ftyp", "isom0000") + box("mdat", QByteArray(300, '\x11')) + box("udat", lines)
+           + box("free", "ICAT6350");
+}

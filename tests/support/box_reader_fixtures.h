@@ -32,8 +32,10 @@ QByteArray box_camera_video(const QByteArray &camera, int records = 3, bool oldL
 // 50 bytes.
 QByteArray icat6350_video(int records = 3);
 // The JUNK header at junkOffset pointing to the track of 38-byte records of a Garmin DC20 ("VDO_"
-// names); position in 1/11930464 degree, times as seconds since 1970, speed 30 + k.
-QByteArray garmin_dc20_video(int records = 3, int64_t junkOffset = 100);
+// names); position in 1/11930464 degree (fix k stepUnits north of the one before: 894 is about
+// 30 km/h), times as seconds since 1970, speed firstSpeed + k.
+QByteArray garmin_dc20_video(int records = 3, int64_t junkOffset = 100, int firstSpeed = 30, int stepUnits = 894,
+                             double lat = 48.125, double lon = 11.0 + 31.25 / 60.0);
 // "ftyp", "skip", "mdat", "moov", then "IDIT" with its date text and the 32-byte records up to
 // a "gsea" box (Cobra CDR855BT), or the masked 311-byte text records (lamax: "TT" 46 bytes after
 // the IDIT type).
