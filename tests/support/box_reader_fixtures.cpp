@@ -11,6 +11,15 @@ namespace {
 
 constexpr int kPayloadBytes = 256;
 
+// The first bytes of the videos made while a FixtureHead lives.
+QByteArray gHead;
+bool gHasHead = false;
+
+QByteArray head_or(const QByteArray &own)
+{
+    return gHasHead ? gHead : own;
+}
+
 // The latitude step and first speed of the video being made.
 float gLatStep = 0.5f;
 float gSpeed0 = 10.0f;
@@ -200,7 +209,7 @@ QByteArray freegps_video(int cameraType, int records, float latStepMinutes, floa
     const TypeForm *f = form_of(cameraType);
     if (!f)
         return QByteArray();
-    QByteArray v = box("ftyp", "isom0000") + box("mdat", QByteArray(200, '\x11'));
+    QByteArray v = head_or(box("ftyp", "isom0000") + box("mdat", QByteArray(200, '\x11')));
     QVector<uint32_t> offsets, sizes;
     for (int k = 0; k < records; ++k) {
         const QByteArray b = free_gps_box(record_payload(*f, k));
@@ -252,7 +261,7 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
 {
     gLatStep = 0.5f;
     gSpeed0 = 10.0f;
-    QByteArray v = box("ftyp", "isom0000") + box("mdat", QByteArray(200, '\x11'));
+    QByteArray v = head_or(box("ftyp", "isom0000") + box("mdat", QByteArray(200, '\x11')));
     QVector<uint32_t> offsets, sizes;
     for (int k = 0; k < records; ++k) {
         // The payload starts at the box's first word f1 (box + 12).
@@ -308,16 +317,18 @@ namespace {
 // "ftyp", "skip", "mdat", "moov" and then the "IDIT" box with the payload.
 QByteArray idit_boxes(const QByteArray &payload)
 {
-    return box("ftyp", "isom0000") + box("skip", "x") + box("mdat", QByteArray(100, '\x11'))
-           + box("moov", box("mvhd", QByteArray(20, '\0'))) + box("IDIT", payload);
+    return head_or(box("ftyp", "isom0000") + box("skip", "x") + box("mdat", QByteArray(100, '\x11'))
+                   + box("moov", box("mvhd", QByteArray(20, '\0'))))
+           + box("IDIT", payload);
 }
 
 } // namespace
 
 QByteArray garmin_dc20_video(int records, int64_t junkOffset, int firstSpeed, int stepUnits, double lat, double lon)
 {
-    // The track after the header; fix k 894 units (about 8.3 m, 30 km/h a second) north of the
-    // one before.
+    // The track after the header; fix k stepUnits north of the one before.
+    if (gHasHead)
+        junkOffset = gHead.size();
     const int64_t trackAt = junkOffset + 200;
     QByteArray header = QByteArray("JUNK") + QByteArray(9, '\0') + le32(uint32_t(trackAt)) + QByteArray(30, '\0');
     QByteArray track = le32(0) + le32(uint32_t(38 * records));
@@ -329,8 +340,9 @@ QByteArray garmin_dc20_video(int records, int64_t junkOffset, int firstSpeed, in
         r.replace(16, 4, le32(uint32_t(box_fixture_time(k))));
         track += r;
     }
-    QByteArray v(int(trackAt), '\0');
-    v.replace(0, 16, box("ftyp", "isom0000"));
+    QByteArray v = gHasHead ? gHead + QByteArray(int(trackAt - gHead.size()), '\0') : QByteArray(int(trackAt), '\0');
+    if (!gHasHead)
+        v.replace(0, 16, box("ftyp", "isom0000"));
     v.replace(int(junkOffset), header.size(), header);
     return v + track;
 }
@@ -371,6 +383,18 @@ QByteArray icat6350_video(int records)
                      .arg(double(lat_ddmm(k)), 0, 'f', 4)
                      .arg(10 + k)
                      .toLatin1();
-    return box("ftyp", "isom0000") + box("mdat", QByteArray(300, '\x11')) + box("udat", lines)
+    return head_or(box("ftyp", "isom0000") + box("mdat", QByteArray(300, '\x11'))) + box("udat", lines)
            + box("free", "ICAT6350");
+}
+
+FixtureHead::FixtureHead(const QByteArray &head)
+{
+    gHead = head;
+    gHasHead = true;
+}
+
+FixtureHead::~FixtureHead()
+{
+    gHead.clear();
+    gHasHead = false;
 }
