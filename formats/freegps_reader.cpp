@@ -300,7 +300,7 @@ void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n)
             dates.referenceDay = modified.addMSecs(video_length_ms(b.duration, 0, b.timeLapseFactor)).date().day();
         const int count = freegps_entries(path, cameraType, entries.data(), kMaxPoints);
         QFile file(path);
-        if (count < 1 || !file.open(QIODevice::ReadOnly))
+        if (count < 1 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
         int stored = 0;
         for (int k = 0; k < count && stored < kMaxPoints; ++k) {

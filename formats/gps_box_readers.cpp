@@ -60,7 +60,7 @@ void run_box_reader(ReaderProgress &progress, int n, const BoxReader &reader)
         const QString path = b.movieFile.absoluteFilePath();
         QVector<int64_t> boxes;
         QFile file(path);
-        if (index_mp4_gps_boxes(path, boxes, false) < 1 || !file.open(QIODevice::ReadOnly))
+        if (index_mp4_gps_boxes(path, boxes, false) < 1 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
         int stored = 0;
         for (int k = 0; k < boxes.size() && stored < kMaxPoints; ++k) {
