@@ -168,6 +168,12 @@ void TestMarkerReaders::readsRecords_data()
         QTest::newRow("nextbase: a record cut by the file's end")
             << "nextbase" << small << Placements{{100, north}, {small - 40, north.left(40)}} << 1
             << Points{{0, tt, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
+        // Years above 99 stand as written: year 150 lies before anything a 32-bit time holds.
+        QTest::newRow("nextbase: year 150 is a bad time")
+            << "nextbase" << small
+            << Placements{{100, nextbase302g_record(QDateTime(QDate(150, 4, 15), QTime(8, 30, 0), Qt::UTC), 4807.038f,
+                                                    'N', 1131.5f, 'E', 25.0f, false)}}
+            << 1 << Points{{0, -1, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
         QTest::newRow("nextbase: no JUNK") << "nextbase" << small << Placements{{100, "JUNQ"}} << 0 << Points{};
     }
 
