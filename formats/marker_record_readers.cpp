@@ -113,7 +113,7 @@ bool decode_nextbase302g(const char *r, MarkerFix *fix)
 
 constexpr int k70maiHeaderBytes = 9;
 constexpr int k70maiRecordBytes = 36;
-constexpr int k70maiMaxRecords = 3601; // one an second for the camera's longest clip, and one more
+constexpr int k70maiMaxRecords = 3601; // the most records one run is read for
 constexpr int64_t k70maiSearchBytes = 30000000;
 
 // degrees × 100000 + minutes × 1000.

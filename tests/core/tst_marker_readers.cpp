@@ -174,6 +174,10 @@ void TestMarkerReaders::readsRecords_data()
             << Placements{{100, nextbase302g_record(QDateTime(QDate(150, 4, 15), QTime(8, 30, 0), Qt::UTC), 4807.038f,
                                                     'N', 1131.5f, 'E', 25.0f, false)}}
             << 1 << Points{{0, -1, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
+        QTest::newRow("nextbase: non-finite fields read as 0")
+            << "nextbase" << small
+            << Placements{{100, nextbase302g_record(t, std::nanf(""), 'S', HUGE_VALF, 'W', -HUGE_VALF)}} << 1
+            << Points{{0, tt, 0.0, 0.0, 0.0f}};
         QTest::newRow("nextbase: no JUNK") << "nextbase" << small << Placements{{100, "JUNQ"}} << 0 << Points{};
     }
 
