@@ -551,7 +551,9 @@ void TestCameraProbes::readerFixturesLoadThroughTheChain()
     QFETCH(int, points);
     const QString path = make("FILE0001.MP4", size, pieces);
     QVERIFY(!path.isEmpty());
-    QCOMPARE(first_answer().first, step);
+    // Only its own step answers: no other camera's probe claims the fixture either.
+    for (const ChainStep &s : chain_order())
+        QVERIFY2((s.probe(nullptr) != 0) == (step == s.name), s.name);
     QCOMPARE(chain_points(path), points);
 }
 
@@ -563,7 +565,8 @@ void TestCameraProbes::pndmVideoLoadsThroughTheChain()
     // The probe looks at the first 10,000,000 bytes: the video is padded beyond them.
     QVERIFY(make_pndm_video(path, 3, {{0.5, 25, 48.0, 11.0}, {1.5, 25, 48.0001, 11.0}}, 10000001));
     use_as_probe_video(path);
-    QCOMPARE(first_answer().first, QString("pndm"));
+    for (const ChainStep &s : chain_order())
+        QVERIFY2((s.probe(nullptr) != 0) == (QLatin1String("pndm") == s.name), s.name);
     QCOMPARE(chain_points(path), 2);
 }
 
