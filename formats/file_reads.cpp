@@ -51,6 +51,14 @@ bool read_le32(QIODevice &file, int64_t offset, uint32_t *value)
     return true;
 }
 
+float le_float(const char *bytes)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(bytes);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 void read_zero_padded(QIODevice &file, int64_t offset, char *out, int n)
 {
     std::memset(out, 0, size_t(qMax(n, 0)));
@@ -71,15 +79,17 @@ int32_t le_i32_at(const char *record, int offset)
 
 float le_f32_at(const char *record, int offset)
 {
-    const uint32_t bits = le_u32_at(record, offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return le_float(record + offset);
 }
 
 double le_f64_at(const char *record, int offset)
 {
-    const quint64 bits = qFromLittleEndian<quint64>(record + offset);
+    return le_double(record + offset);
+}
+
+double le_double(const char *bytes)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(bytes);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -16,6 +16,10 @@ bool read_be32(QIODevice &file, int64_t offset, int32_t *value);
 // A little-endian 32-bit field at offset.
 bool read_le32(QIODevice &file, int64_t offset, uint32_t *value);
 
+// IEEE floats stored little-endian at the start of bytes (a record already read whole).
+float le_float(const char *bytes);
+double le_double(const char *bytes);
+
 // The n bytes at offset into out, zeros for whatever lies past the end of the file: a record
 // cut short gives fields of zero (a time of 0, marked bad later), never stale bytes.
 void read_zero_padded(QIODevice &file, int64_t offset, char *out, int n);

@@ -184,7 +184,7 @@ FreeGpsFix fix_from_record(const FreeGpsType &t, const char *r, int k, const Fre
         break;
     }
     case Layout::Undated:
-        fix.time = int32_t(int64_t(dates.fileBase) + k);
+        fix.time = point_time(dates.fileBase, k);
         fix.lat = ddmm_degrees(finite_or_zero(le_f32_at(r, 4))) * hemisphere_sign(r[1], 's');
         fix.lon = ddmm_degrees(finite_or_zero(le_f32_at(r, 8))) * hemisphere_sign(r[2], 'w');
         fix.speed = speed_kmh(finite_or_zero(le_f32_at(r, 12)), t.speed);
@@ -293,7 +293,7 @@ void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n)
         if (end_stamped(*t))
             b.endStamped = true;
         FreeGpsDates dates;
-        dates.fileBase = file_date_base(path);
+        dates.fileBase = file_wall_clock_base(path);
         // The day a record leaves out: that of the end of this video by the file's clock.
         const QDateTime modified = QFileInfo(path).lastModified();
         if (modified.isValid())

@@ -25,7 +25,7 @@ int freegps_entries(const QString &path, int cameraType, uint64_t *entries, int 
 
 // What a record's time is formed from besides its own fields.
 struct FreeGpsDates {
-    int32_t fileBase = 0; // the file-date base (types 19 and 20: + the entry's index)
+    int64_t fileBase = 0; // the file-date base (types 19 and 20: + the entry's index)
     int referenceDay = 1; // replaces a day outside 1 .. 31 of the two-digit-year layout
 };
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QVector>
 
-
 namespace {
 
 constexpr int kRecordBytes = 44; // hour .. the unused float at record + 40
