@@ -54,6 +54,7 @@ private slots:
     void everyCamera();
     void dc20Unit_data();
     void dc20Unit();
+    void dc20CachedBlocksKeepTheirSpeeds();
     void dc20Counts_data();
     void dc20Counts();
     void cobraRecords();
@@ -158,6 +159,23 @@ void TestJunkIditReaders::dc20Unit()
     run(Dc20, 2);
     QCOMPARE(blocks[0].speed[0], float(60.0 * double(factor)));
     QCOMPARE(blocks[1].speed[2], float(double(firstSpeed + 2) * double(factor)));
+}
+
+void TestJunkIditReaders::dc20CachedBlocksKeepTheirSpeeds()
+{
+    // Two mph videos: the first load converts and caches both. The second load restores the
+    // first from its cache (already km/h) and reads only the second again.
+    config.useCache = true;
+    QVERIFY(load("VDO_", {garmin_dc20_video(3, 100, 19), garmin_dc20_video(3, 100, 19)}));
+    run(Dc20, 2);
+    const float converted = float(19.0 * 1.60934);
+    QCOMPARE(blocks[0].speed[0], converted);
+    QVERIFY(QFile::remove(cache_file_name(kGpsCacheKind, blocks[1].movieFile)));
+    QVERIFY(load_video_names(blocks[0].movieFile.dir(), {blocks[0].movieFile.fileName(), blocks[1].movieFile.fileName()}));
+    run(Dc20, 2);
+    QCOMPARE(blocks[0].speed[0], converted);
+    QCOMPARE(blocks[1].speed[0], converted);
+    config.useCache = false;
 }
 
 void TestJunkIditReaders::dc20Counts_data()
