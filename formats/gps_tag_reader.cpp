@@ -2,6 +2,7 @@
 
 #include "byte_search.h"
 #include "camera_reader_frame.h"
+#include "finite_number.h"
 #include "mp4_gps_tables.h"
 #include "nmea_sentences.h"
 #include "shared_tables.h"
@@ -142,15 +143,15 @@ int add_camera_line_points(const QString &text, GpsTag tag, MovieBlock &block, i
         block.time[points] = camera_fix_time(m.captured(1).toInt(), m.captured(2).toInt(),
                                              m.captured(3).toInt(), m.captured(4).toInt(),
                                              m.captured(5).toInt(), m.captured(6).toInt(), true);
-        const double lat = m.captured(7).toDouble();
-        const double lon = m.captured(9).toDouble();
+        const double lat = number_or_zero(m.captured(7));
+        const double lon = number_or_zero(m.captured(9));
         block.lat[points] = m.captured(8) == QLatin1String("S") ? -lat : lat;
         block.lon[points] = m.captured(10) == QLatin1String("W") ? -lon : lon;
-        block.speed[points] = m.captured(11).toFloat();
-        block.alt[points] = m.captured(13).toDouble();
-        block.gforceX[points] = m.captured(14).toFloat();
-        block.gforceY[points] = m.captured(15).toFloat();
-        block.gforceZ[points] = m.captured(16).toFloat();
+        block.speed[points] = float_or_zero(m.captured(11));
+        block.alt[points] = number_or_zero(m.captured(13));
+        block.gforceX[points] = float_or_zero(m.captured(14));
+        block.gforceY[points] = float_or_zero(m.captured(15));
+        block.gforceZ[points] = float_or_zero(m.captured(16));
         block.hasAlt = true;
         block.hasGforce = true;
         ++points;

@@ -1,10 +1,11 @@
 #include "novatek_reader.h"
 
 #include "camera_reader_frame.h"
+#include "finite_number.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
+#include "nmea_sentences.h"
 #include "shared_tables.h"
-#include "speed_unit.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -36,12 +37,13 @@ uint32_t u32_at(const char *record, int offset)
     return qFromLittleEndian<uint32_t>(record + offset);
 }
 
+// A damaged record's NaN or infinity reads as 0, like a field that does not convert.
 float f32_at(const char *record, int offset)
 {
     const uint32_t bits = u32_at(record, offset);
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return finite_or_zero(value);
 }
 
 // ddmm.mmmm in single precision: the whole degrees from value / 100, the rest as minutes.
@@ -98,7 +100,7 @@ NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, 
                                field(u32_at(r, 4)), field(u32_at(r, 8)));
     fix.lat = ddmm_degrees(f32_at(r, 28)) * hemisphere_sign(r[25], 's');
     fix.lon = ddmm_degrees(f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
-    fix.speed = float(double(f32_at(r, 36)) * kKmhPerKnot);
+    fix.speed = knots_to_kmh(f32_at(r, 36));
     return fix;
 }
 

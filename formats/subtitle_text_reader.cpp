@@ -1,7 +1,9 @@
 #include "subtitle_text_reader.h"
 
 #include "camera_reader_frame.h"
+#include "finite_number.h"
 #include "geodesy.h"
+#include "nmea_sentences.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
 #include "subtitle_extraction.h"
@@ -106,13 +108,14 @@ int32_t a_form_time(const QRegularExpressionMatch &m, const QString &timeFormat)
 // Degrees and minutes in two groups; the hemisphere group's whole text decides the sign.
 double degrees_minutes(const QRegularExpressionMatch &m, int degrees, int hemisphere, const char *negative)
 {
-    const double value = m.captured(degrees).toDouble() + m.captured(degrees + 1).toDouble() / 60.0;
+    const double value =
+        number_or_zero(m.captured(degrees)) + number_or_zero(m.captured(degrees + 1)) / 60.0;
     return m.captured(hemisphere) == QLatin1String(negative) ? -value : value;
 }
 
 double signed_degrees(const QRegularExpressionMatch &m, int degrees, int hemisphere, const char *negative)
 {
-    const double value = m.captured(degrees).toDouble();
+    const double value = number_or_zero(m.captured(degrees));
     return m.captured(hemisphere) == QLatin1String(negative) ? -value : value;
 }
 
@@ -190,8 +193,8 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         if (w.full())
             return false;
         w.recorded(a_form_time(m, QStringLiteral("hhmmss.z")), degrees_minutes(m, 7, 9, "S"),
-                   degrees_minutes(m, 10, 12, "W"), m.captured(13).toFloat(), m.captured(14).toFloat(),
-                   m.captured(15).toFloat(), m.captured(16).toFloat());
+                   degrees_minutes(m, 10, 12, "W"), float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
+                   float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
         pass.readA1 = true;
     }
     bool lineHasA2 = false;
@@ -199,8 +202,8 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         if (w.full())
             return false;
         w.recorded(a_form_time(m, QStringLiteral("hhmmss")), degrees_minutes(m, 7, 9, "S"),
-                   degrees_minutes(m, 10, 12, "W"), m.captured(13).toFloat(), m.captured(14).toFloat(),
-                   m.captured(15).toFloat(), m.captured(16).toFloat());
+                   degrees_minutes(m, 10, 12, "W"), float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
+                   float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
         lineHasA2 = true;
     }
     if (!pass.readA1) {
@@ -230,9 +233,9 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
                 return false;
             const int k = w.computed(g_time(m), signed_degrees(m, 12, 11, "S"), signed_degrees(m, 14, 13, "W"));
             MovieBlock &b = w.block();
-            b.gforceX[k] = m.captured(2).toFloat();
-            b.gforceZ[k] = m.captured(3).toFloat();
-            b.gforceY[k] = m.captured(4).toFloat();
+            b.gforceX[k] = float_or_zero(m.captured(2));
+            b.gforceZ[k] = float_or_zero(m.captured(3));
+            b.gforceY[k] = float_or_zero(m.captured(4));
             b.hasGforce = m.capturedStart(1) >= 0;
         }
     }
@@ -241,8 +244,8 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
             if (w.full())
                 return false;
             w.recorded(a_form_time(m, QStringLiteral("hhmmss")), signed_degrees(m, 7, 8, "S"),
-                       signed_degrees(m, 9, 10, "W"), float(double(m.captured(11).toFloat()) * kKmhPerKnot),
-                       m.captured(13).toFloat(), m.captured(14).toFloat(), m.captured(15).toFloat());
+                       signed_degrees(m, 9, 10, "W"), knots_to_kmh(float_or_zero(m.captured(11))),
+                       float_or_zero(m.captured(13)), float_or_zero(m.captured(14)), float_or_zero(m.captured(15)));
         }
     }
     return !w.full();

@@ -1,10 +1,11 @@
 #include "side_xml.h"
 
+#include "finite_number.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <limits>
 
 SideXmlStream::SideXmlStream(QIODevice &device)
@@ -128,15 +129,7 @@ double leading_decimal(QStringView text)
     const QRegularExpressionMatch m = number.match(text.toString());
     if (!m.hasMatch())
         return 0.0;
-    const double value = m.captured(1).toDouble(); // the C locale: a point, whatever the user's
-    return std::isfinite(value) ? value : 0.0;
-}
-
-double whole_decimal(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return number_or_zero(m.captured(1)); // the C locale: a point, whatever the user's
 }
 
 bool xml_time_to_utc_seconds(const QString &text, int32_t *seconds)

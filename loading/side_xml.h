@@ -59,9 +59,6 @@ private:
 // A decimal number with a point as separator at the start of text (after white space);
 // what follows it is ignored. 0 when there is none or it is not finite.
 double leading_decimal(QStringView text);
-// The whole text as a decimal number (white space around it allowed); 0 when it is not one
-// or not finite.
-double whole_decimal(const QString &text);
 
 // An XML date and time "yyyy-MM-ddThh:mm:ss", with any fraction of a second (dropped) and a
 // zone "Z" or "+hh:mm"/"-hh:mm" (none: UTC), as seconds since 1970-01-01 UTC. false when the

@@ -39,6 +39,7 @@ class TestDtsReader : public QObject {
 
 private slots:
     void attributes();
+    void numbersBeyondTheirFieldReadAsZero();
     void values_data();
     void values();
     void flags_data();
@@ -89,6 +90,30 @@ void TestDtsReader::attributes()
     QCOMPARE(b.totalDist, b.dist[1]);
     QCOMPARE(b.time[2], int(kMarker));
     QVERIFY(b.gpsFile.filePath().isEmpty());
+}
+
+// Numbers that convert to infinity, in the file or in the float a value is stored in, read as
+// 0 like any attribute that is not a number.
+void TestDtsReader::numbersBeyondTheirFieldReadAsZero()
+{
+    TempTree tree;
+    QVERIFY(tree.write("A.dts", trip(segment(0, "alt=\"1e999\" spd=\"1e300\" hdop=\"1e39\" accx=\"-1e39\" "
+                                              "accy=\"inf\" accz=\"nan\"", "1e999", "117.25"))));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    mark_points(0, kMarker);
+    ScriptedProgress progress;
+    QVERIFY(load_dts(progress, tree.dir(), 1));
+
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, 1);
+    QCOMPARE(b.lat[0], 0.0);
+    QCOMPARE(b.lon[0], 117.25);
+    QCOMPARE(b.alt[0], 0.0);
+    QCOMPARE(b.speed[0], 0.0f);
+    QCOMPARE(b.hdop[0], 0.0f);
+    QCOMPARE(b.gforceX[0], 0.0f);
+    QCOMPARE(b.gforceY[0], 0.0f);
+    QCOMPARE(b.gforceZ[0], 0.0f);
 }
 
 void TestDtsReader::values_data()

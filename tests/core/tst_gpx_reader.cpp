@@ -147,6 +147,10 @@ void TestGpxReader::points_data()
         << gpx("<trk><name>" + QByteArray(5000, 'n') + "</name><trkseg>" + trkpt(0, 0)
                + "</trkseg></trk>")
         << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
+    QTest::newRow("numbers beyond their field read as 0")
+        << gpx("<trk><trkseg><trkpt lat=\"1e999\" lon=\"2\"><time>2024-03-15T12:00:00Z</time>"
+               "<speed>1e300</speed><ele>-1e999</ele></trkpt></trkseg></trk>")
+        << QVector<Fix>{{kT0, 0, 2, 0.0f, 0}} << true;
     QTest::newRow("no track") << gpx("<wpt lat=\"1\" lon=\"1\"/>") << QVector<Fix>{} << false;
     QTest::newRow("names keep their prefix")
         << QByteArray("<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -173,6 +174,11 @@ void TestNovatek::boxFix_data()
     QTest::newRow("box cut short: zero fields") << 1 << fix_record(23).left(12) << 0 << 0.0;
     QTest::newRow("box cut in its date: the fields there") << 1 << fix_record(23).left(20)
                                                             << utc(2023, 5, 17, 8, 30, 1) << 0.0;
+    // A damaged record's NaN or infinity reads as 0, like a field that does not convert.
+    QTest::newRow("NaN latitude: 0") << 1 << fix_record(23, 13, 'N', std::numeric_limits<float>::quiet_NaN())
+                                     << t << 0.0;
+    QTest::newRow("infinite latitude: 0") << 1 << fix_record(23, 13, 'N', std::numeric_limits<float>::infinity())
+                                          << t << 0.0;
 }
 
 void TestNovatek::boxFix()

@@ -136,6 +136,10 @@ void TestSubtitleTextReader::lineForms_data()
         << QByteArray(kA2).replace(",N,", ",s,").replace(",W,", ",w,") << 0 << 0.0 << 0.0 << 0.0f
         << QVector<float>{} << false;
     QTest::newRow("no form") << QByteArray("hello 12,34") << 0 << 0.0 << 0.0 << 0.0f << QVector<float>{} << false;
+    // Numbers too large for their field convert to infinity: they read as 0.
+    QTest::newRow("A1 numbers beyond their fields")
+        << QByteArray(kA1).replace("3723.4567", "3723e999").replace("25.3", "2e99").replace("0.01", "1" + QByteArray(50, '0'))
+        << 1 << 37.0 << lon << 0.0f << QVector<float>{0.0f, 1.00f, 0.02f} << true;
 }
 
 void TestSubtitleTextReader::lineForms()
