@@ -115,31 +115,33 @@ QString window_text(QFile &file, int64_t start, int window)
     return QString::fromLatin1(bytes);
 }
 
-// RMC sentences of one record; returns the points now stored.
+// RMC sentences of one record; returns the points now stored. Records closer together than
+// the window, ended by LF alone, show the next records' sentences too: only sentences later
+// than the last kept one are new, so no fix is stored twice (nor a repeated second).
 int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, int points,
                    TagRunState &state)
 {
-    const QVector<RmcFix> fixes = embedded_rmc_fixes(text, rmcForm);
-    if (fixes.isEmpty() || fixes.last().time == state.lastKeptRmcTime)
-        return points;
-    for (const RmcFix &fix : fixes) {
+    for (const RmcFix &fix : embedded_rmc_fixes(text, rmcForm)) {
         if (points >= kMaxPoints)
             break;
+        if (fix.time <= state.lastKeptRmcTime)
+            continue;
         block.time[points] = fix.time;
         block.lat[points] = fix.lat;
         block.lon[points] = fix.lon;
         block.speed[points] = knots_to_kmh(fix.knots);
         ++points;
+        state.lastKeptRmcTime = fix.time;
     }
-    state.lastKeptRmcTime = fixes.last().time;
     return points;
 }
 
+// The record's own camera line: the window's first. Lines after it belong to the records
+// that follow, which have windows of their own.
 int add_camera_line_points(const QString &text, GpsTag tag, MovieBlock &block, int points)
 {
-    QRegularExpressionMatchIterator it = camera_line_pattern(tag).globalMatch(text);
-    while (it.hasNext() && points < kMaxPoints) {
-        const QRegularExpressionMatch m = it.next();
+    const QRegularExpressionMatch m = camera_line_pattern(tag).match(text);
+    if (m.hasMatch() && points < kMaxPoints) {
         block.time[points] = camera_fix_time(m.captured(1).toInt(), m.captured(2).toInt(),
                                              m.captured(3).toInt(), m.captured(4).toInt(),
                                              m.captured(5).toInt(), m.captured(6).toInt(), true);
