@@ -9,10 +9,7 @@
 #include "subtitle_extraction.h"
 #include "subtitle_stream_text.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QRegularExpression>
-#include <QTime>
 
 #include <vector>
 
@@ -84,25 +81,13 @@ std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, c
     return out;
 }
 
-// Seconds since 1970 UTC of "yyyyMMdd" and a time of day in the given format, any fraction of
-// the second dropped; 0 when either does not parse. Date and time are parsed apart so that no
-// local-time rule (a daylight-saving gap) touches a camera's UTC fix.
-int32_t text_time(const QString &date, const QString &time, const QString &timeFormat)
-{
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
-    const QTime t = QTime::fromString(time, timeFormat);
-    if (!d.isValid() || !t.isValid())
-        return 0;
-    const qint64 secs = QDateTime(d, QTime(t.hour(), t.minute(), t.second()), Qt::UTC).toSecsSinceEpoch();
-    return int32_t(secs);
-}
-
 // The date and time of a comma-separated "A," form: day, month, two-digit year, then hour,
-// minute and second.
-int32_t a_form_time(const QRegularExpressionMatch &m, const QString &timeFormat)
+// minute and second (with one to three digits of fraction in the forms that carry one,
+// dropped), as seconds since 1970 UTC; 0 when they form no valid date and time.
+int32_t a_form_time(const QRegularExpressionMatch &m)
 {
-    return text_time(QStringLiteral("20") + m.captured(3) + m.captured(2) + m.captured(1),
-                     m.captured(4) + m.captured(5) + m.captured(6), timeFormat);
+    return compact_fix_time(QStringLiteral("20") + m.captured(3) + m.captured(2) + m.captured(1)
+                            + m.captured(4) + m.captured(5) + m.captured(6));
 }
 
 // Degrees and minutes in two groups; the hemisphere group's whole text decides the sign.
@@ -192,7 +177,7 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
     for (const QRegularExpressionMatch &m : all_matches(form_a1(), line)) {
         if (w.full())
             return false;
-        w.recorded(a_form_time(m, QStringLiteral("hhmmss.z")), degrees_minutes(m, 7, 9, "S"),
+        w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"),
                    degrees_minutes(m, 10, 12, "W"), float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
                    float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
         pass.readA1 = true;
@@ -201,7 +186,7 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
     for (const QRegularExpressionMatch &m : all_matches(form_a2(), line)) {
         if (w.full())
             return false;
-        w.recorded(a_form_time(m, QStringLiteral("hhmmss")), degrees_minutes(m, 7, 9, "S"),
+        w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"),
                    degrees_minutes(m, 10, 12, "W"), float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
                    float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
         lineHasA2 = true;
@@ -210,12 +195,12 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         const std::vector<QRegularExpressionMatch> a3 = all_matches(form_a3(), line);
         if (!a3.empty()) {
             // A camera that repeats a subtitle entry repeats its line: one point for it.
-            if (repeats_last_point(pass, a_form_time(a3.back(), QStringLiteral("hhmmss.zzz"))))
+            if (repeats_last_point(pass, a_form_time(a3.back())))
                 return true;
             for (const QRegularExpressionMatch &m : a3) {
                 if (w.full())
                     return false;
-                w.computed(a_form_time(m, QStringLiteral("hhmmss.zzz")), degrees_minutes(m, 7, 9, "S"),
+                w.computed(a_form_time(m), degrees_minutes(m, 7, 9, "S"),
                            degrees_minutes(m, 10, 12, "W"));
             }
         }
@@ -223,8 +208,8 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
     const std::vector<QRegularExpressionMatch> g = all_matches(form_g(), line);
     if (!g.empty()) {
         const auto g_time = [](const QRegularExpressionMatch &m) {
-            return text_time(m.captured(5) + m.captured(6) + m.captured(7),
-                             m.captured(8) + m.captured(9) + m.captured(10), QStringLiteral("hhmmss"));
+            return compact_fix_time(m.captured(5) + m.captured(6) + m.captured(7) + m.captured(8)
+                                    + m.captured(9) + m.captured(10));
         };
         if (repeats_last_point(pass, g_time(g.back())))
             return true;
@@ -243,7 +228,7 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         for (const QRegularExpressionMatch &m : all_matches(form_a4(), line)) {
             if (w.full())
                 return false;
-            w.recorded(a_form_time(m, QStringLiteral("hhmmss")), signed_degrees(m, 7, 8, "S"),
+            w.recorded(a_form_time(m), signed_degrees(m, 7, 8, "S"),
                        signed_degrees(m, 9, 10, "W"), knots_to_kmh(float_or_zero(m.captured(11))),
                        float_or_zero(m.captured(13)), float_or_zero(m.captured(14)), float_or_zero(m.captured(15)));
         }

@@ -65,6 +65,7 @@ private slots:
     void repeatedLinesStoreOnePoint_data();
     void repeatedLinesStoreOnePoint();
     void a1LocksOutA3();
+    void shortFractionsOfASecond();
     void computedSpeedRunsIntoTheNextVideo();
     void nulEndsTheLine();
     void blockHoldsAtMostMaxPoints();
@@ -196,6 +197,18 @@ void TestSubtitleTextReader::a1LocksOutA3()
     QCOMPARE(blocks[0].time[1], utc(2021, 5, 13, 9, 0, 1));
     QCOMPARE(blocks[0].time[2], utc(2021, 5, 13, 8, 59, 56));
     QCOMPARE(blocks[0].time[3], utc(2021, 5, 13, 8, 59, 57));
+}
+
+// Cameras write the fraction of a second with one, two or three digits; a time read as 0
+// would also drop the next line as its repeat.
+void TestSubtitleTextReader::shortFractionsOfASecond()
+{
+    load({srt({QByteArray(kA3).replace("56.500", "57.5"), QByteArray(kA3).replace("56.500", "58.50"),
+               QByteArray(kA1).replace("56.500", "59.5")})});
+    QCOMPARE(blocks[0].nPoints, 3);
+    QCOMPARE(blocks[0].time[0], utc(2021, 5, 13, 8, 59, 57));
+    QCOMPARE(blocks[0].time[1], utc(2021, 5, 13, 8, 59, 58));
+    QCOMPARE(blocks[0].time[2], utc(2021, 5, 13, 8, 59, 59));
 }
 
 void TestSubtitleTextReader::computedSpeedRunsIntoTheNextVideo()
