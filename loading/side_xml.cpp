@@ -1,6 +1,7 @@
 #include "side_xml.h"
 
 #include "finite_number.h"
+#include "side_xml_shape.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -13,10 +14,18 @@ SideXmlStream::SideXmlStream(QIODevice &device)
     // Names are matched as written, prefix included: a file with a prefix that it never
     // declares is still read.
     reader_.setNamespaceProcessing(false);
-    if (!device.isSequential() && device.size() > kMaxSideXmlBytes)
+    QIODevice *source = &device;
+    if (device.isSequential()) {
+        // A stream cannot be read twice: its bytes are kept for the parser.
+        copy_.setData(device.read(kMaxSideXmlBytes + 1));
+        copy_.open(QIODevice::ReadOnly);
+        source = &copy_;
+    }
+    // The shape is checked before the parser sees a byte: see side_xml_shape.h.
+    if (source->size() > kMaxSideXmlBytes || !side_xml_shape_ok(*source))
         failed_ = true;
     else
-        reader_.setDevice(&device);
+        reader_.setDevice(source);
 }
 
 bool SideXmlStream::next()

@@ -5,9 +5,12 @@
 #include "loaded_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
+#include "side_track.h"
 #include "temp_tree.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -51,6 +54,7 @@ private slots:
     void frontNameWithoutF();
     void fullBlockKeepsFirstFixes();
     void positionsStayOutOfTheLog();
+    void hostileShapesAreRefusedQuickly();
 };
 
 void TestDtsReader::attributes()
@@ -370,6 +374,24 @@ void TestDtsReader::positionsStayOutOfTheLog()
     // Only the run with the category switched on wrote the position.
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QLatin1String("33.1235")), qPrintable(messages.first()));
+}
+
+// A segment of thousands of attributes took minutes to parse; such a file is refused at once,
+// like one that is not well-formed.
+void TestDtsReader::hostileShapesAreRefusedQuickly()
+{
+    QByteArray attributes;
+    for (int k = 0; attributes.size() < 1024 * 1024; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"1\"";
+    QByteArray document = trip(segment(0, attributes));
+    QBuffer buffer(&document);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    SideTrack track{LastStoredFix{}};
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(int(read_dts(buffer, track)), int(DtsContent::Damaged));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(track.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDtsReader)
