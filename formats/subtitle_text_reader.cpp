@@ -66,18 +66,16 @@ const QRegularExpression &form_a4()
     return re;
 }
 
-// Every match of the form in the line, each search starting where the previous match ended.
+// Every match of the form in the line, each search starting where the previous match ended,
+// in one pass: the iterator goes on from the previous match without checking the whole line
+// again, as a fresh search from an offset does (time that grew with the square of a line of
+// many records).
 std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, const QString &line)
 {
     std::vector<QRegularExpressionMatch> out;
-    int from = 0;
-    while (from <= line.size()) {
-        QRegularExpressionMatch m = re.match(line, from);
-        if (!m.hasMatch())
-            break;
-        from = qMax(m.capturedEnd(0), from + 1);
-        out.push_back(std::move(m));
-    }
+    QRegularExpressionMatchIterator it = re.globalMatch(line);
+    while (it.hasNext())
+        out.push_back(it.next());
     return out;
 }
 

@@ -71,6 +71,8 @@ private slots:
     void blockHoldsAtMostMaxPoints();
     void missingTextLeavesNoPoints();
     void craftedLongLinesReadQuickly();
+    void linesOfManyRecordsReadQuickly_data();
+    void linesOfManyRecordsReadQuickly();
     void realMp4WithThreeStreams();
 
 private:
@@ -304,6 +306,34 @@ void TestSubtitleTextReader::craftedLongLinesReadQuickly()
                "$G:2023-06-15 08:30:45-N" + digits, kA2})});
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(blocks[0].nPoints, 1);
+}
+
+void TestSubtitleTextReader::linesOfManyRecordsReadQuickly_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("A3") << kA3;
+    QTest::newRow("G") << kG;
+}
+
+// Lines of 64 KiB that repeat one record a thousand times and more: every match of a line is
+// found in one pass over it, however many there are (searched anew from each match, 200 such
+// lines took seconds).
+void TestSubtitleTextReader::linesOfManyRecordsReadQuickly()
+{
+    QFETCH(QByteArray, record);
+    QByteArray line;
+    while (line.size() + record.size() < 64 * 1024)
+        line += record + ' ';
+    QList<QByteArray> lines{record};
+    for (int k = 0; k < 200; ++k)
+        lines << line;
+    const QByteArray text = srt(lines);
+    QElapsedTimer clock;
+    clock.start();
+    load({text});
+    qInfo("%lld ms", qint64(clock.elapsed()));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(blocks[0].nPoints, 1); // every later record repeats the first one's second
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleTextReader)
