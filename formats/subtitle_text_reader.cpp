@@ -4,11 +4,13 @@
 #include "finite_number.h"
 #include "geodesy.h"
 #include "nmea_sentences.h"
+#include "reader_progress.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
 #include "subtitle_extraction.h"
 #include "subtitle_stream_text.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <vector>
@@ -262,7 +264,18 @@ void load_gps_data_text(ReaderProgress &progress, int n, const SubtitleExtractor
         b.totalDist = 0.0;
         BlockWriter writer(i, pass);
         QByteArray bytes;
+        // A stream of tens of megabytes takes seconds: Cancel is heard while it is read.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
         while (text.next(&bytes)) {
+            if (sinceEvents.elapsed() >= kReaderEventIntervalMs) {
+                if (!reader_keep_going(progress, i)) {
+                    // The video is dropped with the load's end: none of it stays or is cached.
+                    b.nPoints = 0;
+                    return BlockRead::Stop;
+                }
+                sinceEvents.restart();
+            }
             const QString line = QString::fromUtf8(bytes);
             // The number groups of the line forms take time that grows with the square of a
             // run of digits and points, so one crafted run of many kilobytes would stall the

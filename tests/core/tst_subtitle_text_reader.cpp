@@ -73,11 +73,17 @@ private slots:
     void craftedLongLinesReadQuickly();
     void linesOfManyRecordsReadQuickly_data();
     void linesOfManyRecordsReadQuickly();
+    void cancelIsHeardWhileALongStreamIsRead();
     void realMp4WithThreeStreams();
 
 private:
     // Block i's extraction gives texts[i] (a null text: no file).
     void load(const QList<QByteArray> &texts)
+    {
+        ScriptedProgress progress;
+        load(texts, progress);
+    }
+    void load(const QList<QByteArray> &texts, ScriptedProgress &progress)
     {
         QStringList names;
         for (int i = 0; i < texts.size(); ++i)
@@ -97,7 +103,6 @@ private:
                 tree->write(QStringLiteral("srt/") + subtitle_file_name(video.fileName()), texts[i]);
             return true;
         };
-        ScriptedProgress progress;
         load_gps_data_text(progress, texts.size(), extract);
     }
 
@@ -334,6 +339,27 @@ void TestSubtitleTextReader::linesOfManyRecordsReadQuickly()
     qInfo("%lld ms", qint64(clock.elapsed()));
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(blocks[0].nPoints, 1); // every later record repeats the first one's second
+}
+
+// A stream of tens of megabytes takes seconds to read: the reader lets events run while it
+// reads, so a Cancel is heard within a second, and the video being read is dropped.
+void TestSubtitleTextReader::cancelIsHeardWhileALongStreamIsRead()
+{
+    QByteArray heavy;
+    while (heavy.size() + kA3.size() < 64 * 1024)
+        heavy += kA3 + ' ';
+    QList<QByteArray> lines{kA3};
+    for (int k = 0; k < 400; ++k)
+        lines << heavy;
+    ScriptedProgress progress(-1, 1); // Cancel at the first chance while a video is read
+    QElapsedTimer clock;
+    clock.start();
+    load({srt(lines), srt({kA2})}, progress);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(progress.pollSteps, QVector<int>{0});
+    QCOMPARE(nBlocks, 0);
+    QCOMPARE(blocks[0].nPoints, 0);
+    QCOMPARE(blocks[1].nPoints, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleTextReader)
