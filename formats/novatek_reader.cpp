@@ -123,7 +123,9 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
             return BlockRead::Stop;
         }
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Records are 44 bytes spread over the whole video: a buffered file would read 16 KiB
+        // at each of them.
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
         // The day a camera without a date fix leaves 0: the file's own, as the clock showed it.
         const int fileDay = QFileInfo(path).lastModified().date().day();
