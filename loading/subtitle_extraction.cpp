@@ -1,5 +1,6 @@
 #include "subtitle_extraction.h"
 
+#include "finite_number.h"
 #include "private_temp.h"
 #include "process_runner.h"
 #include "program_paths.h"
@@ -140,7 +141,7 @@ int parse_pndm_packets(QTextStream &listing, uint64_t *pos, double *ptsTime)
     while (count < kMaxPoints && listing.readLineInto(&line)) {
         // Only ffprobe's own "key=value" lines: a data dump whose text shows "pos=" is data.
         if (line.startsWith(timeKey)) {
-            ptsTime[count] = line.midRef(timeKey.size()).toDouble() + kPacketTimeOffset;
+            ptsTime[count] = finite_or_zero(line.midRef(timeKey.size()).toDouble()) + kPacketTimeOffset;
             pending = true;
         }
         if (line.startsWith(posKey)) {
