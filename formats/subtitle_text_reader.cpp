@@ -171,24 +171,28 @@ bool repeats_last_point(const TextPass &pass, int32_t lastTime)
     return pass.havePrevious && lastTime == pass.previousTime;
 }
 
+// An A1 or A2 record: the speed as recorded, the G values in the camera's X, Z, Y order.
+void record_with_speed(BlockWriter &w, const QRegularExpressionMatch &m)
+{
+    w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"),
+               float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
+               float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
+}
+
 // Reads one line's points; false once the block is full.
 bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
 {
     for (const QRegularExpressionMatch &m : all_matches(form_a1(), line)) {
         if (w.full())
             return false;
-        w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"),
-                   degrees_minutes(m, 10, 12, "W"), float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
-                   float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
+        record_with_speed(w, m);
         pass.readA1 = true;
     }
     bool lineHasA2 = false;
     for (const QRegularExpressionMatch &m : all_matches(form_a2(), line)) {
         if (w.full())
             return false;
-        w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"),
-                   degrees_minutes(m, 10, 12, "W"), float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
-                   float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
+        record_with_speed(w, m);
         lineHasA2 = true;
     }
     if (!pass.readA1) {
@@ -228,9 +232,9 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         for (const QRegularExpressionMatch &m : all_matches(form_a4(), line)) {
             if (w.full())
                 return false;
-            w.recorded(a_form_time(m), signed_degrees(m, 7, 8, "S"),
-                       signed_degrees(m, 9, 10, "W"), knots_to_kmh(float_or_zero(m.captured(11))),
-                       float_or_zero(m.captured(13)), float_or_zero(m.captured(14)), float_or_zero(m.captured(15)));
+            w.recorded(a_form_time(m), signed_degrees(m, 7, 8, "S"), signed_degrees(m, 9, 10, "W"),
+                       knots_to_kmh(float_or_zero(m.captured(11))), float_or_zero(m.captured(13)),
+                       float_or_zero(m.captured(14)), float_or_zero(m.captured(15)));
         }
     }
     return !w.full();
