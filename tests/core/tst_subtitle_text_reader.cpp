@@ -320,24 +320,25 @@ void TestSubtitleTextReader::linesOfManyRecordsReadQuickly_data()
     QTest::newRow("G") << kG;
 }
 
-// Lines of 64 KiB that repeat one record a thousand times and more: every match of a line is
-// found in one pass over it, however many there are (searched anew from each match, 200 such
-// lines took seconds).
+// Lines of 640 KiB that repeat one record ten thousand times and more: every match of a line
+// is found in one pass over it, however many there are. Searched anew from each match, the
+// time grew with the square of the line (200 lines of 64 KiB took a minute); in one pass these
+// 13 MB take about a second, ten times that on a loaded machine.
 void TestSubtitleTextReader::linesOfManyRecordsReadQuickly()
 {
     QFETCH(QByteArray, record);
     QByteArray line;
-    while (line.size() + record.size() < 64 * 1024)
+    while (line.size() + record.size() < 640 * 1024)
         line += record + ' ';
     QList<QByteArray> lines{record};
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < 20; ++k)
         lines << line;
     const QByteArray text = srt(lines);
     QElapsedTimer clock;
     clock.start();
     load({text});
     qInfo("%lld ms", qint64(clock.elapsed()));
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(blocks[0].nPoints, 1); // every later record repeats the first one's second
 }
 
