@@ -1,6 +1,7 @@
 #include "novatek_reader.h"
 
 #include "camera_reader_frame.h"
+#include "file_reads.h"
 #include "finite_number.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
@@ -40,17 +41,7 @@ uint32_t u32_at(const char *record, int offset)
 // A damaged record's NaN or infinity reads as 0, like a field that does not convert.
 float f32_at(const char *record, int offset)
 {
-    const uint32_t bits = u32_at(record, offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return finite_or_zero(value);
-}
-
-// ddmm.mmmm in single precision: the whole degrees from value / 100, the rest as minutes.
-double ddmm_degrees(float value)
-{
-    const double d = std::trunc(double(value / 100.0f));
-    return d + (double(value) - 100.0 * d) / 60.0;
+    return finite_or_zero(le_float(record + offset));
 }
 
 bool two_digit_year(uint32_t year)

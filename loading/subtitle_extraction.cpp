@@ -118,8 +118,11 @@ int dump_subtitle_packets(const QFileInfo &video, uint64_t *pos, double *ptsTime
     const QStringList arguments{QStringLiteral("-show_data"), QStringLiteral("-show_packets"),
                                 QStringLiteral("-select_streams"), QStringLiteral("s"),
                                 video.absoluteFilePath()};
-    if (!run_tool(ffprobe, arguments, listingPath).succeeded())
+    if (!run_tool(ffprobe, arguments, listingPath).succeeded()) {
+        // What ffprobe wrote before it gave up on a damaged video is no listing of it.
+        QFile::remove(listingPath);
         return 0;
+    }
 
     QFile listing(listingPath);
     if (!listing.open(QIODevice::ReadOnly | QIODevice::Text))

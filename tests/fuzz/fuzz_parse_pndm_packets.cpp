@@ -1,6 +1,4 @@
-// The reading of ffprobe's packet listing for the subtitle packets marked "PNDM": any text,
-// with the packets' data dumps (bytes of the video) among ffprobe's own lines. No entry is
-// written past kMaxPoints, and every time kept is finite.
+// parse_pndm_packets: an ffprobe packet listing (-show_packets -show_data) as text.
 
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
@@ -13,39 +11,37 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    GuardedTable<uint64_t> positions(kMaxPoints);
-    std::vector<double> times(size_t(kMaxPoints) + 8, 0.0);
-    QTextStream listing(input);
-    const int count = parse_pndm_packets(listing, positions.data(), times.data());
-    FUZZ_REQUIRE(count >= 0 && count <= kMaxPoints);
-    FUZZ_REQUIRE(positions.guard_intact());
-    for (size_t k = size_t(kMaxPoints); k < times.size(); ++k)
-        FUZZ_REQUIRE(times[k] == 0.0);
-    for (int k = 0; k < count; ++k)
-        FUZZ_REQUIRE(std::isfinite(times[size_t(k)]));
+    GuardedTable<uint64_t> pos(kMaxPoints);
+    GuardedTable<double> times(kMaxPoints);
+    QByteArray text = input;
+    QTextStream in(&text);
+    const int n = parse_pndm_packets(in, pos.data(), times.data());
+    FUZZ_REQUIRE(n >= 0 && n <= kMaxPoints);
+    FUZZ_REQUIRE(pos.guard_intact() && times.guard_intact());
+    for (int i = 0; i < n; ++i)
+        FUZZ_REQUIRE(std::isfinite(times.data()[i]));
 }
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    const QByteArray packet =
-        "[PACKET]\ncodec_type=subtitle\nstream_index=2\npts=1000\npts_time=1.000000\n"
-        "dts=1000\ndts_time=1.000000\nduration=1000\nsize=64\npos=4096\nflags=K_\ndata=\n"
-        "00000000: 504e 444d 0000 0000 0000 0000 0000 0000  PNDM............\n"
-        "00000010: 0000 0000 0000 0000 0000 0000 0000 0000  ................\n[/PACKET]\n";
-    const QByteArray unmarked = QByteArray(packet).replace("PNDM", "ABCD").replace("504e 444d", "4142 4344");
+    const QByteArray marked = "[PACKET]\ncodec_type=subtitle\npts_time=1.500000\nsize=42\npos=5000\ndata=\n"
+                              "00000000: 0014 504e 444d 0000 0000 0019 0000 2222  ..PNDM........\"\"\n[/PACKET]\n";
+    const QByteArray plain = "[PACKET]\npts_time=0.5\npos=4000\ndata=\n00000000: 000a 6865 6c6c  ..hell\n[/PACKET]\n";
     QByteArray many;
-    while (many.size() < 2 * 1024 * 1024)
-        many += packet;
+    for (int i = 0; i < 300; ++i)
+        many += marked;
+    // More marked packets than a block holds.
+    QByteArray tooMany;
+    for (int i = 0; i <= kMaxPoints; ++i)
+        tooMany += marked;
     return {
-        packet + unmarked + packet,
-        // Times and positions that do not convert or overflow; a line of ffprobe's form
-        // inside a dump; a dump showing the marker twice.
-        QByteArray(packet).replace("pts_time=1.000000", "pts_time=nan").replace("pos=4096", "pos=N/A"),
-        QByteArray(packet).replace("pts_time=1.000000", "pts_time=1" + QByteArray(400, '0')),
-        QByteArray(packet).replace("PNDM............", "PNDM pos=7 PNDM"),
-        // More marked packets than a block holds, and one endless line.
+        marked + plain + marked,
+        "pts_time=nan\npos=N/A\nPNDM\npts_time=inf\npos=18446744073709551615\nPNDM\n",
+        "pts_time=1e308\npos=-5\nPNDM PNDM PNDM\n",
         many,
-        "pts_time=" + QByteArray(1024 * 1024, '7') + "PNDM",
+        tooMany,
+        "pts_time=" + QByteArray(20000, '9') + "\npos=" + QByteArray(20000, '1') + "\n" + QByteArray(50000, 'P') + "PNDM\n",
+        marked.left(marked.size() / 2),
     };
 }
 
