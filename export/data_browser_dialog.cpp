@@ -274,7 +274,7 @@ void dataBrowserDialog::close_button_clicked_slot()
     close();
 }
 
-bool dataBrowserDialog::export_gpx_per_video(const QString &folder, const QString &combinedPath)
+TrackSelection dataBrowserDialog::per_video_selection() const
 {
     // Every loaded video, or the current trip's; in mode enabledVideos the enabled ones.
     TrackSelection s = selection_for(mode);
@@ -282,8 +282,13 @@ bool dataBrowserDialog::export_gpx_per_video(const QString &folder, const QStrin
         s.first = 0;
         s.last = nBlocks;
     }
+    return s;
+}
+
+bool dataBrowserDialog::export_gpx_per_video(const QString &folder, const QString &combinedPath)
+{
     QString failed;
-    if (::export_gpx_per_video(folder, s, &failed, combinedPath))
+    if (::export_gpx_per_video(folder, per_video_selection(), &failed, combinedPath))
         return true;
     prompts.warn(export_file_error_text(failed));
     return false;
@@ -304,18 +309,31 @@ void dataBrowserDialog::save_button_clicked_slot()
                           prompts.askYesNo(tr("Do you want to export individual GPX files for each "
                                               "active video (in addition to the combined GPX file)?"));
 
-    QString path = prompts.savePath(QStringLiteral("Export %1").arg(name), defaultPath,
-                                    QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
-    if (path.isEmpty())
+    const QString chosen = prompts.savePath(QStringLiteral("Export %1").arg(name), defaultPath,
+                                            QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
+    if (chosen.isEmpty())
         return;
-    path = export_path_with_extension(path, tab);
+    const QString path = export_path_with_extension(chosen, tab);
+    const QString folder = QFileInfo(path).absolutePath();
+
+    // The save dialog asked about the name as chosen; the name with its extension and the
+    // per-video files (named like a camera's own GPX files beside its videos) are asked
+    // about here, all at once, before anything is written.
+    QStringList written;
+    if (path != chosen)
+        written << path;
+    if (perVideo)
+        written << per_video_gpx_paths(folder, per_video_selection(), path);
+    const QStringList existing = existing_files(written);
+    if (!existing.isEmpty() && !prompts.askYesNo(replace_question_text(existing)))
+        return;
 
     // The view's text as it stands, in UTF-8 as the GPX and KML heads declare.
     if (!save_export_file(path, current_view_text().toUtf8())) {
         prompts.warn(export_file_error_text(path));
         return;
     }
-    lastExportFolder = QFileInfo(path).absolutePath();
+    lastExportFolder = folder;
     if (perVideo && !export_gpx_per_video(lastExportFolder, path))
         return;
     if (prompts.askYesNo(tr("Export Complete! %1 created. Reveal in %2?")

@@ -64,6 +64,8 @@ public slots:
 
 private:
     void select_mode(SelectionMode newMode);
+    // The videos that get a GPX file of their own.
+    TrackSelection per_video_selection() const;
     void store_gpx_version(bool version1);
     // The plain text of the current tab's view as copied and saved (CSV without its marks).
     QString current_view_text() const;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 
@@ -24,5 +25,10 @@ QString export_path_with_extension(const QString &path, int kind);
 // everything is on disk, so an unwritable folder or a full disk gives false and leaves any
 // earlier file as it was.
 bool save_export_file(const QString &path, const QByteArray &bytes);
+// The paths among these that exist now, each once, in their order.
+QStringList existing_files(const QStringList &paths);
+// The one question asked before files of the user's are replaced: the file when there is
+// one, else how many and the first names.
+QString replace_question_text(const QStringList &existing);
 // "File error. Could not write to: %1", the one message of a failed export file.
 QString export_file_error_text(const QString &path);

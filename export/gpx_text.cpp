@@ -197,11 +197,19 @@ QString per_video_gpx_name(const QString &videoFileName)
     return videoFileName.left(dot) + QStringLiteral(".gpx");
 }
 
-bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
-                          QString *failedPath, const QString &combinedPath)
+namespace {
+
+struct PerVideoFile {
+    int block;
+    QString path;
+};
+
+QVector<PerVideoFile> per_video_files(const QString &folder, const TrackSelection &selection,
+                                      const QString &combinedPath)
 {
     const QString combined =
         combinedPath.isEmpty() ? QString() : QFileInfo(combinedPath).absoluteFilePath();
+    QVector<PerVideoFile> files;
     for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
         if (!selection_writes(selection, b))
             continue;
@@ -209,9 +217,29 @@ bool export_gpx_per_video(const QString &folder, const TrackSelection &selection
                              per_video_gpx_name(blocks[b].movieFile.fileName());
         if (!combined.isEmpty() && QFileInfo(path).absoluteFilePath() == combined)
             continue;
-        if (!save_export_file(path, make_gpx_file({b}))) {
+        files.append({b, path});
+    }
+    return files;
+}
+
+} // namespace
+
+QStringList per_video_gpx_paths(const QString &folder, const TrackSelection &selection,
+                                const QString &combinedPath)
+{
+    QStringList paths;
+    for (const PerVideoFile &f : per_video_files(folder, selection, combinedPath))
+        paths << f.path;
+    return paths;
+}
+
+bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
+                          QString *failedPath, const QString &combinedPath)
+{
+    for (const PerVideoFile &f : per_video_files(folder, selection, combinedPath)) {
+        if (!save_export_file(f.path, make_gpx_file({f.block}))) {
             if (failedPath)
-                *failedPath = path;
+                *failedPath = f.path;
             return false;
         }
     }

@@ -58,6 +58,9 @@ void MainWindow::export_gpx_slot()
     const QString path = open_export_file(this, ExportGpx, &folder, nullptr);
     if (path.isEmpty())
         return;
+    const TrackSelection enabled{0, nBlocks, -1, enabledVideos};
+    if (perVideo && !confirm_replacing(this, per_video_gpx_paths(folder, enabled, path)))
+        return;
     QVector<int> covered;
     for (int b = 0; b < nBlocks && b < kMaxBlocks; ++b)
         if (blocks[b].enabled && blocks[b].nPoints > 0)
@@ -67,7 +70,7 @@ void MainWindow::export_gpx_slot()
         return;
     }
     QString failed;
-    if (perVideo && !export_gpx_per_video(folder, {0, nBlocks, -1, enabledVideos}, &failed, path))
+    if (perVideo && !export_gpx_per_video(folder, enabled, &failed, path))
         QMessageBox::warning(this, appTitle, export_file_error_text(failed), QMessageBox::Ok);
 }
 

@@ -4,6 +4,7 @@
 
 #include "configuration.h"
 #include "data_browser_dialog.h"
+#include "export_services.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "text_out.h"
@@ -29,6 +30,7 @@ struct ScriptedBrowser {
     QStringList events; // "ask:<text>", "save:<path>", "warn:<text>", "reveal:<path>"
     QString chosenPath;
     bool answer = false;
+    QString refuseTo; // questions holding this text are answered No whatever `answer` says
 
     ScriptedBrowser()
     {
@@ -39,7 +41,7 @@ struct ScriptedBrowser {
         };
         dialog->prompts.askYesNo = [this](const QString &text) {
             events << QStringLiteral("ask:") + text;
-            return answer;
+            return answer && (refuseTo.isEmpty() || !text.contains(refuseTo));
         };
         dialog->prompts.warn = [this](const QString &text) { events << QStringLiteral("warn:") + text; };
         dialog->prompts.reveal = [this](const QString &path) { events << QStringLiteral("reveal:") + path; };
@@ -219,6 +221,50 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  QStringList({QStringLiteral("all.gpx"), QStringLiteral("café, \"two\".gpx"),
                               QStringLiteral("clip&one.gpx")}));
+    }
+
+    // A name completed with its extension, and per-video files named like a camera's own GPX
+    // files, are never replaced unasked: one question for the lot, and No writes nothing.
+    void asks_before_replacing()
+    {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("track.gpx"));
+        const QString own = dir.filePath(QStringLiteral("clip&one.gpx"));
+        for (const QString &path : {saved, own}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        ScriptedBrowser b;
+        b.ui()->tabWidget->setCurrentIndex(1);
+        b.ui()->enabledVideosRadio->click();
+        b.chosenPath = dir.filePath(QStringLiteral("track"));
+        b.answer = true;
+        b.refuseTo = QStringLiteral("replace");
+        b.ui()->saveButton->click();
+        QCOMPARE(b.events.size(), 3);
+        QVERIFY(b.events.at(1).startsWith(QStringLiteral("save:")));
+        QCOMPARE(b.events.at(2), QStringLiteral("ask:") + replace_question_text({saved, own}));
+        QVERIFY(b.events.at(2).contains(QStringLiteral("2 files already exist")));
+        QCOMPARE(file_bytes(saved), QByteArray("mine"));
+        QCOMPARE(file_bytes(own), QByteArray("mine"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+        // Yes replaces both and writes the rest.
+        b.events.clear();
+        b.refuseTo.clear();
+        b.ui()->saveButton->click();
+        QVERIFY(file_bytes(saved).contains("<gpx"));
+        QVERIFY(file_bytes(own).contains("<gpx"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+
+        // The name as chosen was the save dialog's own question: not asked again.
+        b.events.clear();
+        b.ui()->currentVideoRadio->click();
+        b.chosenPath = saved;
+        b.ui()->saveButton->click();
+        QCOMPARE(b.events.size(), 3);
+        QVERIFY(b.events.at(1).startsWith(QStringLiteral("ask:Export Complete!")));
     }
 };
 

@@ -279,8 +279,24 @@ private slots:
         QVERIFY(script.events.contains("save:Merge Videos|merged_dashcam_videos.mov|Video Files (*.mov)"));
         QCOMPARE(script.events.last(), "reveal:" + out + "/merged_dashcam_videos_2.0x.mov");
 
+        // The files beside the chosen name are asked about once, before anything is
+        // written; No leaves them as they were.
+        script.events.clear();
+        const QFileInfo before(out + "/merged_dashcam_videos.gpx");
+        {
+            mergeDialog declined;
+            declined.prompts = script.prompts();
+            declined.ui->lastMovieCombo->setCurrentIndex(0);
+            declined.merge_movies_slot();
+        }
+        QCOMPARE(script.events.filter("ask:").size(), 1);
+        QVERIFY(script.events.last().startsWith("ask:2 files already exist"));
+        QCOMPARE(QFileInfo(out + "/merged_dashcam_videos.gpx").lastModified(), before.lastModified());
+        QVERIFY(qAbs(probe_duration(out + "/merged_dashcam_videos.mov") - 6.0) < 0.6);
+
         // Merging again over the same name replaces the file only with a complete one.
         script.events.clear();
+        script.yesTo = "replace";
         mergeDialog again;
         again.prompts = script.prompts();
         again.ui->lastMovieCombo->setCurrentIndex(0);
@@ -309,7 +325,7 @@ private slots:
         d.merge_movies_slot();
         QVERIFY(script.events.last().startsWith("warn:ffmpeg could not complete the export"));
         QCOMPARE(script.events.filter("ask:").size(), 0);
-        QCOMPARE(made(), QStringList{"m.gpx"});
+        QCOMPARE(made(), QStringList{}); // not even the track of the video that was not made
 
         load({"clip0.MP4"});
         script.events.clear();
