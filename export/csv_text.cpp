@@ -33,6 +33,18 @@ int64_t utc_seconds(int32_t time)
     return int64_t(uint32_t(time));
 }
 
+// The file-name cell of the aligned table, width characters wide. A quoted name is padded
+// inside its quotes: text between the closing quote and the comma makes the file invalid
+// for a strict CSV reader.
+QString aligned_name_cell(const QString &fileName, int width)
+{
+    const QString cell = csv_field(fileName);
+    const QString padding(qMax(0, width - cell.size()), QLatin1Char(' '));
+    if (cell.size() == fileName.size())
+        return cell + padding;
+    return cell.left(cell.size() - 1) + padding + QLatin1Char('"');
+}
+
 } // namespace
 
 QByteArray make_csv(const TrackSelection &selection, int nameWidth)
@@ -91,7 +103,7 @@ QByteArray make_csv(const TrackSelection &selection, int nameWidth)
         if (n == 0)
             continue;
         TextOut name;
-        name.left(csv_field(m.movieFile.fileName()), nameWidth);
+        name.put(aligned_name_cell(m.movieFile.fileName(), nameWidth).toUtf8());
         name.put(",|");
         const QByteArray nameCell = name.take();
         for (int i = 0; i < n; ++i) {

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +159,46 @@ QVector<ReadPoint> written_points(const TrackSelection &s)
             for (int i = 0; i < blocks[b].nPoints; ++i)
                 points.append({blocks[b].lat[i], blocks[b].lon[i]});
     return points;
+}
+
+// The cells of one CSV record as a strict reader (RFC 4180) takes them; false when a quoted
+// cell is followed by anything but a comma or the end of the record.
+bool strict_csv_cells(const QString &line, QStringList *cells)
+{
+    cells->clear();
+    int i = 0;
+    while (true) {
+        QString cell;
+        if (i < line.size() && line.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (true) {
+                if (i >= line.size())
+                    return false;
+                if (line.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                        cell += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                cell += line.at(i++);
+            }
+            if (i < line.size() && line.at(i) != QLatin1Char(','))
+                return false;
+        } else {
+            while (i < line.size() && line.at(i) != QLatin1Char(',')) {
+                if (line.at(i) == QLatin1Char('"'))
+                    return false;
+                cell += line.at(i++);
+            }
+        }
+        *cells << cell;
+        if (i >= line.size())
+            return true;
+        ++i; // the comma
+    }
 }
 
 } // namespace
@@ -397,6 +438,30 @@ private slots:
         QCOMPARE(strip_csv_column_marks(QStringLiteral("\"say \"\"|\"\"\",|2,|")),
                  QStringLiteral("\"say \"\"|\"\"\",2,"));
         QCOMPARE(json_string(QStringLiteral("a\"b\\c\n\x01")), QByteArray("\"a\\\"b\\\\c\\n\\u0001\""));
+    }
+
+    // Names that need quotes, shorter and longer than the widest name: every record of the
+    // saved table (column marks gone) reads with a strict CSV reader, cell for cell.
+    void csv_reads_strictly()
+    {
+        QVERIFY(load_track_fixture());
+        blocks[0].movieFile = QFileInfo(QStringLiteral("/v/a,b.MP4"));
+        blocks[1].movieFile = QFileInfo(QStringLiteral("/v/a much longer plain name.MOV"));
+        const TrackSelection all{0, nBlocks, 0, allVideos};
+        for (const QByteArray &text : {make_csv(all, csv_name_width(0, nBlocks)), make_plain_csv()}) {
+            const QStringList lines =
+                strip_csv_column_marks(QString::fromUtf8(text)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 7);
+            QStringList header, cells;
+            QVERIFY(strict_csv_cells(lines.first(), &header));
+            for (const QString &line : lines.mid(1)) {
+                QVERIFY2(strict_csv_cells(line, &cells), qPrintable(line));
+                QCOMPARE(cells.size(), header.size());
+            }
+            QVERIFY(strict_csv_cells(lines.at(1), &cells));
+            const int name = header.indexOf(QRegularExpression(QStringLiteral("\\s*Filename\\s*")));
+            QCOMPARE(cells.value(name).trimmed(), QStringLiteral("a,b.MP4"));
+        }
     }
 
     void extension_rule_data()
