@@ -53,6 +53,21 @@ bool save_export_file(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
+bool save_export_file(const QString &path, const std::function<void(TextOut &)> &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    TextOut out(&file);
+    write(out);
+    if (!out.finish()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
 QString export_file_error_text(const QString &path)
 {
     return QStringLiteral("File error. Could not write to: %1").arg(path);

@@ -9,10 +9,14 @@
 #include <QStringList>
 #include <QVector>
 
+class TextOut;
+
 // The Data Browser's GPX of the selection; version1 chooses GPX 1.0 over GPX 1.1.
+void write_gpx_text(TextOut &out, const TrackSelection &selection, bool version1);
 QByteArray make_gpx(const TrackSelection &selection, bool version1);
 // The tab-indented GPX 1.1 file of the points of the videos, in the order given; the track
 // start time is the first known time of the first of them that has points.
+void write_gpx_file_text(TextOut &out, const QVector<int> &videos);
 QByteArray make_gpx_file(const QVector<int> &videos);
 // The GPX file of a run of videos (the merge tool's track): the enabled videos from
 // firstRecord to lastRecord, starting at firstPoint in the first and ending before endPoint

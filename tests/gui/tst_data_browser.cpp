@@ -3,6 +3,8 @@
 // should, and a save that fails never reports success.
 
 #include "configuration.h"
+#include "csv_text.h"
+#include "play_order.h"
 #include "data_browser_dialog.h"
 #include "export_services.h"
 #include "settings_sandbox.h"
@@ -15,6 +17,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -265,6 +270,83 @@ private slots:
         b.ui()->saveButton->click();
         QCOMPARE(b.events.size(), 3);
         QVERIFY(b.events.at(1).startsWith(QStringLiteral("ask:Export Complete!")));
+    }
+
+    // Names holding a line separator, a paragraph separator and a no-break space: Copy and
+    // Save give the writer's bytes, so the CSV keeps one line per point and the GeoJSON
+    // reads back with the name unchanged.
+    void copy_and_save_keep_every_character()
+    {
+        const QString name = QStringLiteral("a\u2028b\u2029c\u00a0d.MP4");
+        blocks[0].movieFile = QFileInfo(QStringLiteral("/v/") + name);
+        QTemporaryDir dir;
+        ScriptedBrowser b;
+        b.ui()->copyButton->click();
+        const TrackSelection current = b.dialog->selection_for(currentVideo);
+        const QString csv = strip_csv_column_marks(QString::fromUtf8(make_csv(current, name.size())));
+        QCOMPARE(QApplication::clipboard()->text(), csv);
+        QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 4);
+
+        b.ui()->tabWidget->setCurrentIndex(3);
+        b.chosenPath = dir.filePath(QStringLiteral("track.geojson"));
+        b.ui()->saveButton->click();
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(file_bytes(b.chosenPath), &error);
+        QVERIFY2(!json.isNull(), qPrintable(error.errorString()));
+        const QJsonObject properties = json.object()
+                                           .value(QStringLiteral("features")).toArray().at(0).toObject()
+                                           .value(QStringLiteral("properties")).toObject();
+        QCOMPARE(properties.value(QStringLiteral("filename")).toString(), name);
+        b.ui()->copyButton->click();
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), file_bytes(b.chosenPath));
+    }
+
+    // A selection of many points: the view holds its beginning in whole lines and says so;
+    // Save and Copy give the whole text.
+    void large_selection_is_previewed()
+    {
+        constexpr int kVideos = 60;
+        for (int v = 0; v < kVideos; ++v) {
+            MovieBlock &m = blocks[v];
+            m.enabled = true;
+            m.movieFile = QFileInfo(QStringLiteral("/v/clip%1.MP4").arg(v, 3, 10, QLatin1Char('0')));
+            m.nPoints = kMaxPoints;
+            for (int i = 0; i < kMaxPoints; ++i) {
+                m.time[i] = 1700000000 + v * kMaxPoints + i;
+                m.lat[i] = 37.0 + 1e-5 * i;
+                m.lon[i] = -122.0 - 1e-5 * i;
+            }
+        }
+        nBlocks = kVideos;
+        rebuild_play_order();
+        ScriptedBrowser b;
+        b.ui()->allVideosRadio->click();
+        const QString view = b.ui()->csvPlainTextEdit->toPlainText();
+        QVERIFY2(view.size() < 2 << 20, qPrintable(QString::number(view.size())));
+        const int lines = view.count(QLatin1Char('\n'));
+        QVERIFY(view.endsWith(QLatin1Char('\n')));
+        QVERIFY(lines > 1000 && lines < kVideos * kMaxPoints);
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(),
+                 QStringLiteral("60 videos, 240000 points (the view shows the first %1 lines; Copy "
+                                "and Save give the whole text)").arg(lines));
+
+        QTemporaryDir dir;
+        b.chosenPath = dir.filePath(QStringLiteral("all.csv"));
+        b.ui()->saveButton->click();
+        const QByteArray saved = file_bytes(b.chosenPath);
+        QCOMPARE(saved.count('\n'), kVideos * kMaxPoints + 1);
+        QVERIFY(saved.endsWith("\n"));
+        b.ui()->copyButton->click();
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), saved);
+
+        // Another tab shows its own note; a small selection none.
+        b.ui()->tabWidget->setCurrentIndex(1);
+        QVERIFY(b.ui()->gpxPlainTextEdit->toPlainText().size() < 2 << 20);
+        QVERIFY(b.ui()->infoPlainTextEdit->toPlainText().contains(QStringLiteral("the view shows")));
+        b.ui()->tabWidget->setCurrentIndex(0);
+        b.ui()->currentVideoRadio->click();
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(), QStringLiteral("1 video, 4000 points"));
+        QCOMPARE(b.ui()->csvPlainTextEdit->toPlainText().count(QLatin1Char('\n')), kMaxPoints + 1);
     }
 };
 
