@@ -516,7 +516,7 @@ void exportClipDialog::export_image_sequence_slot()
     finalPass = true;
     const VideoPassResult result =
         run_with_progress(this, tr("Exporting Sequence. Please wait..."), [&](const std::function<bool()> &cancelled) {
-            return run_image_sequence_pass(ffmpeg, arguments, log, cancelled);
+            return run_image_sequence_pass(ffmpeg, pattern, arguments, log, cancelled);
         });
     if (!result.succeeded) {
         const QString text = video_pass_failure_text(result, log);
