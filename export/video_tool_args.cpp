@@ -80,6 +80,13 @@ QStringList reverse_pass_arguments(const QString &input, bool audio, const QStri
     return a;
 }
 
+QStringList addexif_arguments(const QString &source, const QString &destination,
+                              const QString &comment, double lat, double lon, double alt)
+{
+    return {source, destination, comment, QString::number(lat, 'f', 7), QString::number(lon, 'f', 7),
+            QString::number(alt, 'f', 2)};
+}
+
 QString ffmpeg_sequence_pattern(const QString &patternPath)
 {
     const int slash = patternPath.lastIndexOf(QLatin1Char('/'));

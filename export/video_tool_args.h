@@ -37,6 +37,11 @@ QString pip_overlay_filter(int frameWidth, float pipPercent);
 QStringList clip_pass_arguments(const ClipRequest &r);
 // The pass that plays the first pass's output backwards.
 QStringList reverse_pass_arguments(const QString &input, bool audio, const QString &output);
+// The arguments of addexif for a picture: source, destination, comment, then latitude and
+// longitude with seven decimals (about a centimetre; six significant digits would put a
+// longitude of -122.41535 55 m away) and the altitude.
+QStringList addexif_arguments(const QString &source, const QString &destination,
+                              const QString &comment, double lat, double lon, double alt);
 // The image path pattern as ffmpeg reads it: ffmpeg takes every "%" of the path as part of
 // the sequence pattern, so a "%" in the folder part is doubled.
 QString ffmpeg_sequence_pattern(const QString &patternPath);

@@ -278,6 +278,15 @@ private slots:
         QVERIFY(tags.contains("GPSAltitude "));
         QVERIFY(tags.contains("Created by Korvane"));
 
+        // The program's own arguments keep the position to the centimetre: -122.41535 is
+        // 122 deg 24' 55.26", not the 54.0" of -122.415.
+        tag.arguments = addexif_arguments(jpeg, jpeg, "c", 37.3318, -122.41535, 0.0);
+        QVERIFY(run_process(tag).succeeded());
+        read.arguments = QStringList{"-pv", jpeg};
+        const QString precise = QString::fromUtf8(run_process(read).standardOutput);
+        QVERIFY2(precise.contains(QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122/1 24/1 55(25|26)\\d\\d/10000")),
+                 qPrintable(precise));
+
         // Wrong arguments and an unreadable image fail with a non-zero exit.
         tag.arguments = QStringList{jpeg, jpeg, "c", "north", "0", "0"};
         QCOMPARE(run_process(tag).exitCode, 1);
