@@ -166,6 +166,31 @@ private slots:
         QCOMPARE(d->ui->stopSecs->text(), QString("0.5"));
     }
 
+    // A video whose header gave no length: the player's length stands in; when the player
+    // knows none either, the refusal says so instead of naming a negative bound.
+    void clip_of_unknown_length()
+    {
+        Script script;
+        script.folder = out;
+        blocks[0].duration = -1;
+        auto d = clip_dialog(script);
+        d->playerLength = [] { return 2.0; };
+        set_range(d.get(), "0", "1.5");
+        double start = -1, duration = -1;
+        QVERIFY(d->validate_times(&start, &duration));
+        QCOMPARE(duration, 1.5);
+        set_range(d.get(), "0", "2");
+        QVERIFY(!d->validate_times(&start, &duration));
+        QCOMPARE(script.events.last(), QString("warn:Duration must be shorter than 1.9 seconds."));
+
+        d->playerLength = [] { return 0.0; };
+        set_range(d.get(), "0", "1.5");
+        QVERIFY(!d->validate_times(&start, &duration));
+        QCOMPARE(script.events.last(),
+                 QString("warn:The length of this video is unknown, so no clip can be cut from it."));
+        blocks[0].duration = kClipSeconds;
+    }
+
     void clip_at_double_rate()
     {
         Script script;
