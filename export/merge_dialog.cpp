@@ -258,7 +258,7 @@ void mergeDialog::merge_movies_slot()
     if (!existing.isEmpty() && !prompts.askYesNo(replace_question_text(existing)))
         return;
 
-    const QString log = private_temp_file(QStringLiteral("merge_log.txt"));
+    const QString log = kept_log_file(QStringLiteral("merge_log.txt"));
     const QStringList arguments = merge_arguments(listPath, mergeIncludeAudio, outputPath);
     const VideoPassResult merged =
         run_with_progress(this, tr("Merging. Please wait..."), [&](const std::function<bool()> &cancelled) {
@@ -286,7 +286,7 @@ void mergeDialog::merge_movies_slot()
 
 void mergeDialog::accelerate(const QString &ffmpeg)
 {
-    const QString log = private_temp_file(QStringLiteral("acceleration_log.txt"));
+    const QString log = kept_log_file(QStringLiteral("acceleration_log.txt"));
     const QString faster = accelerated_output_path(outputPath, rateIndex);
     const QStringList arguments = acceleration_arguments(outputPath, rateIndex, mergeIncludeAudio, faster);
     const VideoPassResult result = run_with_progress(

@@ -8,6 +8,7 @@
 #include "loaded_videos.h"
 #include "merge_dialog.h"
 #include "play_order.h"
+#include "private_temp.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_clips.h"
@@ -112,6 +113,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
         sandbox = std::make_unique<SettingsSandbox>();
         QVERIFY(root.isValid());
         clips = root.filePath("clips");
@@ -255,6 +257,10 @@ private slots:
         QCOMPARE(made(), QStringList{"export_log.txt"});
         QCOMPARE(script.events.filter("ask:").size(), 0);
         QVERIFY(script.events.last().startsWith("warn:ffmpeg could not complete the export"));
+        // The log it names outlives the program: not in this run's private folder.
+        const QString named = script.events.last().section("Its messages are in ", 1).chopped(1);
+        QVERIFY2(QFileInfo(named).isFile(), qPrintable(named));
+        QVERIFY2(!named.startsWith(private_temp_path()), qPrintable(named));
         QVERIFY(d->result() != int(QDialog::Accepted));
         // The log is the first pass's: the reverse pass never ran.
         QFile log(out + "/export_log.txt");
@@ -349,6 +355,10 @@ private slots:
         d.ui->playbackRateCombo->setCurrentIndex(5);
         d.merge_movies_slot();
         QVERIFY(script.events.last().startsWith("warn:ffmpeg could not complete the export"));
+        // The log it names outlives the program: not in this run's private folder.
+        const QString named = script.events.last().section("Its messages are in ", 1).chopped(1);
+        QVERIFY2(QFileInfo(named).isFile(), qPrintable(named));
+        QVERIFY2(!named.startsWith(private_temp_path()), qPrintable(named));
         QCOMPARE(script.events.filter("ask:").size(), 0);
         QCOMPARE(made(), QStringList{}); // not even the track of the video that was not made
 
