@@ -152,7 +152,7 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     // Keys and addresses reach their stores when a field is left, not at every keystroke.
     for (QLineEdit *field : {ui->tileAddress, ui->googleMapsKey, ui->mapQuestKey, ui->weatherAddress,
                              ui->weatherKey, ui->addressLookupAddress, ui->addressLookupKey,
-                             ui->updateFeedAddress})
+                             ui->updateFeedAddress, ui->productPageAddress})
         connect(field, &QLineEdit::editingFinished, this, &preferencesDialog::apply_services);
 
     bool hasGforce = false, hasAlt = false, hasHdop = false, hasSats = false;
@@ -371,6 +371,7 @@ void preferencesDialog::fill_services()
     ui->addressLookupAddress->setText(stored_address(kAddressLookupAddressKey));
     ui->addressLookupAddress->setPlaceholderText(QString::fromLatin1(kDefaultAddressLookupAddress));
     ui->updateFeedAddress->setText(stored_address(kUpdateFeedAddressKey));
+    ui->productPageAddress->setText(stored_address(kProductPageKey));
 
     QLineEdit *keyFields[] = {ui->googleMapsKey, ui->mapQuestKey, ui->weatherKey, ui->addressLookupKey};
     for (int i = 0; i < 4; ++i) {
@@ -385,6 +386,7 @@ void preferencesDialog::apply_services()
     set_service_address(kWeatherAddressKey, ui->weatherAddress->text());
     set_service_address(kAddressLookupAddressKey, ui->addressLookupAddress->text());
     set_service_address(kUpdateFeedAddressKey, ui->updateFeedAddress->text());
+    set_product_web_page(ui->productPageAddress->text());
     const QLineEdit *keyFields[] = {ui->googleMapsKey, ui->mapQuestKey, ui->weatherKey, ui->addressLookupKey};
     for (int i = 0; i < 4; ++i) {
         const QString key = keyFields[i]->text().trimmed();

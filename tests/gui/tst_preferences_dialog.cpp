@@ -426,6 +426,7 @@ private slots:
         dialog->ui->weatherKey->clear();
         retype(dialog->ui->tileAddress, "https://tiles.example.org/{z}/{x}/{y}.png");
         retype(dialog->ui->updateFeedAddress, "https://updates.example.org/feed/");
+        retype(dialog->ui->productPageAddress, " https://korvane.example.org/ ");
         dialog->close();
 
         QCOMPARE(store->entries.value(QString::fromLatin1(kGoogleMapsKeyEntry)), QStringLiteral("GOOGLE-SECRET-1"));
@@ -433,6 +434,9 @@ private slots:
         QVERIFY(!store->entries.contains(QString::fromLatin1(kWeatherKeyEntry)));
         QCOMPARE(tile_service_address(), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
         QCOMPARE(update_feed_address(), QStringLiteral("https://updates.example.org/feed/"));
+        QCOMPARE(product_web_page(), QStringLiteral("https://korvane.example.org/"));
+        QCOMPARE(dialog->ui->productPageAddress->parentWidget(), dialog->ui->servicesGroup);
+        QCOMPARE(make_preferences()->ui->productPageAddress->text(), QStringLiteral("https://korvane.example.org/"));
         QCOMPARE(address_lookup_service_address(), QString::fromLatin1(kDefaultAddressLookupAddress));
         const QByteArray file = sandbox.settingsFileBytes();
         QVERIFY(!file.isEmpty());
