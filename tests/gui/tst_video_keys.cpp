@@ -161,6 +161,9 @@ private slots:
         QCOMPARE(blocks[0].movieFile2.fileName(), clip_name(0, "R"));
         QCOMPARE(blocks[0].frameWidth, 160);
         QCOMPARE(window->channel_mode(), 0);
+        // A first run has no stored picture-in-picture: it takes its default share of the
+        // main picture as fitted to the shown window, not of the form's picture at start.
+        QCOMPARE(ui()->videoWidget2->geometry(), default_pip_rect(ui()->videoWidget->geometry(), 160, 120));
         // Room for both pictures to zoom; the pictures come back after the resize pause.
         window->resize(1200, 900);
         QTRY_VERIFY(ui()->widget->height() > 400 && ui()->videoWidget->isVisible()
