@@ -130,6 +130,18 @@ private slots:
         QVERIFY(dialog->ui->hideWindowsCheckBox->isHidden());
     }
 
+    // The dialog opens within its form's maximum whatever its pages hold.
+    void opens_within_its_maximum()
+    {
+        auto dialog = make_preferences();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // A page taller than the room scrolls instead of stretching the dialog.
+        QVERIFY(dialog->minimumSizeHint().height() <= 533);
+        QVERIFY(dialog->width() <= 840 && dialog->height() <= 533);
+        QCOMPARE(dialog->maximumSize(), QSize(840, 533));
+    }
+
     void no_videos_give_six_tabs()
     {
         nBlocks = 0;
