@@ -485,6 +485,7 @@ void preferencesDialog::apply_preferences()
     config.windowsHideInBkgd = ui->hideWindowsCheckBox->isChecked();
     config.geotagAddress = ui->geotagAddressCheckBox->isChecked();
     config.useCache = ui->cacheEnabledCheckBox->isChecked();
+    const int oldUnits[] = {config.outUnits, config.altUnits, config.tempUnits};
     config.outUnits = ui->outKmRadioButton->isChecked() ? 1 : 0;
     config.dateSort = ui->byDateRadioButton->isChecked();
     config.aspectMaintain = ui->aspectMaintainRadioButton->isChecked();
@@ -523,6 +524,9 @@ void preferencesDialog::apply_preferences()
     if (mainWin)
         mainWin->set_aspect_ratio_mode();
     apply_graph_ranges();
+    // While paused no tick comes to write the readings again: a new unit shows at once.
+    if (config.outUnits != oldUnits[0] || config.altUnits != oldUnits[1] || config.tempUnits != oldUnits[2])
+        refresh_main_window();
     save_settings();
 }
 
