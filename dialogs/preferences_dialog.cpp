@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 
@@ -164,6 +166,14 @@ preferencesDialog::preferencesDialog(QWidget *parent)
             ui->tabWidget->setCurrentIndex(index);
     }
     tab_changed_slot(ui->tabWidget->currentIndex());
+
+    // The General and Advanced pages scroll when the dialog is too low for them (they are
+    // taller than its maximum height), but never sideways: each keeps its full width.
+    for (QScrollArea *area : {ui->generalScrollArea, ui->advancedScrollArea}) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setMinimumWidth(area->widget()->minimumSizeHint().width() +
+                              area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
+    }
 
     read_window_settings();
     adjustSize();

@@ -136,8 +136,11 @@ private slots:
         auto dialog = make_preferences();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        // A page taller than the room scrolls instead of stretching the dialog.
+        // A page taller than the room scrolls instead of stretching the dialog, but only
+        // up and down: every page keeps its full width.
         QVERIFY(dialog->minimumSizeHint().height() <= 533);
+        for (QScrollArea *area : {dialog->ui->generalScrollArea, dialog->ui->advancedScrollArea})
+            QVERIFY(area->viewport()->width() >= area->widget()->minimumSizeHint().width());
         QVERIFY(dialog->width() <= 840 && dialog->height() <= 533);
         QCOMPARE(dialog->maximumSize(), QSize(840, 533));
     }
