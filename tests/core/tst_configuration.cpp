@@ -157,7 +157,9 @@ void TestConfiguration::emptyStoreGivesDefaults()
     QVERIFY(read_configuration());
     QVERIFY(is_first_run());
 
-    const Configuration defaults;
+    // The offset's default is this machine's (checked below), not the record's own 0.
+    Configuration defaults;
+    defaults.localTimeOffset = local_utc_offset_hours();
     QCOMPARE(config.ignoreGps, false);
     QCOMPARE(config.speedoMax, 100);
     QCOMPARE(config.speedFactor, 0.621371);

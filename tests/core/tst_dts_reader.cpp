@@ -8,6 +8,7 @@
 #include "temp_tree.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -28,7 +29,8 @@ QByteArray segment(int seconds, const QByteArray &more = QByteArray(),
                    const QByteArray &lat = "33.5", const QByteArray &lon = "117.25")
 {
     const QTime t = QTime(12, 0).addSecs(seconds);
-    return "<segment date=\"2024-03-15\" time=\"" + t.toString("hh:mm:ss").toLatin1()
+    return "<segment date=\"2024-03-15\" time=\""
+           + QLocale::c().toString(t, QStringLiteral("hh:mm:ss")).toLatin1()
            + "\" lat=\"" + lat + "\" lon=\"" + lon + "\" " + more + "/>\n";
 }
 

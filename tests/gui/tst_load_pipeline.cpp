@@ -17,6 +17,7 @@
 #include "ui_mainwindow.h"
 #include "window_pointers.h"
 
+#include <QLocale>
 #include <QMediaPlaylist>
 #include <QtEndian>
 #include <QtTest>
@@ -32,7 +33,8 @@ const QDateTime firstClipEnd(QDate(2019, 6, 3), QTime(14, 0, 4), Qt::UTC);
 
 QString clip_stem(int i)
 {
-    return firstClipEnd.addSecs(kClipSeconds * i - kClipSeconds).toString("yyyyMMdd_HHmmss");
+    return QLocale::c().toString(firstClipEnd.addSecs(kClipSeconds * i - kClipSeconds),
+                                 QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
 // One RMC sentence per second of the clip, starting at its start; latitude 50 + i/10.
@@ -43,10 +45,10 @@ QByteArray nmea_for_clip(int i)
     for (int k = 0; k <= kClipSeconds; ++k) {
         const QDateTime t = start.addSecs(k);
         text += QString("$GPRMC,%1.00,A,50%2.000,N,00800.%3,E,010.0,090.0,%4,,,A\n")
-                    .arg(t.toString("HHmmss"))
+                    .arg(QLocale::c().toString(t, QStringLiteral("HHmmss")))
                     .arg(6 * i, 2, 10, QChar('0'))
                     .arg(100 * k, 3, 10, QChar('0'))
-                    .arg(t.toString("ddMMyy"))
+                    .arg(QLocale::c().toString(t, QStringLiteral("ddMMyy")))
                     .toLatin1();
     }
     return text;
