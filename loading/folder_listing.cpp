@@ -101,6 +101,25 @@ QString existing_path_any_case(const QString &path)
     return actual.isEmpty() ? QString() : path.left(slash + 1) + actual;
 }
 
+QString existing_folder_any_case(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // The usual case costs one query: only the components not spelt as on disk are listed.
+    if (QFileInfo(clean).isDir())
+        return clean;
+    const int slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    const QString parent = slash == 0 ? QStringLiteral("/") : existing_folder_any_case(clean.left(slash));
+    if (parent.isEmpty())
+        return QString();
+    const QString found = existing_path_any_case(
+        (parent == QLatin1String("/") ? QString() : parent) + QLatin1Char('/') + clean.mid(slash + 1));
+    return !found.isEmpty() && QFileInfo(found).isDir() ? found : QString();
+}
+
 QStringList matching_entries(const QString &folderPath, const QStringList &patterns)
 {
     QVector<QRegExp> wildcards;

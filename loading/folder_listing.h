@@ -25,6 +25,10 @@ private:
 // name order when several do); "" when there is none.
 QString existing_path_any_case(const QString &path);
 
+// The folder that the path names, each component found whatever its letter case ("..", as
+// QDir::cleanPath takes it, goes up); "" when some component is missing or not a folder.
+QString existing_folder_any_case(const QString &path);
+
 // The folder's entry names that match any of the wildcard patterns ("*.nmea", "?"),
 // letter case ignored, in name order. Files and folders alike.
 QStringList matching_entries(const QString &folderPath, const QStringList &patterns);
