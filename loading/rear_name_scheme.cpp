@@ -129,13 +129,16 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
             return true;
     }
 
-    // Local time of this computer: a shift across a daylight-saving change moves the wall
-    // clock with it, as the camera's own clock did.
+    // A plain clock reading, shifted with UTC arithmetic: a camera's clock does not change
+    // for daylight saving, so a shift across the change of this computer's zone must not
+    // skip or repeat an hour (nor fail on an hour the zone skips).
     // Read and written with the C locale: under a system locale with its own digits the
     // names would be built in those digits and never match a camera's file.
     const QLocale c = QLocale::c();
-    const QDateTime front = c.toDateTime(digits.join(QString()), scheme.readFormat);
-    if (!front.isValid())
+    const QDate day = c.toDate(digits.mid(0, 3).join(QString()), scheme.readDateFormat);
+    const QTime clock = c.toTime(digits.mid(3, 3).join(QString()), QStringLiteral("HHmmss"));
+    const QDateTime front(day, clock, Qt::UTC);
+    if (!day.isValid() || !clock.isValid())
         return true;
 
     const std::vector<int> widths =

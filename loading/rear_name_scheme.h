@@ -18,8 +18,9 @@ struct RearNameScheme {
     QRegularExpression frontPattern;
     // Capture groups holding year, month, day, hour, minute and second, in that order.
     std::array<int, 6> dateGroups{{1, 2, 3, 4, 5, 6}};
-    // How those six texts, joined in that order, are read as a local date-time.
-    QString readFormat;
+    // How the first three texts (year, month, day), joined, are read as a date; the last
+    // three are read as "HHmmss".
+    QString readDateFormat;
     // How the rear name writes a date-time ("yyyy"/"yy", "MM", "dd", "HH", "mm", "ss";
     // anything else is copied).
     QString writeFormat;
