@@ -234,8 +234,8 @@ void TestDtsReader::videos_data()
                               << 0;
     QTest::newRow("missing file") << QStringList{one, "-", two} << -1 << false
                                   << QVector<int>{1, 99, 99} << 3 << 0;
-    QTest::newRow("damaged file") << QStringList{one, two.left(40), two} << -1 << false
-                                  << QVector<int>{1, 99, 99} << 3 << 0;
+    QTest::newRow("damaged file costs only its own video")
+        << QStringList{one, two.left(40), two} << -1 << false << QVector<int>{1, 99, 2} << 3 << 0;
     QTest::newRow("billion laughs")
         << QStringList{one,
                        "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;"
@@ -245,7 +245,7 @@ void TestDtsReader::videos_data()
                        "&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;"
                        "\">]><dts><trip><name>&h;</name></trip></dts>",
                        two}
-        << -1 << false << QVector<int>{1, 99, 99} << 3 << 0;
+        << -1 << false << QVector<int>{1, 99, 2} << 3 << 0;
     QTest::newRow("empty trip name stops with true")
         << QStringList{one, trip(segment(20), "<name></name>"), two} << -1 << true
         << QVector<int>{1, 99, 99} << 3 << 1;
