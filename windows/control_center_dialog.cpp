@@ -8,6 +8,7 @@
 #include "control_center_rows.h"
 #include "formatting.h"
 #include "geotags.h"
+#include "load_guard.h"
 #include "play_order.h"
 #include "play_sound.h"
 #include "playlists.h"
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -376,6 +378,10 @@ void controlCenterDialog::disable_videos(int first, int count)
 
 void controlCenterDialog::enable_all_slot()
 {
+    // The play order is not changed under a running load (its progress dialogs do not block
+    // this window, which has no parent).
+    if (load_in_progress())
+        return;
     if (nBlocks > 0)
         enable_videos(0, nBlocks);
 }
@@ -385,6 +391,12 @@ void controlCenterDialog::active_check_box_slot()
     const int block = trailing_number(sender());
     if (!loaded_block(block) || !checkBoxes[block])
         return;
+    if (load_in_progress()) {
+        // Refused: the box shows the video's state again.
+        const QSignalBlocker quiet(checkBoxes[block]);
+        checkBoxes[block]->setChecked(blocks[block].enabled);
+        return;
+    }
     const bool checked = checkBoxes[block]->isChecked();
     clear_top_speed_flag();
     // Unchecking the last enabled video leaves an empty play order: nothing plays until a
@@ -397,6 +409,8 @@ void controlCenterDialog::active_check_box_slot()
 
 void controlCenterDialog::hide_trip_slot()
 {
+    if (load_in_progress())
+        return;
     const int k = trailing_number(sender());
     QListWidgetItem *item = k >= 0 ? ui->tripsListWidget->item(k) : nullptr;
     if (!item)
@@ -408,6 +422,8 @@ void controlCenterDialog::hide_trip_slot()
 
 void controlCenterDialog::invert_clicked_slot()
 {
+    if (load_in_progress())
+        return;
     if (nBlocks <= 0)
         return;
     clear_top_speed_flag();
@@ -463,6 +479,8 @@ void controlCenterDialog::hide_show_clicked_slot()
 
 void controlCenterDialog::movie_item_double_clicked_slot(QListWidgetItem *item)
 {
+    if (load_in_progress())
+        return;
     bool ok = false;
     const int block = item ? item->data(Qt::UserRole).toString().toInt(&ok) : -1;
     if (!ok || !loaded_block(block))
@@ -579,6 +597,8 @@ void controlCenterDialog::colour_trip_rows(double shortest, double longest)
 
 void controlCenterDialog::trips_item_double_clicked_slot(QListWidgetItem *item)
 {
+    if (load_in_progress())
+        return;
     const QStringList data = item ? item->data(Qt::UserRole).toStringList() : QStringList();
     if (data.size() < 2)
         return;

@@ -6,7 +6,9 @@
 #include "test_clips.h"
 #include "cache_folder.h"
 #include "configuration.h"
+#include "control_center_dialog.h"
 #include "fake_credential_backend.h"
+#include "geotags.h"
 #include "gps_cache.h"
 #include "load_guard.h"
 #include "mainwindow.h"
@@ -15,10 +17,14 @@
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
+#include "window_forwarders.h"
 #include "window_pointers.h"
 
+#include <QListWidget>
 #include <QLocale>
 #include <QMediaPlaylist>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtEndian>
 #include <QtTest>
 #include <QtWidgets>
@@ -297,6 +303,49 @@ private slots:
         QVERIFY(!drop({noGpsFolder}));
         window->process_command_line({"korvane", "--input=" + noGpsFolder});
         QCOMPARE(blocks[0].movieFile.absolutePath(), QDir(clipFolder).absolutePath());
+    }
+
+    // The companion windows have no parent, so the load's progress dialogs do not block them:
+    // their commands, and the main window's, are refused while a load fills the tables.
+    void table_commands_refused_while_a_load_runs()
+    {
+        config.dateSort = true;
+        window->load_folder(clipFolder); // rows, trips and a play order to click on
+        QCOMPARE(nBlocks, kClips);
+        QVERIFY(controlCenterWin);
+        auto *invert = controlCenterWin->findChild<QToolButton *>("invertButton");
+        // The row's own button: rows of the load before may still wait for their deletion.
+        QListWidget *trips = controlCenterWin->tripsListWidget;
+        QWidget *tripRow = trips && trips->count() > 0 ? trips->itemWidget(trips->item(0)) : nullptr;
+        auto *hideTrip = tripRow ? tripRow->findChild<QPushButton *>("disableButton0000") : nullptr;
+        auto *rows = controlCenterWin->findChild<QListWidget *>("videosListWidget");
+        QVERIFY(invert && hideTrip && rows && rows->count() >= kClips);
+        int tried = 0;
+        QTimer clicker;
+        clicker.setInterval(0);
+        connect(&clicker, &QTimer::timeout, this, [&] {
+            // Once the tables hold the new videos, in the middle of the load.
+            if (tried || !load_in_progress() || nBlocks < kClips)
+                return;
+            ++tried;
+            QTest::mouseClick(invert, Qt::LeftButton);
+            QTest::mouseClick(hideTrip, Qt::LeftButton);
+            QMetaObject::invokeMethod(controlCenterWin, "movie_item_double_clicked_slot",
+                                      Q_ARG(QListWidgetItem *, rows->item(rows->count() - 1)));
+            window->make_geotag_slot();
+            window->jump_videos(1);
+            goto_video_position(kClips - 1, 1000);
+        });
+        clicker.start();
+        window->load_folder(clipFolder);
+        clicker.stop();
+        QCOMPARE(tried, 1);
+        QCOMPARE(nMBlocks, kClips);
+        for (int i = 0; i < kClips; ++i)
+            QVERIFY2(blocks[i].enabled, qPrintable(QString::number(i)));
+        QCOMPARE(nGeotags, 0);
+        QCOMPARE(currentBlock, 0);
+        QCOMPARE(form<QLabel>("trackNumberLabel")->text(), QString("1 of 3 videos"));
     }
 
     void drop_loads_folder_and_plays_without_gps()
