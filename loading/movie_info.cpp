@@ -306,11 +306,17 @@ void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &block
 }
 
 bool get_movie_info(const QString &program, const QStringList &inputs,
-                    const QVector<int> &blockOfInput)
+                    const QVector<int> &blockOfInput,
+                    const std::function<void(int input)> &describing,
+                    const std::function<bool()> &cancelled)
 {
     const int count = qMin(inputs.size(), blockOfInput.size());
     int first = 0;
     while (first < count) {
+        if (cancelled && cancelled())
+            return false;
+        if (describing)
+            describing(first);
         const int batch = count - first;
         // The names as ffmpeg gets them, and so as its section headers must show them.
         QStringList named;
@@ -327,8 +333,11 @@ bool get_movie_info(const QString &program, const QStringList &inputs,
         if (!run.stderrFile.isEmpty())
             QFile::remove(run.stderrFile);
         run.timeoutMs = kBaseTimeoutMs + kTimeoutPerInputMs * batch;
+        run.cancelled = cancelled;
 
         const ProcessResult result = run_process(run);
+        if (result.cancelled)
+            return false;
         if (!result.finished) {
             qWarning().noquote() << "ffmpeg could not describe the videos:" << result.errorText;
             return false;

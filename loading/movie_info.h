@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 struct MovieInfo {
     bool described = false; // ffmpeg printed a section for this input
     // The section held text that could pass for ffmpeg's own lines (a metadata key or a
@@ -55,5 +57,10 @@ void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &block
 // asked of ffprobe instead (left without values when there is no ffprobe). ffmpeg's standard
 // error goes to "stdout.txt" in the run's private folder. False when ffmpeg did not start, crashed or ran past its time:
 // the videos it had not described keep their values.
+// describing(k) (may be null) is called before each ffmpeg run with the first input it
+// describes; cancelled() (may be null) is asked while ffmpeg runs and between runs: true ends
+// the run at once, keeps the values stored so far and gives false.
 bool get_movie_info(const QString &program, const QStringList &inputs,
-                    const QVector<int> &blockOfInput);
+                    const QVector<int> &blockOfInput,
+                    const std::function<void(int input)> &describing = nullptr,
+                    const std::function<bool()> &cancelled = nullptr);

@@ -157,9 +157,14 @@ bool MainWindow::analyze_videos()
     if (!find_ffmpeg(&ffmpeg))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressDialog dialog(tr("Analyzing..."), QString(), 0, nBlocks, this);
+    // Unreadable clips take one ffmpeg run each: the analysis can be cancelled, and what was
+    // analysed until then stays.
+    QProgressDialog dialog(tr("Analyzing..."), tr("Cancel"), 0, nBlocks, this);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(0);
+    // It stays up past the last video: the runs that follow still report and can be cancelled.
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
     dialog.setValue(0);
     analyze_loaded_videos(
         ffmpeg,
@@ -172,7 +177,12 @@ bool MainWindow::analyze_videos()
             }
             QCoreApplication::processEvents();
         },
-        [this] { return closingDown; });
+        [this] { return closingDown; }, [&] { return closingDown || dialog.wasCanceled(); },
+        // A run starting behind a file ffmpeg could not read says where it has got to.
+        [&](int i) {
+            dialog.setLabelText(QStringLiteral("Analyzing %1 of %2...").arg(i + 1).arg(nBlocks));
+            QCoreApplication::processEvents();
+        });
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -283,7 +293,5 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     // A video ffmpeg could not describe is named rather than passed over in silence.
     const QStringList unknown = analysed ? videos_without_duration() : QStringList();
     if (!unknown.isEmpty() && !closingDown)
-        QMessageBox::warning(this, appTitle,
-                             tr("The length of these videos could not be read:\n%1")
-                                 .arg(unknown.join(QLatin1Char('\n'))));
+        QMessageBox::warning(this, appTitle, videos_without_duration_text(unknown));
 }

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMediaPlaylist>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtEndian>
@@ -380,6 +381,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
         QVERIFY(boxTexts.last().contains("b.mp4"));
         QVERIFY(!boxTexts.last().contains("a.mp4"));
+    }
+
+    // A card of junk ".mp4" files: ffmpeg stops at each one, so the analysis makes a run per
+    // file. It shows how far it got, Cancel ends it with what was analysed kept, and the
+    // warning names at most 20 files.
+    void unreadable_clips_can_be_cancelled_and_are_named_briefly()
+    {
+        const QString junk = root.filePath("junk");
+        QVERIFY(QDir().mkpath(junk));
+        QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", junk + "/a.mp4"));
+        for (int i = 0; i < 25; ++i) {
+            QFile file(junk + QString("/j%1.mp4").arg(i, 2, 10, QChar('0')));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(2048, char('a' + i % 26)));
+        }
+        config.dateSort = false;
+        QStringList labels;
+        bool cancelled = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QProgressDialog *>(w);
+                auto *label = dialog ? dialog->findChild<QLabel *>() : nullptr;
+                if (!label || !dialog->isVisible())
+                    continue;
+                if (labels.isEmpty() || labels.last() != label->text())
+                    labels << label->text();
+                // Past "Finishing...", the runs behind each unreadable file say where they are.
+                if (!cancelled && labels.contains("Finishing...") && label->text().startsWith("Analyzing ")) {
+                    auto *cancel = dialog->findChild<QPushButton *>();
+                    QVERIFY(cancel);
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                    cancelled = true;
+                }
+            }
+        });
+        watcher.start();
+        QElapsedTimer clock;
+        clock.start();
+        window->load_folder(junk);
+        watcher.stop();
+        QVERIFY2(cancelled, qPrintable(labels.join(" | ")));
+        QCOMPARE(nBlocks, 26);
+        QVERIFY(blocks[0].duration > 0.0f);
+        QVERIFY(QFile::exists(cache_file(kVideoInfoCacheKind, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
+        const QStringList lines = boxTexts.last().split('\n');
+        QCOMPARE(lines.size(), 22);
+        QCOMPARE(lines[1], QString("j00.mp4"));
+        QCOMPARE(lines.last(), QString("and 5 more"));
     }
 
     void only_rear_videos_load_nothing()
