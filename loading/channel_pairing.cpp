@@ -1,6 +1,7 @@
 #include "channel_pairing.h"
 
 #include "folder_listing.h"
+#include "load_guard.h"
 #include "rear_channel_finders.h"
 #include "shared_tables.h"
 #include "video_lists.h"
@@ -221,6 +222,7 @@ int pair_channels(const QFileInfoList &files, const QDir &loadFolder)
             const QString rear = rear_by_name_rules(front.absolutePath(), front.fileName());
             if (!rear.isEmpty())
                 blocks[i].movieFile2 = QFileInfo(rear);
+            keep_load_responsive();
         }
     }
     const FolderRule rule = folder_rule_for(loadFolder);
@@ -229,6 +231,7 @@ int pair_channels(const QFileInfoList &files, const QDir &loadFolder)
             const QString rear = rear_by_folder_rule(rule, blocks[i].movieFile.fileName());
             if (!rear.isEmpty())
                 blocks[i].movieFile2 = QFileInfo(rear);
+            keep_load_responsive();
         }
     }
     return n;

@@ -59,6 +59,8 @@ QString sequence_text(qint64 number, int width)
 QString fill_layout(const QString &layout, const NameParts &parts)
 {
     QString out;
+    out.reserve(layout.size() + parts.time.size() + parts.sequence.size() + parts.rear.size()
+                + parts.group.size() + parts.extension.size());
     int i = 0;
     while (i < layout.size()) {
         const int close = layout.at(i) == QLatin1Char('{') ? layout.indexOf(QLatin1Char('}'), i) : -1;
@@ -85,7 +87,8 @@ QString fill_layout(const QString &layout, const NameParts &parts)
 } // namespace
 
 bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
-                        const std::function<bool(const QString &name)> &visit)
+                        const std::function<bool(const QString &name)> &visit,
+                        const std::function<bool(const QString &head)> &possible)
 {
     const QRegularExpressionMatch match = scheme.frontPattern.match(frontText);
     if (!match.hasMatch())
@@ -143,9 +146,19 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
 
     const std::vector<int> widths =
         scheme.shiftedSequenceWidths.empty() ? std::vector<int>{width} : scheme.shiftedSequenceWidths;
+    // The layout up to the sequence number: every name of one time stamp begins with it.
+    const int sequenceAt = scheme.layout.indexOf(QLatin1String("{seq}"));
+    const QString head = sequenceAt >= 0 ? scheme.layout.left(sequenceAt) : QString();
     for (int shift = -kRearShiftSeconds; shift <= kRearShiftSeconds; ++shift) {
         parts.time = c.toString(front.addSecs(shift), scheme.writeFormat);
         if (scheme.sequenceGroup <= 0) {
+            if (visit(fill_layout(scheme.layout, parts)))
+                return true;
+            continue;
+        }
+        if (possible && sequenceAt >= 0 && !possible(fill_layout(head, parts))) {
+            // None of them exists: only the last is tried, which keeps "the last name tried".
+            parts.sequence = sequence_text(number + kRearSequenceSpread, widths.back());
             if (visit(fill_layout(scheme.layout, parts)))
                 return true;
             continue;
@@ -164,15 +177,24 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
 bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath,
                      const QString &frontText, QString *outputPath)
 {
-    *outputPath = frontText;
-    bool found = false;
-    for_each_rear_name(scheme, frontText, [&](const QString &name) {
-        *outputPath = folderPath + QLatin1Char('/') + name;
-        const QString actual = existing_path_any_case(*outputPath);
-        found = !actual.isEmpty();
-        if (found)
-            *outputPath = actual;
-        return found;
-    });
-    return found;
+    // Hundreds of names per front: each is looked up in the folder's listing, and a path is
+    // built only for the one found (or the last one tried).
+    QString lastName;
+    QString actual;
+    bool tried = false;
+    for_each_rear_name(
+        scheme, frontText,
+        [&](const QString &name) {
+            tried = true;
+            lastName = name;
+            actual = existing_name_any_case(folderPath, name);
+            return !actual.isEmpty();
+        },
+        [&](const QString &head) { return any_name_begins_with_any_case(folderPath, head); });
+    if (!actual.isEmpty()) {
+        *outputPath = folderPath + QLatin1Char('/') + actual;
+        return true;
+    }
+    *outputPath = tried ? folderPath + QLatin1Char('/') + lastName : frontText;
+    return false;
 }

@@ -112,6 +112,9 @@ void MainWindow::set_playlists_and_wait(int count)
     for (int i = 0; i < count; ++i) {
         frontPlaylist->addMedia(playlist_entry(blocks[i].movieFile));
         rearPlaylist->addMedia(playlist_entry(blocks[i].movieFile2));
+        keep_load_responsive();
+        if (closingDown)
+            return;
     }
     const QString timeout = tr(
         "Timeout occurred while trying to load or play a video. The most likely cause is that "
@@ -193,6 +196,11 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     if (load_in_progress() || closingDown)
         return;
     LoadInProgress running;
+    // Between the long steps events run now and then; a window closed meanwhile ends the load.
+    const auto responsive = [this] {
+        QCoreApplication::processEvents();
+        return !closingDown;
+    };
     FolderListingScope listings;
     loadClosingFlag = &closingDown;
     struct ClearFlag {
@@ -240,16 +248,22 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     ui->videoWidget2->raise();
     ui->widget->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
     process_gps_data();
+    if (!responsive())
+        return;
     compute_global_stats();
 
     if (controlCenterWin) {
         controlCenterWin->show();
         controlCenterWin->refresh_after_load();
+        if (!responsive())
+            return;
     }
     const bool hasPoints = total_points() > 0;
     if (hasPoints && graphWin) {
         graphWin->set_current_tab(0);
         graphWin->draw_graph_curve(GraphSpeed);
+        if (!responsive())
+            return;
     }
 
     currentMBlock = 0;
@@ -269,10 +283,14 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
         graphWin->set_graph_tabs(first.hasAlt, first.hasHdop, first.hasSats, first.hasGforce);
     update_channel_actions(0, 0);
     fill_jump_to_list();
+    if (!responsive())
+        return;
     if (dataWin)
         dataWin->update_speed_range();
     if (mapWin)
         mapWin->show_route();
+    if (!responsive())
+        return;
     show_no_gps_label(hasPoints);
     reset_playback_rate();
     reset_current_sample();

@@ -118,11 +118,13 @@ void MainWindow::fill_jump_to_list()
     compute_global_stats();
     QComboBox *list = ui->jumpToComboBoxMac;
     list->clear();
-    list->addItem(jump_to_vmax_text(GlobalStats.fastestSpeed, config.speedFactor, config.outUnits));
+    // All entries in one call: added one by one, each of 1200 recomputed the box's size.
+    QStringList entries{jump_to_vmax_text(GlobalStats.fastestSpeed, config.speedFactor, config.outUnits)};
     const int count = qMin(int(nBlocks), kMaxBlocks);
     for (int i = 0; i < count; ++i)
         if (blocks[i].enabled)
-            list->addItem(jump_to_entry_text(i, config.timeFormat));
+            entries << jump_to_entry_text(i, config.timeFormat);
+    list->addItems(entries);
 }
 
 void MainWindow::jump_to_activated_slot(int index)

@@ -120,7 +120,6 @@ bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int blo
         f.setPointSize(11);
         f.setBold(bold);
         l->setFont(f);
-        l->setStyleSheet(labelStyle);
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(align | Qt::AlignVCenter);
         l->setText(text);
