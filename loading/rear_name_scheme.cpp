@@ -47,6 +47,21 @@ QString layout_digits(const QString &format, const QStringList &digits)
     return out;
 }
 
+// A date-time laid out as format writes it ("yyyy"/"yy", "MM", "dd", "HH", "mm", "ss"; anything
+// else copied), in ASCII digits: what QLocale::c() writes, without its cost for each of the
+// thousands of time stamps a load of many videos tries.
+QString write_date_time(const QString &format, const QDateTime &t)
+{
+    const QDate d = t.date();
+    const QTime c = t.time();
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v % 100, 2, 10, QLatin1Char('0')); };
+    const QString year = format.contains(QLatin1String("yyyy"))
+                             ? QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'))
+                             : two(d.year());
+    return layout_digits(format, {year, two(d.month()), two(d.day()), two(c.hour()), two(c.minute()),
+                                  two(c.second())});
+}
+
 // Decimal, zero-filled to width; a negative number keeps its sign ahead of the zeros
 // (-3 at width 3 is "-03") and a longer number is written in full.
 QString sequence_text(qint64 number, int width)
@@ -150,7 +165,7 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
     const int sequenceAt = scheme.layout.indexOf(QLatin1String("{seq}"));
     const QString head = sequenceAt >= 0 ? scheme.layout.left(sequenceAt) : QString();
     for (int shift = -kRearShiftSeconds; shift <= kRearShiftSeconds; ++shift) {
-        parts.time = c.toString(front.addSecs(shift), scheme.writeFormat);
+        parts.time = write_date_time(scheme.writeFormat, front.addSecs(shift));
         if (scheme.sequenceGroup <= 0) {
             if (visit(fill_layout(scheme.layout, parts)))
                 return true;
