@@ -17,7 +17,7 @@ packages=(
   ffmpeg libexiv2-dev exiv2 libimage-exiftool-perl
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libjs-leaflet pulseaudio xvfb xauth openbox fonts-dejavu-core
-  gpsbabel libxml2-utils
+  gpsbabel libxml2-utils locales
 )
 
 missing=()
@@ -57,6 +57,14 @@ case "$mode" in
     pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-null-sink \
       --load=module-native-protocol-unix >/dev/null 2>&1 || true
     trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    # The display-free tests run a second time in a locale with its own digits and a time zone
+    # with daylight saving: no test may depend on the machine's locale or zone.
+    second_locale=ar_EG.UTF-8
+    if ! locale -a 2>/dev/null | grep -qix 'ar_EG\.utf-\?8'; then
+      sudo=""
+      [ "$(id -u)" -eq 0 ] || sudo="sudo"
+      $sudo localedef -i ar_EG -c -f UTF-8 "$second_locale" >/dev/null 2>&1 || true
+    fi
     log="$XDG_RUNTIME_DIR/ctest.log"
     status=0
     # GStreamer's playsink now and then aborts inside its own reconfigure step while several
@@ -65,6 +73,17 @@ case "$mode" in
     ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" \
       --repeat until-pass:3 2>&1 | tee "$log" || status=$?
     # ctest ends with its timing line; repeat the summary so that it is the last line.
+    grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true
+    echo "Display-free tests again under LC_ALL=$second_locale TZ=Europe/Berlin:"
+    locale_log="$XDG_RUNTIME_DIR/ctest-locale.log"
+    locale_status=0
+    LC_ALL="$second_locale" TZ=Europe/Berlin ctest --test-dir build --output-on-failure \
+      --no-tests=error -j"$(nproc)" -L '^(core|fuzz)$' 2>&1 | tee "$locale_log" || locale_status=$?
+    # The last line is the summary of the whole suite, or of the locale run when only it failed.
+    if [ "$status" -eq 0 ] && [ "$locale_status" -ne 0 ]; then
+      status=$locale_status
+      log=$locale_log
+    fi
     grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true
     exit "$status"
     ;;

@@ -10,6 +10,7 @@
 #include "current_block.h"
 #include "data_dialog.h"
 #include "graph_dialog.h"
+#include "load_guard.h"
 #include "play_order.h"
 #include "playback_clock.h"
 #include "reveal_in_finder.h"
@@ -168,6 +169,8 @@ void MainWindow::master_slider_value_changed_slot(int)
 
 void MainWindow::master_slider_released_slot()
 {
+    if (load_in_progress())
+        return;
     // select_video sets currentMBlock to the position; nothing happens outside the order.
     select_video(play_order_at(ui->masterSlider->value()));
 }
@@ -212,6 +215,8 @@ void MainWindow::instant_replay_slot()
 
 void MainWindow::jump_videos(int steps)
 {
+    if (load_in_progress())
+        return;
     select_video(play_order_at(play_order_step(ui->masterSlider->value(), steps)));
 }
 

@@ -259,10 +259,13 @@ void TestGpxReader::videos_data()
     QTest::newRow("a missing file stops the reading with 0")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, "-", three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;
-    QTest::newRow("damaged XML stops the reading with 0")
+    QTest::newRow("damaged XML costs only its own video, with 0")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"}
         << QStringList{one, two.left(two.size() - 20), three}
-        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 3} << 3;
+    QTest::newRow("two damaged files, the last one read")
+        << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{"<gpx><trk>", "\x01", three}
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{99, 99, 3} << 3;
     QTest::newRow("cancel at the second video")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, two, three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << 1 << 1 << QVector<int>{1, 99, 99} << 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Short videos made with ffmpeg while a test runs, and what ffprobe says about a file.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -12,3 +13,8 @@ bool make_test_clip(const QString &path, int seconds, const QString &pattern = Q
 double probe_duration(const QString &path);
 // One "<codec_type>:<width>" entry per stream ("video:160", "audio:0").
 QStringList probe_streams(const QString &path);
+
+// Adds a Novatek camera's GPS to an MP4 that ffmpeg wrote with "moov" last: a "gps " table as
+// the last child of "moov" and, after it, one "free" box tagged "GPS " per fix. Fix k of the
+// clip that starts at start is at second k, latitude 48 + k/600 (ddmm 4800.1k), 20 knots.
+bool add_novatek_track(const QString &path, const QDateTime &start, int fixes);
