@@ -65,26 +65,36 @@ case "$mode" in
       [ "$(id -u)" -eq 0 ] || sudo="sudo"
       $sudo localedef -i ar_EG -c -f UTF-8 "$second_locale" >/dev/null 2>&1 || true
     fi
-    log="$XDG_RUNTIME_DIR/ctest.log"
     status=0
-    # GStreamer's playsink now and then aborts inside its own reconfigure step while several
-    # players start at once on a loaded machine (gstplaysink.c "assertion failed: (it)"); a
-    # test that ends that way is run again, a test that fails for real fails every time.
-    ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" \
-      --repeat until-pass:3 2>&1 | tee "$log" || status=$?
-    # ctest ends with its timing line; repeat the summary so that it is the last line.
-    grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true
+    summary=""
+    # One ctest pass; the first failing pass's summary is the one repeated last.
+    pass() {
+      local name=$1; shift
+      local log="$XDG_RUNTIME_DIR/ctest-$name.log" result=0
+      ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@" 2>&1 | tee "$log" || result=$?
+      if [ -z "$summary" ] || { [ "$status" -eq 0 ] && [ "$result" -ne 0 ]; }; then
+        summary=$(grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true)
+      fi
+      [ "$status" -ne 0 ] || status=$result
+    }
+    # Every test once; a test that fails now and then is a fault to find, never one to repeat.
+    pass all --test-dir build
     echo "Display-free tests again under LC_ALL=$second_locale TZ=Europe/Berlin:"
-    locale_log="$XDG_RUNTIME_DIR/ctest-locale.log"
-    locale_status=0
-    LC_ALL="$second_locale" TZ=Europe/Berlin ctest --test-dir build --output-on-failure \
-      --no-tests=error -j"$(nproc)" -L '^(core|fuzz)$' 2>&1 | tee "$locale_log" || locale_status=$?
-    # The last line is the summary of the whole suite, or of the locale run when only it failed.
-    if [ "$status" -eq 0 ] && [ "$locale_status" -ne 0 ]; then
-      status=$locale_status
-      log=$locale_log
+    LC_ALL="$second_locale" TZ=Europe/Berlin pass locale --test-dir build -L '^(core|fuzz)$'
+    # The display-free tests and the fuzz seeds once more in a build with AddressSanitizer and
+    # UndefinedBehaviorSanitizer: a read past a buffer fails there even where it goes unseen here.
+    echo "Display-free tests again with AddressSanitizer and UndefinedBehaviorSanitizer:"
+    if [ ! -f build-sanitize/build.ninja ]; then
+      cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON >/dev/null
     fi
-    grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true
+    if cmake --build build-sanitize --target korvane_core_checks; then
+      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        pass sanitize --test-dir build-sanitize -L '^(core|fuzz)$'
+    else
+      [ "$status" -ne 0 ] || { status=1; summary="The sanitizer build failed."; }
+    fi
+    # ctest ends with its timing line; the summary comes last.
+    echo "$summary"
     exit "$status"
     ;;
   *)
