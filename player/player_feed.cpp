@@ -27,6 +27,8 @@ PlayerFeed::PlayerFeed(QMediaPlayer *player, QMediaPlaylist *playlist, QObject *
     movingCheck.setInterval(kMovingCheckMs);
     connect(&movingCheck, &QTimer::timeout, this, &PlayerFeed::check_moving);
     connect(player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
+        if (nudging)
+            return;
         lastPosition = -1;
         stillChecks = 0;
         if (state == QMediaPlayer::PlayingState)
@@ -136,10 +138,25 @@ void PlayerFeed::check_moving()
         stillChecks = 0;
         return;
     }
-    if (++stillChecks < kStillChecks)
+    ++stillChecks;
+    if (stillChecks == kStillChecks) {
+        nudging = true;
+        player->pause();
+        player->play();
+        nudging = false;
         return;
+    }
+    if (stillChecks < 2 * kStillChecks)
+        return;
+    // Started again, it still stands: the video goes in afresh where it stood.
     stillChecks = 0;
     lastPosition = -1;
-    player->pause();
+    const QMediaContent media = player->currentMedia();
+    waitingPosition = position;
+    inSwitch = true;
+    player->setMedia(media);
+    player->setPosition(position);
+    waitingPosition = -1;
     player->play();
+    inSwitch = false;
 }

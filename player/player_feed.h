@@ -12,7 +12,8 @@
 //
 // A seek that meets the pipeline while it is still on its way to playing can leave it paused
 // for good while the player reports that it plays (the picture and the position stand still);
-// a player that plays but has not moved for a second and a half is paused and started again.
+// a player that plays but has not moved for a second and a half is paused and started again,
+// and one that still stands a second and a half later takes its video afresh at that position.
 
 #include <QMediaPlayer>
 #include <QObject>
@@ -66,4 +67,5 @@ private:
     QTimer movingCheck;
     qint64 lastPosition = -1;
     int stillChecks = 0;
+    bool nudging = false;
 };
