@@ -59,11 +59,8 @@ case "$mode" in
     trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
     log="$XDG_RUNTIME_DIR/ctest.log"
     status=0
-    # GStreamer's playsink now and then aborts inside its own reconfigure step while several
-    # players start at once on a loaded machine (gstplaysink.c "assertion failed: (it)"); a
-    # test that ends that way is run again, a test that fails for real fails every time.
     ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" \
-      --repeat until-pass:3 2>&1 | tee "$log" || status=$?
+      2>&1 | tee "$log" || status=$?
     # ctest ends with its timing line; repeat the summary so that it is the last line.
     grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true
     exit "$status"
