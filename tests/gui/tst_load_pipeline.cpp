@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(frontPlaylist->mediaCount(), kClips);
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
         QCOMPARE(open_settings()->value("movieDirectory").toString(), QDir(clipFolder).absolutePath());
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" | ")));
 
         // A value only the cache holds shows that the second load's analysis reads it.
         QVERIFY(QFile::remove(cache_file(kVideoInfoCacheKind, 0)));
@@ -272,7 +272,7 @@ private slots:
         }
         QVERIFY(form<QLabel>("noGpsLoadedLabel")->text().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" | ")));
     }
 
     void second_load_refused_while_one_runs()
