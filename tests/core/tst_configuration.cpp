@@ -1,6 +1,7 @@
 // The preference record against its settings store and the credential store.
 
 #include "configuration.h"
+#include "map_services.h"
 #include "credential_store.h"
 #include "fake_credential_backend.h"
 #include "formatting.h"
@@ -9,6 +10,7 @@
 #include <QSettings>
 #include <QtTest>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -108,6 +110,7 @@ class TestConfiguration : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -116,6 +119,7 @@ private slots:
     void storedValuesRead();
     void saveThenReadRestoresEveryField();
     void legacyMapProviderIsRewritten();
+    void newUserWithoutGoogleKeyStartsOnOpenStreetMap();
     void savingLeavesOtherKeysAlone();
     void passwordLivesOnlyInCredentialStore();
     void unchangedPasswordIsNotRewritten();
@@ -134,6 +138,15 @@ private:
     std::unique_ptr<SettingsSandbox> sandbox_;
     FakeCredentialBackend *credentials_ = nullptr;
 };
+
+void TestConfiguration::initTestCase()
+{
+    // A zone away from UTC (and with half hours), so that the machine's offset is never the
+    // plain record's 0 by chance.
+    qputenv("TZ", "Asia/Kolkata");
+    tzset();
+    QCOMPARE(local_utc_offset_hours(), 5.5f);
+}
 
 void TestConfiguration::init()
 {
@@ -157,7 +170,9 @@ void TestConfiguration::emptyStoreGivesDefaults()
     QVERIFY(read_configuration());
     QVERIFY(is_first_run());
 
-    const Configuration defaults;
+    // Every default is the plain record's but the offset, which is the machine's.
+    Configuration defaults;
+    defaults.localTimeOffset = local_utc_offset_hours();
     QCOMPARE(config.ignoreGps, false);
     QCOMPARE(config.speedoMax, 100);
     QCOMPARE(config.speedFactor, 0.621371);
@@ -168,6 +183,8 @@ void TestConfiguration::emptyStoreGivesDefaults()
     QCOMPARE(config.graphTicks[GraphGforce], 6);
     QCOMPARE(config.proxyServer[0], '\0');
     QCOMPARE(config.proxyThing[0], '\0');
+    QCOMPARE(config.mapType, int(MapOpenStreetMap)); // no Google key: checked on its own below
+    config.mapType = defaults.mapType;
 #define KORVANE_IS_DEFAULT(f) QVERIFY2(config.f == defaults.f, #f);
     KORVANE_SAVED_FIELDS(KORVANE_IS_DEFAULT)
 #undef KORVANE_IS_DEFAULT
@@ -306,6 +323,24 @@ void TestConfiguration::legacyMapProviderIsRewritten()
     QCOMPARE(config.mapType, 1);
     save_settings();
     QCOMPARE(stored(QString(kGroup) + "mapType").toInt(), 1);
+}
+
+void TestConfiguration::newUserWithoutGoogleKeyStartsOnOpenStreetMap()
+{
+    // No saved choice: OpenStreetMap while no Google key is set, Google once one is.
+    read_configuration();
+    QCOMPARE(config.mapType, int(MapOpenStreetMap));
+    QVERIFY(store_google_maps_key(QStringLiteral("a-key")));
+    read_configuration();
+    QCOMPARE(config.mapType, int(MapGoogle));
+
+    // A saved choice stands, key or not.
+    QVERIFY(store_google_maps_key(QString()));
+    for (const int chosen : {int(MapGoogle), int(MapMapQuest)}) {
+        store_raw(QString(kGroup) + "mapType", chosen);
+        read_configuration();
+        QCOMPARE(config.mapType, chosen);
+    }
 }
 
 void TestConfiguration::savingLeavesOtherKeysAlone()

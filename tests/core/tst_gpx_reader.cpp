@@ -1,6 +1,7 @@
 // GPX side files: track points of every track and segment, times with zones and fractions,
 // speeds given or computed, altitudes, the video-by-video run, and hostile XML.
 
+#include "cpu_clock.h"
 #include "geodesy.h"
 #include "gpx_reader.h"
 #include "loaded_videos.h"
@@ -11,7 +12,6 @@
 #include "temp_tree.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -119,6 +119,16 @@ void TestGpxReader::points_data()
                "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T07:04:57-05:30</time>"
                "</trkpt></trkseg></trk>")
         << QVector<Fix>{{utc("2024-03-15T12:34:56Z"), 1, 2, 0.0f, 0},
+                        {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
+        << false;
+    // Zones reach 14 hours east of UTC (Kiribati; New Zealand's summer is 13): such a time
+    // names its instant; 15 hours is no zone, and that time is unreadable.
+    QTest::newRow("zone offsets up to 14 hours")
+        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T03:00:00+15:00</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T01:34:56+13:00</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T02:34:57+14:00</time>"
+               "</trkpt></trkseg></trk>")
+        << QVector<Fix>{{0, 1, 2, 0.0f, 0}, {utc("2024-03-15T12:34:56Z"), 1, 2, -1, 0},
                         {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
         << false;
     QTest::newRow("fractions of a second are dropped, whatever their length")
@@ -387,12 +397,11 @@ void TestGpxReader::hostileXml()
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     blocks[0].nPoints = 99;
     ScriptedProgress progress;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
 
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(2000), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(blocks[0].nPoints, 99);
     QVERIFY(progress.steps.isEmpty());
 }
@@ -406,11 +415,10 @@ void TestGpxReader::oversizedFileIsNotRead()
     QVERIFY(file.resize(kMaxSideXmlBytes + 1));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     ScriptedProgress progress;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(timer.elapsed() < time_limit_ms(1000));
 }
 
 void TestGpxReader::largestShapesReadQuickly_data()
@@ -453,12 +461,11 @@ void TestGpxReader::largestShapesReadQuickly()
     document.clear();
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     ScriptedProgress progress;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 1);
 
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(10000), qPrintable(QString::number(timer.elapsed())));
     qInfo("%s: %lld ms", QTest::currentDataTag(), qint64(timer.elapsed()));
 }
 
@@ -496,12 +503,11 @@ void TestGpxReader::fullLoadOfVideosWithCancel()
     }
     QVERIFY(load_video_names(tree.dir(), videos));
     ScriptedProgress all;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(all, tree.dir(), videos.size()), 1);
 
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(10000), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(all.begun, QVector<int>{kMaxBlocks});
     QCOMPARE(all.steps.size(), kMaxBlocks);
     QCOMPARE(blocks[kMaxBlocks - 1].nPoints, 2);

@@ -88,7 +88,13 @@ class PreferencesDialogTest : public QObject
     FakeCredentialBackend *store = nullptr;
 
 private slots:
-    void initTestCase() { QVERIFY(sandbox.isValid()); }
+    // The typed texts below are in the plain C form; the German case sets its own locale.
+    void initTestCase()
+    {
+        QVERIFY(sandbox.isValid());
+        QLocale::setDefault(QLocale::c());
+    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void init()
     {
@@ -128,6 +134,21 @@ private slots:
         QVERIFY(dialog->ui->darkModeLabel->isHidden());
         QVERIFY(dialog->ui->timeFormat->isHidden());
         QVERIFY(dialog->ui->hideWindowsCheckBox->isHidden());
+    }
+
+    // The dialog opens within its form's maximum whatever its pages hold.
+    void opens_within_its_maximum()
+    {
+        auto dialog = make_preferences();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // A page taller than the room scrolls instead of stretching the dialog, but only
+        // up and down: every page keeps its full width.
+        QVERIFY(dialog->minimumSizeHint().height() <= 533);
+        for (QScrollArea *area : {dialog->ui->generalScrollArea, dialog->ui->advancedScrollArea})
+            QVERIFY(area->viewport()->width() >= area->widget()->minimumSizeHint().width());
+        QVERIFY(dialog->width() <= 840 && dialog->height() <= 533);
+        QCOMPARE(dialog->maximumSize(), QSize(840, 533));
     }
 
     void no_videos_give_six_tabs()
@@ -254,6 +275,29 @@ private slots:
         retype(dialog->ui->minDashCamSpeed, "50");
         QCOMPARE(config.graphMin[GraphSpeed], 0.0);
         QCOMPARE(dialog->ui->minDashCamSpeed->text(), QStringLiteral("50"));
+    }
+
+    // A German user's fields show decimal commas and take what the user types in that form; the
+    // values stored are the ones meant, written in the C form.
+    void german_user_types_german_numbers()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        config.clockBias = 5400;
+        config.skip = 2.5f;
+        auto dialog = make_preferences();
+        QCOMPARE(dialog->ui->clockBias->text(), QStringLiteral("1,5000"));
+        QCOMPARE(dialog->ui->skip->text(), QStringLiteral("2,5"));
+
+        retype(dialog->ui->tripGapTime, "1.500");
+        QCOMPARE(config.tripGapTime, 1500);
+        QVERIFY(sandbox.settingsFileBytes().contains("tripGapTime=1500"));
+        retype(dialog->ui->clockBias, "0,25");
+        QCOMPARE(config.clockBias, 900);
+        retype(dialog->ui->instantReplay, "7,5");
+        QCOMPARE(config.instantReplay, 7.5f);
+        QVERIFY(sandbox.settingsFileBytes().contains("instantReplay=7.5"));
+        retype(dialog->ui->maxAlt, "1234,5");
+        QCOMPARE(config.graphMax[GraphAltitude], 1234.5);
     }
 
     void fields_accept_what_their_kind_allows_data()
@@ -426,6 +470,7 @@ private slots:
         dialog->ui->weatherKey->clear();
         retype(dialog->ui->tileAddress, "https://tiles.example.org/{z}/{x}/{y}.png");
         retype(dialog->ui->updateFeedAddress, "https://updates.example.org/feed/");
+        retype(dialog->ui->productPageAddress, " https://korvane.example.org/ ");
         dialog->close();
 
         QCOMPARE(store->entries.value(QString::fromLatin1(kGoogleMapsKeyEntry)), QStringLiteral("GOOGLE-SECRET-1"));
@@ -433,6 +478,9 @@ private slots:
         QVERIFY(!store->entries.contains(QString::fromLatin1(kWeatherKeyEntry)));
         QCOMPARE(tile_service_address(), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
         QCOMPARE(update_feed_address(), QStringLiteral("https://updates.example.org/feed/"));
+        QCOMPARE(product_web_page(), QStringLiteral("https://korvane.example.org/"));
+        QCOMPARE(dialog->ui->productPageAddress->parentWidget(), dialog->ui->servicesGroup);
+        QCOMPARE(make_preferences()->ui->productPageAddress->text(), QStringLiteral("https://korvane.example.org/"));
         QCOMPARE(address_lookup_service_address(), QString::fromLatin1(kDefaultAddressLookupAddress));
         const QByteArray file = sandbox.settingsFileBytes();
         QVERIFY(!file.isEmpty());
