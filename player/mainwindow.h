@@ -12,6 +12,7 @@
 #include <QTimer>
 
 class FileDownloader;
+class PlayerFeed;
 class QSlider;
 class Ui_MainWindow;
 struct MovieBlock;
@@ -141,6 +142,10 @@ public slots:
     void position_changed_slot(qint64 position);
     void media_status_changed_slot(QMediaPlayer::MediaStatus status);
     void play_next_slot();
+    // The front player finished with the video at play-order position `index` (played it to
+    // the end or refused it): the next one goes in, or after the last one both playlists
+    // stand before their first entries; unless something else moved on already.
+    void advance_after_end(int index);
     // The front playlist moved to another entry: by itself at the end of a video or past one
     // it cannot play, or because a video was selected. The labels, the rear playlist and the
     // companion windows follow the entry it holds.
@@ -286,6 +291,9 @@ private:
     Ui_MainWindow *ui = nullptr;
     QMediaPlayer *player1 = nullptr;
     QMediaPlayer *player2 = nullptr;
+    // The players take their media from the playlists through these (player_feed.h).
+    PlayerFeed *frontFeed = nullptr;
+    PlayerFeed *rearFeed = nullptr;
     QTimer resizeTimer;
     // Geotag capture (mainwindow_geotag.cpp).
     QString addressText;

@@ -125,7 +125,8 @@ void MainWindow::set_playlists_and_wait(int count)
         "the video codec is not compatible with the system's video playback framework. You "
         "will not be able to see the video but you will be able to see the navigation data, "
         "if it is from a compatible dashcam model.");
-    player1->setPlaylist(frontPlaylist);
+    // One player at a time: the front's first video goes in, then the rear's.
+    frontPlaylist->setCurrentIndex(0);
     const bool frontLoaded = wait_for_player(player1, closingDown);
     if (closingDown)
         return;
@@ -134,7 +135,7 @@ void MainWindow::set_playlists_and_wait(int count)
         if (closingDown)
             return;
     }
-    player2->setPlaylist(rearPlaylist);
+    rearPlaylist->setCurrentIndex(0);
     if (!blocks[0].movieFile2.filePath().isEmpty()) {
         const bool rearLoaded = wait_for_player(player2, closingDown);
         if (closingDown)
@@ -142,8 +143,6 @@ void MainWindow::set_playlists_and_wait(int count)
         if (!rearLoaded && frontLoaded)
             QMessageBox::warning(this, appTitle, timeout);
     }
-    frontPlaylist->setCurrentIndex(0);
-    rearPlaylist->setCurrentIndex(0);
 }
 
 bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder)

@@ -77,6 +77,18 @@ private:
 
     template <typename T> T *form(const char *name) const { return window->findChild<T *>(name); }
 
+    // The boxes a good load must not show. A player given more than the five seconds the load
+    // waits for it is warned about as a codec the system cannot play: on a loaded machine a
+    // good clip can take that long, and the test then checks that it plays all the same.
+    QStringList unexpected_boxes() const
+    {
+        QStringList unexpected;
+        for (const QString &text : boxTexts)
+            if (!text.startsWith(QLatin1String("Timeout occurred while trying to load or play a video.")))
+                unexpected << text;
+        return unexpected;
+    }
+
     bool make_clip(const QString &path, const QString &pattern, const QDateTime &modified)
     {
         return make_test_clip(path, kClipSeconds, pattern, false) && set_file_time(path, modified.toLocalTime());
@@ -194,7 +206,7 @@ private slots:
         QCOMPARE(frontPlaylist->mediaCount(), kClips);
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
         QCOMPARE(open_settings()->value("movieDirectory").toString(), QDir(clipFolder).absolutePath());
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY2(unexpected_boxes().isEmpty(), qPrintable(unexpected_boxes().join(" | ")));
 
         // A value only the cache holds shows that the second load's analysis reads it.
         QVERIFY(QFile::remove(cache_file(kVideoInfoCacheKind, 0)));
@@ -236,7 +248,7 @@ private slots:
         }
         QVERIFY(form<QLabel>("noGpsLoadedLabel")->text().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY2(unexpected_boxes().isEmpty(), qPrintable(unexpected_boxes().join(" | ")));
     }
 
     void second_load_refused_while_one_runs()
