@@ -1,6 +1,7 @@
 #include "probe_chain.h"
 
 #include "gps_tag_reader.h"
+#include "hero_reader.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "scrambled_subtitle_reader.h"
@@ -170,6 +171,7 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_CarDV},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
+            {answer_of<probe_hero_marker>, loader_of<load_gps_data_hero>, 0},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
         // No probe knew the camera: its track may still be subtitle text in the third stream.

@@ -5,6 +5,7 @@
 #include "binary_fixtures.h"
 #include "box_probes.h"
 #include "freegps_type.h"
+#include "gopro_fixtures.h"
 #include "name_probes.h"
 #include "novatek_type.h"
 #include "probe_chain.h"
@@ -220,6 +221,13 @@ void TestCameraProbes::firstAnswer_data()
                       << Placements{{112, le32(100)}, {3000, "gps " + be32(0) + be32(1) + be32(100) + be32(0)}}
                       << QStringList() << "papago" << qint64(1);
     QTest::newRow("19 HERO") << mp4 << small << Placements{{100, "HERO"}} << QStringList() << "hero" << qint64(1);
+    {
+        // A GoPro video: the camera's name in its GPMF telemetry, whose streams name "GPS ".
+        const GoProFile gopro = gopro_file({gopro_payload(gps5_stream(gps_fixes(18))),
+                                            gopro_payload(gps9_stream(gps_fixes(10)))});
+        QTest::newRow("19 GoPro video") << "GX010001.MP4" << qint64(gopro.size) << gopro.pieces << QStringList() << "hero"
+                                        << qint64(1);
+    }
     QTest::newRow("20 freeGPS") << mp4 << small << Placements{{100, "freeGPS " + le32(496)}} << QStringList()
                        << "freegps_type" << qint64(39);
     QTest::newRow("21 .info beside the video") << mp4 << small << Placements() << QStringList{"FILE0001.info"}
