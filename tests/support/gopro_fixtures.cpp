@@ -122,10 +122,11 @@ namespace {
 QByteArray track(uint32_t trackId, const QByteArray &handler, const QByteArray &format, uint32_t timescale,
                  const QByteArray &tables)
 {
-    const QByteArray stsd = full_box("stsd", be32(1) + box(format, QByteArray(8, '\0')));
+    // A sample entry: six reserved bytes and data reference 1, the "url " of this file.
+    const QByteArray stsd = full_box("stsd", be32(1) + box(format, QByteArray(6, '\0') + be16(1)));
     const QByteArray stbl = box("stbl", stsd + tables);
     const QByteArray minf = box("minf", box("gmhd", QByteArray()) + full_box("hdlr", "dhlr" + QByteArray("alis") + QByteArray(12, '\0'))
-                                            + box("dinf", full_box("dref", be32(0)))
+                                            + box("dinf", full_box("dref", be32(1) + full_box("url ", QByteArray(), 0, 1)))
                                             + stbl);
     const QByteArray mdhd = full_box("mdhd", be32(0) + be32(0) + be32(timescale) + be32(0) + be32(0));
     const QByteArray hdlr = full_box("hdlr", QByteArray("mhlr") + handler + QByteArray(12, '\0'));
