@@ -17,6 +17,10 @@ namespace {
 constexpr int kMaxOpenBoxes = 19;
 // A box with fewer bytes left than a header and one more byte holds no further child.
 constexpr int64_t kMinOpenBytes = 9;
+// A real file's walk reads a few hundred headers (the tracks' boxes; "mdat" and "udta" are
+// stepped over whole); a damaged one could chain millions of tiny boxes or garbage read eight
+// bytes at a time. The walk ends after this many.
+constexpr int kMaxHeaders = 100000;
 // The "stts" entries are summed from reads of this many bytes at a time.
 constexpr int64_t kSttsReadBytes = 65536;
 
@@ -148,7 +152,7 @@ private:
 void TrackWalk::walk()
 {
     int64_t lastSize = 0;
-    while (pos_ + 8 <= s_.fileSize) {
+    for (int headers = 0; headers < kMaxHeaders && pos_ + 8 <= s_.fileSize; ++headers) {
         uchar head[8];
         if (!read_exact(s_.file, pos_, reinterpret_cast<char *>(head), 8))
             return;
