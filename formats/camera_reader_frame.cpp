@@ -7,6 +7,9 @@
 #include "speed_unit.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+
+#include <cmath>
 
 #include <limits>
 
@@ -94,4 +97,35 @@ int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int 
 int hemisphere_sign(char letter, char negative)
 {
     return char(letter | 0x20) == negative ? -1 : 1;
+}
+
+double ddmm_degrees(float value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    const double d = std::trunc(double(value / 100.0f));
+    return d + (double(value) - 100.0 * d) / 60.0;
+}
+
+int64_t file_wall_clock_base(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return 0;
+    const QDateTime local = info.lastModified().toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+int64_t file_modified_instant(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+}
+
+int32_t point_time(int64_t base, int64_t seconds)
+{
+    const int64_t t = base + seconds;
+    if (t > std::numeric_limits<int32_t>::max() || t < std::numeric_limits<int32_t>::min())
+        return 0;
+    return int32_t(t);
 }

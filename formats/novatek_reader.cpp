@@ -1,6 +1,7 @@
 #include "novatek_reader.h"
 
 #include "camera_reader_frame.h"
+#include "file_reads.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
 #include "shared_tables.h"
@@ -38,17 +39,7 @@ uint32_t u32_at(const char *record, int offset)
 
 float f32_at(const char *record, int offset)
 {
-    const uint32_t bits = u32_at(record, offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// ddmm.mmmm in single precision: the whole degrees from value / 100, the rest as minutes.
-double ddmm_degrees(float value)
-{
-    const double d = std::trunc(double(value / 100.0f));
-    return d + (double(value) - 100.0 * d) / 60.0;
+    return le_float(record + offset);
 }
 
 bool two_digit_year(uint32_t year)

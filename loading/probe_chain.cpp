@@ -1,11 +1,17 @@
 #include "probe_chain.h"
 
+#include "box_probes.h"
 #include "gps_tag_reader.h"
+#include "gpsdata_record_reader.h"
 #include "hero_reader.h"
+#include "marker_record_readers.h"
+#include "metadata_track_reader.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
+#include "pndm_reader.h"
 #include "scrambled_subtitle_reader.h"
 #include "subtitle_text_reader.h"
+#include "tail_probes.h"
 #include "text_probes.h"
 
 #include "shared_tables.h"
@@ -161,6 +167,7 @@ const ProbeChain &camera_probe_chain()
     static const ProbeChain chain{
         {
             {novatek_probe, by_camera_type, kProbeAnswer},
+            {answer_of<probe_pndm>, loader_of<load_gps_data_garmin>, 0},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GPRMC", kTagSearchBytes); },
              tag_loader, e_GPRMC},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GNRMC", kTagSearchBytes); },
@@ -169,9 +176,16 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_IonAdventure},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "CarDV,", kTagSearchBytes); },
              tag_loader, e_CarDV},
+            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "OFNIMMASSAMM", kTagSearchBytes); },
+             loader_of<load_gps_data_vantrueN2S>, 0},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
+            {answer_of<probe_junk>, loader_of<load_gps_data_nextbase302g>, 0},
+            {answer_of<probe_70mai_gps_box>, loader_of<load_gps_data_70mai_dashcam_pro>, 0},
             {answer_of<probe_hero_marker>, loader_of<load_gps_data_hero>, 0},
+            {answer_of<probe_aitg_marker>, loader_of<load_gps_data_aitg>, 0},
+            {answer_of<probe_miofive_gps_box>, loader_of<load_gps_data_miofive_s1>, 0},
+            {answer_of<probe_ligogpsinfo_marker>, loader_of<load_gps_data_KingSlimD4>, 0},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
         // No probe knew the camera: its track may still be subtitle text in the third stream.
