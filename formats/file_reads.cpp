@@ -42,15 +42,6 @@ bool read_be32(QIODevice &file, int64_t offset, int32_t *value)
     return true;
 }
 
-bool read_be64(QIODevice &file, int64_t offset, uint64_t *value)
-{
-    uchar bytes[8];
-    if (!read_exact(file, offset, reinterpret_cast<char *>(bytes), 8))
-        return false;
-    *value = qFromBigEndian<quint64>(bytes);
-    return true;
-}
-
 bool read_le32(QIODevice &file, int64_t offset, uint32_t *value)
 {
     uchar bytes[4];

@@ -13,7 +13,6 @@ bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n);
 // Big-endian 32-bit fields at offset.
 bool read_be32(QIODevice &file, int64_t offset, uint32_t *value);
 bool read_be32(QIODevice &file, int64_t offset, int32_t *value);
-bool read_be64(QIODevice &file, int64_t offset, uint64_t *value);
 // A little-endian 32-bit field at offset.
 bool read_le32(QIODevice &file, int64_t offset, uint32_t *value);
 

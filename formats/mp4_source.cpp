@@ -1,6 +1,7 @@
 #include "mp4_source.h"
 
 #include "file_reads.h"
+#include "mp4_gps_tables.h"
 #include "finite_number.h"
 
 #include <QtEndian>
@@ -153,11 +154,9 @@ void TrackWalk::walk()
 {
     int64_t lastSize = 0;
     for (int headers = 0; headers < kMaxHeaders && pos_ + 8 <= s_.fileSize; ++headers) {
-        uchar head[8];
-        if (!read_exact(s_.file, pos_, reinterpret_cast<char *>(head), 8))
-            return;
-        uint64_t size = qFromBigEndian<quint32>(head);
-        const uint32_t type = qFromBigEndian<quint32>(head + 4);
+        BoxHeader box;
+        const HeaderRead read = read_box_header(s_.file, pos_, &box);
+        const uint32_t type = qFromBigEndian<quint32>(box.type);
         if (!valid_type(type)) {
             // Not a box: the box before it was no container after all. Step over the rest of
             // that box (at least over these eight bytes, so the walk always moves on).
@@ -167,15 +166,12 @@ void TrackWalk::walk()
             close_finished();
             continue;
         }
-        int64_t header = 8;
-        if (size == 1) {
-            if (pos_ + 16 > s_.fileSize || !read_be64(s_.file, pos_ + 8, &size))
-                return;
-            header = 16;
-        }
-        // Size 0 (the rest of the file) or a size below its own header ends the walk.
-        if (size < uint64_t(header))
+        // A 64-bit size cut short, size 0 (the rest of the file) or a size below its own
+        // header ends the walk.
+        if (read != HeaderRead::Ok || box.size == 0)
             return;
+        const int64_t header = box.header;
+        const uint64_t size = uint64_t(box.size);
         // A box running past the end of the file ends with the file.
         const int64_t boxSize = int64_t(std::min<uint64_t>(size, uint64_t(s_.fileSize - pos_)));
         lastSize = boxSize;
