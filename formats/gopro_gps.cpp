@@ -1,10 +1,9 @@
 #include "gopro_gps.h"
 
+#include "finite_number.h"
 #include "gpmf_parser.h"
 #include "mp4_source.h"
 
-#include <cfloat>
-#include <cmath>
 #include <new>
 #include <vector>
 
@@ -22,13 +21,6 @@ bool find_gps_stream(GpmfState *state)
         if (gpmf_find_next(state, key, true) == kGpmfOk)
             return true;
     return false;
-}
-
-// m/s to km/h; a speed beyond what a float holds reads as 0, like any value out of reason.
-float speed_kmh(double metresPerSecond)
-{
-    const double kmh = metresPerSecond * kKmhPerMetrePerSecond;
-    return std::fabs(kmh) <= double(FLT_MAX) ? float(kmh) : 0.0f;
 }
 
 } // namespace
@@ -92,7 +84,7 @@ int load_gopro_gps(const QString &path, GoProTrack *track)
             track->lat[k] = v[0];
             track->lon[k] = v[1];
             track->alt[k] = v[2];
-            track->speed[k] = speed_kmh(v[4]);
+            track->speed[k] = float_or_zero(v[4] * kKmhPerMetrePerSecond);
             if (++track->count == uint32_t(kMaxPoints))
                 break;
         }

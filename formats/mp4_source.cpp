@@ -44,12 +44,6 @@ bool is_container(uint32_t type)
     return std::find(std::begin(containers), std::end(containers), type) != std::end(containers);
 }
 
-float to_float(double seconds)
-{
-    const double v = finite_or_zero(seconds);
-    return float(std::max(-double(FLT_MAX), std::min(double(FLT_MAX), v)));
-}
-
 // One stsc entry: the first chunk (counted from 1) that holds samplesPerChunk samples.
 struct ChunkRun {
     uint32_t firstChunk;
@@ -461,5 +455,5 @@ int mp4_payload_time(const Mp4Source *source, uint32_t index, float *start, floa
 
 float mp4_duration(const Mp4Source *source)
 {
-    return source ? to_float(source->metaDuration) : 0.0f;
+    return source ? float_or_zero(source->metaDuration) : 0.0f;
 }
