@@ -7,9 +7,16 @@
 #include <QString>
 
 #include <cmath>
+#include <limits>
 
 inline double finite_or_zero(double value) { return std::isfinite(value) ? value : 0.0; }
 inline float finite_or_zero(float value) { return std::isfinite(value) ? value : 0.0f; }
+// A double in single precision: one beyond the range of a float is no value either.
+inline float float_or_zero(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()) ? float(value)
+                                                                                                  : 0.0f;
+}
 
 // The C-locale number of the text (a point as the decimal separator), 0 when it does not convert
 // or is not finite.

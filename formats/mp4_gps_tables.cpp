@@ -24,18 +24,8 @@ constexpr int kMaxBoxesPerLevel = 100000;
 // Entries of one "gps " table that are looked at (each costs a read at its target).
 constexpr int kMaxGpsTableEntries = 65536;
 
-struct BoxHeader {
-    int64_t size = 0;    // the whole box, header included; 0: "to the end of the file"
-    int64_t header = 8;  // 16 for the 64-bit form
-    char type[4] = {};
-};
+} // namespace
 
-enum class HeaderRead { Ok, Short, Bad };
-
-// A box header: big-endian u32 size and the type; a size word of 1 is followed by the 64-bit
-// size (every "mdat" over 4 GiB has that form). A header cut short by the end of the file is
-// Short; a size below the header's own length (other than 0) or beyond the 64-bit offsets a
-// file can have is Bad.
 HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box)
 {
     uint32_t size32 = 0;
@@ -57,6 +47,8 @@ HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box)
         return HeaderRead::Bad;
     return HeaderRead::Ok;
 }
+
+namespace {
 
 bool is_type(const char *type, const char *name)
 {

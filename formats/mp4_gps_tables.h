@@ -15,6 +15,22 @@
 
 #include <cstdint>
 
+class QFile;
+
+struct BoxHeader {
+    int64_t size = 0;    // the whole box, header included; 0: "to the end of the file"
+    int64_t header = 8;  // 16 for the 64-bit form
+    char type[4] = {};
+};
+
+enum class HeaderRead { Ok, Short, Bad };
+
+// A box header: big-endian u32 size and the type; a size word of 1 is followed by the 64-bit
+// size (every "mdat" over 4 GiB has that form). A header cut short by the end of the file is
+// Short; a size below the header's own length (other than 0) or beyond the 64-bit offsets a
+// file can have is Bad.
+HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box);
+
 // Walks the top-level boxes to "moov" and its children to each "gps " table, whose 8-byte
 // entries (offset, size) start 16 bytes into it; appends to list every listed offset whose
 // box is "free" with the tag "GPS ", in table order (list is never cleared). With firstOnly

@@ -76,3 +76,11 @@ bool sort_gps_points(int block)
     }
     return moved;
 }
+
+double add_point_correction(int block, int point, double value)
+{
+    if (block < 0 || block >= kMaxBlocks || point < 0 || point >= kMaxPoints
+        || !blocks[block].geoidCorrection)
+        return value;
+    return value + blocks[block].geoidCorrection[point];
+}

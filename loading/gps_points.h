@@ -31,3 +31,8 @@ void write_point(MovieBlock &block, int index, const GpsPoint &point);
 // allocated has no points.
 int used_block_count();
 int point_count(const MovieBlock &block);
+
+// The altitude corrected by the block's geoid correction at that point (heights above the
+// ellipsoid become heights above mean sea level); the value itself for a point outside the
+// tables.
+double add_point_correction(int block, int point, double value);

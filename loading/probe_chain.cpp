@@ -6,6 +6,7 @@
 #include "gps_box_readers.h"
 #include "gps_tag_reader.h"
 #include "gpsdata_record_reader.h"
+#include "hero_reader.h"
 #include "icat6350_reader.h"
 #include "junk_idit_readers.h"
 #include "marker_record_readers.h"
@@ -230,6 +231,7 @@ const ProbeChain &camera_probe_chain()
             {answer_of<probe_70mai_gps_box>, loader_of<load_gps_data_70mai_dashcam_pro>, 0},
             {answer_of<probe_icat6350>, loader_of<load_gps_data_icat6350>, 0},
             {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, kPapagoGs780},
+            {answer_of<probe_hero_marker>, loader_of<load_gps_data_hero>, 0},
             {answer_of<get_freegps_type>, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {answer_of<probe_aitg_marker>, loader_of<load_gps_data_aitg>, 0},
             {answer_of<probe_miofive_gps_box>, loader_of<load_gps_data_miofive_s1>, 0},

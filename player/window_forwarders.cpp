@@ -201,14 +201,6 @@ int current_channel_mode()
     return mainWin ? mainWin->channel_mode() : 2;
 }
 
-double add_point_correction(int block, int point, double value)
-{
-    if (block < 0 || block >= kMaxBlocks || point < 0 || point >= kMaxPoints
-        || !blocks[block].geoidCorrection)
-        return value;
-    return value + blocks[block].geoidCorrection[point];
-}
-
 bool current_video_start_time(QDateTime *out, int *block)
 {
     const MovieBlock *b = current_movie_block();

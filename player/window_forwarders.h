@@ -3,7 +3,7 @@
 // main window and each other without knowing their classes. Each one finds its window
 // through the window pointers (window_pointers.h) and does nothing when that window does not
 // exist. The GPS-cache entry points are in cache_folder.h, file_exists and resources_path in
-// program_paths.h, play_order_at in play_order.h.
+// program_paths.h, play_order_at in play_order.h, add_point_correction in gps_points.h.
 
 #include <QString>
 #include <QtGlobal>
@@ -69,9 +69,6 @@ qint64 playback_position_ms();
 double player_length_seconds();
 // The main window's channel layout 0..3 (2, front only, without a main window).
 int current_channel_mode();
-// The altitude corrected by the block's geoid correction at that point; the value itself
-// for a point outside the tables.
-double add_point_correction(int block, int point, double value);
 
 // Start of the current video's recording: the file's end time less the video's length.
 // False (nothing written) when its duration is unknown and the player is not playing, or

@@ -10,6 +10,7 @@
 #include "marker_fixtures.h"
 #include "scripted_progress.h"
 #include "freegps_type.h"
+#include "gopro_fixtures.h"
 #include "name_probes.h"
 #include "novatek_type.h"
 #include "probe_chain.h"
@@ -259,6 +260,13 @@ void TestCameraProbes::firstAnswer_data()
                       << Placements{{112, le32(100)}, {3000, "gps " + be32(0) + be32(1) + be32(100) + be32(0)}}
                       << QStringList() << "papago" << qint64(1);
     QTest::newRow("19 HERO") << mp4 << small << Placements{{100, "HERO"}} << QStringList() << "hero" << qint64(1);
+    {
+        // A GoPro video: the camera's name in its GPMF telemetry, whose streams name "GPS ".
+        const GoProFile gopro = gopro_file({gopro_payload(gps5_stream(gps_fixes(18))),
+                                            gopro_payload(gps9_stream(gps_fixes(10)))});
+        QTest::newRow("19 GoPro video") << "GX010001.MP4" << qint64(gopro.size) << gopro.pieces << QStringList() << "hero"
+                                        << qint64(1);
+    }
     QTest::newRow("20 freeGPS") << mp4 << small << Placements{{100, "freeGPS " + le32(496)}} << QStringList()
                        << "freegps_type" << qint64(39);
     QTest::newRow("21 .info beside the video") << mp4 << small << Placements() << QStringList{"FILE0001.info"}
@@ -607,6 +615,11 @@ void TestCameraProbes::readerFixturesLoadThroughTheChain_data()
     for (uint32_t s = 0; s < 6; ++s)
         run.append({s, 36500, 'N', 4830500, 'E', 11731500});
     QTest::newRow("14 70mai") << small << Placements{{2000, seventymai_run(run)}} << "70mai" << 6;
+    QVector<QByteArray> telemetry;
+    for (int second = 0; second < 4; ++second)
+        telemetry.append(gopro_payload(gps5_stream(gps_fixes(18, 18 * second))));
+    const GoProFile gopro = gopro_file(telemetry);
+    QTest::newRow("19 GoPro") << qint64(gopro.size) << gopro.pieces << "hero" << 4;
     const QByteArray aitg = aitg_record(t, 3723.4567, 12158.3416, 10);
     QTest::newRow("22 AITG") << small << Placements{{5000, aitg}, {6000, aitg}} << "aitg" << 2;
     const QByteArray text = gpsdata_text(t, 'N', 3723.4567, 'W', 12158.3416, 10.0);

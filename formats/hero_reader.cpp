@@ -1,0 +1,59 @@
+#include "hero_reader.h"
+
+#include "camera_reader_frame.h"
+#include "geoid.h"
+#include "gopro_gps.h"
+#include "gps_points.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Seconds since 1970 of a sample: the time of the block's last sample is the file's date.
+int32_t anchored_time(int64_t firstSecond, uint32_t sampleSecond)
+{
+    const int64_t t = firstSecond + int64_t(sampleSecond);
+    if (t > std::numeric_limits<int32_t>::max() || t < std::numeric_limits<int32_t>::min())
+        return -1; // as camera_fix_time marks a time beyond the 32-bit range
+    return int32_t(t);
+}
+
+} // namespace
+
+void load_gps_data_hero(ReaderProgress &, int n)
+{
+    // GoPro videos are read without a progress dialog, and all of them.
+    SilentProgress quiet;
+    std::unique_ptr<GoProTrack> track(new GoProTrack());
+    const auto readBlock = [&](int i) {
+        MovieBlock &b = blocks[i];
+        const QString path = b.movieFile.absoluteFilePath();
+        load_gopro_gps(path, track.get());
+        const int count = int(qMin<uint32_t>(track->count, uint32_t(kMaxPoints)));
+        b.hasAlt = true;
+        b.nPoints = count;
+        if (count > 0) {
+            const int64_t modified = QFileInfo(path).lastModified().toSecsSinceEpoch();
+            const int64_t first = modified - int64_t(track->time[count - 1]);
+            for (int k = 0; k < count; ++k) {
+                b.time[k] = anchored_time(first, track->time[k]);
+                b.lat[k] = track->lat[k];
+                b.lon[k] = track->lon[k];
+                b.alt[k] = track->alt[k];
+                b.speed[k] = track->speed[k];
+            }
+        }
+        for (int k = 0; k < count; ++k)
+            geoid_separation(&b.geoidCorrection[k], b.lat[k], b.lon[k]);
+        for (int k = 0; k < count; ++k)
+            b.alt[k] = add_point_correction(i, k, b.alt[k]);
+        return BlockRead::Next;
+    };
+    run_camera_reader(quiet, n, CameraReaderRun{}, readBlock);
+}

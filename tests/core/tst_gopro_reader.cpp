@@ -1,0 +1,436 @@
+// GoPro videos made by the tests: the index of the "meta"/"gpmd" track (chunk maps of several
+// entries, 32- and 64-bit chunk offsets, a 64-bit "mdat", files past 4 GiB, damaged trees),
+// the per-second GPS track taken from its GPMF payloads, and the reader that anchors the track
+// to the file's date with geoid-corrected heights, alone and through the probe chain.
+
+#include "binary_fixtures.h"
+#include "cache_folder.h"
+#include "configuration.h"
+#include "geoid.h"
+#include "gopro_fixtures.h"
+#include "gopro_gps.h"
+#include "hero_reader.h"
+#include "loaded_videos.h"
+#include "mp4_source.h"
+#include "probe_chain.h"
+#include "scripted_progress.h"
+#include "shared_tables.h"
+#include "temp_tree.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Payloads of one GPS5 stream each: payload i holds samplesEach fixes of the pattern from
+// fix i * samplesEach.
+QVector<QByteArray> gps5_payloads(int count, int samplesEach)
+{
+    QVector<QByteArray> payloads;
+    for (int i = 0; i < count; ++i)
+        payloads.append(gopro_payload(gps5_stream(gps_fixes(samplesEach, i * samplesEach))));
+    return payloads;
+}
+
+int32_t utc(int y, int mo, int d, int h, int mi, int s)
+{
+    return int32_t(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(GpmdLayout)
+
+class TestGoProReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void indexReadsEveryPayload_data();
+    void indexReadsEveryPayload();
+    void offsetsFollowTheChunkMap();
+    void payloadTimes();
+    void otherTracksGiveNoPayloads_data();
+    void otherTracksGiveNoPayloads();
+    void payloadsOutsideTheFileAreRefused();
+    void damagedTreesEndTheWalk();
+    void everyTruncationIsSafe();
+    void oneSamplePerSecond_data();
+    void oneSamplePerSecond();
+    void streamPreferenceAndValues();
+    void unusableStreamsGiveNoPoint();
+    void trackStopsAtMaxPoints();
+    void readerAnchorsTrackToFileDate();
+    void readerLoadsThroughTheChain();
+
+private:
+    QString write(const QString &name, const GoProFile &file)
+    {
+        const QString path = tree_->path("v/" + name);
+        return file.write(path) ? path : QString();
+    }
+
+    std::unique_ptr<TempTree> tree_;
+};
+
+void TestGoProReader::init()
+{
+    tree_ = std::make_unique<TempTree>();
+    QVERIFY(tree_->make({"cache/", "v/"}));
+    cacheFolder = tree_->path("cache");
+    config.useCache = false;
+}
+
+void TestGoProReader::indexReadsEveryPayload_data()
+{
+    QTest::addColumn<GpmdLayout>("layout");
+    QTest::addColumn<int>("payloads");
+
+    GpmdLayout plain;
+    QTest::newRow("one payload per chunk") << plain << 5;
+    GpmdLayout runs;
+    runs.samplesPerChunk = {3, 3, 2, 1, 1, 4};
+    QTest::newRow("several chunk-map entries") << runs << 14;
+    GpmdLayout wide = runs;
+    wide.co64 = true;
+    wide.largeMdat = true;
+    QTest::newRow("co64 and a 64-bit mdat size") << wide << 14;
+    GpmdLayout far = wide;
+    far.holeBytes = 5LL * 1024 * 1024 * 1024;
+    QTest::newRow("payloads beyond 4 GiB") << far << 14;
+}
+
+void TestGoProReader::indexReadsEveryPayload()
+{
+    QFETCH(GpmdLayout, layout);
+    QFETCH(int, payloads);
+    // Payloads of different sizes (1 .. n samples), so a payload read at a wrong offset or
+    // with a wrong size cannot pass.
+    QVector<QByteArray> sent;
+    for (int i = 0; i < payloads; ++i)
+        sent.append(gopro_payload(gps5_stream(gps_fixes(i + 1, i * 100))));
+    const QString path = write("GX010001.MP4", gopro_file(sent, layout));
+    QVERIFY(!path.isEmpty());
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(int(mp4_payload_count(source.get())), payloads);
+    std::vector<uint8_t> buffer;
+    for (int i = 0; i < payloads; ++i) {
+        QCOMPARE(int(mp4_payload_size(source.get(), uint32_t(i))), sent[i].size());
+        QVERIFY(mp4_get_payload(source.get(), buffer, uint32_t(i)));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer.data()), int(buffer.size())), sent[i]);
+    }
+    QVERIFY(!mp4_get_payload(source.get(), buffer, uint32_t(payloads)));
+    QCOMPARE(mp4_payload_size(source.get(), uint32_t(payloads)), 0u);
+    mp4_close_source(source);
+    QVERIFY(!source);
+    QCOMPARE(mp4_payload_count(nullptr), 0u);
+}
+
+void TestGoProReader::offsetsFollowTheChunkMap()
+{
+    // Four samples a chunk, eight samples of 100 bytes, two chunks: each chunk's samples lie
+    // end to end from its offset.
+    const QVector<QByteArray> sent(8, QByteArray(100, 'p'));
+    GpmdLayout layout;
+    layout.samplesPerChunk = {4, 4};
+    layout.gapBetweenChunks = 3600;
+    const GoProFile file = gopro_file(sent, layout);
+    const QString path = write("a.mp4", file);
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    const uint64_t c0 = uint64_t(file.pieces[1].offset);
+    const uint64_t c1 = c0 + 400 + 3600;
+    QCOMPARE(source->offsets, (std::vector<uint64_t>{c0, c0 + 100, c0 + 200, c0 + 300, c1, c1 + 100, c1 + 200, c1 + 300}));
+
+    // A chunk map that places more samples than the chunks hold (five sizes, two chunks of
+    // two): the index ends with the chunk table.
+    layout.samplesPerChunk = {2, 2};
+    const QString more = write("b.mp4", gopro_file(QVector<QByteArray>(5, QByteArray(100, 'q')), layout));
+    source = open_mp4_source(more, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(source->sizes.size(), size_t(5));
+    QCOMPARE(mp4_payload_count(source.get()), 4u);
+}
+
+void TestGoProReader::payloadTimes()
+{
+    // 60 payloads of 1001 ticks at 60000 ticks a second.
+    GpmdLayout layout;
+    layout.timescale = 60000;
+    layout.sampleDelta = 1001;
+    const QString path = write("a.mp4", gopro_file(QVector<QByteArray>(60, QByteArray(8, 'x')), layout));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QVERIFY(std::fabs(mp4_duration(source.get()) - 1.001f) < 1e-6f);
+    float start = -1.0f, end = -1.0f;
+    QCOMPARE(mp4_payload_time(source.get(), 0, &start, &end), 0);
+    QCOMPARE(start, 0.0f);
+    QVERIFY(std::fabs(end - 1001.0f / 60000.0f) < 1e-7f);
+    QCOMPARE(mp4_payload_time(source.get(), 59, &start, &end), 0);
+    QVERIFY(std::fabs(start - 59 * 1001.0f / 60000.0f) < 1e-6f);
+    QCOMPARE(mp4_payload_time(source.get(), 0, nullptr, &end), 1);
+    QCOMPARE(mp4_payload_time(nullptr, 0, &start, &end), 0);
+}
+
+void TestGoProReader::otherTracksGiveNoPayloads_data()
+{
+    QTest::addColumn<QByteArray>("handler");
+    QTest::addColumn<QByteArray>("format");
+
+    QTest::newRow("meta track of another format") << QByteArray("meta") << QByteArray("fdsc");
+    QTest::newRow("gpmd under another handler") << QByteArray("text") << QByteArray("gpmd");
+}
+
+void TestGoProReader::otherTracksGiveNoPayloads()
+{
+    QFETCH(QByteArray, handler);
+    QFETCH(QByteArray, format);
+    GpmdLayout layout;
+    layout.handlerType = handler;
+    layout.sampleFormat = format;
+    const QString path = write("a.mp4", gopro_file(gps5_payloads(3, 1), layout));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(mp4_payload_count(source.get()), 0u);
+    QCOMPARE(mp4_duration(source.get()), 0.0f);
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(track.count, 0u);
+    QVERIFY(!open_mp4_source(tree_->path("v/missing.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd")));
+    QCOMPARE(load_gopro_gps(tree_->path("v/missing.mp4"), &track), 0);
+    QCOMPARE(track.count, 0u);
+}
+
+void TestGoProReader::payloadsOutsideTheFileAreRefused()
+{
+    // The last payload's size says it runs past the end of the file.
+    const QVector<QByteArray> sent = gps5_payloads(2, 1);
+    GoProFile file = gopro_file(sent, GpmdLayout());
+    QByteArray bytes = file.bytes();
+    // The metadata track's tables come after the video track's.
+    const int stsz = bytes.lastIndexOf("stsz");
+    bytes.replace(stsz + 20, 4, be32(0x7FFFFFF0));
+    QVERIFY(tree_->write("v/a.mp4", bytes));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/a.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(mp4_payload_count(source.get()), 2u);
+    std::vector<uint8_t> buffer;
+    QVERIFY(mp4_get_payload(source.get(), buffer, 0));
+    QVERIFY(!mp4_get_payload(source.get(), buffer, 1));
+    QVERIFY(buffer.size() < 1000); // nothing was allocated for it
+
+    // A table whose count claims more than its box holds is not read.
+    bytes = file.bytes();
+    const int stco = bytes.lastIndexOf("stco");
+    bytes.replace(stco + 8, 4, be32(0x40000000));
+    QVERIFY(tree_->write("v/b.mp4", bytes));
+    source = open_mp4_source(tree_->path("v/b.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(mp4_payload_count(source.get()), 0u);
+}
+
+void TestGoProReader::damagedTreesEndTheWalk()
+{
+    const QVector<QByteArray> sent = gps5_payloads(2, 1);
+    const QByteArray good = gopro_file(sent, GpmdLayout()).bytes();
+    const int moov = good.indexOf("moov") - 4;
+    const QByteArray head = good.left(moov);
+    const QByteArray rest = good.mid(moov);
+    const auto payloads_of = [&](const QByteArray &bytes) {
+        if (!tree_->write("v/d.mp4", bytes))
+            return -1;
+        std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/d.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+        return source ? int(mp4_payload_count(source.get())) : -1;
+    };
+    QCOMPARE(payloads_of(good), 2);
+    // A small box, then eight bytes that are no box header: the walk steps over them and
+    // still finds "moov".
+    QCOMPARE(payloads_of(head + box("free", "abc") + be32(77) + QByteArray("\x01\x02\x03\x04", 4) + rest), 2);
+    // A box of size 0 or of a size below its header ends the walk before "moov".
+    QCOMPARE(payloads_of(head + be32(0) + "free" + rest), 0);
+    QCOMPARE(payloads_of(head + be32(5) + "free" + rest), 0);
+    QCOMPARE(payloads_of(head + be32(1) + "free" + be64(12) + rest), 0);
+    // A 64-bit size steps over the box whole.
+    QCOMPARE(payloads_of(head + be32(1) + "free" + be64(40) + QByteArray(24, 'z') + rest), 2);
+    // Boxes nested deeper than the walk keeps track of.
+    QByteArray deep = box("stbl");
+    for (int k = 0; k < 25; ++k)
+        deep = box("trak", deep);
+    QCOMPARE(payloads_of(head + deep + rest), 0);
+    QCOMPARE(payloads_of(head + box("moov", deep) + rest), 0);
+}
+
+void TestGoProReader::everyTruncationIsSafe()
+{
+    GpmdLayout layout;
+    layout.samplesPerChunk = {2, 1};
+    const QByteArray good = gopro_file(gps5_payloads(3, 2), layout).bytes();
+    GoProTrack track;
+    const QString path = tree_->path("v/t.mp4");
+    QVERIFY(tree_->write("v/t.mp4", good));
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(track.count, 3u); // two samples in each second
+    for (int n = good.size() - 1; n >= 0; --n) {
+        QVERIFY(QFile::resize(path, n));
+        load_gopro_gps(path, &track);
+        // Only the "moov" at the end holds the tables: cut anywhere, no payload is indexed.
+        QVERIFY2(track.count == 0, qPrintable(QString::number(n)));
+    }
+}
+
+void TestGoProReader::oneSamplePerSecond_data()
+{
+    QTest::addColumn<int>("payloads");
+    QTest::addColumn<int>("samplesEach");
+    QTest::addColumn<uint32_t>("delta"); // ticks of 1000 a second
+    QTest::addColumn<QVector<uint32_t>>("times");
+    QTest::addColumn<QVector<int>>("fixes"); // the fix each kept sample came from
+
+    QTest::newRow("18 a second: the first of each payload")
+        << 10 << 18 << 1000u << QVector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
+        << QVector<int>{0, 18, 36, 54, 72, 90, 108, 126, 144, 162};
+    // Payloads of 1.5 s: sample 12 of the first payload opens second 1; the next payload's
+    // first sample is still in second 1, its sample 6 opens second 2.
+    QTest::newRow("payloads of a second and a half")
+        << 2 << 18 << 1500u << QVector<uint32_t>{0, 1, 2} << QVector<int>{0, 12, 24};
+    QTest::newRow("one sample a payload of two seconds")
+        << 3 << 1 << 2000u << QVector<uint32_t>{0, 2, 4} << QVector<int>{0, 1, 2};
+}
+
+void TestGoProReader::oneSamplePerSecond()
+{
+    QFETCH(int, payloads);
+    QFETCH(int, samplesEach);
+    QFETCH(uint32_t, delta);
+    QFETCH(QVector<uint32_t>, times);
+    QFETCH(QVector<int>, fixes);
+    GpmdLayout layout;
+    layout.sampleDelta = delta;
+    const QString path = write("a.mp4", gopro_file(gps5_payloads(payloads, samplesEach), layout));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(int(track.count), times.size());
+    const QVector<GpsFix> all = gps_fixes(payloads * samplesEach);
+    for (int k = 0; k < times.size(); ++k) {
+        QCOMPARE(track.time[k], times[k]);
+        const GpsFix &f = all[fixes[k]];
+        QVERIFY2(std::fabs(track.lat[k] - f.lat) < 1e-7, qPrintable(QString::number(k)));
+        QVERIFY(std::fabs(track.lon[k] - f.lon) < 1e-7);
+        QVERIFY(std::fabs(track.alt[k] - f.alt) < 1e-3);
+        QVERIFY(std::fabs(track.speed[k] - float(f.speed3d * 3.6)) < 1e-3f);
+    }
+}
+
+void TestGoProReader::streamPreferenceAndValues()
+{
+    const GpsFix fast{51.5, -0.12, 35.25, 9.0, 10.0};
+    const GpsFix other{10.0, 20.0, 30.0, 40.0, 50.0};
+    // GPS9 comes first in the payload, yet GPS5 is taken; GPS9 alone is taken next; a Karma
+    // drone's GPRI last.
+    const QVector<QByteArray> payloads{gopro_payload(gps9_stream({other}) + gps5_stream({fast})),
+                                       gopro_payload(gps9_stream({fast})),
+                                       gopro_payload(gpri_stream({fast}) + gpmf_nest("STRM", QByteArray()))};
+    const QString path = write("a.mp4", gopro_file(payloads, GpmdLayout()));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(track.count, 3u);
+    for (uint32_t k = 0; k < 3; ++k) {
+        QCOMPARE(track.time[k], k);
+        QVERIFY(std::fabs(track.lat[k] - 51.5) < 1e-9);
+        QVERIFY(std::fabs(track.lon[k] + 0.12) < 1e-9);
+        QVERIFY(std::fabs(track.alt[k] - 35.25) < 1e-9);
+        QCOMPARE(track.speed[k], 36.0f); // 10 m/s
+    }
+}
+
+void TestGoProReader::unusableStreamsGiveNoPoint()
+{
+    // Payload 0: four elements a sample. 1: a SCAL of three values. 2: not GPMF at all.
+    // 3: no GPS stream. 4: a GPS5 of no sample. 5: a good one.
+    const QByteArray scal5 = gpmf_item("SCAL", 'l', 4, 5, gpmf_longs({10000000, 10000000, 1000, 1000, 100}));
+    const QVector<QByteArray> payloads{
+        gopro_payload(gpmf_nest("STRM", gpmf_item("GPS5", 'l', 16, 1, gpmf_longs({1, 2, 3, 4})))),
+        gopro_payload(gpmf_nest("STRM", gpmf_item("SCAL", 'l', 4, 3, gpmf_longs({1, 1, 1}))
+                                            + gpmf_item("GPS5", 'l', 20, 1, gpmf_longs({1, 2, 3, 4, 5})))),
+        QByteArray(64, '\xFF'),
+        gopro_payload(gpmf_nest("STRM", gpmf_item("ACCL", 's', 6, 1, QByteArray(6, '\0')))),
+        gopro_payload(gpmf_nest("STRM", scal5 + gpmf_item("GPS5", 'l', 20, 0, QByteArray()))),
+        gopro_payload(gps5_stream(gps_fixes(1, 7)))};
+    const QString path = write("a.mp4", gopro_file(payloads, GpmdLayout()));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(track.count, 1u);
+    QCOMPARE(track.time[0], 5u);
+    QVERIFY(std::fabs(track.lat[0] - 45.007) < 1e-9);
+}
+
+void TestGoProReader::trackStopsAtMaxPoints()
+{
+    const QString path = write("a.mp4", gopro_file(gps5_payloads(kMaxPoints + 100, 1), GpmdLayout()));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(int(track.count), kMaxPoints);
+    QCOMPARE(track.time[kMaxPoints - 1], uint32_t(kMaxPoints - 1));
+}
+
+void TestGoProReader::readerAnchorsTrackToFileDate()
+{
+    init_geoid(QStringLiteral(KORVANE_RESOURCES_DIR));
+    QVERIFY(geoidAvailable);
+    // 60 fixes at an NGA check point of EGM96 (geoid height -31.628 m), one a second, in a
+    // file last modified at 12:01:00; and a video without telemetry.
+    QVector<QByteArray> payloads;
+    for (int k = 0; k < 60; ++k)
+        payloads.append(gopro_payload(gps5_stream({GpsFix{38.6281550, 269.7791550 - 360.0, 200.0 + k, 5.0, 5.0}})));
+    const QString path = write("GX010001.MP4", gopro_file(payloads, GpmdLayout()));
+    QVERIFY(set_file_time(path, QDateTime(QDate(2024, 6, 1), QTime(12, 1, 0), Qt::UTC)));
+    QVERIFY(tree_->write("v/GX020001.MP4", box("ftyp", "mp41") + box("moov", box("mvhd", QByteArray(100, '\0')))));
+    QVERIFY(load_video_names(tree_->dir("v"), {"GX010001.MP4", "GX020001.MP4"}));
+
+    // Neither a progress step nor Cancel: every video is read.
+    ScriptedProgress progress(0);
+    load_gps_data_hero(progress, 2);
+    QVERIFY(progress.steps.isEmpty());
+    QCOMPARE(nBlocks, 2);
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, 60);
+    QVERIFY(b.hasAlt && !b.hasSats && !b.hasHdop && !b.hasGforce);
+    QCOMPARE(b.time[0], utc(2024, 6, 1, 12, 0, 1));
+    QCOMPARE(b.time[59], utc(2024, 6, 1, 12, 1, 0));
+    for (int k = 0; k < 60; ++k) {
+        QVERIFY(std::fabs(b.geoidCorrection[k] - 31.628) < 0.01);
+        QCOMPARE(b.alt[k], 200.0 + k + b.geoidCorrection[k]);
+        QCOMPARE(b.speed[k], 18.0f);
+    }
+    QVERIFY(blocks[1].hasAlt);
+    QCOMPARE(blocks[1].nPoints, 0);
+
+    // Without the geoid grid the heights stay above the ellipsoid.
+    init_geoid(tree_->path("cache"));
+    QVERIFY(load_video_names(tree_->dir("v"), {"GX010001.MP4"}));
+    load_gps_data_hero(progress, 1);
+    QCOMPARE(blocks[0].geoidCorrection[3], 0.0);
+    QCOMPARE(blocks[0].alt[3], 203.0);
+    init_geoid(QStringLiteral(KORVANE_RESOURCES_DIR));
+}
+
+void TestGoProReader::readerLoadsThroughTheChain()
+{
+    // The camera's name in the telemetry is what the chain recognises.
+    const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(4, 18), GpmdLayout()));
+    QVERIFY(set_file_time(path, QDateTime(QDate(2024, 6, 1), QTime(8, 0, 3), Qt::UTC)));
+    QVERIFY(load_video_names(tree_->dir("v"), {"GX010001.MP4"}));
+    probe_index = 0;
+    ScriptedProgress progress;
+    const int row = run_probe_chain(camera_probe_chain(), nullptr, progress, 1);
+    QVERIFY(row >= 0);
+    QCOMPARE(blocks[0].nPoints, 4);
+    QCOMPARE(blocks[0].time[0], utc(2024, 6, 1, 8, 0, 0));
+    QVERIFY(std::fabs(blocks[0].lat[1] - 45.018) < 1e-9);
+}
+
+QTEST_GUILESS_MAIN(TestGoProReader)
+#include "tst_gopro_reader.moc"

@@ -1,0 +1,79 @@
+// The metadata-track index and the GoPro GPS extraction over one file: the index must keep
+// its payloads inside the file and its counts within its tables; the track within kMaxPoints.
+
+#include "fuzz_checks.h"
+#include "fuzz_target.h"
+#include "gopro_fixtures.h"
+#include "gopro_gps.h"
+#include "mp4_source.h"
+#include "shared_tables.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kPayloadsRead = 2000;
+
+} // namespace
+
+void fuzz_one(const QByteArray &input)
+{
+    const QString path = fuzz_file(input);
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    FUZZ_REQUIRE(source != nullptr);
+    const uint32_t count = mp4_payload_count(source.get());
+    FUZZ_REQUIRE(count <= source->offsets.size());
+    FUZZ_REQUIRE(std::isfinite(source->metaDuration) && std::isfinite(source->meanSampleTicks));
+    std::vector<uint8_t> buffer;
+    for (uint32_t i = 0; i < count && i < kPayloadsRead; ++i) {
+        if (mp4_get_payload(source.get(), buffer, i)) {
+            FUZZ_REQUIRE(buffer.size() == mp4_payload_size(source.get(), i));
+            FUZZ_REQUIRE(source->offsets[i] + buffer.size() <= uint64_t(input.size()));
+        }
+        float start = 0.0f, end = 0.0f;
+        if (mp4_payload_time(source.get(), i, &start, &end) == 0)
+            FUZZ_REQUIRE(std::isfinite(start) && std::isfinite(end));
+    }
+    FUZZ_REQUIRE(!mp4_get_payload(source.get(), buffer, count));
+    mp4_close_source(source);
+
+    static GoProTrack track;
+    load_gopro_gps(path, &track);
+    FUZZ_REQUIRE(track.count <= uint32_t(kMaxPoints));
+    for (uint32_t k = 0; k < track.count; ++k)
+        FUZZ_REQUIRE(std::isfinite(track.lat[k]) && std::isfinite(track.speed[k]) && std::isfinite(track.alt[k]));
+}
+
+std::vector<QByteArray> fuzz_seeds()
+{
+    QVector<QByteArray> payloads;
+    for (int i = 0; i < 6; ++i)
+        payloads.append(gopro_payload(i % 2 ? gps9_stream(gps_fixes(3, i)) : gps5_stream(gps_fixes(4, i))));
+    GpmdLayout runs;
+    runs.samplesPerChunk = {2, 2, 1, 1};
+    GpmdLayout wide = runs;
+    wide.co64 = true;
+    wide.largeMdat = true;
+    GpmdLayout ntsc;
+    ntsc.timescale = 60000;
+    ntsc.sampleDelta = 1001;
+    const QByteArray good = gopro_file(payloads).bytes();
+    std::vector<QByteArray> seeds{good, gopro_file(payloads, runs).bytes(), gopro_file(payloads, wide).bytes(),
+                                  gopro_file(payloads, ntsc).bytes()};
+    // A long track of small payloads, a run of tiny boxes, a deep tree, and cuts of a good file.
+    seeds.push_back(gopro_file(QVector<QByteArray>(3000, gopro_payload(gps5_stream(gps_fixes(1))))).bytes());
+    QByteArray tiny;
+    for (int k = 0; k < 5000; ++k)
+        tiny += box("free");
+    seeds.push_back(tiny + good);
+    QByteArray deep = box("stbl");
+    for (int k = 0; k < 30; ++k)
+        deep = box(k % 2 ? "trak" : "moov", deep);
+    seeds.push_back(deep + good);
+    for (int cut : {8, 40, 200, good.size() / 2, good.size() - 40, good.size() - 1})
+        seeds.push_back(good.left(cut));
+    return seeds;
+}
+
+FUZZ_TARGET_ENTRY
