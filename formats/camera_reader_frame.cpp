@@ -6,8 +6,12 @@
 #include "shared_tables.h"
 #include "speed_unit.h"
 
-#include <QDateTime>
+#include "finite_number.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <cmath>
 #include <limits>
 
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
@@ -94,4 +98,20 @@ int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int 
 int hemisphere_sign(char letter, char negative)
 {
     return char(letter | 0x20) == negative ? -1 : 1;
+}
+
+double ddmm_float_degrees(float value)
+{
+    value = finite_or_zero(value);
+    const double d = std::trunc(double(value / 100.0f));
+    return d + (double(value) - 100.0 * d) / 60.0;
+}
+
+int32_t file_date_base(const QFileInfo &video)
+{
+    const QDateTime local = video.lastModified();
+    const qint64 secs = QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch();
+    if (!local.isValid() || secs > std::numeric_limits<int32_t>::max() || secs < std::numeric_limits<int32_t>::min())
+        return 0;
+    return int32_t(secs);
 }

@@ -59,3 +59,11 @@ int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int 
                         bool fourDigitYear = false);
 // A hemisphere letter's sign: -1 for 's' (latitude) or 'w' (longitude) in either case, else 1.
 int hemisphere_sign(char letter, char negative);
+// A 4-byte ddmm.mmmm field as degrees: the whole degrees from value / 100 in single precision,
+// the minutes divided by 60 in double; a non-finite field reads as 0.
+double ddmm_float_degrees(float value);
+
+class QFileInfo;
+// The file-date base of a video: its last-modified date and time as the local clock shows it,
+// taken as UTC (the local wall-clock reading, not the true instant); seconds since 1970.
+int32_t file_date_base(const QFileInfo &video);

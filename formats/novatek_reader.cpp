@@ -44,13 +44,6 @@ float f32_at(const char *record, int offset)
     return value;
 }
 
-// ddmm.mmmm in single precision: the whole degrees from value / 100, the rest as minutes.
-double ddmm_degrees(float value)
-{
-    const double d = std::trunc(double(value / 100.0f));
-    return d + (double(value) - 100.0 * d) / 60.0;
-}
-
 bool two_digit_year(uint32_t year)
 {
     return year >= 11 && year <= 80;
@@ -96,8 +89,8 @@ NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, 
     const auto field = [](uint32_t v) { return v > 100000u ? -1 : int(v); };
     fix.time = camera_fix_time(field(u32_at(r, 12)), field(u32_at(r, 16)), field(day), field(u32_at(r, 0)),
                                field(u32_at(r, 4)), field(u32_at(r, 8)));
-    fix.lat = ddmm_degrees(f32_at(r, 28)) * hemisphere_sign(r[25], 's');
-    fix.lon = ddmm_degrees(f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
+    fix.lat = ddmm_float_degrees(f32_at(r, 28)) * hemisphere_sign(r[25], 's');
+    fix.lon = ddmm_float_degrees(f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
     fix.speed = float(double(f32_at(r, 36)) * kKmhPerKnot);
     return fix;
 }

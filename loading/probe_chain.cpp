@@ -1,11 +1,13 @@
 #include "probe_chain.h"
 
 #include "gps_tag_reader.h"
+#include "name_probes.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "scrambled_subtitle_reader.h"
 #include "subtitle_text_reader.h"
 #include "text_probes.h"
+#include "ts_gps_reader.h"
 
 #include "shared_tables.h"
 
@@ -170,6 +172,11 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_CarDV},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
+            {answer_of<probe_ts_viofo>, loader_with<load_gps_data_TS, int>, kViofoA119V3Ts},
+            {answer_of<probe_ts_innovv_k5>, loader_with<load_gps_data_TS, int>, kInnovvK5Ts},
+            {answer_of<probe_ts_innovv_k3>, loader_with<load_gps_data_TS, int>, kInnovvK3Ts},
+            {answer_of<probe_ts_innovv_k2>, loader_with<load_gps_data_TS, int>, kInnovvK2Ts},
+            {answer_of<probe_ts_blueskysea>, loader_with<load_gps_data_TS, int>, kBlueskyseaB4kTs},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
         // No probe knew the camera: its track may still be subtitle text in the third stream.
