@@ -1,6 +1,7 @@
 #include "probe_chain.h"
 
 #include "gps_tag_reader.h"
+#include "info_sidecar_reader.h"
 #include "name_probes.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
@@ -172,6 +173,7 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_CarDV},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
+            {answer_of<probe_info_sidecar>, loader_of<load_gps_data_info>, 0},
             {answer_of<probe_ts_viofo>, loader_with<load_gps_data_TS, int>, kViofoA119V3Ts},
             {answer_of<probe_ts_innovv_k5>, loader_with<load_gps_data_TS, int>, kInnovvK5Ts},
             {answer_of<probe_ts_innovv_k3>, loader_with<load_gps_data_TS, int>, kInnovvK3Ts},
