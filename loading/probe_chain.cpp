@@ -1,6 +1,7 @@
 #include "probe_chain.h"
 
 #include "gpgga_tail_reader.h"
+#include "gps_information_reader.h"
 #include "gps_tag_reader.h"
 #include "info_sidecar_reader.h"
 #include "name_probes.h"
@@ -175,6 +176,8 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_CarDV},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
+            {answer_of<probe_gps_information_tail>,
+             [](ReaderProgress &progress, int64_t, int n) { load_gps_data_gps_information(progress, n); }, 0},
             {answer_of<probe_gpgga_tail>, loader_of<load_gps_data_gpgga_tail>, 0},
             {answer_of<probe_info_sidecar>, loader_of<load_gps_data_info>, 0},
             {answer_of<probe_ts_viofo>, loader_with<load_gps_data_TS, int>, kViofoA119V3Ts},
