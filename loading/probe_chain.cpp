@@ -8,6 +8,7 @@
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "scrambled_subtitle_reader.h"
+#include "shifted_rmc_reader.h"
 #include "subtitle_text_reader.h"
 #include "tail_probes.h"
 #include "text_probes.h"
@@ -180,6 +181,7 @@ const ProbeChain &camera_probe_chain()
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_gps_information(progress, n); }, 0},
             {answer_of<probe_gpgga_tail>, loader_of<load_gps_data_gpgga_tail>, 0},
             {answer_of<probe_info_sidecar>, loader_of<load_gps_data_info>, 0},
+            {answer_of<probe_scrambled_nmea_mov>, loader_of<load_gps_data_gprmc_mov>, 0},
             {answer_of<probe_ts_viofo>, loader_with<load_gps_data_TS, int>, kViofoA119V3Ts},
             {answer_of<probe_ts_innovv_k5>, loader_with<load_gps_data_TS, int>, kInnovvK5Ts},
             {answer_of<probe_ts_innovv_k3>, loader_with<load_gps_data_TS, int>, kInnovvK3Ts},
