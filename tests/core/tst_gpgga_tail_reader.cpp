@@ -25,13 +25,13 @@ const QDateTime kStart(QDate(2021, 5, 13), QTime(8, 59, 56), Qt::UTC);
 
 QByteArray hhmmss(int second, bool fraction)
 {
-    return kStart.addSecs(second).toString("HHmmss").toLatin1() + (fraction ? ".00" : "");
+    return QLocale::c().toString(kStart.addSecs(second), "HHmmss").toLatin1() + (fraction ? ".00" : "");
 }
 
 QByteArray rmc(int second, bool fraction = true, const QByteArray &lat = "4807.038,N", const char *status = "A")
 {
     return "$GPRMC," + hhmmss(second, fraction) + "," + status + "," + lat + ",01131.000,W,022.4,084.4,"
-           + kStart.addSecs(second).toString("ddMMyy").toLatin1() + ",003.1,W*6A\r\n";
+           + QLocale::c().toString(kStart.addSecs(second), "ddMMyy").toLatin1() + ",003.1,W*6A\r\n";
 }
 
 QByteArray gga(int second, const QByteArray &sats = "08", bool fraction = true)

@@ -250,7 +250,7 @@ void TestGpsInformationReader::atMostMaxPoints()
     QVector<QByteArray> texts;
     const QDateTime start(QDate(2021, 5, 13), QTime(0, 0, 0), Qt::UTC);
     for (int k = 0; k < kMaxPoints + 10; ++k)
-        texts.append(fix(start.addSecs(k).toString("HH:mm:ss").toLatin1()));
+        texts.append(fix(QLocale::c().toString(start.addSecs(k), "HH:mm:ss").toLatin1()));
     const int64_t fromEnd = kInformationFirstRecord + int64_t(kInformationRecordBytes) * texts.size();
     QVERIFY(write("a.MP4", information_file(fromEnd / 300 * 1024000 + 2048000, fromEnd, texts)));
     QVERIFY(load_video_names(tree_->dir("v"), {"a.MP4"}));

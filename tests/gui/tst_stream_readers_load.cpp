@@ -66,13 +66,13 @@ bool append_free_box(const QString &path, int64_t size, const QVector<FilePiece>
 QByteArray rmc(int second)
 {
     const QDateTime t = kStart.addSecs(second);
-    return "$GPRMC," + t.toString("HHmmss").toLatin1() + ".00,A,4807.0" + QByteArray::number(second)
-           + "0,N,01131.000,E,022.4,084.4," + t.toString("ddMMyy").toLatin1() + ",003.1,W*6A\r\n";
+    return "$GPRMC," + QLocale::c().toString(t, "HHmmss").toLatin1() + ".00,A,4807.0" + QByteArray::number(second)
+           + "0,N,01131.000,E,022.4,084.4," + QLocale::c().toString(t, "ddMMyy").toLatin1() + ",003.1,W*6A\r\n";
 }
 
 QByteArray gga(int second)
 {
-    return "$GPGGA," + kStart.addSecs(second).toString("HHmmss").toLatin1()
+    return "$GPGGA," + QLocale::c().toString(kStart.addSecs(second), "HHmmss").toLatin1()
            + ".00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
 }
 
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(make_clip(clip, "mp4"));
         QByteArray text;
         for (int k = 0; k <= kClipSeconds; ++k)
-            text += kStart.addSecs(k).toString("yyyyMMdd_HH:mm:ss").toLatin1() + ".000,48.1" + QByteArray::number(k)
+            text += QLocale::c().toString(kStart.addSecs(k), "yyyyMMdd_HH:mm:ss").toLatin1() + ".000,48.1" + QByteArray::number(k)
                     + ", 11.5, 520, 9, 0, 63.2, 0, 0.01, 0.98, -0.02\r\n";
         QFile info(f + "/file0001.INFO");
         QVERIFY(info.open(QIODevice::WriteOnly) && info.write(text) == text.size());
@@ -204,7 +204,7 @@ private slots:
         const int64_t title = box - 700;
         pieces.append({title, "GPS INFORMATION"});
         for (int k = 0; k <= kClipSeconds; ++k)
-            pieces.append({title + 24 + 132 * k, kStart.addSecs(k).toString("yyyy/MM/dd HH:mm:ss").toLatin1()
+            pieces.append({title + 24 + 132 * k, QLocale::c().toString(kStart.addSecs(k), "yyyy/MM/dd HH:mm:ss").toLatin1()
                                                      + " N:37.12345" + QByteArray::number(k)
                                                      + " W:122.123456 45 km/h x:0.01 y:-0.02 z:1.01\n"});
         QVERIFY(append_free_box(clip, box, pieces));
