@@ -6,12 +6,11 @@
 #include "shared_tables.h"
 #include "speed_unit.h"
 
-#include "finite_number.h"
-
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <cmath>
+
 #include <limits>
 
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
@@ -100,18 +99,33 @@ int hemisphere_sign(char letter, char negative)
     return char(letter | 0x20) == negative ? -1 : 1;
 }
 
-double ddmm_float_degrees(float value)
+double ddmm_degrees(float value)
 {
-    value = finite_or_zero(value);
+    if (!std::isfinite(value))
+        return 0.0;
     const double d = std::trunc(double(value / 100.0f));
     return d + (double(value) - 100.0 * d) / 60.0;
 }
 
-int32_t file_date_base(const QFileInfo &video)
+int64_t file_wall_clock_base(const QString &path)
 {
-    const QDateTime local = video.lastModified();
-    const qint64 secs = QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch();
-    if (!local.isValid() || secs > std::numeric_limits<int32_t>::max() || secs < std::numeric_limits<int32_t>::min())
+    const QFileInfo info(path);
+    if (!info.exists())
         return 0;
-    return int32_t(secs);
+    const QDateTime local = info.lastModified().toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+int64_t file_modified_instant(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+}
+
+int32_t point_time(int64_t base, int64_t seconds)
+{
+    const int64_t t = base + seconds;
+    if (t > std::numeric_limits<int32_t>::max() || t < std::numeric_limits<int32_t>::min())
+        return 0;
+    return int32_t(t);
 }

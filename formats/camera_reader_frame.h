@@ -4,6 +4,7 @@
 // before (and after) each block, at most kMaxPoints points per block, the speed-unit pass,
 // and the conversions the formats share.
 
+#include <QString>
 #include <QVector>
 
 #include <cstdint>
@@ -61,11 +62,17 @@ int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int 
                         bool fourDigitYear = false);
 // A hemisphere letter's sign: -1 for 's' (latitude) or 'w' (longitude) in either case, else 1.
 int hemisphere_sign(char letter, char negative);
-// A 4-byte ddmm.mmmm field as degrees: the whole degrees from value / 100 in single precision,
-// the minutes divided by 60 in double; a non-finite field reads as 0.
-double ddmm_float_degrees(float value);
+// A ddmm.mmmm (dddmm.mmmm) field stored as a 32-bit float: the whole degrees from value / 100
+// in single precision, the minutes' share in double. A non-finite field reads as 0.
+double ddmm_degrees(float value);
 
-class QFileInfo;
-// The file-date base of a video: its last-modified date and time as the local clock shows it,
-// taken as UTC (the local wall-clock reading, not the true instant); seconds since 1970.
-int32_t file_date_base(const QFileInfo &video);
+// The video file's last-modified time as its local wall-clock reading taken as UTC, in seconds
+// since 1970: cameras that date their fixes from the file set that clock to local time. 0 when
+// the file does not exist.
+int64_t file_wall_clock_base(const QString &path);
+// The video file's last-modified time as the instant it is, in seconds since 1970; 0 when the
+// file does not exist.
+int64_t file_modified_instant(const QString &path);
+// A point's time from a base and seconds read from a file: 0 (a bad time for the later checks)
+// when the sum does not fit the 32-bit time.
+int32_t point_time(int64_t base, int64_t seconds);

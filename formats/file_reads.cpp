@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n)
 {
     if (offset < 0 || n < 0 || !file.seek(offset))
@@ -41,4 +43,20 @@ bool read_le32(QIODevice &file, int64_t offset, uint32_t *value)
         return false;
     *value = qFromLittleEndian<quint32>(bytes);
     return true;
+}
+
+float le_float(const char *bytes)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(bytes);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double le_double(const char *bytes)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(bytes);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }

@@ -15,3 +15,7 @@ bool read_be32(QIODevice &file, int64_t offset, uint32_t *value);
 bool read_be32(QIODevice &file, int64_t offset, int32_t *value);
 // A little-endian 32-bit field at offset.
 bool read_le32(QIODevice &file, int64_t offset, uint32_t *value);
+
+// IEEE floats stored little-endian at the start of bytes (a record already read whole).
+float le_float(const char *bytes);
+double le_double(const char *bytes);

@@ -1,6 +1,7 @@
 #include "novatek_reader.h"
 
 #include "camera_reader_frame.h"
+#include "file_reads.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
 #include "shared_tables.h"
@@ -38,10 +39,7 @@ uint32_t u32_at(const char *record, int offset)
 
 float f32_at(const char *record, int offset)
 {
-    const uint32_t bits = u32_at(record, offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return le_float(record + offset);
 }
 
 bool two_digit_year(uint32_t year)
@@ -89,8 +87,8 @@ NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, 
     const auto field = [](uint32_t v) { return v > 100000u ? -1 : int(v); };
     fix.time = camera_fix_time(field(u32_at(r, 12)), field(u32_at(r, 16)), field(day), field(u32_at(r, 0)),
                                field(u32_at(r, 4)), field(u32_at(r, 8)));
-    fix.lat = ddmm_float_degrees(f32_at(r, 28)) * hemisphere_sign(r[25], 's');
-    fix.lon = ddmm_float_degrees(f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
+    fix.lat = ddmm_degrees(f32_at(r, 28)) * hemisphere_sign(r[25], 's');
+    fix.lon = ddmm_degrees(f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
     fix.speed = float(double(f32_at(r, 36)) * kKmhPerKnot);
     return fix;
 }

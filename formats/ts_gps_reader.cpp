@@ -1,6 +1,7 @@
 #include "ts_gps_reader.h"
 
 #include "camera_reader_frame.h"
+#include "file_reads.h"
 #include "finite_number.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
@@ -45,10 +46,7 @@ int16_t i16_at(const char *p, int offset)
 
 float f32_at(const char *p, int offset)
 {
-    const uint32_t bits = u32_at(p, offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return finite_or_zero(value);
+    return finite_or_zero(le_float(p + offset));
 }
 
 // The first byte of the packet that the type's record uses.
@@ -122,14 +120,14 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
         const int b = cameraType == kInnovvK2Ts ? kInnovvK2RecordBase : kRecordBase;
         fix.time = record_time(u32_at(p, b + 12), u32_at(p, b + 16), u32_at(p, b + 20), u32_at(p, b),
                                u32_at(p, b + 4), u32_at(p, b + 8));
-        fix.lat = ddmm_float_degrees(f32_at(p, b + 28)) * hemisphere_sign(p[b + 25], 's');
-        fix.lon = ddmm_float_degrees(f32_at(p, b + 32)) * hemisphere_sign(p[b + 26], 'w');
+        fix.lat = ddmm_degrees(f32_at(p, b + 28)) * hemisphere_sign(p[b + 25], 's');
+        fix.lon = ddmm_degrees(f32_at(p, b + 32)) * hemisphere_sign(p[b + 26], 'w');
         fix.speed = knots_kmh(f32_at(p, b + 36));
         break;
     }
     case kInnovvK5Ts:
-        fix.lat = ddmm_float_degrees(f32_at(p, 14)) * hemisphere_sign(p[11], 's');
-        fix.lon = ddmm_float_degrees(f32_at(p, 18)) * hemisphere_sign(p[12], 'w');
+        fix.lat = ddmm_degrees(f32_at(p, 14)) * hemisphere_sign(p[11], 's');
+        fix.lon = ddmm_degrees(f32_at(p, 18)) * hemisphere_sign(p[12], 'w');
         fix.speed = knots_kmh(f32_at(p, 22));
         break;
     case kBlueskyseaB4kTs: {
@@ -138,8 +136,8 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
         const char *q = next;
         fix.time = record_time(i16_at(p, 186), u32_at(q, 148), u32_at(q, 152), i16_at(p, 174), i16_at(p, 178),
                                i16_at(p, 182));
-        fix.lat = ddmm_float_degrees(f32_at(q, 160)) * hemisphere_sign(q[157], 's');
-        fix.lon = ddmm_float_degrees(f32_at(q, 164)) * hemisphere_sign(q[158], 'w');
+        fix.lat = ddmm_degrees(f32_at(q, 160)) * hemisphere_sign(q[157], 's');
+        fix.lon = ddmm_degrees(f32_at(q, 164)) * hemisphere_sign(q[158], 'w');
         fix.speed = knots_kmh(f32_at(q, 168));
         break;
     }
@@ -210,11 +208,11 @@ void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
         MovieBlock &b = blocks[i];
         b.nPoints = 0;
         b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = false;
-        int32_t t0 = 0;
+        int64_t t0 = 0;
         if (countedFromFileDate) {
             // The file's date stands for the end of the recording: the post-processing counts
             // the clip's duration back from it.
-            t0 = file_date_base(b.movieFile);
+            t0 = file_wall_clock_base(b.movieFile.absoluteFilePath());
             b.endStamped = true;
         }
         QFile file(b.movieFile.absoluteFilePath());
@@ -222,7 +220,7 @@ void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
             return BlockRead::Next;
         int k = 0;
         walk_ts_gps_packets(file, cameraType, [&](const TsGpsFix &fix) {
-            b.time[k] = countedFromFileDate ? int32_t(int64_t(t0) + k) : fix.time;
+            b.time[k] = countedFromFileDate ? point_time(t0, k) : fix.time;
             b.lat[k] = fix.lat;
             b.lon[k] = fix.lon;
             b.speed[k] = fix.speed;

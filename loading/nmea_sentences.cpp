@@ -224,8 +224,9 @@ int32_t compact_fix_time(const QString &text)
     if (!date.isValid() || !time.isValid())
         return 0;
     const qint64 secs = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
-    // After 2038-01-19 03:14:07 the 32-bit time cannot hold it: stored as a bad time.
-    if (secs > std::numeric_limits<int32_t>::max())
+    // After 2038-01-19 03:14:07 (or before 1901-12-13, a camera's year field read as a
+    // century) the 32-bit time cannot hold it: stored as a bad time.
+    if (secs > std::numeric_limits<int32_t>::max() || secs < std::numeric_limits<int32_t>::min())
         return -1;
     return int32_t(secs);
 }

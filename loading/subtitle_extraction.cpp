@@ -1,5 +1,6 @@
 #include "subtitle_extraction.h"
 
+#include "finite_number.h"
 #include "private_temp.h"
 #include "process_runner.h"
 #include "program_paths.h"
@@ -117,8 +118,11 @@ int dump_subtitle_packets(const QFileInfo &video, uint64_t *pos, double *ptsTime
     const QStringList arguments{QStringLiteral("-show_data"), QStringLiteral("-show_packets"),
                                 QStringLiteral("-select_streams"), QStringLiteral("s"),
                                 video.absoluteFilePath()};
-    if (!run_tool(ffprobe, arguments, listingPath).succeeded())
+    if (!run_tool(ffprobe, arguments, listingPath).succeeded()) {
+        // What ffprobe wrote before it gave up on a damaged video is no listing of it.
+        QFile::remove(listingPath);
         return 0;
+    }
 
     QFile listing(listingPath);
     if (!listing.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -140,7 +144,7 @@ int parse_pndm_packets(QTextStream &listing, uint64_t *pos, double *ptsTime)
     while (count < kMaxPoints && listing.readLineInto(&line)) {
         // Only ffprobe's own "key=value" lines: a data dump whose text shows "pos=" is data.
         if (line.startsWith(timeKey)) {
-            ptsTime[count] = line.midRef(timeKey.size()).toDouble() + kPacketTimeOffset;
+            ptsTime[count] = finite_or_zero(line.midRef(timeKey.size()).toDouble()) + kPacketTimeOffset;
             pending = true;
         }
         if (line.startsWith(posKey)) {

@@ -5,6 +5,9 @@
 #include "binary_fixtures.h"
 #include "box_probes.h"
 #include "configuration.h"
+#include "loaded_videos.h"
+#include "marker_fixtures.h"
+#include "scripted_progress.h"
 #include "freegps_type.h"
 #include "name_probes.h"
 #include "novatek_type.h"
@@ -16,7 +19,6 @@
 #include "temp_tree.h"
 #include "text_probes.h"
 #include "ts_fixtures.h"
-#include "scripted_progress.h"
 
 #include <QtTest>
 
@@ -140,8 +142,25 @@ private slots:
     void noProbeAnswersWithoutContent();
     void readerFixturesThroughTheChain_data();
     void readerFixturesThroughTheChain();
+    void readerFixturesLoadThroughTheChain_data();
+    void readerFixturesLoadThroughTheChain();
+    void pndmVideoLoadsThroughTheChain();
 
 private:
+    // The probe video as the only video of a load, run through the program's chain; the
+    // number of points its reader gave.
+    int chain_points(const QString &path)
+    {
+        const QFileInfo video(path);
+        if (!load_video_names(video.dir(), {video.fileName()}))
+            return -1;
+        probe_index = 0;
+        config.useCache = false;
+        ScriptedProgress progress;
+        run_probe_chain(camera_probe_chain(), nullptr, progress, 1);
+        return blocks[0].nPoints;
+    }
+
     // Writes the file (sparse: size, then the pieces) under a folder of its own and makes it
     // the probe video; the extra names are written empty beside it.
     QString make(const QString &name, qint64 size, const Placements &pieces, const QStringList &extra = {})
@@ -564,9 +583,6 @@ void TestCameraProbes::readerFixturesThroughTheChain()
     QFETCH(QString, step);
     QFETCH(int, points);
     QFETCH(double, firstLat);
-    QCOMPARE(allocate_all_point_arrays(), -1);
-    reset_movie_blocks(1.0);
-    config.useCache = false;
     const QString path = make(name, size, pieces);
     QVERIFY(!path.isEmpty());
     if (!infoText.isNull()) {
@@ -579,12 +595,67 @@ void TestCameraProbes::readerFixturesThroughTheChain()
         if (step.probe(nullptr) != 0)
             answered << step.name;
     QCOMPARE(answered, QStringList{step});
-
-    nBlocks = 1;
-    ScriptedProgress progress;
-    QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, progress, 1) >= 0);
-    QCOMPARE(blocks[0].nPoints, points);
+    QCOMPARE(chain_points(path), points);
     QVERIFY2(qAbs(blocks[0].lat[0] - firstLat) < 1e-5, qPrintable(QString::number(blocks[0].lat[0], 'f', 8)));
+}
+
+void TestCameraProbes::readerFixturesLoadThroughTheChain_data()
+{
+    // Each reader's own fixture: the intended step answers first (no earlier probe claims
+    // it) and the chain's row for it hands the load to the reader that gives its points.
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<Placements>("pieces");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("points");
+
+    const QDateTime t(QDate(2023, 4, 15), QTime(8, 30, 0), Qt::UTC);
+    const qint64 small = 8192;
+    MetadataRecord record;
+    record.time = t;
+    record.latDeg = 48;
+    QTest::newRow("10 DashCam MetaData track") << small << Placements{{1000, metadata_track({record, record}, 1000)}}
+                                               << "vantrue" << 2;
+    const QByteArray junk = nextbase302g_record(t, 4807.038f, 'N', 1131.5f, 'E', 25.0f);
+    QTest::newRow("13 Nextbase 302G") << small << Placements{{100, junk}, {300, junk}} << "junk" << 2;
+    QVector<SeventyMaiRecord> run;
+    for (uint32_t s = 0; s < 6; ++s)
+        run.append({s, 36500, 'N', 4830500, 'E', 11731500});
+    QTest::newRow("14 70mai") << small << Placements{{2000, seventymai_run(run)}} << "70mai" << 6;
+    const QByteArray aitg = aitg_record(t, 3723.4567, 12158.3416, 10);
+    QTest::newRow("22 AITG") << small << Placements{{5000, aitg}, {6000, aitg}} << "aitg" << 2;
+    const QByteArray text = gpsdata_text(t, 'N', 3723.4567, 'W', 12158.3416, 10.0);
+    QTest::newRow("23 Miofive GPSDATA") << qint64(1000000) << Placements{{300, gpsdata_box_and_records({text, text}, 300)}}
+                                        << "miofive" << 2;
+    QTest::newRow("30 KingSlim D4") << small
+                                    << Placements{{1000, kingslim_record(t, 'N', 100.0f, 'E', 200.0f, 1.0f)}}
+                                    << "ligogpsinfo" << 1;
+}
+
+void TestCameraProbes::readerFixturesLoadThroughTheChain()
+{
+    QFETCH(qint64, size);
+    QFETCH(Placements, pieces);
+    QFETCH(QString, step);
+    QFETCH(int, points);
+    const QString path = make("FILE0001.MP4", size, pieces);
+    QVERIFY(!path.isEmpty());
+    // Only its own step answers: no other camera's probe claims the fixture either.
+    for (const ChainStep &s : chain_order())
+        QVERIFY2((s.probe(nullptr) != 0) == (step == s.name), s.name);
+    QCOMPARE(chain_points(path), points);
+}
+
+void TestCameraProbes::pndmVideoLoadsThroughTheChain()
+{
+    const QString folder = tree_.path("pndm");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/GRMN0001.MP4";
+    // The probe looks at the first 10,000,000 bytes: the video is padded beyond them.
+    QVERIFY(make_pndm_video(path, 3, {{0.5, 25, 48.0, 11.0}, {1.5, 25, 48.0001, 11.0}}, 10000001));
+    use_as_probe_video(path);
+    for (const ChainStep &s : chain_order())
+        QVERIFY2((s.probe(nullptr) != 0) == (QLatin1String("pndm") == s.name), s.name);
+    QCOMPARE(chain_points(path), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCameraProbes)

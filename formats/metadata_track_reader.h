@@ -1,0 +1,23 @@
+#pragma once
+// The GPS fixes of cameras whose MP4 files carry a metadata track announced by the text
+// "DashCam MetaData" (Vantrue N2S): one record per chunk of that track, at the chunk offsets
+// of the track's "stco" table.
+
+#include <cstdint>
+
+class QIODevice;
+class ReaderProgress;
+
+// Reads blocks 0 .. n - 1 under the reader frame, one point per chunk in table order, each
+// block's cache file written right after it.
+void load_gps_data_vantrueN2S(ReaderProgress &progress, int n);
+
+struct MetadataTrackFix {
+    int32_t time = 0; // seconds since 1970 UTC; 0 for a date that does not parse
+    double lat = 0.0;
+    double lon = 0.0;
+    float speed = 0.0f; // km/h
+};
+// Reads the record of the chunk at offset c. False when its 133 bytes do not lie wholly
+// inside the file.
+bool read_metadata_track_fix(QIODevice &file, uint64_t c, MetadataTrackFix *fix);

@@ -1,0 +1,63 @@
+// The marker-located record readers over one video: reader (u8: Nextbase 302G, 70mai, AITG,
+// KingSlim D4), the video's bytes.
+
+#include "configuration.h"
+#include "fuzz_checks.h"
+#include "fuzz_target.h"
+#include "marker_fixtures.h"
+#include "marker_record_readers.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+
+#include <cmath>
+
+void fuzz_one(const QByteArray &input)
+{
+    static const bool ready = allocate_all_point_arrays() == -1;
+    if (!ready)
+        return;
+    config.useCache = false;
+    static void (*const readers[])(ReaderProgress &, int) = {load_gps_data_nextbase302g,
+                                                             load_gps_data_70mai_dashcam_pro, load_gps_data_aitg,
+                                                             load_gps_data_KingSlimD4};
+    FuzzInput in(input);
+    const auto reader = readers[in.u8() % 4];
+    reset_movie_blocks(1.0);
+    blocks[0].movieFile = QFileInfo(fuzz_file(in.rest()));
+    nBlocks = 1;
+    SilentProgress progress;
+    reader(progress, 1);
+    const MovieBlock &b = blocks[0];
+    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
+    for (int k = 0; k < b.nPoints; ++k)
+        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k]));
+}
+
+std::vector<QByteArray> fuzz_seeds()
+{
+    const QDateTime t(QDate(2023, 4, 15), QTime(8, 30, 0), Qt::UTC);
+    const QByteArray junk = nextbase302g_record(t, 4807.038f, 'S', 1131.5f, 'W', 25.0f);
+    QVector<SeventyMaiRecord> run;
+    for (uint32_t s = 0; s < 120; ++s)
+        run.append({s, 36500, 's', 4830500, 'W', 11731500});
+    const QByteArray aitg = aitg_record(t, 3723.4567, 12158.3416, 10, 2, 0x80);
+    const QByteArray king = kingslim_record(t, 'S', 3723.4567f, 'W', 12158.3416f, 10.0f);
+    QByteArray manyJunk, manyKing;
+    for (int i = 0; i < 300; ++i) {
+        manyJunk += junk;
+        manyKing += king;
+    }
+    return {
+        fuzz_u8(0) + QByteArray(20, 'x') + junk + junk,
+        fuzz_u8(0) + manyJunk,
+        fuzz_u8(0) + QByteArray(3000, 'J') + "JUNKJUNKJUNK",
+        fuzz_u8(1) + QByteArray(100, 'x') + seventymai_run(run),
+        fuzz_u8(1) + seventymai_run(run).left(500),
+        fuzz_u8(2) + QByteArray(100, 'x') + aitg + aitg + aitg.left(20),
+        fuzz_u8(2) + QByteArray(10000, 'A') + "AITGAITGAITG",
+        fuzz_u8(3) + QByteArray("&&&&LIGOGPSINFO") + king,
+        fuzz_u8(3) + manyKing,
+    };
+}
+
+FUZZ_TARGET_ENTRY
