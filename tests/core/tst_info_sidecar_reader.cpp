@@ -7,6 +7,7 @@
 #include "gps_cache.h"
 #include "info_sidecar_reader.h"
 #include "loaded_videos.h"
+#include "name_probes.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
@@ -139,6 +140,12 @@ void TestInfoSidecarReader::sideFilesOfAFolder()
     blocks[0].lon[0] = 1.0;
     QCOMPARE(save_gps_cache(0), kCacheDone);
     blocks[0].nPoints = 0;
+
+    // The probe finds the same files.
+    for (int i : {0, 1, 2, 3}) {
+        probe_index = i;
+        QCOMPARE(probe_info_sidecar(), i != 2);
+    }
 
     SilentProgress progress;
     load_gps_data_info(progress, 4);
