@@ -34,11 +34,6 @@ constexpr int kInnovvK2RecordBase = 120; // type 35
 constexpr int kInnovvK5Record = 11;      // type 33: its first field, the latitude letter
 constexpr int kBlueskyseaFirstField = 174;
 
-uint32_t u32_at(const char *p, int offset)
-{
-    return qFromLittleEndian<uint32_t>(p + offset);
-}
-
 int16_t i16_at(const char *p, int offset)
 {
     return qFromLittleEndian<int16_t>(p + offset);
@@ -62,15 +57,12 @@ int record_start(int cameraType)
     }
 }
 
-// The record's date as "20%d%02d%02d%02d%02d%02d" read with "yyyyMMddhhmmss": only a year of
-// the century with two digits gives the fourteen digits of a date.
+// The record's date as "20%d%02d%02d%02d%02d%02d" read with "yyyyMMddhhmmss".
 int32_t record_time(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute, int64_t second)
 {
-    if (year < 10 || year > 99)
-        return 0;
     // Fields beyond a few digits form no valid date; -1 keeps them invalid.
     const auto field = [](int64_t v) { return v < 0 || v > 100000 ? -1 : int(v); };
-    return camera_fix_time(int(year), field(month), field(day), field(hour), field(minute), field(second));
+    return camera_fix_time_20yy(field(year), field(month), field(day), field(hour), field(minute), field(second));
 }
 
 // A speed near the float's limit would become infinite in km/h: it reads as 0, as a field that
@@ -118,8 +110,8 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
     case kInnovvK3Ts:
     case kInnovvK2Ts: {
         const int b = cameraType == kInnovvK2Ts ? kInnovvK2RecordBase : kRecordBase;
-        fix.time = record_time(u32_at(p, b + 12), u32_at(p, b + 16), u32_at(p, b + 20), u32_at(p, b),
-                               u32_at(p, b + 4), u32_at(p, b + 8));
+        fix.time = record_time(le_u32_at(p, b + 12), le_u32_at(p, b + 16), le_u32_at(p, b + 20), le_u32_at(p, b),
+                               le_u32_at(p, b + 4), le_u32_at(p, b + 8));
         fix.lat = ddmm_degrees(f32_at(p, b + 28)) * hemisphere_sign(p[b + 25], 's');
         fix.lon = ddmm_degrees(f32_at(p, b + 32)) * hemisphere_sign(p[b + 26], 'w');
         fix.speed = knots_kmh(f32_at(p, b + 36));
@@ -134,7 +126,7 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
         if (!next)
             break;
         const char *q = next;
-        fix.time = record_time(i16_at(p, 186), u32_at(q, 148), u32_at(q, 152), i16_at(p, 174), i16_at(p, 178),
+        fix.time = record_time(i16_at(p, 186), le_u32_at(q, 148), le_u32_at(q, 152), i16_at(p, 174), i16_at(p, 178),
                                i16_at(p, 182));
         fix.lat = ddmm_degrees(f32_at(q, 160)) * hemisphere_sign(q[157], 's');
         fix.lon = ddmm_degrees(f32_at(q, 164)) * hemisphere_sign(q[158], 'w');
