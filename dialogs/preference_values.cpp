@@ -1,5 +1,7 @@
 #include "preference_values.h"
 
+#include "finite_number.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -13,14 +15,6 @@ namespace {
 QString fixed(double value, int decimals)
 {
     return QLocale::c().toString(value, 'f', decimals);
-}
-
-// The plain number parsing, with infinities and "nan" read as no number (0), as the limits
-// below expect a finite value.
-double number_from_text(const QString &text)
-{
-    const double value = text.toDouble();
-    return std::isfinite(value) ? value : 0.0;
 }
 
 } // namespace
@@ -55,7 +49,7 @@ int clock_bias_seconds(const QString &hoursText)
 {
     // Four decimals of an hour are 0.36 s: rounding, not truncating, gives back the seconds
     // that were shown (7 s shows as 0.0019 h, which is 6.84 s).
-    const double seconds = std::round(number_from_text(hoursText) * 3600.0);
+    const double seconds = std::round(number_or_zero(hoursText) * 3600.0);
     if (!(std::fabs(seconds) < 2147483647.0))
         return 0;
     return int(seconds);
@@ -65,7 +59,7 @@ double graph_bound_from_text(int kind, const QString &text)
 {
     if (kind < 0 || kind >= kGraphKindCount)
         return 0.0;
-    double value = kind == GraphSatellites ? double(text.toInt()) : number_from_text(text);
+    double value = kind == GraphSatellites ? double(text.toInt()) : number_or_zero(text);
     if (!(value >= 0.0)) // also a text that is not a number at all
         value = 0.0;
     if (value > graphBoundLimits[kind])
@@ -93,7 +87,7 @@ int max_user_speedo_from_text(const QString &text)
 
 float float_from_text(const QString &text)
 {
-    const double value = number_from_text(text);
+    const double value = number_or_zero(text);
     return std::fabs(value) <= double(std::numeric_limits<float>::max()) ? float(value) : 0.0f;
 }
 

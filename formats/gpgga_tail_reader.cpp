@@ -59,7 +59,7 @@ QHash<int, GgaValues> gga_by_time(const QString &text)
         if (time >= 0 && !byTime.contains(time)) {
             GgaValues v;
             v.sats = re.cap(10).toInt();
-            v.hdop = finite_or_zero(float(number_or_zero(re.cap(11))));
+            v.hdop = float_or_zero(re.cap(11));
             v.alt = number_or_zero(re.cap(12));
             byTime.insert(time, v);
         }

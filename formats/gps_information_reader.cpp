@@ -31,11 +31,6 @@ const QRegularExpression &no_fix_form()
     return re;
 }
 
-float float_of(const QString &text)
-{
-    return finite_or_zero(float(number_or_zero(text)));
-}
-
 // The six groups joined and read as "yyyyMMddhhmmss" in the machine's time zone: a four-digit
 // year and two digits for each other field, or no time.
 int32_t local_time(const QRegularExpressionMatch &m)
@@ -103,21 +98,21 @@ QVector<InformationPoint> information_record_points(const QByteArray &bytes)
         if (m.captured(9) == QLatin1String("W"))
             p.lon = -p.lon;
         const QString unit = m.captured(12);
-        const float speed = float_of(m.captured(11));
+        const float speed = float_or_zero(m.captured(11));
         p.speed = unit == QLatin1String("km") || unit == QLatin1String("Km")
                       ? speed
                       : finite_or_zero(float(double(speed) * kKmhPerMph));
-        p.gforceX = float_of(m.captured(13));
-        p.gforceY = float_of(m.captured(14));
+        p.gforceX = float_or_zero(m.captured(13));
+        p.gforceY = float_or_zero(m.captured(14));
         p.gforceZ = finite_or_zero(float(number_or_zero(m.captured(15)) - 1.0));
         points.append(p);
     });
     for_each_match(no_fix_form(), text, [&](const QRegularExpressionMatch &m) {
         InformationPoint p;
         p.time = local_time(m);
-        p.gforceX = float_of(m.captured(7));
-        p.gforceY = float_of(m.captured(8));
-        p.gforceZ = float_of(m.captured(9));
+        p.gforceX = float_or_zero(m.captured(7));
+        p.gforceY = float_or_zero(m.captured(8));
+        p.gforceZ = float_or_zero(m.captured(9));
         points.append(p);
     });
     return points;

@@ -39,11 +39,6 @@ int32_t record_time(const QRegExp &m)
     return compact_fix_time(m.cap(1) + m.cap(2) + m.cap(3) + m.cap(4) + m.cap(5) + s.left(2));
 }
 
-float float_of(const QString &text)
-{
-    return finite_or_zero(float(number_or_zero(text)));
-}
-
 } // namespace
 
 QVector<InfoRecord> info_line_records(const QByteArray &line)
@@ -59,11 +54,11 @@ QVector<InfoRecord> info_line_records(const QByteArray &line)
         r.lat = number_or_zero(re.cap(7));
         r.lon = number_or_zero(re.cap(8));
         r.sats = re.cap(10).toInt(); // an integer text only: "7.0" is 0
-        r.speed = float_of(re.cap(12));
-        r.gforceX = float_of(re.cap(14));
+        r.speed = float_or_zero(re.cap(12));
+        r.gforceX = float_or_zero(re.cap(14));
         // The camera writes Z before Y.
-        r.gforceZ = float_of(re.cap(15));
-        r.gforceY = float_of(re.cap(16));
+        r.gforceZ = float_or_zero(re.cap(15));
+        r.gforceY = float_or_zero(re.cap(16));
         records.append(r);
         pos += qMax(1, re.matchedLength());
     }

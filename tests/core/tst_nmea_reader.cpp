@@ -161,6 +161,14 @@ void TestNmeaReader::fixes_data()
         << QVector<Fix>{rmc};
     QTest::newRow("binary garbage")
         << QByteArray("\xff\xfe$GPRMC,\x80\x81\n\x01\x02\x03", 15) << QVector<Fix>{};
+    // Numbers too large for their field convert to infinity: they read as 0, like any field
+    // that does not convert.
+    QTest::newRow("latitude of 400 digits: 0")
+        << QByteArray(kRmc).replace("4807.038", QByteArray(400, '4')) + "\n"
+        << QVector<Fix>{{kRmcTime, 0.0, kRmcLon, kRmcSpeed}};
+    QTest::newRow("knots beyond a float: 0")
+        << QByteArray(kRmc).replace("022.4", "1" + QByteArray(50, '0') + ".4") + "\n"
+        << QVector<Fix>{{kRmcTime, kRmcLat, kRmcLon, 0.0f}};
 }
 
 void TestNmeaReader::fixes()
@@ -263,6 +271,9 @@ void TestNmeaReader::gforces_data()
         << QVector<Gforce>{{4.0f, 0.5f, -6.25f}};
     QTest::newRow("Z of exactly 100 is kept") << "$GSENSOR,0,0,100\n" + kRmc + "\n"
                                               << QVector<Gforce>{{0.0f, 0.0f, 100.0f}};
+    QTest::newRow("values beyond a float: 0")
+        << "$GSENSOR,1" + QByteArray(50, '0') + ",-1" + QByteArray(50, '0') + ",2\n" + kRmc + "\n"
+        << QVector<Gforce>{{0.0f, 0.0f, 2.0f}};
 }
 
 void TestNmeaReader::gforces()

@@ -109,6 +109,10 @@ void TestSpeedUnit::onlyTheGivenBlocksCountAndChange()
     QCOMPARE(blocks[1].speed[19], float(100.0 * kKmhPerKnot));
     apply_speed_unit_factor({1}, 1.00000001);
     QCOMPARE(blocks[1].speed[19], float(100.0 * kKmhPerKnot));
+    // A recorded speed that the factor carries beyond a float's range is no speed.
+    blocks[1].speed[18] = 3.0e38f;
+    apply_speed_unit_factor({1}, kKmhPerKnot);
+    QCOMPARE(blocks[1].speed[18], 0.0f);
 }
 
 void TestSpeedUnit::scrambledShift_data()
