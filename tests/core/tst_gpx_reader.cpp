@@ -121,6 +121,16 @@ void TestGpxReader::points_data()
         << QVector<Fix>{{utc("2024-03-15T12:34:56Z"), 1, 2, 0.0f, 0},
                         {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
         << false;
+    // Zones reach 14 hours east of UTC (Kiribati; New Zealand's summer is 13): such a time
+    // names its instant; 15 hours is no zone, and that time is unreadable.
+    QTest::newRow("zone offsets up to 14 hours")
+        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T03:00:00+15:00</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T01:34:56+13:00</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T02:34:57+14:00</time>"
+               "</trkpt></trkseg></trk>")
+        << QVector<Fix>{{0, 1, 2, 0.0f, 0}, {utc("2024-03-15T12:34:56Z"), 1, 2, -1, 0},
+                        {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
+        << false;
     QTest::newRow("fractions of a second are dropped, whatever their length")
         << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T12:34:56.250Z</time>"
                "</trkpt><trkpt lat=\"1\" lon=\"2\"><time> 2024-03-15T12:34:57.1234567Z\n</time>"

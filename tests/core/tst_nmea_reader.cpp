@@ -115,6 +115,11 @@ void TestNmeaReader::fixes_data()
     const Fix rmc{kRmcTime, kRmcLat, kRmcLon, kRmcSpeed};
     QTest::newRow("valid RMC") << kRmc + "\n" << QVector<Fix>{rmc};
     QTest::newRow("GNRMC") << QByteArray(kRmc).replace("$GP", "$GN") + "\n" << QVector<Fix>{rmc};
+    // Checksums are not verified: receivers and cameras write wrong ones and none at all.
+    const QByteArray body = kRmc.mid(1, kRmc.indexOf('*') - 1);
+    QTest::newRow("checksum that matches") << sentence(body) + "\n" << QVector<Fix>{rmc};
+    QTest::newRow("checksum that does not match is still read") << "$" + body + "*00\n" << QVector<Fix>{rmc};
+    QTest::newRow("no checksum is still read") << "$" + body + "\n" << QVector<Fix>{rmc};
     QTest::newRow("south and east, no course")
         << QByteArray("$GPRMC,000000,A,3351.2345,S,15112.3456,E,0.0,,010124,,,A*77\n")
         << QVector<Fix>{{1704067200, -33.853908, 151.20576, 0.0f}};
