@@ -22,13 +22,13 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
     for (int i = 0; i < n; ++i) {
         if (!reader_next_video(progress, i, n))
             break;
-        if (load_gps_cache(i) == kCacheDone)
+        if (run.useCache && load_gps_cache(i) == kCacheDone)
             continue;
         const BlockRead next = readBlock(i);
         MovieBlock &block = blocks[i];
         block.nPoints = qBound(0, block.nPoints, kMaxPoints);
         readInRun.append(i);
-        if (run.saveAfterEachBlock && !run.speedUnitPass)
+        if (run.useCache && run.saveAfterEachBlock && !run.speedUnitPass)
             save_gps_cache(i);
         if (next == BlockRead::Stop)
             break;
@@ -40,7 +40,7 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
         // the ratio toward 1.
         apply_speed_unit_factor(readInRun, detect_speed_unit_factor(readInRun));
     }
-    if (run.speedUnitPass || !run.saveAfterEachBlock) {
+    if (run.useCache && (run.speedUnitPass || !run.saveAfterEachBlock)) {
         for (int b = 0; b < n; ++b)
             save_gps_cache(b);
     }

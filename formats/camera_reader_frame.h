@@ -20,6 +20,8 @@ struct CameraReaderRun {
     // Write each block's cache file right after reading it; otherwise every block's after the
     // loop (and after the speed-unit pass). A reader with the pass always saves after it.
     bool saveAfterEachBlock = true;
+    // The GPS cache is neither read nor written: the reader reads every video at every load.
+    bool useCache = true;
 };
 
 enum class BlockRead {

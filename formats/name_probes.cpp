@@ -1,6 +1,7 @@
 #include "name_probes.h"
 
 #include "scrambled_nmea.h"
+#include "side_file_names.h"
 #include "text_probes.h"
 
 #include <QFile>
@@ -57,15 +58,11 @@ bool probe_ts_blueskysea()
 bool probe_info_sidecar()
 {
     // The extension is the file name's: a dot in a folder name is no extension, and a name
-    // without one has nothing to replace.
+    // without one has nothing to replace. The reader looks the file up the same way.
     const QFileInfo video(probe_video_path());
-    const QString name = video.fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    const QFileInfo info(video.absolutePath() + QLatin1Char('/') + name.left(dot) + QLatin1String(".info"));
-    QFile file(info.absoluteFilePath());
-    return info.isFile() && file.open(QIODevice::ReadOnly);
+    const QString info = find_side_file_info(video.absoluteDir(), video.fileName());
+    QFile file(info);
+    return !info.isEmpty() && file.open(QIODevice::ReadOnly);
 }
 
 bool probe_scrambled_nmea_mov(MainWindow *)

@@ -17,7 +17,8 @@ bool probe_ts_innovv_k3(MainWindow *window);
 bool probe_ts_innovv_k2(MainWindow *window);
 // "\d{14}_\d{6}A.TS" in the file name (BLUESKYSEA_B4K_TS).
 bool probe_ts_blueskysea();
-// The video's name with ".info" in place of its extension names a file that can be read.
+// The video's name with ".info" in place of its extension (in any letter case) names a file
+// that can be read.
 bool probe_info_sidecar();
 // A ".MOV" video (that exact case) whose NMEA text is stored raised by a constant.
 bool probe_scrambled_nmea_mov(MainWindow *window);

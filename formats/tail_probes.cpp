@@ -53,21 +53,34 @@ bool probe_drivepro(MainWindow *, int &cameraType)
 bool probe_gps_information_tail()
 {
     const QString path = probe_video_path();
-    const int64_t size = QFileInfo(path).size();
+    return !path.isEmpty() && find_gps_information_title(path) >= 0;
+}
+
+int64_t find_gps_information_title(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const int64_t size = file.size();
     const int64_t farthest = kInformationPerStride * (size / kInformationStride) - 1;
-    if (path.isEmpty() || farthest < kInformationNearest)
-        return false;
-    // The starts size - farthest .. size - 147. The search begins the title's length + 1
-    // before its start offset, so aiming it that far beyond the first start begins it there;
-    // its limit lets the last pass hold a whole title at the nearest start. The title holds
-    // no line feed, so a read that a line feed ends early never matches and only the first
-    // match counts.
-    const int64_t from = size - farthest;
-    const int64_t last = size - kInformationNearest;
-    const uint64_t at = find_string_in_file(path, from + kInformationTitle.size() + 1, kFromStart,
-                                            kInformationTitle,
-                                            uint64_t(last + kInformationTitle.size()));
-    return at != 0 && int64_t(at) <= last;
+    if (farthest < kInformationNearest)
+        return -1;
+    // The starts size - farthest .. size - 147, tried from the end: the stretch of starts nearest
+    // the end first, each read with the title's length after its last start.
+    const int64_t lowest = size - farthest;
+    constexpr int64_t kStartsPerRead = 1 << 20;
+    QByteArray bytes;
+    for (int64_t high = size - kInformationNearest; high >= lowest;) {
+        const int64_t low = qMax(lowest, high - kStartsPerRead + 1);
+        bytes.resize(int(high - low + kInformationTitle.size()));
+        if (!read_exact(file, low, bytes.data(), bytes.size()))
+            return -1;
+        const int at = bytes.lastIndexOf(kInformationTitle);
+        if (at >= 0)
+            return low + at;
+        high = low - 1;
+    }
+    return -1;
 }
 
 bool probe_gpgga_tail(MainWindow *)

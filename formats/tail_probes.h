@@ -4,6 +4,10 @@
 // "GPS INFORMATION" title of a trailing record. A search in the last N bytes of a file
 // shorter than N covers the whole file; a video that cannot be opened answers no.
 
+#include <QString>
+
+#include <cstdint>
+
 class MainWindow;
 
 // "DrivePro" in the last 300,000 bytes; cameraType from the two bytes after it: "2?" 8,
@@ -13,6 +17,9 @@ bool probe_drivepro(MainWindow *window, int &cameraType);
 // "GPS INFORMATION" starting between 147 and 300 × (size / 1,024,000) − 1 bytes before the
 // end; never for files below 1,024,000 bytes.
 bool probe_gps_information_tail();
+// The offset of that title in the file, the one nearest the end when there are several;
+// -1 when there is none (or the file cannot be read).
+int64_t find_gps_information_title(const QString &path);
 // "$GPGGA," in the last 100,000 bytes.
 bool probe_gpgga_tail(MainWindow *window);
 // "ICAT6350" in the last 50 bytes.

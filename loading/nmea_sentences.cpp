@@ -101,13 +101,7 @@ double coordinate(const QString &text, const QString &hemisphere, QLatin1String 
 // The time of day of groups hour, minute, seconds in milliseconds; -1 when unreadable.
 int time_of_day_ms(const QRegExp &m, int hourGroup)
 {
-    bool okH = false, okM = false, okS = false;
-    const int h = m.cap(hourGroup).toInt(&okH);
-    const int mi = m.cap(hourGroup + 1).toInt(&okM);
-    const double s = m.cap(hourGroup + 2).toDouble(&okS);
-    if (!(okH && okM && okS) || !(s >= 0.0 && s < 100.0))
-        return -1;
-    return h * 3600000 + mi * 60000 + int(std::lround(s * 1000.0));
+    return nmea_time_of_day_ms(m.cap(hourGroup), m.cap(hourGroup + 1), m.cap(hourGroup + 2));
 }
 
 int32_t fix_time(const QRegExp &m, int dayGroup, int hourGroup)
@@ -175,6 +169,27 @@ QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form)
     return fixes;
 }
 
+RmcFix gprmc_match_fix(const QRegExp &m)
+{
+    RmcFix fix;
+    fix.time = fix_time(m, 11, 1);
+    fix.lat = coordinate(m.cap(5), m.cap(6), QLatin1String("S"));
+    fix.lon = coordinate(m.cap(7), m.cap(8), QLatin1String("W"));
+    fix.knots = float_or_zero(m.cap(9));
+    return fix;
+}
+
+int nmea_time_of_day_ms(const QString &hour, const QString &minute, const QString &seconds)
+{
+    bool okH = false, okM = false, okS = false;
+    const int h = hour.toInt(&okH);
+    const int mi = minute.toInt(&okM);
+    const double s = seconds.toDouble(&okS);
+    if (!(okH && okM && okS) || h < 0 || h > 99 || mi < 0 || mi > 99 || !(s >= 0.0 && s < 100.0))
+        return -1;
+    return h * 3600000 + mi * 60000 + int(std::lround(s * 1000.0));
+}
+
 double nmea_to_degrees(const QString &ddmm)
 {
     return ddmm_to_degrees(number_or_zero(ddmm)); // C locale; a text that is no number is 0
@@ -235,14 +250,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     });
 
     for_each_match(gprmcRegExp, line, [&](const QRegExp &m) {
-        const double lat = coordinate(m.cap(5), m.cap(6), QLatin1String("S"));
-        const double lon = coordinate(m.cap(7), m.cap(8), QLatin1String("W"));
-        const float knots = float_or_zero(m.cap(9));
-        add_fix(block, state, fix_time(m, 11, 1), time_of_day_ms(m, 1), lat, lon,
-                knots_to_kmh(knots));
-        state.lastLat = lat;
-        state.lastLon = lon;
-        state.lastKnots = knots;
+        const RmcFix fix = gprmc_match_fix(m);
+        add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
+                knots_to_kmh(fix.knots));
+        state.lastLat = fix.lat;
+        state.lastLon = fix.lon;
+        state.lastKnots = fix.knots;
     });
 
     // A void fix keeps the last position and speed of the file (0 before its first fix).

@@ -39,6 +39,17 @@ struct RmcFix {
     float knots = 0.0f;
 };
 
+// The fix of a match of the program's gprmcRegExp: the time from "20" + year, month, day, hour,
+// minute and seconds with or without a fraction (as nmea_fix_time reads them), the position
+// negative when its whole hemisphere group is "S" or "W", the knots as written (0 when no finite
+// number).
+class QRegExp;
+RmcFix gprmc_match_fix(const QRegExp &match);
+
+// Milliseconds since midnight of the hour, minute and seconds texts ("ss" or "ss.fff"), for
+// pairing sentences of one fix; -1 when they do not read as numbers.
+int nmea_time_of_day_ms(const QString &hour, const QString &minute, const QString &seconds);
+
 // RMC sentences as cameras embed them in their videos, without the leading "$": "GPRMC," with
 // status A or V, or "GNRMC," with status A only; degrees and minutes are read as separate
 // fields (two latitude and three longitude degree digits). Every match in text, in order, each

@@ -3,21 +3,27 @@
 #include "box_probes.h"
 #include "freegps_reader.h"
 #include "freegps_type.h"
+#include "gpgga_tail_reader.h"
 #include "gps_box_readers.h"
+#include "gps_information_reader.h"
 #include "gps_tag_reader.h"
 #include "gpsdata_record_reader.h"
 #include "hero_reader.h"
 #include "icat6350_reader.h"
+#include "info_sidecar_reader.h"
 #include "junk_idit_readers.h"
 #include "marker_record_readers.h"
 #include "metadata_track_reader.h"
+#include "name_probes.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "pndm_reader.h"
 #include "scrambled_subtitle_reader.h"
+#include "shifted_rmc_reader.h"
 #include "subtitle_text_reader.h"
 #include "tail_probes.h"
 #include "text_probes.h"
+#include "ts_gps_reader.h"
 
 #include "shared_tables.h"
 
@@ -229,12 +235,22 @@ const ProbeChain &camera_probe_chain()
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
             {answer_of<probe_junk>, loader_of<load_gps_data_nextbase302g>, 0},
             {answer_of<probe_70mai_gps_box>, loader_of<load_gps_data_70mai_dashcam_pro>, 0},
+            {answer_of<probe_gps_information_tail>,
+             [](ReaderProgress &progress, int64_t, int n) { load_gps_data_gps_information(progress, n); }, 0},
+            {answer_of<probe_gpgga_tail>, loader_of<load_gps_data_gpgga_tail>, 0},
             {answer_of<probe_icat6350>, loader_of<load_gps_data_icat6350>, 0},
             {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, kPapagoGs780},
             {answer_of<probe_hero_marker>, loader_of<load_gps_data_hero>, 0},
             {answer_of<get_freegps_type>, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
+            {answer_of<probe_info_sidecar>, loader_of<load_gps_data_info>, 0},
             {answer_of<probe_aitg_marker>, loader_of<load_gps_data_aitg>, 0},
             {answer_of<probe_miofive_gps_box>, loader_of<load_gps_data_miofive_s1>, 0},
+            {answer_of<probe_scrambled_nmea_mov>, loader_of<load_gps_data_gprmc_mov>, 0},
+            {answer_of<probe_ts_viofo>, loader_with<load_gps_data_TS, int>, kViofoA119V3Ts},
+            {answer_of<probe_ts_innovv_k5>, loader_with<load_gps_data_TS, int>, kInnovvK5Ts},
+            {answer_of<probe_ts_innovv_k3>, loader_with<load_gps_data_TS, int>, kInnovvK3Ts},
+            {answer_of<probe_ts_innovv_k2>, loader_with<load_gps_data_TS, int>, kInnovvK2Ts},
+            {answer_of<probe_ts_blueskysea>, loader_with<load_gps_data_TS, int>, kBlueskyseaB4kTs},
             {answer_of<probe_ligogpsinfo_marker>, loader_of<load_gps_data_KingSlimD4>, 0},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },

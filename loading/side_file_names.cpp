@@ -143,6 +143,14 @@ QString find_side_file_gpx(const QDir &folder, const QString &name)
     return find_by_stem(folder, name, {QStringLiteral(".gpx"), QStringLiteral("_D.gpx")});
 }
 
+QString find_side_file_info(const QDir &folder, const QString &name)
+{
+    QString stem;
+    if (!split_stem(name, &stem))
+        return QString();
+    return existing_file_in(folder, stem + QStringLiteral(".info"));
+}
+
 QString replace_extension(const QString &name, const QString &extension)
 {
     QString stem;

@@ -24,6 +24,8 @@ QString find_side_file_datetime_txt(const QDir &folder, const QString &name);
 QString find_side_file_dat(const QDir &folder, const QString &name);
 QString find_side_file_nmea(const QDir &folder, const QString &name);
 QString find_side_file_gpx(const QDir &folder, const QString &name);
+// The ".info" record file of one camera family: the name with its extension replaced.
+QString find_side_file_info(const QDir &folder, const QString &name);
 
 // name with its part from the last "." on replaced by extension; a name without "." as it is.
 QString replace_extension(const QString &name, const QString &extension);

@@ -20,6 +20,7 @@
 #include "tail_probes.h"
 #include "temp_tree.h"
 #include "text_probes.h"
+#include "ts_fixtures.h"
 
 #include <QtTest>
 
@@ -143,6 +144,8 @@ private slots:
     void windowsAndTailNeedTheirSize();
     void noProbeAnswersWithoutContent_data();
     void noProbeAnswersWithoutContent();
+    void readerFixturesThroughTheChain_data();
+    void readerFixturesThroughTheChain();
     void readerFixturesLoadThroughTheChain_data();
     void readerFixturesLoadThroughTheChain();
     void pndmVideoLoadsThroughTheChain();
@@ -591,6 +594,91 @@ void TestCameraProbes::noProbeAnswersWithoutContent()
         QVERIFY(QFile::remove(path));
     for (const ChainStep &step : chain_order())
         QVERIFY2(step.probe(nullptr) == 0, step.name);
+}
+
+void TestCameraProbes::readerFixturesThroughTheChain_data()
+{
+    // A small video of each camera whose reader reads text tails, side files, shifted text or
+    // transport streams: exactly one probe answers, and the program's chain loads its points.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<Placements>("pieces");
+    QTest::addColumn<QByteArray>("infoText"); // written as the ".info" file beside the video
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("firstLat");
+
+    const double lat4807 = 48.0 + 7.038 / 60.0;
+    {
+        const QByteArray fix = "2021/05/13 08:59:56 N:37.123456 W:122.123456 45 km/h x:0.01 y:-0.02 z:1.01\n";
+        const QByteArray noFix = "2021/05/13 08:59:57 -:-- -:-- km/h x:0.01 y:-0.02 z:1.01\n";
+        const qint64 size = 3000000;
+        QTest::newRow("GPS INFORMATION tail")
+            << "FILE0001.MP4" << size
+            << Placements{{size - 500, "GPS INFORMATION"}, {size - 476, fix}, {size - 344, noFix}} << QByteArray()
+            << "gps_information" << 2 << 37.123456;
+    }
+    {
+        // Beyond the first 30,000,000 bytes, where the RMC tag search does not look.
+        const QByteArray gga = "$GPGGA,085956.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+        const QByteArray rmc = "$GPRMC,085956.00,A,4807.038,N,01131.000,E,022.4,084.4,130521,003.1,W*6A\r\n";
+        const qint64 size = 31000000;
+        QTest::newRow("GPGGA tail") << "FILE0001.MP4" << size << Placements{{size - 2000, gga + rmc + gga}}
+                                    << QByteArray() << "gpgga" << 1 << lat4807;
+    }
+    QTest::newRow(".info beside the video")
+        << "FILE0001.MP4" << qint64(4096) << Placements()
+        << QByteArray("20230512_10:15:05.250,48.1, 11.5, 520, 9, 0, 63.2, 0, 0.01, 0.98, -0.02\r\n") << "info_sidecar"
+        << 1 << 48.1;
+    {
+        QByteArray shifted = "$GPRMC,085956.00,A,4807.038,N,01131.000,E,022.4,084.4,130521,003.1,W*6A\r\n";
+        for (char &c : shifted)
+            c = char(uchar(c) + 12);
+        QTest::newRow("byte-shifted RMC") << "clip.MOV" << qint64(16000000) << Placements{{6000000, shifted}}
+                                          << QByteArray() << "scrambled_mov" << 1 << lat4807;
+    }
+    const QDateTime start(QDate(2023, 5, 13), QTime(8, 30, 0), Qt::UTC);
+    const double tsLat = 48.0 + 7.0 / 60.0;
+    const auto ts = [&](int type, const QByteArray &camera = QByteArray()) {
+        // The camera's name in the first packet.
+        const QByteArray first = camera.isEmpty() ? QByteArray() : ts_packet(0x0011, true, 0x10, camera);
+        return Placements{{0, first + ts_stream(type, ts_records(start, 20))}};
+    };
+    QTest::newRow("VIOFO TS") << "20230513083000_000001.TS" << qint64(0) << ts(32) << QByteArray() << "ts_viofo" << 20
+                              << tsLat;
+    QTest::newRow("INNOVV K5 TS") << "2023_0513_083000_F.TS" << qint64(0) << ts(33, "INNOVV5") << QByteArray()
+                                  << "ts_innovv_k5" << 20 << tsLat;
+    QTest::newRow("INNOVV K3 TS") << "20230513_083000_FK.TS" << qint64(0) << ts(34, "INNOVV") << QByteArray()
+                                  << "ts_innovv_k3" << 20 << tsLat;
+    QTest::newRow("INNOVV K2 TS") << "20230513_083000_F.TS" << qint64(0) << ts(35, "NOVATEK") << QByteArray()
+                                  << "ts_innovv_k2" << 20 << tsLat;
+    QTest::newRow("BlueSkySea TS") << "20230513083000_000001A.TS" << qint64(0) << ts(31) << QByteArray()
+                                   << "ts_blueskysea" << 20 << tsLat;
+}
+
+void TestCameraProbes::readerFixturesThroughTheChain()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(Placements, pieces);
+    QFETCH(QByteArray, infoText);
+    QFETCH(QString, step);
+    QFETCH(int, points);
+    QFETCH(double, firstLat);
+    const QString path = make(name, size, pieces);
+    QVERIFY(!path.isEmpty());
+    if (!infoText.isNull()) {
+        QFile info(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + ".info");
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write(infoText);
+    }
+    QStringList answered;
+    for (const ChainStep &step : chain_order())
+        if (step.probe(nullptr) != 0)
+            answered << step.name;
+    QCOMPARE(answered, QStringList{step});
+    QCOMPARE(chain_points(path), points);
+    QVERIFY2(qAbs(blocks[0].lat[0] - firstLat) < 1e-5, qPrintable(QString::number(blocks[0].lat[0], 'f', 8)));
 }
 
 void TestCameraProbes::readerFixturesLoadThroughTheChain_data()

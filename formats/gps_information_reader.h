@@ -1,0 +1,44 @@
+#pragma once
+// Cameras that append a text block headed "GPS INFORMATION" near the end of each video: one
+// record of 132 bytes per second with the local date and time, the position, the speed with its
+// unit and three G-sensor values, or only the date, time and G-sensor values while the camera
+// has no fix.
+
+#include <QByteArray>
+#include <QVector>
+
+#include <cstdint>
+
+class ReaderProgress;
+
+// Where the records begin after the title, and how far apart they are.
+constexpr int kInformationFirstRecord = 24;
+constexpr int kInformationRecordBytes = 132;
+// How much of a record is read (a line feed ends it sooner, a zero byte ends its text).
+constexpr int kInformationRecordText = 83;
+
+// One match in a record's text.
+struct InformationPoint {
+    bool fix = false;     // a position record; otherwise the camera had no fix
+    int32_t time = 0;     // seconds since 1970 of the local date and time; 0 when they do not parse
+    double lat = 0.0;     // 0 without a fix
+    double lon = 0.0;
+    float speed = 0.0f;   // km/h
+    float gforceX = 0.0f;
+    float gforceY = 0.0f;
+    float gforceZ = 0.0f; // a fix record's value less 1 g
+};
+
+// The text of a record as read: up to 83 bytes, through the first line feed, to the first zero.
+QByteArray information_record_text(const QByteArray &bytes);
+// Every match in a record's text: first each match of the position form, then each of the
+// no-fix form, each search going on from the end of the previous match of its form. The date is
+// "yyyy/MM/dd hh:mm:ss" in the machine's time zone; other widths give time 0.
+QVector<InformationPoint> information_record_points(const QByteArray &text);
+
+// Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache before and
+// after each block). A point whose time is that of the last position point stored (in this
+// video or an earlier one of the run) is not stored. A video that cannot be opened or has no
+// title in its tail keeps no points and the later ones are read. Without a fix a point stores
+// position and speed 0. Returns false when a video could not be opened.
+bool load_gps_data_gps_information(ReaderProgress &progress, int n);

@@ -1,0 +1,245 @@
+// Transport-stream dashcams: GPS records in packets of PID 0x0300 among video and table packets,
+// in the five layouts; which packets count (payload unit start, priority, error bit, payload,
+// adaptation field), where the walk stops (lost sync, a packet cut short, the packet after a
+// type 31 record), the file-date times of type 33, the point limit and unreadable videos.
+
+#include "binary_fixtures.h"
+#include "cache_folder.h"
+#include "configuration.h"
+#include "gps_cache.h"
+#include "loaded_videos.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+#include "temp_tree.h"
+#include "ts_fixtures.h"
+#include "ts_gps_reader.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using Records = QVector<TsRecord>;
+Q_DECLARE_METATYPE(Records)
+
+namespace {
+
+const QDateTime kStart(QDate(2023, 5, 13), QTime(8, 30, 0), Qt::UTC);
+
+double degrees(float ddmm, char letter, char negative)
+{
+    const double d = std::trunc(double(ddmm / 100.0f));
+    const double v = d + (double(ddmm) - 100.0 * d) / 60.0;
+    return char(letter | 0x20) == negative ? -v : v;
+}
+
+TsRecord record(int k)
+{
+    return ts_records(kStart, k + 1).last();
+}
+
+// A GPS packet of type 32 with header byte 3 and byte 4 as given.
+QByteArray viofo_packet_with(int k, uint8_t byte3, uint8_t byte4)
+{
+    QByteArray p = ts_gps_packets(32, record(k));
+    p[3] = char(byte3);
+    p[4] = char(byte4);
+    return p;
+}
+
+} // namespace
+
+class TestTsGpsReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void records_data();
+    void records();
+    void innovvK5CountsFromTheFileDate();
+    void blockHoldsAtMostMaxPoints();
+    void unreadableVideoEndsNothing();
+
+private:
+    bool load(const QStringList &names, const QVector<QByteArray> &files, int type)
+    {
+        for (int i = 0; i < files.size(); ++i)
+            if (!files[i].isNull() && !tree_->write("v/" + names[i], files[i]))
+                return false;
+        if (!load_video_names(tree_->dir("v"), names))
+            return false;
+        SilentProgress progress;
+        load_gps_data_TS(progress, type, names.size());
+        return true;
+    }
+
+    std::unique_ptr<TempTree> tree_;
+};
+
+void TestTsGpsReader::init()
+{
+    tree_ = std::make_unique<TempTree>();
+    QVERIFY(tree_->make({"cache/", "v/"}));
+    cacheFolder = tree_->path("cache");
+    config.useCache = false;
+    QCOMPARE(allocate_all_point_arrays(), -1);
+}
+
+void TestTsGpsReader::records_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<Records>("expected"); // an invalid utc: the time must be 0
+
+    const Records sixty = ts_records(kStart, 60);
+    for (int type : {31, 32, 33, 34, 35})
+        QTest::newRow(qPrintable(QString("type %1, 60 records among other packets").arg(type)))
+            << type << ts_stream(type, sixty) << sixty;
+
+    Records southWest = ts_records(kStart, 3);
+    southWest[1].latLetter = 's';
+    southWest[1].lonLetter = 'w';
+    southWest[2].latLetter = 'S';
+    southWest[2].lonLetter = 'e';
+    QTest::newRow("letters in either case") << 35 << ts_stream(35, southWest) << southWest;
+
+    {
+        QByteArray prio = ts_gps_packets(34, record(1));
+        prio[1] = char(prio[1] | 0x20);
+        QByteArray noStart = ts_gps_packets(34, record(2));
+        noStart[1] = char(noStart[1] & ~0x40);
+        QByteArray error = ts_gps_packets(34, record(3));
+        error[1] = char(error[1] | 0x80);
+        QByteArray otherPid = ts_gps_packets(34, record(4));
+        otherPid[2] = '\x01';
+        QTest::newRow("priority bit taken; no unit start, error bit, PID 0x0301 skipped")
+            << 34 << ts_gps_packets(34, record(0)) + prio + noStart + error + otherPid + ts_gps_packets(34, record(5))
+            << Records{record(0), record(1), record(5)};
+    }
+    QTest::newRow("lost sync ends the video; the points before stay")
+        << 35 << ts_stream(35, ts_records(kStart, 10)) + QByteArray(188, '\0') + ts_stream(35, ts_records(kStart, 5))
+        << ts_records(kStart, 10);
+    QTest::newRow("a packet cut short at the end gives no point")
+        << 32 << ts_stream(32, ts_records(kStart, 4)) + ts_gps_packets(32, record(4)).left(187)
+        << ts_records(kStart, 4);
+    QTest::newRow("adaptation field: none, no payload, into the record, up to it, past the packet")
+        << 32
+        << viofo_packet_with(0, 0x10, 0xFF) + viofo_packet_with(1, 0x20, 0) + viofo_packet_with(2, 0x30, 6)
+               + viofo_packet_with(3, 0x30, 5) + viofo_packet_with(4, 0x30, 255) + viofo_packet_with(5, 0x00, 0)
+        << Records{record(0), record(3)};
+    {
+        QByteArray into = ts_gps_packets(35, record(1));
+        into[3] = '\x30';
+        into[4] = char(116);
+        QByteArray upTo = ts_gps_packets(35, record(2));
+        upTo[3] = '\x30';
+        upTo[4] = char(115);
+        QTest::newRow("type 35: an adaptation field up to offset 120 leaves the record")
+            << 35 << ts_gps_packets(35, record(0)) + into + upTo << Records{record(0), record(2)};
+    }
+    {
+        // The packet after a type 31 GPS packet is part of its record even when it looks like
+        // a GPS packet itself.
+        const QByteArray a = ts_gps_packets(31, record(0));
+        const QByteArray b = ts_gps_packets(31, record(1));
+        QByteArray secondLooksLikeGps = a;
+        secondLooksLikeGps[189] = char(secondLooksLikeGps[189] | 0x40);
+        QTest::newRow("type 31: the packet after a GPS packet is not examined")
+            << 31 << secondLooksLikeGps + ts_gps_packets(31, record(2)) << Records{record(0), record(2)};
+        QByteArray badSync = ts_gps_packets(31, record(1));
+        badSync[188] = '\x46';
+        QTest::newRow("type 31: the packet after without sync ends the video")
+            << 31 << a + badSync + ts_gps_packets(31, record(2)) << Records{record(0)};
+        QTest::newRow("type 31: a GPS packet last in the file gives no point")
+            << 31 << a + b.left(188) << Records{record(0)};
+        QTest::newRow("type 31: the packet after cut short gives no point")
+            << 31 << a + b.left(300) << Records{record(0)};
+        // The reader takes the file a megabyte at a time: the record's second packet begins
+        // the next read.
+        QByteArray seam;
+        for (int k = 0; k < 5576; ++k)
+            seam += ts_video_packet(k);
+        QTest::newRow("type 31: a record across two reads")
+            << 31 << seam + a + ts_gps_packets(31, record(1)) << Records{record(0), record(1)};
+    }
+    {
+        Records bad{record(0), record(1), record(2)};
+        QByteArray month13 = ts_gps_packets(32, record(1));
+        month13.replace(10 + 16, 4, le32(13));
+        QByteArray fourDigitYear = ts_gps_packets(32, record(2));
+        fourDigitYear.replace(10 + 12, 4, le32(2023));
+        bad[1].utc = QDateTime();
+        bad[2].utc = QDateTime();
+        QTest::newRow("a month 13 and a four-digit year give time 0")
+            << 32 << ts_gps_packets(32, record(0)) + month13 + fourDigitYear << bad;
+    }
+    {
+        Records huge = ts_records(kStart, 2);
+        huge[1].knots = 3.0e38f;
+        Records stored = huge;
+        stored[1].knots = 0.0f;
+        QTest::newRow("a speed beyond the float range in km/h stores 0") << 34 << ts_stream(34, huge) << stored;
+    }
+    QTest::newRow("no GPS packet") << 34 << ts_stream(34, {}, 300) << Records();
+    QTest::newRow("empty file") << 33 << QByteArray("") << Records();
+}
+
+void TestTsGpsReader::records()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, stream);
+    QFETCH(Records, expected);
+    mark_points(0, 77.0);
+    QVERIFY(load({"20230513083000_000001.TS"}, {stream}, type));
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, expected.size());
+    QCOMPARE(b.endStamped, type == 33);
+    QVERIFY(!b.hasAlt && !b.hasSats && !b.hasHdop && !b.hasGforce);
+    for (int k = 0; k < expected.size(); ++k) {
+        const TsRecord &r = expected[k];
+        if (type != 33)
+            QCOMPARE(b.time[k], r.utc.isValid() ? int32_t(r.utc.toSecsSinceEpoch()) : 0);
+        QCOMPARE(b.lat[k], degrees(r.latDdmm, r.latLetter, 's'));
+        QCOMPARE(b.lon[k], degrees(r.lonDdmm, r.lonLetter, 'w'));
+        QCOMPARE(b.speed[k], float(double(r.knots) * 1.852));
+    }
+}
+
+void TestTsGpsReader::innovvK5CountsFromTheFileDate()
+{
+    // The file date is the local clock's reading taken as UTC: 13:00 in a zone three hours
+    // east of UTC for a file written at 10:00 UTC.
+    TimeZoneOverride zone("KVT-3");
+    const QString name = "2023_0513_100000_F.TS";
+    QVERIFY(tree_->write("v/" + name, ts_stream(33, ts_records(kStart, 10))));
+    QVERIFY(set_file_time(tree_->path("v/" + name), QDateTime(QDate(2023, 5, 13), QTime(10, 0, 0), Qt::UTC)));
+    QVERIFY(load({name}, {QByteArray()}, 33));
+    const int32_t t0 = int32_t(QDateTime(QDate(2023, 5, 13), QTime(13, 0, 0), Qt::UTC).toSecsSinceEpoch());
+    QCOMPARE(blocks[0].nPoints, 10);
+    for (int k = 0; k < 10; ++k)
+        QCOMPARE(blocks[0].time[k], t0 + k);
+    QVERIFY(blocks[0].endStamped);
+}
+
+void TestTsGpsReader::blockHoldsAtMostMaxPoints()
+{
+    QVERIFY(load({"a.TS"}, {ts_stream(31, ts_records(kStart, kMaxPoints + 5), 0)}, 31));
+    QCOMPARE(blocks[0].nPoints, kMaxPoints);
+    QCOMPARE(blocks[0].time[kMaxPoints - 1], int32_t(kStart.addSecs(kMaxPoints - 1).toSecsSinceEpoch()));
+}
+
+void TestTsGpsReader::unreadableVideoEndsNothing()
+{
+    // The first video is missing, the second a folder's name: the third is still read and
+    // cached, the others get no cache file.
+    config.useCache = true;
+    QVERIFY(tree_->make({"v/b.TS/"}));
+    QVERIFY(load({"a.TS", "b.TS", "c.TS"}, {QByteArray(), QByteArray(), ts_stream(32, ts_records(kStart, 5))}, 32));
+    QCOMPARE(blocks[0].nPoints, 0);
+    QCOMPARE(blocks[1].nPoints, 0);
+    QCOMPARE(blocks[2].nPoints, 5);
+    QCOMPARE(QDir(cacheFolder).entryList(QDir::Files).size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestTsGpsReader)
+#include "tst_ts_gps_reader.moc"

@@ -1,0 +1,122 @@
+#include "ts_fixtures.h"
+
+#include "binary_fixtures.h"
+
+namespace {
+
+constexpr int kPacket = 188;
+constexpr uint16_t kGpsPid = 0x0300;
+constexpr uint16_t kVideoPid = 0x0100;
+constexpr uint16_t kTablePid = 0x0000;
+constexpr uint8_t kPayloadOnly = 0x10;
+
+// The bytes from packet offset 4 on with fields placed at absolute packet offsets.
+class PacketBody {
+public:
+    PacketBody() : bytes_(kPacket - 4, '\xFF') {}
+    PacketBody &at(int offset, const QByteArray &field)
+    {
+        bytes_.replace(offset - 4, field.size(), field);
+        return *this;
+    }
+    QByteArray bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+QByteArray letters(char a, char b)
+{
+    return QByteArray(1, a) + QByteArray(1, b);
+}
+
+} // namespace
+
+QByteArray ts_packet(uint16_t pid, bool unitStart, uint8_t byte3, const QByteArray &body, bool priority)
+{
+    QByteArray p(4, '\0');
+    p[0] = '\x47';
+    p[1] = char((unitStart ? 0x40 : 0) | (priority ? 0x20 : 0) | ((pid >> 8) & 0x1F));
+    p[2] = char(pid & 0xFF);
+    p[3] = char(byte3);
+    p += body.left(kPacket - 4);
+    if (p.size() < kPacket)
+        p += QByteArray(kPacket - p.size(), '\xFF');
+    return p;
+}
+
+QByteArray ts_video_packet(int k)
+{
+    QByteArray body;
+    for (int i = 0; body.size() < kPacket - 4; ++i)
+        body += (i % 7 == 0) ? QByteArray("\x47\x43\x00\x10", 4) : QByteArray(1, char(k * 31 + i * 7));
+    return ts_packet(kVideoPid, k % 5 == 0, uint8_t(kPayloadOnly | (k & 0x0F)), body);
+}
+
+QByteArray ts_gps_packets(int cameraType, const TsRecord &r)
+{
+    const QDate d = r.utc.date();
+    const QTime t = r.utc.time();
+    const uint32_t yy = uint32_t(d.year() % 100);
+    PacketBody body;
+    switch (cameraType) {
+    case 32:
+    case 34:
+    case 35: {
+        const int b = cameraType == 35 ? 120 : 10;
+        body.at(b, le32(uint32_t(t.hour())) + le32(uint32_t(t.minute())) + le32(uint32_t(t.second())) + le32(yy)
+                       + le32(uint32_t(d.month())) + le32(uint32_t(d.day())) + "A" + letters(r.latLetter, r.lonLetter)
+                       + QByteArray(1, '\0') + lef32(r.latDdmm) + lef32(r.lonDdmm) + lef32(r.knots));
+        return ts_packet(kGpsPid, true, kPayloadOnly, body.bytes());
+    }
+    case 33:
+        body.at(11, letters(r.latLetter, r.lonLetter) + QByteArray(1, '\0') + lef32(r.latDdmm) + lef32(r.lonDdmm)
+                        + lef32(r.knots));
+        return ts_packet(kGpsPid, true, kPayloadOnly, body.bytes());
+    case 31: {
+        body.at(174, le16(uint16_t(t.hour())) + le16(0) + le16(uint16_t(t.minute())) + le16(0)
+                         + le16(uint16_t(t.second())) + le16(0) + le16(uint16_t(yy)));
+        PacketBody next;
+        next.at(148, le32(uint32_t(d.month())) + le32(uint32_t(d.day())) + QByteArray(1, 'A')
+                         + letters(r.latLetter, r.lonLetter) + QByteArray(1, '\0') + lef32(r.latDdmm)
+                         + lef32(r.lonDdmm) + lef32(r.knots));
+        return ts_packet(kGpsPid, true, kPayloadOnly, body.bytes())
+               + ts_packet(kGpsPid, false, kPayloadOnly | 1, next.bytes());
+    }
+    default:
+        return QByteArray();
+    }
+}
+
+QByteArray ts_stream(int cameraType, const QVector<TsRecord> &records, int between)
+{
+    QByteArray s;
+    int k = 0;
+    const auto others = [&] {
+        for (int i = 0; i < between; ++i, ++k)
+            s += k % 40 == 0 ? ts_packet(kTablePid, true, kPayloadOnly, QByteArray("\x00\x00\xB0\x0D", 4))
+                             : ts_video_packet(k);
+    };
+    for (const TsRecord &r : records) {
+        others();
+        s += ts_gps_packets(cameraType, r);
+    }
+    others();
+    return s;
+}
+
+QVector<TsRecord> ts_records(const QDateTime &start, int count)
+{
+    QVector<TsRecord> records;
+    for (int k = 0; k < count; ++k) {
+        TsRecord r;
+        r.utc = start.addSecs(k);
+        r.latDdmm = 4807.0f + 0.01f * float(k);
+        r.latLetter = 'N';
+        r.lonDdmm = 1131.0f;
+        r.lonLetter = 'W';
+        r.knots = 10.0f + float(k);
+        records.append(r);
+    }
+    return records;
+}
