@@ -228,11 +228,18 @@ QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int 
     QStringList scripts{QLatin1String(kDeleteMarkersScript)};
     for (int b = 0; b < count; ++b) {
         const MovieBlock &block = table[b];
-        if (!block.enabled || block.nPoints < 1 || !std::isfinite(block.lat[0])
-            || !std::isfinite(block.lon[0]))
+        if (!block.enabled)
             continue;
-        scripts << start_marker_script(family, block.lat[0], block.lon[0])
-                << QLatin1String(kAddMarkerScript);
+        // The marker stands where the video's track begins: its first point with a fix. A
+        // video that never had one gets no marker (one at 0, 0 would lie in the ocean).
+        const int n = qMin(block.nPoints, kMaxPoints);
+        for (int i = 0; i < n; ++i) {
+            if (!is_route_point(block.lat[i], block.lon[i]))
+                continue;
+            scripts << start_marker_script(family, block.lat[i], block.lon[i])
+                    << QLatin1String(kAddMarkerScript);
+            break;
+        }
     }
     scripts << QLatin1String(showMarkers ? kShowMarkersScript : kClearMarkersScript);
     return scripts;

@@ -64,8 +64,8 @@ bool is_route_point(double lat, double lon);
 // script per segment coloured by the speed of its first point, then kShowPolylinesScript. A
 // segment with an end at 0, 0 (no fix) is left out.
 QStringList route_scripts(MapFamily family, const MovieBlock *table, int count);
-// kDeleteMarkersScript, then a start marker and kAddMarkerScript per enabled video with a
-// point, then show or clear by the Markers box.
+// kDeleteMarkersScript, then a start marker and kAddMarkerScript per enabled video at its first
+// point with a fix (none for a video without one), then show or clear by the Markers box.
 QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int count,
                                  bool showMarkers);
 

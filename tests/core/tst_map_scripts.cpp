@@ -36,6 +36,7 @@ private slots:
     void held_heading_and_north_up();
     void route_from_the_table();
     void start_markers_from_the_table();
+    void no_start_marker_without_a_fix();
     void page_texts();
 };
 
@@ -372,6 +373,23 @@ void MapScriptsTest::start_markers_from_the_table()
     QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, false),
              QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10, 20);",
                           "addMarker(waypoint);", "clearMarkers();"}));
+}
+
+void MapScriptsTest::no_start_marker_without_a_fix()
+{
+    // Video 0 never had a fix (every point at 0, 0); video 1 gets its fix at its third point,
+    // after a point that is no number; video 2 starts with a fix.
+    QVERIFY(prepare_track_table(3));
+    fill_track(0, 5, 0.0, 0.0, 0.0, 0.0);
+    fill_track(1, 5, 10.0, 20.0, 0.5, 0.5);
+    blocks[1].lat[0] = 0.0;
+    blocks[1].lon[0] = 0.0;
+    blocks[1].lat[1] = qQNaN();
+    fill_track(2, 2, 12.0, 22.0, 0.0, 0.0);
+    QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, true),
+             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(11, 21);",
+                          "addMarker(waypoint);", "var waypoint = new L.latLng(12, 22);",
+                          "addMarker(waypoint);", "showMarkers();"}));
 }
 
 void MapScriptsTest::page_texts()

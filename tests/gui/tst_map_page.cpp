@@ -211,6 +211,13 @@ void MapPageTest::click_in_the_page_reaches_click_to_go()
     evaluate(QStringLiteral("mapDialog.map_click_slot(%1, %2); true")
                  .arg(blocks[2].lat[0], 0, 'g', 12).arg(blocks[2].lon[0], 0, 'g', 12));
     QTRY_COMPARE_WITH_TIMEOUT(currentMBlock, 2, 5000);
+
+    // A first video without points does not switch Click-To-Go off for the others.
+    blocks[0].nPoints = 0;
+    currentMBlock = 0;
+    window->map_click_slot(blocks[1].lat[4], blocks[1].lon[4]);
+    blocks[0].nPoints = 20;
+    QCOMPARE(currentMBlock, 1);
 }
 
 void MapPageTest::follow_off_moves_the_marker_without_panning()
