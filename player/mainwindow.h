@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "playback_clock.h"
+
 class FileDownloader;
 class QSlider;
 class Ui_MainWindow;
@@ -285,4 +287,6 @@ private:
     FileDownloader *addressDownloader = nullptr;
     bool addressReceived = false;
     bool makingGeotag = false; // a second G during the address wait is refused
+    // Track point of the last sample a tick found (mainwindow_playback.cpp).
+    SamplePoint lastSamplePoint;
 };
