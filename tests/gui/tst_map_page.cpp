@@ -7,10 +7,14 @@
 #include "fake_credential_backend.h"
 #include "fake_tracks.h"
 #include "map_dialog.h"
+#include "map_scripts.h"
 #include "map_services.h"
+#include "playlists.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "static_tables.h"
+#include "video_selection.h"
+#include "window_pointers.h"
 
 #include <QApplication>
 #include <QAuthenticator>
@@ -20,6 +24,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +39,7 @@ private slots:
     void page_loads_from_resources_and_names_korvane();
     void route_markers_and_position_reach_the_page();
     void disabled_and_short_videos_draw_nothing();
+    void route_colours_follow_the_enabled_videos();
     void click_in_the_page_reaches_click_to_go();
     void follow_off_moves_the_marker_without_panning();
     void provider_without_key_shows_a_notice();
@@ -189,6 +195,35 @@ void MapPageTest::disabled_and_short_videos_draw_nothing()
     blocks[1].enabled = true;
     window->show_route();
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.length")).toInt(), 28, 5000);
+}
+
+void MapPageTest::route_colours_follow_the_enabled_videos()
+{
+    // The route is coloured in bands of the enabled videos' top speed: hiding the fastest
+    // video must recolour it by the new top speed, not by the one before.
+    config.colorLevels = 5;
+    config.autoScaleRoute = true;
+    mapWin = window.get();
+    const auto restore = qScopeGuard([] {
+        blocks[1].enabled = true;
+        update_video_counter();
+        mapWin = nullptr;
+        config.colorLevels = Configuration().colorLevels;
+        config.autoScaleRoute = Configuration().autoScaleRoute;
+    });
+    fill_track(0, 20, 48.85, 2.29, 0.001, 0.001, 10.0f, 4.0f);  // 10 .. 86 km/h
+    fill_track(1, 10, 48.87, 2.31, 0.0005, -0.001, 250.0f, 0.0f);
+    compute_global_stats();
+    QCOMPARE(GlobalStats.fastestSpeed, 250.0f);
+    blocks[1].enabled = false;
+    QSignalSpy sent(window.get(), &mapDialog::script_sent);
+    update_video_counter();
+    QCOMPARE(GlobalStats.fastestSpeed, 86.0f);
+    QStringList scripts;
+    for (const QList<QVariant> &s : sent)
+        scripts << s.at(0).toString();
+    const QStringList route = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
+    QCOMPARE(scripts.mid(0, route.size()), route);
 }
 
 void MapPageTest::click_in_the_page_reaches_click_to_go()
