@@ -131,6 +131,34 @@ private slots:
         QCOMPARE(g.dateTime.toMSecsSinceEpoch(), qint64(1700000000000));
     }
 
+    void hostile_files_read_in_proportion_to_their_size()
+    {
+        // About 10 MB of lines built to make a pattern backtrack: long digit runs where a
+        // number column stands, a line of tabs, a line longer than any the program writes,
+        // many repeats of a line's start. The good line after them is still read, and the
+        // whole file takes well under the time a user would wait.
+        const QByteArray good = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
+        QByteArray text = kHeaderKmh;
+        for (int i = 0; i < 3; ++i)
+            text += "1\tT\tD\tT\tV\t" + QByteArray(1 << 20, '7') + "x\n";
+        text += "1\tT\tD\tT\tV\t" + QByteArray(900000, '7') + "\t7\t7\t7\t7\t" + QByteArray(100000, '7') + "x\n";
+        text += QByteArray(1 << 20, '\t') + "\n";
+        text += QByteArray(3 << 20, '8') + "\n";
+        QByteArray repeats;
+        for (int i = 0; i < 150000; ++i)
+            repeats += "1\t2\t";
+        text += repeats + "\n";
+        text += good;
+        QVERIFY(text.size() > 8 * (1 << 20));
+        QElapsedTimer timer;
+        timer.start();
+        const GeotagFileRead r = read_text(text, folder.path(), read);
+        const qint64 ms = timer.elapsed();
+        QCOMPARE(r.count, 1);
+        QCOMPARE(read[0].title, QStringLiteral("Tag"));
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+    }
+
     void round_trip_data()
     {
         QTest::addColumn<qint64>("positionMs");
