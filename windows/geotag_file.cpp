@@ -31,13 +31,31 @@ QString fixed_significant(double value, int digits)
 }
 
 // Columns are separated by tabs and lines by line feeds: neither may occur inside a field.
+// A NUL would end the text for many a reader of the file; it becomes a space as well.
 QString one_field(const QString &text)
 {
     QString field = text;
     for (QChar &c : field)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+            || c == QChar(0))
             c = QLatin1Char(' ');
     return field;
+}
+
+// A title longer than this is cut when written, so that its line stays far below the
+// longest line the reader takes.
+constexpr int kMaxWrittenTitle = 4096;
+
+QString written_title(const QString &title)
+{
+    QString text = one_field(title.left(kMaxWrittenTitle + 1));
+    if (text.size() > kMaxWrittenTitle) {
+        int cut = kMaxWrittenTitle;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut; // never half a character
+        text.truncate(cut);
+    }
+    return text;
 }
 
 QString seconds_text(int64_t ms)
@@ -122,7 +140,8 @@ bool split_geotag_line(QByteArray line, GeotagLine *out)
     if (line.count('\t') != 10)
         return false;
     const QList<QByteArray> f = line.split('\t');
-    if (!is_digits(f[0], false) || !is_digits(f[10], false))
+    // Times before 1970 (a camera whose clock was never set) are written negative.
+    if (!is_digits(f[0], false) || !is_digits(f[10], true))
         return false;
     for (int i = 1; i <= 4; ++i)
         if (f[i].isEmpty())
@@ -175,7 +194,7 @@ QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double 
         const Geotag &g = tags[i];
         // A time is needed to read the line back; a tag without one counts from 1970.
         const QDateTime when = g.dateTime.isValid() ? g.dateTime : QDateTime::fromMSecsSinceEpoch(0);
-        QString title = one_field(g.title);
+        QString title = written_title(g.title);
         if (title.isEmpty())
             title = QStringLiteral("Untitled Event");
         const QStringList fields = {
@@ -213,6 +232,8 @@ GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geota
                 if (piece.isEmpty() || piece.endsWith('\n'))
                     break;
             }
+            firstLine = false;
+            ++result.skipped;
             continue;
         }
         if (firstLine && bytes.startsWith("\xEF\xBB\xBF"))
@@ -223,6 +244,8 @@ GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geota
             // Only the header switches to mph: a title may well contain "(mph)".
             if (bytes.contains("(mph)"))
                 mph = true;
+            if (!bytes.startsWith("ID\t") && !bytes.trimmed().isEmpty())
+                ++result.skipped;
             continue;
         }
         Geotag g; // fresh: nothing of an earlier slot or load survives
