@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-
 #include <limits>
 
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
@@ -105,6 +104,19 @@ double ddmm_degrees(float value)
         return 0.0;
     const double d = std::trunc(double(value / 100.0f));
     return d + (double(value) - 100.0 * d) / 60.0;
+}
+
+double ddmm_degrees(double value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    const double d = std::trunc(value / 100.0);
+    return d + (value - 100.0 * d) / 60.0;
+}
+
+int32_t camera_fix_time_20yy(int year, int month, int day, int hour, int minute, int second)
+{
+    return year > 1999 ? 0 : camera_fix_time(year, month, day, hour, minute, second);
 }
 
 int64_t file_wall_clock_base(const QString &path)

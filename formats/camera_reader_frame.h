@@ -58,11 +58,17 @@ private:
 // and time, -1 beyond the 32-bit range.
 int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int second,
                         bool fourDigitYear = false);
+// The same with the year always written as "20" followed by its digits: only a year of 10 .. 99
+// gives a valid date (a four-digit year makes a text that does not parse: 0).
+int32_t camera_fix_time_20yy(int year, int month, int day, int hour, int minute, int second);
+
 // A hemisphere letter's sign: -1 for 's' (latitude) or 'w' (longitude) in either case, else 1.
 int hemisphere_sign(char letter, char negative);
 // A ddmm.mmmm (dddmm.mmmm) field stored as a 32-bit float: the whole degrees from value / 100
 // in single precision, the minutes' share in double. A non-finite field reads as 0.
 double ddmm_degrees(float value);
+// The same for an 8-byte field, all in double precision.
+double ddmm_degrees(double value);
 
 // The video file's last-modified time as its local wall-clock reading taken as UTC, in seconds
 // since 1970: cameras that date their fixes from the file set that clock to local time. 0 when

@@ -6,7 +6,13 @@
 
 bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n)
 {
-    if (offset < 0 || n < 0 || !file.seek(offset))
+    if (offset < 0 || n < 0)
+        return false;
+    // Checked against the file's size before any seek: an offset taken from a damaged file
+    // may lie far beyond it.
+    if (!file.isSequential() && (offset > file.size() || n > file.size() - offset))
+        return false;
+    if (!file.seek(offset))
         return false;
     int64_t got = 0;
     while (got < n) {
@@ -51,6 +57,34 @@ float le_float(const char *bytes)
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+void read_zero_padded(QIODevice &file, int64_t offset, char *out, int n)
+{
+    std::memset(out, 0, size_t(qMax(n, 0)));
+    if (offset < 0 || n <= 0 || offset >= file.size() || !file.seek(offset))
+        return;
+    file.read(out, n);
+}
+
+uint32_t le_u32_at(const char *record, int offset)
+{
+    return qFromLittleEndian<quint32>(record + offset);
+}
+
+int32_t le_i32_at(const char *record, int offset)
+{
+    return qFromLittleEndian<qint32>(record + offset);
+}
+
+float le_f32_at(const char *record, int offset)
+{
+    return le_float(record + offset);
+}
+
+double le_f64_at(const char *record, int offset)
+{
+    return le_double(record + offset);
 }
 
 double le_double(const char *bytes)

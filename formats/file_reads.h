@@ -19,3 +19,13 @@ bool read_le32(QIODevice &file, int64_t offset, uint32_t *value);
 // IEEE floats stored little-endian at the start of bytes (a record already read whole).
 float le_float(const char *bytes);
 double le_double(const char *bytes);
+
+// The n bytes at offset into out, zeros for whatever lies past the end of the file: a record
+// cut short gives fields of zero (a time of 0, marked bad later), never stale bytes.
+void read_zero_padded(QIODevice &file, int64_t offset, char *out, int n);
+
+// Little-endian fields at offset of a record already in memory.
+uint32_t le_u32_at(const char *record, int offset);
+int32_t le_i32_at(const char *record, int offset);
+float le_f32_at(const char *record, int offset);
+double le_f64_at(const char *record, int offset);

@@ -1,6 +1,8 @@
 #include "gps_record_parsers.h"
 
 #include "file_reads.h"
+#include "finite_number.h"
+#include "nmea_sentences.h"
 
 #include <QtEndian>
 
@@ -32,7 +34,77 @@ float degrees_minutes(const QByteArray &digits, char hemisphere, char negative)
     return degrees;
 }
 
+// D.MMmmmm × 1e6 as text (the record's digits), in single precision as the cameras' own
+// readers compute it.
+float text_degrees_minutes(const char *field, int length, char hemisphere, char negative)
+{
+    // A number beyond single precision (9e99 fits in 8 characters) reads 0 like any other
+    // field that does not convert.
+    const float v = finite_or_zero(float(leading_number(field, length)) * 1e-6f);
+    const float whole = std::trunc(v);
+    float degrees = finite_or_zero(float(whole + (v - whole) * 100.0 / 60.0));
+    if ((hemisphere | 0x20) == negative)
+        degrees = -degrees;
+    return degrees;
+}
+
 } // namespace
+
+double leading_number(const char *field, int length)
+{
+    int i = 0;
+    while (i < length && (field[i] == ' ' || field[i] == '\t' || field[i] == '\n' || field[i] == '\r'
+                          || field[i] == '\v' || field[i] == '\f'))
+        ++i;
+    const int start = i;
+    if (i < length && (field[i] == '+' || field[i] == '-'))
+        ++i;
+    int digits = 0;
+    while (i < length && field[i] >= '0' && field[i] <= '9')
+        ++i, ++digits;
+    if (i < length && field[i] == '.') {
+        ++i;
+        while (i < length && field[i] >= '0' && field[i] <= '9')
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0.0;
+    // An exponent counts only when digits follow it.
+    if (i < length && (field[i] == 'e' || field[i] == 'E')) {
+        int j = i + 1;
+        if (j < length && (field[j] == '+' || field[j] == '-'))
+            ++j;
+        if (j < length && field[j] >= '0' && field[j] <= '9') {
+            while (j < length && field[j] >= '0' && field[j] <= '9')
+                ++j;
+            i = j;
+        }
+    }
+    // The C locale's reading of the digits found, whatever the process locale.
+    return number_or_zero(QByteArray(field + start, i - start));
+}
+
+TextRecordFix parse_text_record(const char *r)
+{
+    TextRecordFix fix;
+    fix.time = compact_fix_time(QString::fromLatin1(r, 14));
+    fix.latLetter = r[30];
+    fix.lat = double(text_degrees_minutes(r + 31, 8, r[30], 's'));
+    fix.lon = double(text_degrees_minutes(r + 40, 9, r[39], 'w'));
+    double speed = leading_number(r + 49, 8);
+    if (float(speed) > 400.0f)
+        speed = leading_number(r + 54, 3);
+    fix.speed = finite_or_zero(float(speed));
+    // Integers, as atoi reads them: the fraction of a damaged field is dropped.
+    const auto integer = [](const char *f) {
+        const double v = leading_number(f, 4);
+        return float(v < 0 ? std::ceil(v) : std::floor(v));
+    };
+    fix.gforceX = integer(r + 165);
+    fix.gforceY = integer(r + 169);
+    fix.gforceZ = integer(r + 173);
+    return fix;
+}
 
 bool parse_gps_record_bin(QIODevice &file, int64_t offset, GpsRecordFix *fix)
 {

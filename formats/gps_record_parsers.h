@@ -32,3 +32,30 @@ bool parse_gps_record_bin(QIODevice &file, int64_t offset, GpsRecordFix *fix);
 // 53-60, E/W at 61, longitude DDDMMmmmm at 62-70, speed at 71-78 (as written; the camera
 // gives the unit). False, leaving fix alone, when the record is cut short.
 bool parse_gps_record_257(QIODevice &file, int64_t offset, GpsRecordFix *fix);
+
+// The one-byte mask over the text records of the Azdome G63H/BT07 boxes and the LAMAX records
+// after "IDIT". ExifTool's QuickTimeStream.pl decodes both with XOR 0xaa: ProcessFreeGPS for the
+// Azdome GS63H ("decode encrypted ASCII-based GPS"), Process_gps0 for the "encrypted text format
+// written by Lamax S9 dual dashcam" in 311-byte records.
+constexpr unsigned char kTextRecordMask = 0xAA;
+// The bytes of such a record that hold its fields (date .. the last G-sensor value).
+constexpr int kTextRecordFieldBytes = 177;
+
+struct TextRecordFix {
+    int32_t time = 0; // from "yyyyMMddhhmmss" at 0, UTC; 0 when it does not parse
+    char latLetter = 0; // the letter at 30 as written
+    double lat = 0.0; // degrees, negative for a latitude letter "s" of either case
+    double lon = 0.0; // degrees, negative for a longitude letter "w" of either case
+    float speed = 0.0f; // as written (the camera's unit)
+    float gforceX = 0.0f, gforceY = 0.0f, gforceZ = 0.0f; // integers as written, unscaled
+};
+
+// The fields of an unmasked text record of at least kTextRecordFieldBytes bytes: latitude letter
+// at 30, latitude at 31-38 and longitude at 40-48 as D.MMmmmm × 1e6 (letter at 39), speed at
+// 49-56 (when above 400, the number at 54-56 instead), G-sensor X, Y, Z at 165, 169, 173
+// (4 characters each). Numbers are read from the field's first character like C's atof (blanks
+// and a sign allowed, reading stops at the first character that cannot continue the number; no
+// number, or one that is not finite, reads 0).
+TextRecordFix parse_text_record(const char *unmasked);
+// The decimal number at the start of a field of length characters, read as described above.
+double leading_number(const char *field, int length);

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
 
 constexpr int64_t kBoxHeaderBytes = 8;
+constexpr int64_t kLargeBoxHeaderBytes = 16;
 // Files are opened unbuffered: the walks and tables read a few bytes at scattered offsets of
 // files of gigabytes, and a buffered read would fetch a whole buffer at each.
 // A real file has a handful of top-level boxes and "moov" a few dozen children; a damaged
@@ -23,18 +25,36 @@ constexpr int kMaxBoxesPerLevel = 100000;
 constexpr int kMaxGpsTableEntries = 65536;
 
 struct BoxHeader {
-    uint32_t size = 0;
+    int64_t size = 0;    // the whole box, header included; 0: "to the end of the file"
+    int64_t header = 8;  // 16 for the 64-bit form
     char type[4] = {};
 };
 
-enum class HeaderRead { Ok, NoSize, NoType };
+enum class HeaderRead { Ok, Short, Bad };
 
+// A box header: big-endian u32 size and the type; a size word of 1 is followed by the 64-bit
+// size (every "mdat" over 4 GiB has that form). A header cut short by the end of the file is
+// Short; a size below the header's own length (other than 0) or beyond the 64-bit offsets a
+// file can have is Bad.
 HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box)
 {
-    if (!read_be32(file, pos, &box->size))
-        return HeaderRead::NoSize;
-    if (!read_exact(file, pos + 4, box->type, 4))
-        return HeaderRead::NoType;
+    uint32_t size32 = 0;
+    if (!read_be32(file, pos, &size32) || !read_exact(file, pos + 4, box->type, 4))
+        return HeaderRead::Short;
+    box->header = kBoxHeaderBytes;
+    box->size = int64_t(size32);
+    if (size32 == 1) {
+        uchar large[8];
+        if (!read_exact(file, pos + 8, reinterpret_cast<char *>(large), 8))
+            return HeaderRead::Short;
+        const uint64_t size64 = qFromBigEndian<quint64>(large);
+        if (size64 > uint64_t(std::numeric_limits<int64_t>::max() - pos))
+            return HeaderRead::Bad;
+        box->header = kLargeBoxHeaderBytes;
+        box->size = int64_t(size64);
+    }
+    if (box->size != 0 && box->size < box->header)
+        return HeaderRead::Bad;
     return HeaderRead::Ok;
 }
 
@@ -112,27 +132,22 @@ int index_mp4_gps_boxes(const QString &path, QVector<int64_t> &list, bool firstO
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return 0;
+    // Whatever ends the walk early (stray bytes after the last box, a box running past the end
+    // of the file, a damaged header), the boxes listed so far stand.
     int count = 0;
     int64_t pos = 0;
     for (int boxes = 0; boxes < kMaxBoxesPerLevel; ++boxes) {
         BoxHeader box;
-        const HeaderRead r = read_box_header(file, pos, &box);
-        if (r == HeaderRead::NoSize)
+        if (read_box_header(file, pos, &box) != HeaderRead::Ok || box.size == 0)
             return count;
-        if (r == HeaderRead::NoType)
-            return 0;
-        if (box.size < kBoxHeaderBytes)
-            return count;
-        const int64_t end = pos + int64_t(box.size);
+        const int64_t end = pos + box.size;
         if (is_type(box.type, "moov")) {
-            int64_t child = pos + kBoxHeaderBytes;
+            int64_t child = pos + box.header;
             for (int children = 0; child < end && children < kMaxBoxesPerLevel; ++children) {
                 BoxHeader c;
-                if (read_box_header(file, child, &c) != HeaderRead::Ok)
-                    return 0;
-                if (c.size < kBoxHeaderBytes)
+                if (read_box_header(file, child, &c) != HeaderRead::Ok || c.size == 0)
                     break;
-                const int64_t childEnd = child + int64_t(c.size);
+                const int64_t childEnd = child + c.size;
                 if (is_type(c.type, "gps ")
                     && !scan_gps_table(file, child, childEnd, list, firstOnly, &count))
                     return firstOnly ? 1 : count;
@@ -184,22 +199,40 @@ int read_metadata_stco_table(const QString &path, uint32_t *table, int capacity)
     return read_table_at(path, stco, 8, 4, 0, table, capacity);
 }
 
-uint64_t find_idit_box(const QString &path)
+namespace {
+
+// The offset just after the type of the fifth top-level box when that box is "IDIT" and the
+// four before it have the given types (null: any type); 0 otherwise.
+uint64_t idit_after_four_boxes(const QString &path, const char *const order[4])
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return 0;
-    static const char *const order[] = {"ftyp", "skip", "mdat", "moov"};
     int64_t pos = 0;
-    for (const char *type : order) {
+    for (int k = 0; k < 4; ++k) {
         BoxHeader box;
-        if (read_box_header(file, pos, &box) != HeaderRead::Ok || !is_type(box.type, type)
-            || box.size < kBoxHeaderBytes)
+        if (read_box_header(file, pos, &box) != HeaderRead::Ok || box.size == 0
+            || (order[k] && !is_type(box.type, order[k])))
             return 0;
-        pos += int64_t(box.size);
+        pos += box.size;
     }
+    // Only the type of the fifth box counts; its size word is passed over as it is.
     char type[4];
     if (!read_exact(file, pos + 4, type, 4) || !is_type(type, "IDIT"))
         return 0;
     return uint64_t(pos + kBoxHeaderBytes);
+}
+
+} // namespace
+
+uint64_t find_idit_box(const QString &path)
+{
+    static const char *const order[4] = {"ftyp", "skip", "mdat", "moov"};
+    return idit_after_four_boxes(path, order);
+}
+
+uint64_t find_idit_after_any_four_boxes(const QString &path)
+{
+    static const char *const any[4] = {nullptr, nullptr, nullptr, nullptr};
+    return idit_after_four_boxes(path, any);
 }

@@ -19,8 +19,9 @@
 // entries (offset, size) start 16 bytes into it; appends to list every listed offset whose
 // box is "free" with the tag "GPS ", in table order (list is never cleared). With firstOnly
 // it returns 1 at the first such box; otherwise the number appended, at most kMaxPoints.
-// 0 when the file cannot be opened or a header inside "moov" is cut short. A box whose size
-// is below its 8-byte header ends the walk at its level.
+// 0 when the file cannot be opened. Sizes in the 64-bit form (size word 1) are read. Stray bytes
+// after the last box, a box that runs past the end of the file, a size of 0 or one below the
+// box's header end the walk at its level; the boxes listed until then stand.
 int index_mp4_gps_boxes(const QString &path, QVector<int64_t> &list, bool firstOnly);
 
 // The "gps" index in the last 5000 bytes: count at +8, then (offset, unused) pairs.
@@ -37,5 +38,8 @@ int read_gpsdata_box(int blockIndex, uint64_t *table, int capacity);
 int read_metadata_stco_table(const QString &path, uint32_t *table, int capacity);
 
 // When the top-level boxes begin "ftyp", "skip", "mdat", "moov" and the next one is "IDIT",
-// the offset just after that type (the start of its payload); 0 otherwise.
+// the offset just after that type (the start of its payload); 0 otherwise. Sizes in the 64-bit
+// form are read.
 uint64_t find_idit_box(const QString &path);
+// The same whatever the types of the first four boxes.
+uint64_t find_idit_after_any_four_boxes(const QString &path);

@@ -11,36 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
-#include <QtEndian>
-
-#include <cmath>
-#include <cstring>
 
 namespace {
 
 constexpr int kRecordBytes = 44; // hour .. the unused float at record + 40
 constexpr int kKenwoodA510W = 49;
 constexpr int kCrossTourC900 = 14;
-
-// The bytes at offset, zeros for whatever lies past the end of the file: a box cut short
-// gives a fix of zero fields (time 0, marked bad later), never one of stale bytes.
-void read_zero_padded(QIODevice &file, int64_t offset, char *out, int n)
-{
-    std::memset(out, 0, size_t(n));
-    if (offset < 0 || offset >= file.size() || !file.seek(offset))
-        return;
-    file.read(out, n);
-}
-
-uint32_t u32_at(const char *record, int offset)
-{
-    return qFromLittleEndian<uint32_t>(record + offset);
-}
-
-float f32_at(const char *record, int offset)
-{
-    return le_float(record + offset);
-}
 
 bool two_digit_year(uint32_t year)
 {
@@ -72,24 +48,24 @@ NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, 
     int64_t d = boxOffset + (cameraType == kKenwoodA510W ? 64 : 16);
     char r[kRecordBytes];
     read_zero_padded(file, d, r, kRecordBytes);
-    const uint32_t year = u32_at(r, 12);
+    const uint32_t year = le_u32_at(r, 12);
     if (year <= 1999 && !two_digit_year(year)) {
         // The shifted layout: 16 bytes, the camera's own block, 16 more, then the record.
         d += 32 + (cameraType == kCrossTourC900 ? 348 : 0);
         read_zero_padded(file, d, r, kRecordBytes);
     }
-    uint32_t day = u32_at(r, 20);
+    uint32_t day = le_u32_at(r, 20);
     if (day < 1 || day > 31)
         day = uint32_t(fileDay);
 
     NovatekFix fix;
     // Fields beyond int range can form no valid date; -1 keeps them invalid.
     const auto field = [](uint32_t v) { return v > 100000u ? -1 : int(v); };
-    fix.time = camera_fix_time(field(u32_at(r, 12)), field(u32_at(r, 16)), field(day), field(u32_at(r, 0)),
-                               field(u32_at(r, 4)), field(u32_at(r, 8)));
-    fix.lat = ddmm_degrees(f32_at(r, 28)) * hemisphere_sign(r[25], 's');
-    fix.lon = ddmm_degrees(f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
-    fix.speed = float(double(f32_at(r, 36)) * kKmhPerKnot);
+    fix.time = camera_fix_time(field(le_u32_at(r, 12)), field(le_u32_at(r, 16)), field(day), field(le_u32_at(r, 0)),
+                               field(le_u32_at(r, 4)), field(le_u32_at(r, 8)));
+    fix.lat = ddmm_degrees(le_f32_at(r, 28)) * hemisphere_sign(r[25], 's');
+    fix.lon = ddmm_degrees(le_f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
+    fix.speed = float(double(le_f32_at(r, 36)) * kKmhPerKnot);
     return fix;
 }
 

@@ -1,8 +1,13 @@
 #include "probe_chain.h"
 
 #include "box_probes.h"
+#include "freegps_reader.h"
+#include "freegps_type.h"
+#include "gps_box_readers.h"
 #include "gps_tag_reader.h"
 #include "gpsdata_record_reader.h"
+#include "icat6350_reader.h"
+#include "junk_idit_readers.h"
 #include "marker_record_readers.h"
 #include "metadata_track_reader.h"
 #include "novatek_reader.h"
@@ -110,6 +115,10 @@ const std::vector<CameraTypeRoute> &camera_type_routes()
     // A route is added together with its loader.
     static const std::vector<CameraTypeRoute> routes{
         {{1, 6, 14, 15, 18, 21, 30, 37, 38, 40, 42, 46, 47, 49}, loader_with<load_gps_data_novatek, int>},
+        {{19, 41, 43}, loader_with<load_gps_data_freeGPS, int>},
+        {{16, 29}, loader_of<load_gps_data_azdome>},
+        {{17}, loader_of<load_gps_data_dodrc500s>},
+        {{27}, loader_of<load_gps_data_junsun_s590>},
     };
     return routes;
 }
@@ -145,6 +154,40 @@ void by_camera_type(ReaderProgress &progress, int64_t type, int n)
     load_by_camera_type(progress, type, n, camera_type_routes());
 }
 
+// The DrivePro model as the camera type, 0 when the probe answers no.
+int64_t drivepro_probe(MainWindow *window)
+{
+    int type = 0;
+    return probe_drivepro(window, type) ? type : 0;
+}
+
+constexpr int kPapagoGs780 = 24;
+
+// The offset of "JUNK" in a Garmin DC20's probe video, 0 when the probe answers no.
+int64_t vdo_junk_probe(MainWindow *window)
+{
+    uint64_t junkOffset = 0;
+    return probe_vdo_junk(window, junkOffset) ? int64_t(junkOffset) : 0;
+}
+
+// The IDIT probe's answer: 44 for the LAMAX, 45 for the other IDIT cameras (Cobra CDR855BT).
+void idit_loader(ReaderProgress &progress, int64_t type, int n)
+{
+    if (type == 44)
+        load_gps_data_lamax(progress, n);
+    else
+        load_gps_data_cobraCDR855BT(progress, n);
+}
+
+// The DOD probe's answer: 17 for the DOD RC500S, 28 for the AKASO.
+void dod_loader(ReaderProgress &progress, int64_t type, int n)
+{
+    if (type == 17)
+        load_gps_data_dodrc500s(progress, n);
+    else
+        load_gps_data_akaso(progress, n);
+}
+
 void tag_loader(ReaderProgress &progress, int64_t tag, int n)
 {
     load_gps_data_tag(progress, GpsTag(tag), n);
@@ -165,8 +208,11 @@ const ProbeChain &camera_probe_chain()
     // A row is added together with its camera reader; until then it is absent.
     static const ProbeChain chain{
         {
+            {vdo_junk_probe, loader_with<load_gps_data_garminDC20, uint64_t>, kProbeAnswer},
+            {answer_of<probe_idit_box>, idit_loader, kProbeAnswer},
             {novatek_probe, by_camera_type, kProbeAnswer},
             {answer_of<probe_pndm>, loader_of<load_gps_data_garmin>, 0},
+            {drivepro_probe, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GPRMC", kTagSearchBytes); },
              tag_loader, e_GPRMC},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GNRMC", kTagSearchBytes); },
@@ -177,10 +223,14 @@ const ProbeChain &camera_probe_chain()
              tag_loader, e_CarDV},
             {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "OFNIMMASSAMM", kTagSearchBytes); },
              loader_of<load_gps_data_vantrueN2S>, 0},
+            {answer_of<probe_dod>, dod_loader, kProbeAnswer},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},
             {answer_of<probe_junk>, loader_of<load_gps_data_nextbase302g>, 0},
             {answer_of<probe_70mai_gps_box>, loader_of<load_gps_data_70mai_dashcam_pro>, 0},
+            {answer_of<probe_icat6350>, loader_of<load_gps_data_icat6350>, 0},
+            {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, kPapagoGs780},
+            {answer_of<get_freegps_type>, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {answer_of<probe_aitg_marker>, loader_of<load_gps_data_aitg>, 0},
             {answer_of<probe_miofive_gps_box>, loader_of<load_gps_data_miofive_s1>, 0},
             {answer_of<probe_ligogpsinfo_marker>, loader_of<load_gps_data_KingSlimD4>, 0},

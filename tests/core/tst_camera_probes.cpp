@@ -3,6 +3,7 @@
 // tests at their limits; and every probe answering no for a file it cannot read.
 
 #include "binary_fixtures.h"
+#include "box_reader_fixtures.h"
 #include "box_probes.h"
 #include "configuration.h"
 #include "loaded_videos.h"
@@ -125,6 +126,8 @@ class TestCameraProbes : public QObject {
 private slots:
     void firstAnswer_data();
     void firstAnswer();
+    void boxCameraVideos_data();
+    void boxCameraVideos();
     void freegpsRules_data();
     void freegpsRules();
     void freegpsRecordSearch_data();
@@ -211,6 +214,21 @@ void TestCameraProbes::firstAnswer_data()
         << mp4 << qint64(10000000)
         << Placements{{0, gps_box_video(le32(88) + le32(5) + QByteArray(40, '\0'))}, {5000000, pndm}}
         << QStringList() << "pndm" << qint64(1);
+    {
+        // A Novatek recording over 4 GiB: its "mdat" has the 64-bit size form, the GPS box sits
+        // inside it and "moov" follows it. Each box's record reads "freeGPS " at +4, with the
+        // year at +24: read past the 64-bit box it is a Novatek file, not a freeGPS one.
+        const qint64 mdatSize = (qint64(9) << 29) - 16; // "moov" at 4.5 GiB
+        const QByteArray record = le32(76) + le32(8) + le32(30) + le32(1) + le32(23) + le32(5) + le32(13) + "ANE"
+                                  + QByteArray(1, '\0') + lef32(4807.038f) + lef32(1131.0f) + lef32(10.0f) + lef32(0.0f);
+        const QByteArray gps = free_gps_box(record);
+        const QByteArray moov = box("moov", box("gps ", be32(0) + offset_table_payload({32}, {uint32_t(gps.size())})));
+        QTest::newRow("3 Novatek over 4 GiB, not a freeGPS camera")
+            << mp4 << qint64(0)
+            << Placements{{0, box("ftyp", "isom0000") + large_box_header("mdat", uint64_t(mdatSize)) + gps},
+                          {16 + mdatSize, moov}}
+            << QStringList() << "novatek_type" << qint64(1);
+    }
     QTest::newRow("4 PNDM") << mp4 << qint64(10000000) << Placements{{5000, pndm}} << QStringList() << "pndm" << qint64(1);
     QTest::newRow("5 DrivePro 55") << mp4 << small << Placements{{4000, "DrivePro55"}} << QStringList() << "drivepro"
                           << qint64(9);
@@ -285,6 +303,62 @@ void TestCameraProbes::firstAnswer()
     const QPair<QString, qint64> first = first_answer();
     QCOMPARE(first.first, step);
     QCOMPARE(first.second, answer);
+}
+
+void TestCameraProbes::boxCameraVideos_data()
+{
+    // The videos of the box readers' tests: each answered first by the step that sends it to
+    // its reader, whose points the chain then loads. A later step may answer too where the
+    // chain's order exists for it: every video with "freeGPS" boxes also satisfies the freeGPS
+    // classifier, and a DC20 video's "JUNK" the Nextbase probe.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<qint64>("answer");
+    QTest::addColumn<QStringList>("later");
+
+    const QString mp4 = QStringLiteral("FILE0001.MP4");
+    const QStringList none, freegps{"freegps_type"};
+    for (int type : {2, 3, 4, 5, 6, 7, 11, 12, 13, 20, 22, 23, 25, 26, 39})
+        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type)))
+            << mp4 << freegps_video(type) << "freegps_type" << qint64(type) << none;
+    for (int type : {1, 8, 9, 10})
+        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type)))
+            << mp4 << freegps_video(type) << "drivepro" << qint64(type) << (type == 10 ? none : freegps);
+    for (int type : {19, 41, 43})
+        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type)))
+            << mp4 << freegps_video(type) << "novatek_type" << qint64(type) << freegps;
+    QTest::newRow("freeGPS 24") << mp4 << freegps_video(24) << "papago" << qint64(1) << freegps;
+    QTest::newRow("JUNSUN_S590") << mp4 << box_camera_video("junsun") << "novatek_type" << qint64(27) << none;
+    QTest::newRow("AZDOME_G63H") << mp4 << box_camera_video("azdome") << "novatek_type" << qint64(16) << freegps;
+    QTest::newRow("DOD_RC500S") << "FILE0001.MOV" << box_camera_video("dod") << "dod" << qint64(17) << freegps;
+    QTest::newRow("AKASO") << "FILE0001.MOV" << box_camera_video("akaso") << "dod" << qint64(28) << freegps;
+    QTest::newRow("AKASO, old layout") << "FILE0001.MOV" << box_camera_video("akaso", 3, true) << "dod" << qint64(28)
+                                       << none;
+    QTest::newRow("Garmin DC20") << "VDO_0001.MP4" << garmin_dc20_video() << "vdo_junk" << qint64(100)
+                                 << QStringList{"junk"};
+    QTest::newRow("Cobra CDR855BT") << mp4 << cobra_video() << "idit_box" << qint64(45) << none;
+    QTest::newRow("LAMAX") << mp4 << lamax_video() << "idit_box" << qint64(44) << none;
+    QTest::newRow("ICAT6350") << mp4 << icat6350_video() << "icat6350" << qint64(1) << none;
+}
+
+void TestCameraProbes::boxCameraVideos()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, step);
+    QFETCH(qint64, answer);
+    QFETCH(QStringList, later);
+    const QString path = make(name, 0, {{0, bytes}});
+    QVERIFY(!path.isEmpty());
+    const QPair<QString, qint64> first = first_answer();
+    QCOMPARE(first.first, step);
+    QCOMPARE(first.second, answer);
+    for (const ChainStep &s : chain_order()) {
+        const QString n = QString::fromLatin1(s.name);
+        QVERIFY2((s.probe(nullptr) != 0) == (n == step || later.contains(n)), s.name);
+    }
+    QCOMPARE(chain_points(path), 3);
 }
 
 void TestCameraProbes::freegpsRules_data()

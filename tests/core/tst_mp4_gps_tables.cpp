@@ -71,6 +71,29 @@ void TestMp4GpsTables::gpsBoxesListedByMoov_data()
     QTest::newRow("a top-level type cut short")
         << (box("ftyp", "isom") + be32(64) + QByteArray("mo")) << false << 0 << QVector<qint64>{};
     QTest::newRow("no moov") << box("ftyp", "isom") << false << 0 << QVector<qint64>{};
+    {
+        // The same boxes behind an "mdat" in the 64-bit size form: every offset moves by its 24
+        // bytes.
+        const QByteArray mdat = large_box_header("mdat", 24) + QByteArray(8, 'x');
+        QByteArray f = box("ftyp", "isom0000") + mdat + free_gps_box() + box("free", QByteArray("JUNK") + QByteArray(8, '\0'))
+                       + free_gps_box();
+        const QByteArray table = be32(0) + offset_table_payload({40, 60, 80}, {20, 20, 20});
+        f += large_box_header("moov", 16 + 8 + table.size()) + box("gps ", table);
+        QTest::newRow("64-bit sizes of mdat and moov") << f << false << 2 << QVector<qint64>{40, 80};
+    }
+    QTest::newRow("a 64-bit size below its 16-byte header ends the walk")
+        << (large_box_header("mdat", 15) + gps_boxes_file()) << false << 0 << QVector<qint64>{};
+    QTest::newRow("stray bytes after the last box") << gps_boxes_file() + "abcde" << false << 2
+                                                    << QVector<qint64>{16, 56};
+    {
+        // "moov" claims 1000 bytes more than the file holds.
+        QByteArray f = gps_boxes_file();
+        const int moov = f.indexOf("moov") - 4;
+        f.replace(moov, 4, be32(uint32_t(f.size() - moov + 1000)));
+        QTest::newRow("moov running past the end of the file") << f << false << 2 << QVector<qint64>{16, 56};
+        QTest::newRow("moov cut inside its last child header")
+            << f + be32(8) + "gp" << false << 2 << QVector<qint64>{16, 56};
+    }
 }
 
 void TestMp4GpsTables::gpsBoxesListedByMoov()
@@ -201,6 +224,11 @@ void TestMp4GpsTables::iditBox_data()
         << quint64(0);
     QTest::newRow("another box after moov") << (head + box("udta", "2024")) << quint64(0);
     QTest::newRow("cut short after moov") << (head + QByteArray("\0\0", 2)) << quint64(0);
+    {
+        const QByteArray large = box("ftyp", "isom") + box("skip", "x") + large_box_header("mdat", 22) + "abcdef"
+                                 + box("moov", QByteArray(30, '\0'));
+        QTest::newRow("mdat in the 64-bit form") << (large + box("IDIT", "2024")) << quint64(large.size() + 8);
+    }
 }
 
 void TestMp4GpsTables::iditBox()

@@ -205,7 +205,8 @@ void TestNovatek::folderLoadsThroughTheChain()
     probe_index = 1;
     QCOMPARE(get_novatek_type(nullptr), 1);
     ScriptedProgress progress;
-    QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 2), 0);
+    // The Novatek classifier's row, after the Garmin DC20 and IDIT rows.
+    QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 2), 2);
     QCOMPARE(blocks[0].nPoints, 2);
     QCOMPARE(blocks[1].nPoints, 1);
     QCOMPARE(blocks[0].time[0], utc(2023, 5, 13, 8, 30, 1));
@@ -227,7 +228,7 @@ void TestNovatek::rmcCamerasGoToTheTagReader()
     probe_index = 0;
     QCOMPARE(get_novatek_type(nullptr), 30);
     ScriptedProgress progress;
-    QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 1), 0);
+    QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 1), 2);
     QCOMPARE(blocks[0].nPoints, 1);
     QCOMPARE(blocks[0].time[0], utc(2002, 12, 9, 8, 35, 59));
     QVERIFY(qAbs(blocks[0].lat[0] - 47.2852395) < 1e-7);

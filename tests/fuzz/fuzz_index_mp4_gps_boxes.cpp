@@ -22,7 +22,12 @@ std::vector<QByteArray> fuzz_seeds()
                    + free_gps_box() + box("mdat", QByteArray(40, 'x'));
     const QByteArray table = be32(0) + offset_table_payload({16, 36, 56}, {20, 20, 20});
     f += box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", table));
-    return {fuzz_u8(0) + f, fuzz_u8(1) + f, fuzz_u8(0) + box("moov", box("gps ", be32(0)))};
+    // The same boxes behind an "mdat" in the 64-bit size form, and with stray bytes at the end.
+    QByteArray large = box("ftyp", "isom0000") + large_box_header("mdat", 24) + QByteArray(8, 'x') + free_gps_box();
+    const QByteArray largeTable = be32(0) + offset_table_payload({40}, {20});
+    large += large_box_header("moov", 24 + uint64_t(largeTable.size())) + box("gps ", largeTable);
+    return {fuzz_u8(0) + f, fuzz_u8(1) + f, fuzz_u8(0) + box("moov", box("gps ", be32(0))), fuzz_u8(0) + large,
+            fuzz_u8(0) + f + "stray"};
 }
 
 FUZZ_TARGET_ENTRY

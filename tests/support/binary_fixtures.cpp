@@ -45,6 +45,11 @@ QByteArray box(const QByteArray &type, const QByteArray &payload)
     return be32(uint32_t(8 + payload.size())) + type.left(4).leftJustified(4, ' ') + payload;
 }
 
+QByteArray large_box_header(const QByteArray &type, uint64_t totalSize)
+{
+    return be32(1) + type.left(4).leftJustified(4, ' ') + be64(totalSize);
+}
+
 QByteArray full_box(const QByteArray &type, const QByteArray &payload, uint8_t version,
                     uint32_t flags)
 {

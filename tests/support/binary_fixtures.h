@@ -22,6 +22,9 @@ QByteArray bef32(float v);
 
 // A box: big-endian size (header included), the four-character type, the payload.
 QByteArray box(const QByteArray &type, const QByteArray &payload = QByteArray());
+// The header of a box in the 64-bit form (size word 1, type, big-endian 64-bit size of the
+// whole box, header included) for a box of totalSize bytes; its payload follows it.
+QByteArray large_box_header(const QByteArray &type, uint64_t totalSize);
 // A box whose payload begins with a version byte and three flag bytes.
 QByteArray full_box(const QByteArray &type, const QByteArray &payload, uint8_t version = 0,
                     uint32_t flags = 0);

@@ -1,0 +1,42 @@
+#pragma once
+// The GPS records that many cameras keep in "free" boxes tagged "GPS " (the text "freeGPS" in
+// the file) with layouts of their own. The camera type says how the records are found (one of
+// four tables or the "freeGPS" texts themselves), how a record is laid out, its speed unit and
+// where its time comes from.
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+class QIODevice;
+class ReaderProgress;
+
+// Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache; distances
+// carried from video to video). cameraType is one of the freeGPS camera types (1 .. 13, 19,
+// 20, 22 .. 26, 39, 41, 43); any other reads nothing. The cache files are written for every
+// block after the loop; types 1, 6, 11 and 26 first decide their speed unit from the data;
+// types 19 and 20 are end-stamped and dated from the file date.
+void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n);
+
+// The record offsets (E) of a video for the camera type, in table or file order, at most
+// capacity; 0 for a type the reader does not know.
+int freegps_entries(const QString &path, int cameraType, uint64_t *entries, int capacity);
+
+// What a record's time is formed from besides its own fields.
+struct FreeGpsDates {
+    int64_t fileBase = 0; // the file-date base (types 19 and 20: + the entry's index)
+    int referenceDay = 1; // replaces a day outside 1 .. 31 of the two-digit-year layout
+};
+
+struct FreeGpsFix {
+    bool stored = false; // false: the record gives no point (cut short, no dated sample)
+    int32_t time = 0;    // seconds since 1970 UTC; 0 for a date that does not parse
+    double lat = 0.0;
+    double lon = 0.0;
+    float speed = 0.0f; // km/h, or the camera's unit for the types whose unit is decided later
+};
+
+// The fix of entry k (offset entry) of a video of the camera type.
+FreeGpsFix read_freegps_fix(QIODevice &file, uint64_t entry, int k, int cameraType,
+                            const FreeGpsDates &dates);

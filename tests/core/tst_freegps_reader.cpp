@@ -1,0 +1,229 @@
+// The freeGPS reader: one small video per camera type, read with its type and through the whole
+// probe chain; the file-dated types under a fixed time zone; the day repair by the video's own
+// end; the speed unit decided from the data; records that give no point; the point limit.
+
+#include "binary_fixtures.h"
+#include "box_reader_fixtures.h"
+#include "cache_folder.h"
+#include "configuration.h"
+#include "freegps_reader.h"
+#include "loaded_videos.h"
+#include "probe_chain.h"
+#include "scripted_progress.h"
+#include "shared_tables.h"
+#include "temp_tree.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The file time of every video here, and the zone the tests run in (two hours east of UTC, no
+// daylight saving): a file-dated point reads 14:00:00 as UTC.
+const QDateTime kFileTime(QDate(2023, 7, 15), QTime(12, 0, 0), Qt::UTC);
+const QByteArray kZone = "XST-2";
+
+int32_t utc(int y, int mo, int d, int h, int mi, int s)
+{
+    return int32_t(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
+}
+
+} // namespace
+
+class TestFreeGpsReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void everyType_data();
+    void everyType();
+    void dayRepairUsesTheEndOfTheVideoRead();
+    void unitDecidedFromTheData();
+    void recordsWithoutAPoint();
+    void pointLimit();
+
+private:
+    // Writes the videos into a folder of their own and sets them up as the load's blocks.
+    bool load(const QList<QByteArray> &videos)
+    {
+        const QString folder = QStringLiteral("v%1/").arg(++folders_);
+        QStringList names;
+        for (int i = 0; i < videos.size(); ++i) {
+            const QString name = QStringLiteral("FILE%1.MP4").arg(i + 1, 4, 10, QLatin1Char('0'));
+            if (!tree_->write(folder + name, videos[i]) || !set_file_time(tree_->path(folder + name), kFileTime))
+                return false;
+            names.append(name);
+        }
+        return load_video_names(tree_->dir(folder), names);
+    }
+
+    std::unique_ptr<TempTree> tree_;
+    std::unique_ptr<TimeZoneOverride> zone_;
+    int folders_ = 0;
+};
+
+void TestFreeGpsReader::init()
+{
+    zone_ = std::make_unique<TimeZoneOverride>(kZone);
+    tree_ = std::make_unique<TempTree>();
+    QVERIFY(tree_->make({"cache/"}));
+    cacheFolder = tree_->path("cache");
+    config.useCache = false;
+}
+
+void TestFreeGpsReader::cleanup()
+{
+    zone_.reset();
+}
+
+void TestFreeGpsReader::everyType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("time");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<float>("speed");
+    QTest::addColumn<bool>("endStamped");
+
+    const int t = box_fixture_time(0);
+    const int fileDated = utc(2023, 7, 15, 14, 0, 0);
+    const double lat = kBoxFixtureLat;
+    // type, time, latitude, speed of the first point; the end-stamped flag
+    QTest::newRow("1 NOVATEK, unit from the data") << 1 << t << lat << 10.0f << false;
+    QTest::newRow("2 NOVATEK_ND") << 2 << utc(2010, 7, 15, 8, 30, 12) << lat << 18.52f << false;
+    QTest::newRow("3 PX90") << 3 << t << lat << 29.805f << false;
+    QTest::newRow("4 PX90_ND") << 4 << t << lat << 29.805f << false;
+    QTest::newRow("5 A119FW20") << 5 << t << lat << 18.52f << false;
+    QTest::newRow("6 VANTRUE_N2, unit from the data") << 6 << t << lat << 10.0f << false;
+    QTest::newRow("7 NEXTBASE512G") << 7 << t << lat << 18.0f << false;
+    QTest::newRow("8 DRIVEPRO2XX") << 8 << t << lat << 18.52f << false;
+    QTest::newRow("9 DRIVEPRO55X") << 9 << t << lat << 18.52f << false;
+    QTest::newRow("10 DRIVEPRO_UNK") << 10 << t << lat << 18.52f << false;
+    QTest::newRow("11 PDG55H") << 11 << t << lat << 10.0f << false;
+    QTest::newRow("12 WASPCAM") << 12 << t << lat << 10.0f << false;
+    QTest::newRow("13 REXING_V1P") << 13 << t << lat << 10.395f << false;
+    QTest::newRow("19 INNOVV_K5") << 19 << fileDated << lat << 18.52f << true;
+    QTest::newRow("20 INNOVV_K5V2") << 20 << fileDated << lat << 18.52f << true;
+    QTest::newRow("22 CROSSTOUR_CR750") << 22 << t << lat << 10.0f << false;
+    QTest::newRow("23 JUNSUN_S100G") << 23 << t << lat << 18.52f << false;
+    QTest::newRow("24 PAPAGO_GS780") << 24 << t << lat << 18.52f << false;
+    QTest::newRow("25 APEMANC550v2") << 25 << t << lat << 16.0934f << false;
+    QTest::newRow("26 WHEELWITNESS") << 26 << t << lat << 10.0f << false;
+    QTest::newRow("39 REDTIGER_F7N") << 39 << t << lat << 18.52f << false;
+    QTest::newRow("41 VIOFO_A229") << 41 << t << lat << 18.52f << false;
+    QTest::newRow("43 TRANSCEND_DP250") << 43 << t << lat << 18.52f << false;
+}
+
+void TestFreeGpsReader::everyType()
+{
+    QFETCH(int, type);
+    QFETCH(int, time);
+    QFETCH(double, lat);
+    QFETCH(float, speed);
+    QFETCH(bool, endStamped);
+
+    // Read with its type, then the same video through the whole probe chain.
+    for (const bool chain : {false, true}) {
+        QVERIFY(load({freegps_video(type)}));
+        ScriptedProgress progress;
+        if (chain) {
+            probe_index = 0;
+            QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, progress, 1) >= 0);
+        } else {
+            load_gps_data_freeGPS(progress, type, 1);
+        }
+        const MovieBlock &b = blocks[0];
+        QCOMPARE(b.nPoints, 3);
+        QCOMPARE(b.time[0], time);
+        // File-dated points count on; the others carry their own seconds.
+        QCOMPARE(b.time[2], time + 2);
+        QVERIFY2(qAbs(b.lat[0] - lat) < 1e-5, qPrintable(QString::number(b.lat[0], 'f', 7)));
+        QVERIFY2(qAbs(b.lon[0] - kBoxFixtureLon) < 1e-5, qPrintable(QString::number(b.lon[0], 'f', 7)));
+        QVERIFY2(qAbs(b.speed[0] - speed) < 1e-3f, qPrintable(QString::number(double(b.speed[0]))));
+        QCOMPARE(b.endStamped, endStamped);
+        QVERIFY(b.lat[1] > b.lat[0]);
+        QCOMPARE(b.dist[0], 0.0);
+        QVERIFY(b.dist[1] > 0.0);
+        QVERIFY(qAbs(b.totalDist - (b.dist[1] + b.dist[2])) < 1e-12);
+        QVERIFY(!b.hasGforce && !b.hasAlt && !b.hasSats && !b.hasHdop);
+    }
+}
+
+void TestFreeGpsReader::dayRepairUsesTheEndOfTheVideoRead()
+{
+    // Fix day 0 in two videos last modified at 23:30 local time on 31 July; the second video is
+    // known to last an hour, so it ended on 1 August.
+    QByteArray v = freegps_video(5, 1);
+    const int dayAt = v.indexOf("freeGPS") + 12 + 20;
+    QCOMPARE(v.mid(dayAt, 4), le32(15));
+    v.replace(dayAt, 4, le32(0));
+    QVERIFY(load({v, v}));
+    const QDateTime modified(QDate(2023, 7, 31), QTime(21, 30, 0), Qt::UTC);
+    QVERIFY(set_file_time(blocks[0].movieFile.absoluteFilePath(), modified));
+    QVERIFY(set_file_time(blocks[1].movieFile.absoluteFilePath(), modified));
+    blocks[0].duration = -1.0f;
+    blocks[1].duration = 3600.0f;
+    ScriptedProgress progress;
+    load_gps_data_freeGPS(progress, 5, 2);
+    QCOMPARE(blocks[0].time[0], utc(2023, 7, 31, 8, 30, 12));
+    QCOMPARE(blocks[1].time[0], utc(2023, 7, 1, 8, 30, 12));
+}
+
+void TestFreeGpsReader::unitDecidedFromTheData()
+{
+    // 0.0075 minutes of latitude a second is about 50 km/h; the boxes say 27 (knots).
+    QVERIFY(load({freegps_video(1, 5, 0.0075f, 27.0f), freegps_video(11, 5, 0.0075f, 27.0f)}));
+    ScriptedProgress progress;
+    load_gps_data_freeGPS(progress, 1, 1);
+    QVERIFY2(qAbs(blocks[0].speed[0] - 27.0f * 1.852f) < 1e-3f, qPrintable(QString::number(double(blocks[0].speed[0]))));
+    // A camera whose speed is read as it is: the same ratio makes it knots too.
+    blocks[0].nPoints = 0;
+    blocks[0].movieFile = blocks[1].movieFile;
+    load_gps_data_freeGPS(progress, 11, 1);
+    QVERIFY(qAbs(blocks[0].speed[0] - 27.0f * 1.852f) < 1e-3f);
+    // Points at walking pace decide nothing: the speeds stay as read.
+    QVERIFY(load({freegps_video(11, 5, 0.00001f, 27.0f)}));
+    load_gps_data_freeGPS(progress, 11, 1);
+    QCOMPARE(blocks[0].speed[0], 27.0f);
+}
+
+void TestFreeGpsReader::recordsWithoutAPoint()
+{
+    // A sample group without a dated sample and a table entry beyond the end of the file give
+    // no point; the other records keep their order.
+    QByteArray v = freegps_video(7, 3);
+    const int second = v.indexOf("freeGPS", v.indexOf("freeGPS") + 1);
+    for (int s = 0; s < 10; ++s)
+        v.replace(second + 46 + 32 * s + 4, 2, be16(0));
+    QVERIFY(load({v}));
+    ScriptedProgress progress;
+    load_gps_data_freeGPS(progress, 7, 1);
+    QCOMPARE(blocks[0].nPoints, 2);
+    QCOMPARE(blocks[0].time[1], box_fixture_time(2));
+    QVERIFY(std::isfinite(blocks[0].lat[1]));
+
+    // Every cut of a video: never more points than whole records, never a crash.
+    const QByteArray whole = freegps_video(3, 3);
+    for (int cut = 0; cut < whole.size(); cut += 7) {
+        QVERIFY(load({whole.left(cut)}));
+        load_gps_data_freeGPS(progress, 3, 1);
+        QVERIFY(blocks[0].nPoints >= 0 && blocks[0].nPoints <= 3);
+    }
+    // A type the reader does not know reads nothing.
+    QVERIFY(load({whole}));
+    load_gps_data_freeGPS(progress, 14, 1);
+    QCOMPARE(blocks[0].nPoints, 0);
+}
+
+void TestFreeGpsReader::pointLimit()
+{
+    QVERIFY(load({freegps_video(5, kMaxPoints + 50)}));
+    ScriptedProgress progress;
+    load_gps_data_freeGPS(progress, 5, 1);
+    QCOMPARE(blocks[0].nPoints, kMaxPoints);
+}
+
+QTEST_GUILESS_MAIN(TestFreeGpsReader)
+#include "tst_freegps_reader.moc"

@@ -1,0 +1,147 @@
+// Folders of one camera each load end to end through the main window's command line: real
+// clips made with ffmpeg that carry the camera's GPS records after their own boxes, found by
+// the probe chain, read by the camera's reader, cached, post-processed and played.
+
+#include "box_reader_fixtures.h"
+#include "cache_folder.h"
+#include "configuration.h"
+#include "fake_credential_backend.h"
+#include "gps_cache.h"
+#include "mainwindow.h"
+#include "settings_sandbox.h"
+#include "shared_tables.h"
+#include "test_clips.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kClipSeconds = 4;
+constexpr int kRecords = 4;
+
+} // namespace
+
+class BoxReadersLoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SettingsSandbox> sandbox;
+    QTemporaryDir root, cache;
+    QByteArray clip;      // ftyp, free, mdat, moov
+    QByteArray skipClip;  // the same with "skip" for "free", as the IDIT cameras write it
+    std::unique_ptr<MainWindow> window;
+    QTimer boxCloser;
+    QStringList boxTexts;
+
+    bool playing_first() const
+    {
+        return currentBlock == 0 && window->front_player()->state() == QMediaPlayer::PlayingState;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        sandbox = std::make_unique<SettingsSandbox>();
+        install_fake_credential_backend();
+        config = Configuration();
+        QVERIFY(root.isValid() && cache.isValid());
+        const QString made = root.filePath("clip.mp4");
+        QVERIFY(make_test_clip(made, kClipSeconds, "testsrc", false));
+        QFile f(made);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        clip = f.readAll();
+        QCOMPARE(clip.mid(36, 4), QByteArray("free"));
+        skipClip = QByteArray(clip).replace(36, 4, "skip");
+
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        cacheFolder = cache.path();
+        connect(&boxCloser, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w))
+                    if (box->isVisible()) {
+                        boxTexts << box->text();
+                        box->done(QMessageBox::Ok);
+                    }
+        });
+        boxCloser.start(50);
+    }
+
+    void cleanupTestCase()
+    {
+        if (window) {
+            window->pause_playback();
+            window->file_close_slot();
+            window.reset();
+        }
+    }
+
+    void cameraFolderLoads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("skipHead");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<float>("speed");
+        QTest::addColumn<bool>("gforce");
+
+        // family: 0 freeGPS (A119FW20), 1 AKASO box, 2 ICAT6350 tail text, 3 Garmin DC20, 4 LAMAX
+        QTest::newRow("freeGPS A119FW20") << "FILE0001.MP4" << false << 0 << float(27.0 * 1.852) << false;
+        QTest::newRow("AKASO") << "FILE0001.MOV" << false << 1 << 10.0f << false;
+        QTest::newRow("ICAT6350") << "FILE0001.MP4" << false << 2 << 10.0f << false;
+        QTest::newRow("Garmin DC20") << "VDO_0001.MP4" << false << 3 << 30.0f << false;
+        QTest::newRow("LAMAX") << "FILE0001.MP4" << true << 4 << 10.0f << true;
+    }
+
+    void cameraFolderLoads()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, skipHead);
+        QFETCH(int, family);
+        QFETCH(float, speed);
+        QFETCH(bool, gforce);
+        boxTexts.clear();
+        const QString folder = root.filePath(QStringLiteral("camera%1").arg(family));
+        QVERIFY(QDir().mkpath(folder));
+        QByteArray video;
+        {
+            const FixtureHead head(skipHead ? skipClip : clip);
+            switch (family) {
+            case 0: video = freegps_video(5, kRecords, 0.0075f, 27.0f); break;
+            case 1: video = box_camera_video("akaso", kRecords); break;
+            case 2: video = icat6350_video(kRecords); break;
+            case 3: video = garmin_dc20_video(kRecords); break;
+            default: video = lamax_video(kRecords); break;
+            }
+        }
+        QFile f(folder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(video), qint64(video.size()));
+        f.close();
+
+        window->process_command_line({"korvane", "--input=" + folder});
+        QCOMPARE(nBlocks, 1);
+        const MovieBlock &b = blocks[0];
+        QCOMPARE(b.nPoints, kRecords);
+        QCOMPARE(b.time[0], box_fixture_time(0));
+        QCOMPARE(b.time[kRecords - 1], box_fixture_time(kRecords - 1));
+        QVERIFY2(qAbs(b.lat[0] - kBoxFixtureLat) < 1e-5, qPrintable(QString::number(b.lat[0], 'f', 7)));
+        QVERIFY2(qAbs(b.lon[0] - kBoxFixtureLon) < 1e-5, qPrintable(QString::number(b.lon[0], 'f', 7)));
+        QVERIFY2(qAbs(b.speed[0] - speed) < 1e-3f, qPrintable(QString::number(double(b.speed[0]))));
+        QCOMPARE(b.hasGforce, gforce);
+        QVERIFY(qAbs(b.duration - kClipSeconds) < 0.5f);
+        QVERIFY(QFile::exists(cache_file_name(kGpsCacheKind, b.movieFile)));
+        QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
+        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" | ")));
+    }
+};
+
+QTEST_MAIN(BoxReadersLoadTest)
+#include "tst_box_readers_load.moc"
