@@ -40,6 +40,7 @@ private slots:
     void route_markers_and_position_reach_the_page();
     void disabled_and_short_videos_draw_nothing();
     void route_colours_follow_the_enabled_videos();
+    void geotag_pins_show_without_network();
     void click_in_the_page_reaches_click_to_go();
     void follow_off_moves_the_marker_without_panning();
     void provider_without_key_shows_a_notice();
@@ -224,6 +225,20 @@ void MapPageTest::route_colours_follow_the_enabled_videos()
         scripts << s.at(0).toString();
     const QStringList route = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
     QCOMPARE(scripts.mid(0, route.size()), route);
+}
+
+void MapPageTest::geotag_pins_show_without_network()
+{
+    // The numbered pins come with the program, like the start marker: offline they load.
+    evaluate(QStringLiteral("deletePois(); true"));
+    window->add_poi_marker(QStringLiteral("7"), QStringLiteral("tip"), true, 48.86, 2.30);
+    window->add_poi_marker(QStringLiteral("100"), QStringLiteral("gone"), false, 48.87, 2.31);
+    const QString loaded = QStringLiteral(
+        "pois.length === 2 && pois.every(function (p) { return p._icon && p._icon.complete "
+        "&& p._icon.naturalWidth > 0; })");
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(loaded).toBool(), 5000);
+    QVERIFY(evaluate(QStringLiteral("pois[0]._icon.src")).toString().startsWith(QStringLiteral("qrc:")));
+    evaluate(QStringLiteral("deletePois(); true"));
 }
 
 void MapPageTest::click_in_the_page_reaches_click_to_go()
