@@ -58,6 +58,15 @@ private:
     QWebEngineView *view = nullptr;
 };
 
+namespace {
+
+// Segments drawn on the page: every polyline holds paths of one colour.
+const char *const kSegmentCount =
+    "routes.reduce(function (n, r) { return n + r.getLatLngs().reduce("
+    "function (m, path) { return m + path.length - 1; }, 0); }, 0)";
+
+} // namespace
+
 QVariant MapPageTest::evaluate(const QString &script)
 {
     QVariant result;
@@ -159,9 +168,11 @@ void MapPageTest::route_markers_and_position_reach_the_page()
     window->show_route();
     window->js_show_markers();
     window->update_map_position(48.86, 2.30, 50.0, 90.0);
-    // 19 + 9 segments; the one-point video has none.
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.length")).toInt(), 28, 5000);
-    QCOMPARE(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 28);
+    // 19 + 9 segments; the one-point video has none. One colour: one polyline of two paths.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QLatin1String(kSegmentCount)).toInt(), 28, 5000);
+    QCOMPARE(evaluate(QStringLiteral("routes.length")).toInt(), 1);
+    QCOMPARE(evaluate(QStringLiteral("routes[0].getLatLngs().length")).toInt(), 2);
+    QCOMPARE(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 1);
     QCOMPARE(evaluate(QStringLiteral("markers.length")).toInt(), 3);
     QCOMPARE(evaluate(QStringLiteral("markers.filter(function (m) { return map.hasLayer(m); }).length")).toInt(), 3);
     // The start-marker icon is the program's own: it shows without network.
@@ -169,13 +180,13 @@ void MapPageTest::route_markers_and_position_reach_the_page()
     QVERIFY(evaluate(QStringLiteral("map.hasLayer(myMarker)")).toBool());
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lat")).toDouble(), 48.86);
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lng")).toDouble(), 2.30);
-    // The first segment: speed colour and the points of the track.
-    QCOMPARE(evaluate(QStringLiteral("routes[0].getLatLngs()[1].lat")).toDouble(), 48.851);
+    // The first path: speed colour and the points of the track.
+    QCOMPARE(evaluate(QStringLiteral("routes[0].getLatLngs()[0][1].lat")).toDouble(), 48.851);
     QVERIFY(evaluate(QStringLiteral("routes[0].options.color")).toString().startsWith(QLatin1Char('#')));
     // Route off: the lines leave the map, the array stays.
     window->js_clear_polylines();
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 0, 5000);
-    QCOMPARE(evaluate(QStringLiteral("routes.length")).toInt(), 28);
+    QCOMPARE(evaluate(QLatin1String(kSegmentCount)).toInt(), 28);
     window->js_show_polylines();
 
     // A geotag whose title would end the script's string stays one marker.
@@ -191,11 +202,11 @@ void MapPageTest::disabled_and_short_videos_draw_nothing()
     blocks[1].enabled = false;
     window->draw_route_polylines();
     window->add_start_markers();
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.length")).toInt(), 19, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QLatin1String(kSegmentCount)).toInt(), 19, 5000);
     QCOMPARE(evaluate(QStringLiteral("markers.length")).toInt(), 2);
     blocks[1].enabled = true;
     window->show_route();
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.length")).toInt(), 28, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QLatin1String(kSegmentCount)).toInt(), 28, 5000);
 }
 
 void MapPageTest::route_colours_follow_the_enabled_videos()
