@@ -26,7 +26,7 @@ QByteArray date_text(int year, int month, int day, int hour, int minute, int sec
 // DDD.MMmmmm, read as DDDMMmmmm digits times 1e-6 in single precision, as decimal degrees.
 float degrees_minutes(const QByteArray &digits, char hemisphere, char negative)
 {
-    const float v = float(digits.toDouble()) * 1e-6f;
+    const float v = float_or_zero(digits) * 1e-6f;
     const float whole = std::trunc(v);
     float degrees = float(whole + (v - whole) * 100.0 / 60.0);
     if ((hemisphere | 0x20) == negative)
@@ -150,6 +150,6 @@ bool parse_gps_record_257(QIODevice &file, int64_t offset, GpsRecordFix *fix)
     fix->dateText = QByteArray(r + 22, 14);
     fix->lat = degrees_minutes(QByteArray(r + 53, 8), r[52], 's');
     fix->lon = degrees_minutes(QByteArray(r + 62, 9), r[61], 'w');
-    fix->speed = float(QByteArray(r + 71, 8).toDouble());
+    fix->speed = float_or_zero(QByteArray(r + 71, 8));
     return true;
 }

@@ -2,10 +2,11 @@
 
 #include "camera_reader_frame.h"
 #include "file_reads.h"
+#include "finite_number.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
+#include "nmea_sentences.h"
 #include "shared_tables.h"
-#include "speed_unit.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -65,7 +66,7 @@ NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, 
                                field(le_u32_at(r, 4)), field(le_u32_at(r, 8)));
     fix.lat = ddmm_degrees(le_f32_at(r, 28)) * hemisphere_sign(r[25], 's');
     fix.lon = ddmm_degrees(le_f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
-    fix.speed = float(double(le_f32_at(r, 36)) * kKmhPerKnot);
+    fix.speed = knots_to_kmh(le_f32_at(r, 36));
     return fix;
 }
 
@@ -88,7 +89,9 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
             return BlockRead::Stop;
         }
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Records are 44 bytes spread over the whole video: a buffered file would read 16 KiB
+        // at each of them.
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
         // The day a camera without a date fix leaves 0: the file's own, as the clock showed it.
         const int fileDay = QFileInfo(path).lastModified().date().day();

@@ -1,12 +1,12 @@
 #include "geotag_file.h"
 
+#include "finite_number.h"
 #include "static_tables.h"
 
 #include <QIODevice>
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -100,21 +100,6 @@ bool is_digits(const QByteArray &field, bool signAllowed)
     return true;
 }
 
-// A number of the file; one that overflows to infinity counts as 0 like any field that does
-// not convert.
-double finite_number(const QByteArray &field)
-{
-    bool ok = false;
-    const double v = field.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
-float finite_float(const QByteArray &field)
-{
-    const double v = finite_number(field);
-    return std::fabs(v) <= double(std::numeric_limits<float>::max()) ? float(v) : 0.0f;
-}
-
 struct GeotagLine {
     int id = 0;
     QString title;
@@ -152,11 +137,11 @@ bool split_geotag_line(QByteArray line, GeotagLine *out)
     out->id = f[0].toInt();
     out->title = QString::fromUtf8(f[1]);
     out->videoName = QString::fromUtf8(f[4]);
-    out->seconds = finite_number(f[5]);
-    out->speed = finite_float(f[6]);
-    out->lat = finite_number(f[7]);
-    out->lon = finite_number(f[8]);
-    out->duration = finite_float(f[9]);
+    out->seconds = number_or_zero(f[5]);
+    out->speed = float_or_zero(f[6]);
+    out->lat = number_or_zero(f[7]);
+    out->lon = number_or_zero(f[8]);
+    out->duration = float_or_zero(f[9]);
     out->ms = f[10].toLongLong();
     return true;
 }
