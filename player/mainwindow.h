@@ -43,6 +43,10 @@ public:
     bool settings_file_exists(bool useDefault);
     void set_export_image_button(int imageType);
     void restore_pip_geometry();
+    // Puts the picture-in-picture at its default share of the main picture when no stored
+    // rectangle was restored (the first run): at construction the main picture has no real
+    // size yet, and a quarter of it would be a thumbnail, saved as such at close.
+    void place_default_pip();
     void save_pip_geometry();
     void read_window_visibility(bool *graph, bool *map, bool *dashboard, bool *controlCenter);
     void update_sync_icons(bool locked);
@@ -277,6 +281,7 @@ private:
     QRect dragPipStart;
     bool draggingMain = false;
     bool draggingPip = false;
+    bool pipAtDefault = false; // no stored picture-in-picture rectangle: placed at the first load
     bool settingsFileExists = false;
     QFileInfo currentVideoFile;
     QDateTime videoEndTime;

@@ -256,6 +256,7 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     ui->openMovieFilesToolbarAction->setToolTip(QString());
     enable_actions(false);
     fit_video_aspect();
+    place_default_pip();
     const MovieBlock &first = blocks[0];
     if (dataWin)
         dataWin->set_fields_visible(first.hasAlt, first.hasHdop, first.hasSats);
@@ -280,8 +281,10 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     // fitted to a window without its real size: fit it again once the window is up.
     if (!isVisible())
         QTimer::singleShot(0, this, [this] {
-            if (!closingDown && nBlocks > 0)
+            if (!closingDown && nBlocks > 0) {
                 fit_video_aspect();
+                place_default_pip();
+            }
         });
 
     // A video ffmpeg could not describe is named rather than passed over in silence.

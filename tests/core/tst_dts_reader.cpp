@@ -1,6 +1,7 @@
 // DTS trip files: the first trip's segments as fixes with their attributes, the file names
 // tried, presence flags, the video-by-video run and damaged or hostile files.
 
+#include "cpu_clock.h"
 #include "dts_reader.h"
 #include "loaded_videos.h"
 #include "scripted_progress.h"
@@ -10,7 +11,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -387,10 +387,9 @@ void TestDtsReader::hostileShapesAreRefusedQuickly()
     QBuffer buffer(&document);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     SideTrack track{LastStoredFix{}};
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
     QCOMPARE(int(read_dts(buffer, track)), int(DtsContent::Damaged));
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(2000), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(track.size(), 0);
 }
 

@@ -1,5 +1,6 @@
 // NMEA side files: fixes, altitudes, G-forces, the video-by-video run and its results.
 
+#include "cpu_clock.h"
 #include "hostile_nmea.h"
 #include "loaded_videos.h"
 #include "nmea_reader.h"
@@ -544,12 +545,11 @@ void TestNmeaReader::hostileLogReadsQuickly()
 {
     const QByteArray log = hostile_nmea_log(1024 * 1024);
     TempTree tree;
-    QElapsedTimer clock;
-    clock.start();
+    CpuClock clock;
     QCOMPARE(read_one(tree, log), 0);
     const qint64 ms = clock.elapsed();
     QCOMPARE(blocks[0].nPoints, 0);
-    QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms for 1 MB").arg(ms)));
+    QVERIFY2(ms < time_limit_ms(1000), qPrintable(QStringLiteral("%1 ms for 1 MB").arg(ms)));
 }
 
 QTEST_GUILESS_MAIN(TestNmeaReader)

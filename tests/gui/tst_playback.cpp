@@ -11,6 +11,8 @@
 #include "mainwindow.h"
 #include "playback_clock.h"
 #include "playlists.h"
+#include "preferences_dialog.h"
+#include "ui_preferences_dialog.h"
 #include "process_runner.h"
 #include "program_paths.h"
 #include "settings_sandbox.h"
@@ -300,6 +302,24 @@ private slots:
         QCOMPARE(form<QLabel>("dateLabel")->text(), date_label_text(shown));
         QCOMPARE(currentSample.speed, 32.0);
         QVERIFY(qAbs(currentSample.distanceSoFar - 0.10) < 1e-9);
+
+        // A unit chosen in Preferences while paused shows at once, not at the next tick.
+        {
+            preferencesDialog prefs;
+            prefs.ui->outMilesRadioButton->click();
+            const QString miles = form<QLabel>("speedLabel")->text();
+            QVERIFY2(miles.endsWith(QStringLiteral(" mph")), qPrintable(miles));
+            refresh_main_window();
+            QCOMPARE(form<QLabel>("speedLabel")->text(), miles); // as the next tick shows it
+            prefs.ui->outKmRadioButton->click();
+            const QString km = form<QLabel>("speedLabel")->text();
+            QVERIFY2(km.endsWith(QStringLiteral(" km/h")), qPrintable(km));
+            refresh_main_window();
+            QCOMPARE(form<QLabel>("speedLabel")->text(), km);
+        }
+        // Preferences also set the offset of the current video again.
+        config.timeOffset = 0;
+        refresh_main_window();
 
         // Past the last point the last sample found stays.
         config.timeOffset = 100;
