@@ -19,7 +19,9 @@ AddressSetting address_setting(MapServiceAddress which)
     case MapServiceAddress::Tiles:
         return {kTileAddressKey, kDefaultTileAddress};
     case MapServiceAddress::MarkerIcons:
-        return {"mapMarkerIconAddress", "https://assets.mapquestapi.com"};
+        // The program's own numbered pins (1 to 100, blue and grey), under the paths the
+        // marker snippets ask for: they show offline and ask no server.
+        return {"mapMarkerIconAddress", "qrc:/data"};
     case MapServiceAddress::PlacemarkIcons:
         // The program's own start-marker icon, under the path the pages ask the host for:
         // it shows offline and asks no server.

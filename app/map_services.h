@@ -14,7 +14,7 @@
 
 enum class MapServiceAddress {
     Tiles,          // key "tileAddress": Leaflet tile template with {z}, {x}, {y} (and {s})
-    MarkerIcons,    // key "mapMarkerIconAddress": the numbered-pin icon service
+    MarkerIcons,    // key "mapMarkerIconAddress": host of the numbered-pin icons
     PlacemarkIcons, // key "mapPlacemarkIconAddress": host of the start-marker icon
     MapSearch,      // key "mapSearchAddress": host of the web map search ("Show location in browser")
 };

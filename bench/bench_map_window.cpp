@@ -1,8 +1,9 @@
 // The program's resident memory after start-up with the OpenStreetMap page loaded in the map
 // window (no network: tiles are missing, the page and Leaflet are compiled in), and the time
-// the page takes to hold a route of 100 videos of 60 points.
-//   rss_mb: the program's own process; pss_with_web_mb: with the web engine's helper processes,
-//   shared pages counted once.
+// the page takes to hold a route of 1200 videos of 60 points (70,800 segments).
+//   rss_mb: the program's own process; pss_at_startup_mb: with the web engine's helper
+//   processes, shared pages counted once; route_draw_1200_ms; pss_with_web_mb: as before,
+//   with the route on the page.
 
 #include "configuration.h"
 #include "mainwindow.h"
@@ -126,9 +127,9 @@ int main(int argc, char **argv)
     std::printf("startup_with_map_ms=%.0f\n", startupMs);
     std::printf("rss_mb=%.1f\n", resident_kb() / 1024.0);
     const int self = int(QCoreApplication::applicationPid());
-    std::printf("pss_with_web_mb=%.1f\n", (pss_kb_of(self) + descendants_pss_kb(self)) / 1024.0);
+    std::printf("pss_at_startup_mb=%.1f\n", (pss_kb_of(self) + descendants_pss_kb(self)) / 1024.0);
 
-    constexpr int kVideos = 100, kPoints = 60;
+    constexpr int kVideos = 1200, kPoints = 60;
     nBlocks = kVideos;
     for (int b = 0; b < kVideos; ++b) {
         MovieBlock &m = blocks[b];
@@ -145,12 +146,16 @@ int main(int argc, char **argv)
     route.start();
     mapWin->show_route();
     const int segments = kVideos * (kPoints - 1);
-    if (!wait_until(view->page(), QStringLiteral("routes.length === %1").arg(segments), 60000)) {
+    const QString drawn = QStringLiteral(
+        "routes.reduce(function (n, r) { return n + r.getLatLngs().reduce("
+        "function (m, path) { return m + path.length - 1; }, 0); }, 0) === %1").arg(segments);
+    if (!wait_until(view->page(), drawn, 120000)) {
         std::fprintf(stderr, "the route did not arrive\n");
         return 1;
     }
-    std::printf("route_%d_segments_ms=%.0f\n", segments, double(route.elapsed()));
+    std::printf("route_draw_%d_ms=%.0f\n", kVideos, double(route.elapsed()));
     std::printf("rss_with_route_mb=%.1f\n", resident_kb() / 1024.0);
+    std::printf("pss_with_web_mb=%.1f\n", (pss_kb_of(self) + descendants_pss_kb(self)) / 1024.0);
     std::fflush(stdout);
     window.close();
     return 0;

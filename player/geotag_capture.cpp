@@ -1,6 +1,7 @@
 #include "geotag_capture.h"
 
 #include "geotags.h"
+#include "gps_points.h"
 #include "shared_tables.h"
 
 #include <QJsonArray>
@@ -14,15 +15,24 @@ GeotagMoment geotag_moment(int block, qint64 positionMs, qint64 lengthMs,
     const QDateTime moment = videoEndTime.addMSecs(positionMs - lengthMs);
     m.dateTime = moment.addSecs(clockBias);
     const qint64 second = moment.toSecsSinceEpoch() + timeOffset;
-    const int i = second >= INT32_MIN && second <= INT32_MAX
+    int i = second >= INT32_MIN && second <= INT32_MAX
         ? first_point_at_or_after(block, int32_t(second)) : -1;
-    if (i < 0)
-        return m;
+    if (i >= 0) {
+        m.found = true;
+        m.pointBlock = block;
+        m.pointIndex = i;
+    } else {
+        // The GPS time offset carries the last seconds of every video past its last sample.
+        // The geotag then stands where the video's track ends, not at 0, 0; its track point
+        // stays unknown, so no route distance is measured to it.
+        if (block < 0 || block >= kMaxBlocks)
+            return m;
+        i = point_count(blocks[block]) - 1;
+        if (i < 0)
+            return m;
+    }
     const MovieBlock &b = blocks[block];
-    m.found = true;
     m.hasAlt = b.hasAlt;
-    m.pointBlock = block;
-    m.pointIndex = i;
     m.lat = b.lat[i];
     m.lon = b.lon[i];
     m.alt = b.alt[i];

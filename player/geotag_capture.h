@@ -10,15 +10,17 @@
 struct GeotagMoment {
     QDateTime dateTime;      // the moment plus clockBias: the time the geotag keeps
     bool hasAlt = false;
-    int pointBlock = 0;      // the sample's block and index; 0 and 0 when none was found
-    int pointIndex = 0;
+    int pointBlock = -1;     // the sample's block and index; -1 (unknown) when none lies at
+    int pointIndex = -1;     // the moment
+
     bool found = false;
     double lat = 0.0, lon = 0.0, alt = 0.0, speed = 0.0; // speed in km/h
 };
 
 // The moment positionMs (recording time) into the block's video, whose recording of
 // lengthMs ended at videoEndTime, and the block's first sample at or after that moment
-// plus timeOffset seconds.
+// plus timeOffset seconds. When none lies there (the video's last seconds), the video's last
+// sample with its track point unknown; zeros when the video has no points.
 GeotagMoment geotag_moment(int block, qint64 positionMs, qint64 lengthMs,
                            const QDateTime &videoEndTime, int timeOffset, int clockBias);
 

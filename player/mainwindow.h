@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "playback_clock.h"
+
 class FileDownloader;
 class PlayerFeed;
 class QSlider;
@@ -300,4 +302,6 @@ private:
     FileDownloader *addressDownloader = nullptr;
     bool addressReceived = false;
     bool makingGeotag = false; // a second G during the address wait is refused
+    // Track point of the last sample a tick found (mainwindow_playback.cpp).
+    SamplePoint lastSamplePoint;
 };

@@ -150,6 +150,7 @@ void MainWindow::timerEvent(QTimerEvent *event)
 
     const SampleLookup found = find_gps_sample(currentBlock, key, currentSample);
     currentSample = found.sample;
+    const SamplePoint at = window_sample_point(found, currentBlock, &lastSamplePoint);
     const GpsSample &s = currentSample;
     const QDateTime shown = displayed_date_time(t, config.timeOffset, config.clockBias);
     ui->dateLabel->setText(date_label_text(shown));
@@ -164,11 +165,11 @@ void MainWindow::timerEvent(QTimerEvent *event)
         mapWin->update_map_position(s.lat, s.lon, speed, s.bearing);
     if (graphWin && graphWin->isVisible())
         for (int kind = 0; kind < kGraphKindCount; ++kind)
-            graphWin->update_graph_cursor(kind, found.block, found.point, shown, s.sats, s.alt,
+            graphWin->update_graph_cursor(kind, at.block, at.point, shown, s.sats, s.alt,
                                           distance, s.bearing, speed, float(s.hdop),
                                           float(s.gforceX), float(s.gforceY), float(s.gforceZ));
     if (controlCenterWin && controlCenterWin->isVisible())
-        controlCenterWin->update_geotag_distances(s.hasAlt, found.block, found.point, s.lat,
+        controlCenterWin->update_geotag_distances(s.hasAlt, at.block, at.point, s.lat,
                                                   s.lon, s.alt);
 
     const qint64 first = player1->position();
@@ -219,4 +220,5 @@ void MainWindow::apply_rate_row(int row)
 void MainWindow::reset_current_sample()
 {
     currentSample = GpsSample();
+    lastSamplePoint = SamplePoint();
 }

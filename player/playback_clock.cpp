@@ -115,6 +115,17 @@ SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous)
     return result;
 }
 
+SamplePoint window_sample_point(const SampleLookup &lookup, int block, SamplePoint *last)
+{
+    if (lookup.found) {
+        *last = {lookup.block, lookup.point};
+        return *last;
+    }
+    if (block < 0 || block >= kMaxBlocks || point_count(blocks[block]) < 1)
+        return SamplePoint();
+    return *last;
+}
+
 QString date_label_text(const QDateTime &displayedTime)
 {
     // The day's name leads the label. Most locales' long format already starts with it;

@@ -67,6 +67,18 @@ struct SampleLookup {
     int point = kNoSample;
     GpsSample sample;
 };
+// The track point of the sample a tick shows.
+struct SamplePoint {
+    int block = kNoSample;
+    int point = kNoSample;
+};
+// Block and point handed to the graph cursor and the control center on a tick in `block`: the
+// found sample's; when none lies at the key (the last seconds of every video, which the GPS
+// time offset carries past its last point), those of the last sample found, which the tick
+// keeps showing. A block without points gets none, so its cursor says "No Data". `last`
+// remembers every found sample; kNoSample in it (a new load) means none yet.
+SamplePoint window_sample_point(const SampleLookup &lookup, int block, SamplePoint *last);
+
 // The first point of the block whose time reaches the key, with the distance travelled up to
 // it from the start of the first block (all earlier blocks count, enabled or not). A block
 // without points, a key past its last point or a block outside the table keeps `previous`.

@@ -101,6 +101,9 @@ void select_after_rebuild(int block)
 
 void update_video_counter()
 {
+    // The route's colour bands and the jump-to list's Vmax come from the statistics of the
+    // videos now enabled: compute them before anything is drawn from them.
+    compute_global_stats();
     if (mainWin) {
         mainWin->fill_jump_to_list();
         Ui_MainWindow *ui = mainWin->form();
@@ -114,7 +117,6 @@ void update_video_counter()
         mapWin->draw_route_polylines();
         mapWin->add_start_markers();
     }
-    compute_global_stats();
     if (nBlocks > 0 && enabled_blocks_have_points() && graphWin) {
         for (int kind = 0; kind < kGraphKindCount; ++kind)
             graphWin->clear_graph(kind);

@@ -364,6 +364,11 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
     for (int i = 0; i < result.count; ++i)
         geotags[i] = read[i];
     nGeotags = result.count;
+    if (result.skipped > 0)
+        warn_plain(this, result.skipped == 1
+                             ? QStringLiteral("1 line of the geotag file could not be read and was skipped.")
+                             : QStringLiteral("%1 lines of the geotag file could not be read and were skipped.")
+                                   .arg(result.skipped));
     if (!result.lastMissingVideo.isEmpty())
         warn_plain(this, QStringLiteral(
                              "One or more videos referenced in the geotag file was not found. Be sure "

@@ -1,7 +1,8 @@
 #pragma once
 // The geotag file: a header line and one tab-separated line of eleven columns per geotag,
 // UTF-8. Numbers are written in plain decimal notation with the digits they need to be read
-// back unchanged; titles and names lose tabs and line breaks, which would split a line.
+// back unchanged; titles and names lose tabs, line breaks and NULs (each becomes a space),
+// and a title longer than 4096 characters is cut. Times before 1970 are written negative.
 
 #include "geotags.h"
 
@@ -16,10 +17,12 @@ QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double 
 struct GeotagFileRead {
     int count = 0;           // geotags stored in out[0 .. count - 1]
     QString lastMissingVideo; // path of the last video not found; empty when all exist
+    int skipped = 0;          // lines that are neither the header, blank nor a geotag
 };
 
 // Reads geotag lines until the end of the input or until `capacity` geotags were read.
-// Lines that do not match the column layout are skipped. Each geotag's video is looked for
+// Lines that do not match the column layout (or are longer than 1 MB) are skipped and
+// counted, the header and blank lines excepted. Each geotag's video is looked for
 // in videoFolder; its block, altitude and track point are left unknown (-1, none). Speeds
 // of a file written in mph (a line other than a geotag line that contains "(mph)", as the
 // header does) are converted back to km/h.

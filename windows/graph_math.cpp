@@ -135,8 +135,15 @@ double gforce_fraction(double g, double gMin, double gMax, double offset)
 bool autoscale_range(int kind, double speedFactor, double altFactor, GraphRange *range)
 {
     const GlobalStatistics &g = GlobalStats;
+    // Without an enabled point the statistics hold their start values (speed up to -100000,
+    // altitude from 100000): a scale made from them would be saved and hide the next load's
+    // graph. The same holds for a measure that no enabled video carries.
+    if (enabled_point_total() == 0)
+        return false;
     switch (kind) {
     case GraphSpeed:
+        if (g.maxSpeed < g.minSpeed)
+            return false;
         range->yMin = 0;
         range->yMax = (int(g.maxSpeed * speedFactor / 10) + 1) * 10;
         break;
@@ -145,14 +152,20 @@ bool autoscale_range(int kind, double speedFactor, double altFactor, GraphRange 
         range->yMax = (int(g.totalDist * speedFactor / 5) + 1) * 5;
         break;
     case GraphAltitude:
+        if (g.maxAlt < g.minAlt)
+            return false;
         range->yMin = std::floor(g.minAlt * altFactor / 100) * 100;
         range->yMax = (int(g.maxAlt * altFactor / 100) + 1) * 100;
         break;
     case GraphHdop:
+        if (g.maxHdop < g.minHdop)
+            return false;
         range->yMin = 0;
         range->yMax = g.maxHdop + 1.0;
         break;
     case GraphSatellites:
+        if (g.maxSats < g.minSats)
+            return false;
         range->yMin = 0;
         range->yMax = g.maxSats + 1;
         break;

@@ -63,7 +63,8 @@ qint64 click_position_ms(int block, int point, int timeBias);
 // its third.
 double gforce_fraction(double g, double gMin, double gMax, double offset);
 
-// Autoscale of the kind from GlobalStats: false for bearing and G-forces (unchanged). The
+// Autoscale of the kind from GlobalStats: false (range unchanged) for bearing and G-forces,
+// with no enabled point, and for a measure no enabled video carries. The
 // altitude scale rounds its bottom down (toward minus infinity) so negative heights show.
 bool autoscale_range(int kind, double speedFactor, double altFactor, GraphRange *range);
 

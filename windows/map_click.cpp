@@ -22,6 +22,10 @@ NearestTrackPoint nearest_track_point(const MovieBlock *table, int count, double
         if (!block.enabled || n < 1)
             continue;
         for (int p = 0; p < n; ++p) {
+            // A point that is no number has no distance; the clamp below would make it the
+            // farthest point, which still wins a search that has nothing else.
+            if (!std::isfinite(block.lat[p]) || !std::isfinite(block.lon[p]))
+                continue;
             const double latP = block.lat[p] * kRadians;
             const double cosine = sinC * std::sin(latP)
                 + cosC * std::cos(latP) * std::cos((block.lon[p] - lonClick) * kRadians);

@@ -14,8 +14,8 @@ struct NearestTrackPoint {
 
 // Over the enabled videos with points, in table order, the point of smallest central angle to
 // the click (spherical law of cosines, cosine clamped to [-1, 1] so that a click exactly on a
-// point finds it); on a tie the earlier video and point win. Not found when no enabled video
-// has a usable point.
+// point finds it); on a tie the earlier video and point win. Points that are not finite are
+// never chosen. Not found when no enabled video has a usable point.
 NearestTrackPoint nearest_track_point(const MovieBlock *table, int count, double latClick,
                                       double lonClick);
 

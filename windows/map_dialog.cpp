@@ -409,7 +409,9 @@ void mapDialog::map_style_combo_slot(int index)
 
 void mapDialog::map_click_slot(double latClick, double lonClick)
 {
-    if (!config.clickToGo || nBlocks < 1 || blocks[0].nPoints < 1)
+    // No guard on the first video: the search skips videos without points, and a load whose
+    // first video has none still has a track to click on.
+    if (!config.clickToGo)
         return;
     const NearestTrackPoint nearest = nearest_track_point(blocks, nBlocks, latClick, lonClick);
     if (!nearest.found)

@@ -94,14 +94,10 @@ QStringList map_style_scripts(int mapType)
             QStringLiteral("satelliteMap();"), QStringLiteral("lightMap();")};
 }
 
-QString route_segment_script(MapFamily family, double lat1, double lon1, double lat2,
-                             double lon2, const QString &colorLiteral)
+QString route_script(const QString &pathsText, const QString &colorLiteral)
 {
-    const QString ctor = lat_lng_constructor(family);
-    return QStringLiteral("var point1 = ") + ctor + lat_lon(lat1, lon1) + QStringLiteral(");\n")
-        + QStringLiteral("var point2 = ") + ctor + lat_lon(lat2, lon2) + QStringLiteral(");\n")
-        + QStringLiteral("var color = ") + colorLiteral + QStringLiteral(";\n")
-        + QStringLiteral("addPolyline(point1, point2, color);");
+    return QStringLiteral("addRoute([") + pathsText + QStringLiteral("], ") + colorLiteral
+        + QStringLiteral(");");
 }
 
 QString start_marker_script(MapFamily family, double lat, double lon)
@@ -198,26 +194,57 @@ bool is_route_point(double lat, double lon)
     return std::isfinite(lat) && std::isfinite(lon) && !(std::fabs(lat) < 1e-7 && std::fabs(lon) < 1e-7);
 }
 
-QStringList route_scripts(MapFamily family, const MovieBlock *table, int count)
+QStringList route_scripts(MapFamily, const MovieBlock *table, int count)
 {
-    QStringList scripts{QLatin1String(kDeletePolylinesScript)};
+    // The paths of each colour, in the order the colours first appear. A path is an unbroken
+    // run of segments of one colour: a route of tens of thousands of segments becomes a few
+    // page objects and a few scripts instead of one of each per segment.
+    QStringList colours;
+    QVector<QString> paths;
+    const auto point = [](double lat, double lon) {
+        return QLatin1Char('[') + lat_lon(lat, lon) + QLatin1Char(']');
+    };
     for (int b = 0; b < count; ++b) {
         const MovieBlock &block = table[b];
         const int n = qMin(block.nPoints, kMaxPoints);
         if (!block.enabled || n < 2)
             continue;
+        int open = -1; // colour whose path is still being extended
         for (int i = 0; i + 1 < n; ++i) {
             // A segment to or from "no fix" would cross the world to 0, 0.
             if (!is_route_point(block.lat[i], block.lon[i])
-                || !is_route_point(block.lat[i + 1], block.lon[i + 1]))
+                || !is_route_point(block.lat[i + 1], block.lon[i + 1])) {
+                if (open >= 0)
+                    paths[open] += QLatin1Char(']');
+                open = -1;
                 continue;
+            }
             // An unknown level count leaves the colour as it is: start from one that works.
             QString colour = routeColor1;
             speed_band_color(&colour, block.speed[i]);
-            scripts << route_segment_script(family, block.lat[i], block.lon[i], block.lat[i + 1],
-                                            block.lon[i + 1], colour);
+            int k = open >= 0 && colours.at(open) == colour ? open : -1;
+            if (k < 0) {
+                if (open >= 0)
+                    paths[open] += QLatin1Char(']');
+                k = colours.indexOf(colour);
+                if (k < 0) {
+                    colours << colour;
+                    paths << QString();
+                    k = colours.size() - 1;
+                } else {
+                    paths[k] += QStringLiteral(", ");
+                }
+                paths[k] += QLatin1Char('[') + point(block.lat[i], block.lon[i]);
+                open = k;
+            }
+            paths[k] += QStringLiteral(", ") + point(block.lat[i + 1], block.lon[i + 1]);
         }
+        if (open >= 0)
+            paths[open] += QLatin1Char(']');
     }
+    QStringList scripts{QLatin1String(kDeletePolylinesScript)};
+    for (int k = 0; k < colours.size(); ++k)
+        scripts << route_script(paths[k], colours[k]);
     scripts << QLatin1String(kShowPolylinesScript);
     return scripts;
 }
@@ -228,11 +255,18 @@ QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int 
     QStringList scripts{QLatin1String(kDeleteMarkersScript)};
     for (int b = 0; b < count; ++b) {
         const MovieBlock &block = table[b];
-        if (!block.enabled || block.nPoints < 1 || !std::isfinite(block.lat[0])
-            || !std::isfinite(block.lon[0]))
+        if (!block.enabled)
             continue;
-        scripts << start_marker_script(family, block.lat[0], block.lon[0])
-                << QLatin1String(kAddMarkerScript);
+        // The marker stands where the video's track begins: its first point with a fix. A
+        // video that never had one gets no marker (one at 0, 0 would lie in the ocean).
+        const int n = qMin(block.nPoints, kMaxPoints);
+        for (int i = 0; i < n; ++i) {
+            if (!is_route_point(block.lat[i], block.lon[i]))
+                continue;
+            scripts << start_marker_script(family, block.lat[i], block.lon[i])
+                    << QLatin1String(kAddMarkerScript);
+            break;
+        }
     }
     scripts << QLatin1String(showMarkers ? kShowMarkersScript : kClearMarkersScript);
     return scripts;

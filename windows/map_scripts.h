@@ -39,9 +39,9 @@ extern const char *const leafletMarkerColors[7];
 // has none and gets an empty list.
 QStringList map_style_scripts(int mapType);
 
-// One route segment from point 1 to point 2 in a colour literal ("'#FF0000'").
-QString route_segment_script(MapFamily family, double lat1, double lon1, double lat2,
-                             double lon2, const QString &colorLiteral);
+// The route's paths of one colour literal ("'#FF0000'"): "addRoute([" + the paths, each
+// "[[lat, lon], [lat, lon], ...]", joined by ", " + "], " + colour + ");".
+QString route_script(const QString &pathsText, const QString &colorLiteral);
 // The start-marker position, to be followed by kAddMarkerScript.
 QString start_marker_script(MapFamily family, double lat, double lon);
 // Creates the position marker (coloured circle of mapMarker 0..5 with radius markerSize,
@@ -61,11 +61,12 @@ QString geotag_marker_script(MapFamily family, const QString &label, const QStri
 // A point the route may use: finite and not the "no fix" position 0, 0.
 bool is_route_point(double lat, double lon);
 // The whole route of the enabled videos with at least two points: kDeletePolylinesScript, one
-// script per segment coloured by the speed of its first point, then kShowPolylinesScript. A
-// segment with an end at 0, 0 (no fix) is left out.
+// route_script per colour used, then kShowPolylinesScript. Each segment is coloured by the
+// speed of its first point; consecutive segments of one colour in a video make one path. A
+// segment with an end at 0, 0 (no fix) is left out and breaks the path.
 QStringList route_scripts(MapFamily family, const MovieBlock *table, int count);
-// kDeleteMarkersScript, then a start marker and kAddMarkerScript per enabled video with a
-// point, then show or clear by the Markers box.
+// kDeleteMarkersScript, then a start marker and kAddMarkerScript per enabled video at its first
+// point with a fix (none for a video without one), then show or clear by the Markers box.
 QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int count,
                                  bool showMarkers);
 

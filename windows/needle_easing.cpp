@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 NeedleEasingState needleEasing;
 
 namespace {
@@ -21,6 +23,12 @@ NeedleEasingStep ease_needle_and_heading(NeedleEasingState &state, qint64 playba
                                          bool *needleJump)
 {
     NeedleEasingStep step;
+    // A sample that is no number (or infinite) is ignored: the needle and the vehicle hold
+    // where they were. Let in, it would stay in the "previous" values for the rest of the run.
+    if (!std::isfinite(speed))
+        speed = state.started ? state.previousSpeed : 0.0f;
+    if (!std::isfinite(heading))
+        heading = state.started ? state.previousUnwrappedHeading : 0.0;
     if (!state.started) {
         state.started = true;
         state.previousSpeed = speed;

@@ -33,7 +33,8 @@ struct NeedleEasingStep {
 
 // One tick at the playback instant (milliseconds since 1970) with the speed in display
 // units and the track's heading in degrees. needleJump, when set, makes the next tick start
-// from the raw speed instead of gliding; it is cleared here.
+// from the raw speed instead of gliding; it is cleared here. A speed or heading that is not
+// finite counts as the last good one (0 before any).
 NeedleEasingStep ease_needle_and_heading(NeedleEasingState &state, qint64 playbackMs, float speed,
                                          double heading, int outUnits, int orientation,
                                          bool *needleJump);

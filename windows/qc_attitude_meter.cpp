@@ -2,7 +2,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 QcAttitudeMeter::QcAttitudeMeter(QObject *parent)
@@ -33,23 +32,25 @@ void QcAttitudeMeter::draw(QPainter *painter)
     const float offset = mPitch * R * (mPitch >= 0.0f ? 0.015f : 0.0135f);
 
     // The horizon: where the line through the raised centre, tilted by the roll, leaves the
-    // dial toward the left.
+    // dial toward the left, solved on the circle itself. (The first point of a wedge cut from
+    // the disc is a corner of the cut, which lies on the circle only when the centre is not
+    // raised.)
     const QPointF h(c.x(), c.y() - double(offset));
-    const QPointF q = getPoint(mRoll, a) - QPointF(0, double(offset));
     float horizon = mRoll;
-    if (std::abs(q.x() - h.x()) > 1e-6) {
-        const double slope = (q.y() - h.y()) / (q.x() - h.x());
-        const double leftY = h.y() + slope * (0.0 - h.x());
-        QPainterPath wedge;
-        wedge.moveTo(h);
-        wedge.lineTo(0.0, leftY - 5.0);
-        wedge.lineTo(0.0, leftY + 5.0);
-        wedge.closeSubpath();
-        QPainterPath disc;
-        disc.addEllipse(a);
-        const QPainterPath crossing = wedge.intersected(disc);
-        if (crossing.elementCount() > 0)
-            horizon = getAngle(crossing.elementAt(0), a);
+    QPointF toward = getPoint(mRoll, a) - c;
+    if (std::abs(toward.x()) > 1e-6) {
+        if (toward.x() > 0)
+            toward = -toward;
+        const double length = std::hypot(toward.x(), toward.y());
+        const QPointF d = toward / length;
+        // |h + t d - c| = radius of the dial, for the t > 0 ahead of h.
+        const QPointF v = h - c;
+        const double b = v.x() * d.x() + v.y() * d.y();
+        const double rest = b * b - (v.x() * v.x() + v.y() * v.y()) + double(R) * double(R);
+        if (rest >= 0.0) {
+            const double t = -b + std::sqrt(rest);
+            horizon = getAngle(h + t * d, a);
+        }
     }
 
     painter->setPen(Qt::NoPen);

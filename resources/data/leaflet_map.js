@@ -30,8 +30,10 @@ function makeMap(layers) {
     });
 }
 
-function addPolyline(point1, point2, color) {
-    route = L.polyline([point1, point2], {color: color, opacity: 0.8, weight: 4});
+// All paths of one colour ([[lat, lon], ...] each) as one polyline: one map object per
+// colour, however long the route.
+function addRoute(paths, color) {
+    route = L.polyline(paths, {color: color, opacity: 0.8, weight: 4});
     routes.push(route);
 }
 

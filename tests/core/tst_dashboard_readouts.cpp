@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(QVector<float>)
 
 namespace {
@@ -38,6 +40,8 @@ private slots:
     void vehicleTurnsTheShortWay();
     void vehicleStaysAtWalkingSpeed();
     void newDashboardTurnsByTheWholeHeading();
+    void nonFiniteInputsAreIgnored_data();
+    void nonFiniteInputsAreIgnored();
     void accuracyBars_data();
     void accuracyBars();
     void coordinateReadouts_data();
@@ -173,6 +177,53 @@ void TstDashboardReadouts::newDashboardTurnsByTheWholeHeading()
     step = ease_needle_and_heading(state, kT0 + 200, 40.0f, 130.0, 1, 0, &jump);
     QVERIFY(step.turnToHeading);
     QCOMPARE(step.heading, 130.0);
+}
+
+void TstDashboardReadouts::nonFiniteInputsAreIgnored_data()
+{
+    QTest::addColumn<float>("badSpeed");
+    QTest::addColumn<double>("badHeading");
+    QTest::addColumn<bool>("firstCall");
+    const float nanF = std::numeric_limits<float>::quiet_NaN();
+    const float infF = std::numeric_limits<float>::infinity();
+    const double nanD = std::numeric_limits<double>::quiet_NaN();
+    const double infD = std::numeric_limits<double>::infinity();
+    QTest::newRow("NaN speed") << nanF << 10.0 << false;
+    QTest::newRow("infinite speed") << infF << 10.0 << false;
+    QTest::newRow("NaN heading") << 50.0f << nanD << false;
+    QTest::newRow("minus infinite heading") << 50.0f << -infD << false;
+    QTest::newRow("both NaN on the run's first call") << nanF << nanD << true;
+}
+
+void TstDashboardReadouts::nonFiniteInputsAreIgnored()
+{
+    // One sample that is no number must not stick in the glide: the needle and the vehicle
+    // reach the next good values within a second as always.
+    QFETCH(float, badSpeed);
+    QFETCH(double, badHeading);
+    QFETCH(bool, firstCall);
+    NeedleEasingState state;
+    bool jump = false;
+    double rotation = 0.0;   // the vehicle image's rotation, turned as the dashboard turns it
+    bool allFinite = true;
+    auto tick = [&](qint64 ms, float speed, double heading) -> float {
+        const NeedleEasingStep step = ease_needle_and_heading(state, ms, speed, heading, 1, 0, &jump);
+        if (step.turnToHeading)
+            rotation += step.heading;
+        if (step.turnBy)
+            rotation += double(step.turnAngle);
+        allFinite = allFinite && qIsFinite(step.needleValue) && qIsFinite(rotation);
+        return step.needleValue;
+    };
+    if (!firstCall)
+        tick(kT0 - kSecond, 50.0f, 10.0);
+    tick(kT0, badSpeed, badHeading);
+    float shown = 0.0f;
+    for (int i = 0; i < 11; ++i)
+        shown = tick(kT0 + kSecond + i * 90, 60.0f, 90.0);
+    QVERIFY(allFinite);
+    QCOMPARE(shown, 60.0f);
+    QVERIFY2(qAbs(rotation - 90.0) < 1e-3, qPrintable(QString::number(rotation)));
 }
 
 void TstDashboardReadouts::accuracyBars_data()

@@ -65,12 +65,31 @@ private slots:
         const GeotagMoment m = geotag_moment(0, positionMs, lengthMs, end, timeOffset, clockBias);
         QCOMPARE(m.dateTime.toMSecsSinceEpoch() / 1000, storedSecond);
         QCOMPARE(m.found, point >= 0);
-        QCOMPARE(m.pointIndex, qMax(point, 0));
-        QCOMPARE(m.pointBlock, 0);
-        QCOMPARE(m.hasAlt, point >= 0);
-        QCOMPARE(m.lat, point >= 0 ? 48.0 + point * 0.001 : 0.0);
-        QCOMPARE(m.alt, point >= 0 ? 500.0 + point : 0.0);
-        QCOMPARE(m.speed, point >= 0 ? double(point) : 0.0);
+        // Where no sample lies (the video's last seconds) the geotag takes the last sample of
+        // the video, not 0, 0 thousands of km away, and names no track point.
+        QCOMPARE(m.pointIndex, point);
+        QCOMPARE(m.pointBlock, point >= 0 ? 0 : -1);
+        const int sample = point >= 0 ? point : 59;
+        QCOMPARE(m.hasAlt, true);
+        QCOMPARE(m.lat, 48.0 + sample * 0.001);
+        QCOMPARE(m.lon, 11.0);
+        QCOMPARE(m.alt, 500.0 + sample);
+        QCOMPARE(m.speed, double(sample));
+    }
+
+    void moment_in_a_video_without_points()
+    {
+        nBlocks = 2;
+        blocks[1].hasAlt = true;
+        const GeotagMoment m = geotag_moment(1, 0, 60000, end, 0, 0);
+        nBlocks = 1;
+        QVERIFY(!m.found);
+        QCOMPARE(m.pointBlock, -1);
+        QCOMPARE(m.pointIndex, -1);
+        QVERIFY(!m.hasAlt);
+        QCOMPARE(m.lat, 0.0);
+        QCOMPARE(m.lon, 0.0);
+        QCOMPARE(m.speed, 0.0);
     }
 
     void imported_geotag_finds_its_track_point()

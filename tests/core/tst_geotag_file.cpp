@@ -131,6 +131,34 @@ private slots:
         QCOMPARE(g.dateTime.toMSecsSinceEpoch(), qint64(1700000000000));
     }
 
+    void hostile_files_read_in_proportion_to_their_size()
+    {
+        // About 10 MB of lines built to make a pattern backtrack: long digit runs where a
+        // number column stands, a line of tabs, a line longer than any the program writes,
+        // many repeats of a line's start. The good line after them is still read, and the
+        // whole file takes well under the time a user would wait.
+        const QByteArray good = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
+        QByteArray text = kHeaderKmh;
+        for (int i = 0; i < 3; ++i)
+            text += "1\tT\tD\tT\tV\t" + QByteArray(1 << 20, '7') + "x\n";
+        text += "1\tT\tD\tT\tV\t" + QByteArray(900000, '7') + "\t7\t7\t7\t7\t" + QByteArray(100000, '7') + "x\n";
+        text += QByteArray(1 << 20, '\t') + "\n";
+        text += QByteArray(3 << 20, '8') + "\n";
+        QByteArray repeats;
+        for (int i = 0; i < 150000; ++i)
+            repeats += "1\t2\t";
+        text += repeats + "\n";
+        text += good;
+        QVERIFY(text.size() > 8 * (1 << 20));
+        QElapsedTimer timer;
+        timer.start();
+        const GeotagFileRead r = read_text(text, folder.path(), read);
+        const qint64 ms = timer.elapsed();
+        QCOMPARE(r.count, 1);
+        QCOMPARE(read[0].title, QStringLiteral("Tag"));
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+    }
+
     void round_trip_data()
     {
         QTest::addColumn<qint64>("positionMs");
@@ -168,6 +196,51 @@ private slots:
         QCOMPARE(read[0].duration, duration);
         QCOMPARE(read[0].dateTime, g.dateTime);
         QCOMPARE(read[0].movieFile.fileName(), g.movieFile.fileName());
+    }
+
+    void round_trip_of_awkward_tags_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("titleRead");
+        const QString longTitle = QString(1 << 20, QLatin1Char('a')) + QStringLiteral("tail");
+        // A character outside the basic plane straddling the cut is dropped whole.
+        const QString straddling = QString(4095, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x9A\x97") + QStringLiteral("c");
+        QTest::newRow("clock never set: 1969") << QStringLiteral("t") << qint64(-86400000) << QStringLiteral("t");
+        QTest::newRow("clock never set: year 1") << QStringLiteral("t") << qint64(-62135596800000) << QStringLiteral("t");
+        QTest::newRow("NUL in the title") << QString::fromUtf8("Exit\0ramp", 9) << qint64(1700000000123)
+                                          << QStringLiteral("Exit ramp");
+        QTest::newRow("title over 1 MB is cut") << longTitle << qint64(1700000000123)
+                                                << QString(4096, QLatin1Char('a'));
+        QTest::newRow("cut between surrogates") << straddling << qint64(0) << QString(4095, QLatin1Char('b'));
+    }
+    void round_trip_of_awkward_tags()
+    {
+        QFETCH(QString, title);
+        QFETCH(qint64, ms);
+        QFETCH(QString, titleRead);
+        const Geotag g = tag(3, title, QStringLiteral("FILE0001.MP4"), 2500, 42.0f, 48.1, 11.5, 60.0f, ms);
+        const GeotagFileRead r = read_text(geotag_file_text(&g, 1, 1, 1.0), folder.path(), read);
+        QCOMPARE(r.count, 1);
+        QCOMPARE(r.skipped, 0);
+        QCOMPARE(read[0].title, titleRead);
+        QCOMPARE(read[0].dateTime.toMSecsSinceEpoch(), ms);
+        QCOMPARE(read[0].positionMs, qint64(2500));
+        QCOMPARE(read[0].speed, 42.0f);
+    }
+
+    void unreadable_lines_are_counted()
+    {
+        const QByteArray line = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
+        const QByteArray text = kHeaderKmh + line + "\n  \r\n"                  // blank lines do not count
+            + QByteArray(line).replace("\t12.5\t", "\t1.235e+04\t")           // exponent
+            + QByteArray(line).replace("\tTag\t", "\t\t")                      // empty title
+            + "no tabs at all\n"
+            + "1\tT\tD\tT\tV\t" + QByteArray((1 << 20) + 10, '7') + "\n"  // longer than any line written
+            + QByteArray(line).replace("\r", "").replace("\n", "\r\n");     // CRLF reads
+        const GeotagFileRead r = read_text(text, folder.path(), read);
+        QCOMPARE(r.count, 2);
+        QCOMPARE(r.skipped, 4);
     }
 
     void plain_decimals()

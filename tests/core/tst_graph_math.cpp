@@ -6,6 +6,7 @@
 #include "graph_math.h"
 #include "play_order.h"
 #include "shared_tables.h"
+#include "video_selection.h"
 
 #include <QtTest>
 
@@ -279,6 +280,7 @@ private slots:
         QFETCH(bool, handled);
         QFETCH(double, yMin);
         QFETCH(double, yMax);
+        load_points({10});
         GlobalStats = GlobalStatistics();
         GlobalStats.maxSpeed = 120.0f;   // 74.6 mph
         GlobalStats.totalDist = 30.0;    // 18.6 miles
@@ -295,6 +297,7 @@ private slots:
 
     void altitude_autoscale_above_sea_level()
     {
+        load_points({10});
         GlobalStats = GlobalStatistics();
         GlobalStats.minAlt = 250.0;
         GlobalStats.maxAlt = 250.0;
@@ -302,6 +305,34 @@ private slots:
         QVERIFY(autoscale_range(GraphAltitude, 1.0, 1.0, &range));
         QCOMPARE(range.yMin, 200.0);
         QCOMPARE(range.yMax, 300.0);
+    }
+
+    void autoscale_without_data_changes_nothing_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("all videos hidden: speed") << QList<int>{-20, -5} << int(GraphSpeed);
+        QTest::newRow("all videos hidden: distance") << QList<int>{-20} << int(GraphDistance);
+        QTest::newRow("all videos hidden: altitude") << QList<int>{-20} << int(GraphAltitude);
+        QTest::newRow("no points at all: speed") << QList<int>{0, 0} << int(GraphSpeed);
+        QTest::newRow("no points at all: satellites") << QList<int>{0} << int(GraphSatellites);
+        QTest::newRow("points without altitude") << QList<int>{20} << int(GraphAltitude);
+        QTest::newRow("points without HDOP") << QList<int>{20} << int(GraphHdop);
+        QTest::newRow("points without satellites") << QList<int>{20} << int(GraphSatellites);
+    }
+    void autoscale_without_data_changes_nothing()
+    {
+        // The statistics of an empty selection keep their start values; a scale made from
+        // them (speed 0..-62120) would be saved and leave the next load's graph empty.
+        QFETCH(QList<int>, counts);
+        QFETCH(int, kind);
+        load_points(counts);
+        compute_global_stats();
+        GraphRange range{7.0, 9.0, 3};
+        QVERIFY(!autoscale_range(kind, 0.621371, 1.0, &range));
+        QCOMPARE(range.yMin, 7.0);
+        QCOMPARE(range.yMax, 9.0);
+        QCOMPARE(range.yTicks, 3);
     }
 
     void axis_keys_data()

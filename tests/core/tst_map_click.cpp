@@ -17,6 +17,7 @@ private slots:
     void nearest_point_data();
     void nearest_point();
     void exactly_on_every_point_finds_it();
+    void points_that_are_no_number_are_never_chosen();
     void position_data();
     void position();
 };
@@ -73,6 +74,28 @@ void MapClickTest::exactly_on_every_point_finds_it()
     // Nothing enabled: no video is chosen, least of all index -1 or a disabled one.
     blocks[0].enabled = false;
     QVERIFY(!nearest_track_point(blocks, nBlocks, 37.3318, -122.02955).found);
+}
+
+void MapClickTest::points_that_are_no_number_are_never_chosen()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QVERIFY(prepare_track_table(2));
+    fill_track(0, 4, 50.0, 8.0, 0.001, 0.0);
+    blocks[0].lat[0] = nan;
+    blocks[0].lon[1] = inf;
+    blocks[0].lat[2] = -inf;
+    blocks[0].lon[3] = nan;
+    blocks[1].nPoints = 0;
+    // A video of nothing but such points has nothing to go to.
+    NearestTrackPoint n = nearest_track_point(blocks, nBlocks, 50.0, 8.0);
+    QVERIFY(!n.found);
+    // Next to a usable point, wherever that lies, the usable point is chosen.
+    fill_track(1, 1, -50.0, -172.0, 0.0, 0.0);
+    n = nearest_track_point(blocks, nBlocks, 50.0, 8.0);
+    QVERIFY(n.found);
+    QCOMPARE(n.block, 1);
+    QCOMPARE(n.point, 0);
 }
 
 void MapClickTest::position_data()

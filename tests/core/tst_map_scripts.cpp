@@ -3,6 +3,7 @@
 
 #include "configuration.h"
 #include "fake_tracks.h"
+#include "formatting.h"
 #include "map_scripts.h"
 #include "shared_tables.h"
 #include "static_tables.h"
@@ -35,7 +36,9 @@ private slots:
     void heading_sector_table();
     void held_heading_and_north_up();
     void route_from_the_table();
+    void route_paths_by_speed_colour();
     void start_markers_from_the_table();
+    void no_start_marker_without_a_fix();
     void page_texts();
 };
 
@@ -118,31 +121,18 @@ void MapScriptsTest::fixed_and_style_scripts()
 void MapScriptsTest::route_and_start_marker_scripts_data()
 {
     QTest::addColumn<int>("family");
-    QTest::addColumn<QString>("segment");
     QTest::addColumn<QString>("start");
-    QTest::newRow("google")
-        << int(MapFamily::Google)
-        << "var point1 = new google.maps.LatLng(37.3318, -122.02955);\n"
-           "var point2 = new google.maps.LatLng(1e-05, 2.5);\n"
-           "var color = '#FF005A';\n"
-           "addPolyline(point1, point2, color);"
-        << "var waypoint = new google.maps.LatLng(37.3318, -122.02955);";
-    QTest::newRow("leaflet")
-        << int(MapFamily::Leaflet)
-        << "var point1 = new L.latLng(37.3318, -122.02955);\n"
-           "var point2 = new L.latLng(1e-05, 2.5);\n"
-           "var color = '#FF005A';\n"
-           "addPolyline(point1, point2, color);"
-        << "var waypoint = new L.latLng(37.3318, -122.02955);";
+    QTest::newRow("google") << int(MapFamily::Google) << "var waypoint = new google.maps.LatLng(37.3318, -122.02955);";
+    QTest::newRow("leaflet") << int(MapFamily::Leaflet) << "var waypoint = new L.latLng(37.3318, -122.02955);";
 }
 
 void MapScriptsTest::route_and_start_marker_scripts()
 {
     QFETCH(int, family);
-    QFETCH(QString, segment);
     QFETCH(QString, start);
     const auto f = MapFamily(family);
-    QCOMPARE(route_segment_script(f, 37.3318, -122.02955, 0.00001, 2.5, "'#FF005A'"), segment);
+    QCOMPARE(route_script("[[37.3318, -122.02955], [1e-05, 2.5]], [[1, 2], [3, 4], [5, 6]]", "'#FF005A'"),
+             QStringLiteral("addRoute([[[37.3318, -122.02955], [1e-05, 2.5]], [[1, 2], [3, 4], [5, 6]]], '#FF005A');"));
     QCOMPARE(start_marker_script(f, 37.3318, -122.02955), start);
 }
 
@@ -341,21 +331,49 @@ void MapScriptsTest::route_from_the_table()
     fill_track(3, 5, 13.0, 23.0, 0.5, 0.5);  // disabled
     blocks[3].enabled = false;
 
+    // One colour: one script holding a path per unbroken run.
     const QStringList scripts = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
-    QCOMPARE(scripts.first(), QStringLiteral("deletePolylines();"));
-    QCOMPARE(scripts.last(), QStringLiteral("showPolylines();"));
-    QCOMPARE(scripts.size(), 2 + 2 + 1);
-    QCOMPARE(scripts.at(1), route_segment_script(MapFamily::Leaflet, 10.0, 20.0, 10.5, 20.5, "'#FF0000'"));
-    QCOMPARE(scripts.at(3), route_segment_script(MapFamily::Leaflet, 13.0, 23.0, 13.5, 23.5, "'#FF0000'"));
+    QCOMPARE(scripts, QStringList({"deletePolylines();",
+                                   "addRoute([[[10, 20], [10.5, 20.5], [11, 21]], [[13, 23], [13.5, 23.5]]], '#FF0000');",
+                                   "showPolylines();"}));
 
     // A level count without a colour table still gives a working colour.
     config.colorLevels = 3;
-    QVERIFY(route_scripts(MapFamily::Google, blocks, nBlocks).at(1).contains("var color = '#FF0000';"));
+    QVERIFY(route_scripts(MapFamily::Google, blocks, nBlocks).at(1).endsWith("], '#FF0000');"));
     config.colorLevels = 1;
     // A point count beyond the arrays is not followed.
     fill_track(0, kMaxPoints, 10.0, 20.0, 0.0001, 0.0001);
     blocks[0].nPoints = kMaxPoints + 10;
-    QCOMPARE(route_scripts(MapFamily::Google, blocks, 1).size(), kMaxPoints - 1 + 2);
+    const QStringList full = route_scripts(MapFamily::Google, blocks, 1);
+    QCOMPARE(full.size(), 3);
+    QCOMPARE(full.at(1).count(QLatin1Char('[')), kMaxPoints + 2);
+}
+
+void MapScriptsTest::route_paths_by_speed_colour()
+{
+    // Five bands up to 100 km/h: the colour changes where the speed crosses a band, and a
+    // colour met again later adds a path to its own script.
+    config.colorLevels = 5;
+    config.autoScaleRoute = false;
+    config.vmaxFixed = 100.0f;
+    QVERIFY(prepare_track_table(2));
+    fill_track(0, 6, 1.0, 1.0, 1.0, 0.0);
+    const float speeds[6] = {10, 10, 50, 50, 10, 10};
+    for (int i = 0; i < 6; ++i)
+        blocks[0].speed[i] = speeds[i];
+    fill_track(1, 2, 1.0, 2.0, 0.0, 1.0);
+    blocks[1].speed[0] = 50;
+    QString slow = routeColor1, middle = routeColor1;
+    speed_band_color(&slow, 10.0f);
+    speed_band_color(&middle, 50.0f);
+    QVERIFY(slow != middle);
+    const QStringList scripts = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
+    config.colorLevels = 1;
+    config.autoScaleRoute = Configuration().autoScaleRoute;
+    QCOMPARE(scripts, QStringList({"deletePolylines();",
+                                   "addRoute([[[1, 1], [2, 1], [3, 1]], [[5, 1], [6, 1]]], " + slow + ");",
+                                   "addRoute([[[3, 1], [4, 1], [5, 1]], [[1, 2], [1, 3]]], " + middle + ");",
+                                   "showPolylines();"}));
 }
 
 void MapScriptsTest::start_markers_from_the_table()
@@ -372,6 +390,23 @@ void MapScriptsTest::start_markers_from_the_table()
     QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, false),
              QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10, 20);",
                           "addMarker(waypoint);", "clearMarkers();"}));
+}
+
+void MapScriptsTest::no_start_marker_without_a_fix()
+{
+    // Video 0 never had a fix (every point at 0, 0); video 1 gets its fix at its third point,
+    // after a point that is no number; video 2 starts with a fix.
+    QVERIFY(prepare_track_table(3));
+    fill_track(0, 5, 0.0, 0.0, 0.0, 0.0);
+    fill_track(1, 5, 10.0, 20.0, 0.5, 0.5);
+    blocks[1].lat[0] = 0.0;
+    blocks[1].lon[0] = 0.0;
+    blocks[1].lat[1] = qQNaN();
+    fill_track(2, 2, 12.0, 22.0, 0.0, 0.0);
+    QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, true),
+             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(11, 21);",
+                          "addMarker(waypoint);", "var waypoint = new L.latLng(12, 22);",
+                          "addMarker(waypoint);", "showMarkers();"}));
 }
 
 void MapScriptsTest::page_texts()

@@ -52,7 +52,7 @@ void MapServicesTest::addresses_data()
     QTest::newRow("tiles: own server") << tiles << " https://tiles.example/{z}/{x}/{y}.png "
                                        << "https://tiles.example/{z}/{x}/{y}.png";
     QTest::newRow("marker icons") << int(MapServiceAddress::MarkerIcons) << QString()
-                                  << "https://assets.mapquestapi.com";
+                                  << "qrc:/data";
     QTest::newRow("placemark icons") << int(MapServiceAddress::PlacemarkIcons) << QString()
                                      << "qrc:/data";
     QTest::newRow("search, trailing slashes dropped") << int(MapServiceAddress::MapSearch)

@@ -270,6 +270,40 @@ private slots:
         QCOMPARE(r.sample.hasHdop, uint8_t(0));
     }
 
+    void windows_keep_the_last_sample_found()
+    {
+        // Block 0 has points at 1000..1009 s, block 1 none. Playing into the last seconds of
+        // block 0 (keys past 1009) the graph cursor and the control center stay on the last
+        // point found instead of jumping to "no sample".
+        reset_movie_blocks(1.0);
+        nBlocks = 2;
+        for (int i = 0; i < 10; ++i)
+            set_point(blocks[0], i, 1000 + i, 0.01, 40.0f + i);
+        blocks[0].nPoints = 10;
+        SamplePoint last;
+        auto tick = [&](int block, int key) {
+            const SampleLookup r = find_gps_sample(block, key, currentSample);
+            currentSample = r.sample;
+            const SamplePoint p = window_sample_point(r, block, &last);
+            return qMakePair(p.block, p.point);
+        };
+        using P = QPair<int, int>;
+        currentSample = GpsSample();
+        QCOMPARE(tick(0, 1011), P(kNoSample, kNoSample)); // nothing found yet in this load
+        QCOMPARE(tick(0, 1004), P(0, 4));
+        QCOMPARE(tick(0, 1009), P(0, 9));
+        QCOMPARE(tick(0, 1010), P(0, 9));
+        QCOMPARE(tick(0, 1011), P(0, 9));
+        QCOMPARE(currentSample.speed, 49.0);
+        // A video without points: "no sample", as its cursor's "No Data" says.
+        QCOMPARE(tick(1, 1005), P(kNoSample, kNoSample));
+        QCOMPARE(tick(kMaxBlocks, 1005), P(kNoSample, kNoSample));
+        // Back in a video with points, past its end, the last sample found still stands.
+        QCOMPARE(tick(0, 1020), P(0, 9));
+        QCOMPARE(tick(0, 1002), P(0, 2));
+        QCOMPARE(tick(0, 1020), P(0, 2));
+    }
+
     // A count beyond the arrays must not be walked.
     void sample_search_stays_inside_the_arrays()
     {

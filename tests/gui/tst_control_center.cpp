@@ -455,6 +455,24 @@ private slots:
         QCOMPARE(boxTexts.size(), 1);
     }
 
+    void import_tells_how_many_lines_were_skipped()
+    {
+        const QString path = videos.filePath(QStringLiteral("damaged.text"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ID\tGeoTag Name\tGeoTag Date\tGeoTag Time\tVideo Name\tVideo Point (sec)\tSpeed (km/h)\t"
+                   "Latitude (deg)\tLongitude (deg)\tVideo Duration (secs)\tmSeconds1970\n"
+                   "1\tA\t2023-11-14\t22:13:20\tGONE1.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n"
+                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5e+04\t50\t48.1\t11.5\t60\t1700000000000\n"
+                   "3\tC\t2023-11-14\n");
+        file.close();
+        QVERIFY(cc()->read_geotag_file(path));
+        QCOMPARE(nGeotags, 1);
+        QCOMPARE(boxTexts.size(), 2);
+        QCOMPARE(boxTexts[0], QStringLiteral("2 lines of the geotag file could not be read and were skipped."));
+        QVERIFY(boxTexts[1].endsWith(QStringLiteral("GONE1.MP4")));
+    }
+
     void import_of_missing_videos_warns_once()
     {
         const QString path = videos.filePath(QStringLiteral("other.text"));

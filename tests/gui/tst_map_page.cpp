@@ -7,10 +7,14 @@
 #include "fake_credential_backend.h"
 #include "fake_tracks.h"
 #include "map_dialog.h"
+#include "map_scripts.h"
 #include "map_services.h"
+#include "playlists.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "static_tables.h"
+#include "video_selection.h"
+#include "window_pointers.h"
 
 #include <QApplication>
 #include <QAuthenticator>
@@ -20,6 +24,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +39,8 @@ private slots:
     void page_loads_from_resources_and_names_korvane();
     void route_markers_and_position_reach_the_page();
     void disabled_and_short_videos_draw_nothing();
+    void route_colours_follow_the_enabled_videos();
+    void geotag_pins_show_without_network();
     void click_in_the_page_reaches_click_to_go();
     void follow_off_moves_the_marker_without_panning();
     void provider_without_key_shows_a_notice();
@@ -50,6 +57,15 @@ private:
     std::unique_ptr<mapDialog> window;
     QWebEngineView *view = nullptr;
 };
+
+namespace {
+
+// Segments drawn on the page: every polyline holds paths of one colour.
+const char *const kSegmentCount =
+    "routes.reduce(function (n, r) { return n + r.getLatLngs().reduce("
+    "function (m, path) { return m + path.length - 1; }, 0); }, 0)";
+
+} // namespace
 
 QVariant MapPageTest::evaluate(const QString &script)
 {
@@ -152,9 +168,11 @@ void MapPageTest::route_markers_and_position_reach_the_page()
     window->show_route();
     window->js_show_markers();
     window->update_map_position(48.86, 2.30, 50.0, 90.0);
-    // 19 + 9 segments; the one-point video has none.
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.length")).toInt(), 28, 5000);
-    QCOMPARE(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 28);
+    // 19 + 9 segments; the one-point video has none. One colour: one polyline of two paths.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QLatin1String(kSegmentCount)).toInt(), 28, 5000);
+    QCOMPARE(evaluate(QStringLiteral("routes.length")).toInt(), 1);
+    QCOMPARE(evaluate(QStringLiteral("routes[0].getLatLngs().length")).toInt(), 2);
+    QCOMPARE(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 1);
     QCOMPARE(evaluate(QStringLiteral("markers.length")).toInt(), 3);
     QCOMPARE(evaluate(QStringLiteral("markers.filter(function (m) { return map.hasLayer(m); }).length")).toInt(), 3);
     // The start-marker icon is the program's own: it shows without network.
@@ -162,13 +180,13 @@ void MapPageTest::route_markers_and_position_reach_the_page()
     QVERIFY(evaluate(QStringLiteral("map.hasLayer(myMarker)")).toBool());
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lat")).toDouble(), 48.86);
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lng")).toDouble(), 2.30);
-    // The first segment: speed colour and the points of the track.
-    QCOMPARE(evaluate(QStringLiteral("routes[0].getLatLngs()[1].lat")).toDouble(), 48.851);
+    // The first path: speed colour and the points of the track.
+    QCOMPARE(evaluate(QStringLiteral("routes[0].getLatLngs()[0][1].lat")).toDouble(), 48.851);
     QVERIFY(evaluate(QStringLiteral("routes[0].options.color")).toString().startsWith(QLatin1Char('#')));
     // Route off: the lines leave the map, the array stays.
     window->js_clear_polylines();
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 0, 5000);
-    QCOMPARE(evaluate(QStringLiteral("routes.length")).toInt(), 28);
+    QCOMPARE(evaluate(QLatin1String(kSegmentCount)).toInt(), 28);
     window->js_show_polylines();
 
     // A geotag whose title would end the script's string stays one marker.
@@ -184,11 +202,54 @@ void MapPageTest::disabled_and_short_videos_draw_nothing()
     blocks[1].enabled = false;
     window->draw_route_polylines();
     window->add_start_markers();
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.length")).toInt(), 19, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QLatin1String(kSegmentCount)).toInt(), 19, 5000);
     QCOMPARE(evaluate(QStringLiteral("markers.length")).toInt(), 2);
     blocks[1].enabled = true;
     window->show_route();
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.length")).toInt(), 28, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QLatin1String(kSegmentCount)).toInt(), 28, 5000);
+}
+
+void MapPageTest::route_colours_follow_the_enabled_videos()
+{
+    // The route is coloured in bands of the enabled videos' top speed: hiding the fastest
+    // video must recolour it by the new top speed, not by the one before.
+    config.colorLevels = 5;
+    config.autoScaleRoute = true;
+    mapWin = window.get();
+    const auto restore = qScopeGuard([] {
+        blocks[1].enabled = true;
+        update_video_counter();
+        mapWin = nullptr;
+        config.colorLevels = Configuration().colorLevels;
+        config.autoScaleRoute = Configuration().autoScaleRoute;
+    });
+    fill_track(0, 20, 48.85, 2.29, 0.001, 0.001, 10.0f, 4.0f);  // 10 .. 86 km/h
+    fill_track(1, 10, 48.87, 2.31, 0.0005, -0.001, 250.0f, 0.0f);
+    compute_global_stats();
+    QCOMPARE(GlobalStats.fastestSpeed, 250.0f);
+    blocks[1].enabled = false;
+    QSignalSpy sent(window.get(), &mapDialog::script_sent);
+    update_video_counter();
+    QCOMPARE(GlobalStats.fastestSpeed, 86.0f);
+    QStringList scripts;
+    for (const QList<QVariant> &s : sent)
+        scripts << s.at(0).toString();
+    const QStringList route = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
+    QCOMPARE(scripts.mid(0, route.size()), route);
+}
+
+void MapPageTest::geotag_pins_show_without_network()
+{
+    // The numbered pins come with the program, like the start marker: offline they load.
+    evaluate(QStringLiteral("deletePois(); true"));
+    window->add_poi_marker(QStringLiteral("7"), QStringLiteral("tip"), true, 48.86, 2.30);
+    window->add_poi_marker(QStringLiteral("100"), QStringLiteral("gone"), false, 48.87, 2.31);
+    const QString loaded = QStringLiteral(
+        "pois.length === 2 && pois.every(function (p) { return p._icon && p._icon.complete "
+        "&& p._icon.naturalWidth > 0; })");
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(loaded).toBool(), 5000);
+    QVERIFY(evaluate(QStringLiteral("pois[0]._icon.src")).toString().startsWith(QStringLiteral("qrc:")));
+    evaluate(QStringLiteral("deletePois(); true"));
 }
 
 void MapPageTest::click_in_the_page_reaches_click_to_go()
@@ -211,6 +272,13 @@ void MapPageTest::click_in_the_page_reaches_click_to_go()
     evaluate(QStringLiteral("mapDialog.map_click_slot(%1, %2); true")
                  .arg(blocks[2].lat[0], 0, 'g', 12).arg(blocks[2].lon[0], 0, 'g', 12));
     QTRY_COMPARE_WITH_TIMEOUT(currentMBlock, 2, 5000);
+
+    // A first video without points does not switch Click-To-Go off for the others.
+    blocks[0].nPoints = 0;
+    currentMBlock = 0;
+    window->map_click_slot(blocks[1].lat[4], blocks[1].lon[4]);
+    blocks[0].nPoints = 20;
+    QCOMPARE(currentMBlock, 1);
 }
 
 void MapPageTest::follow_off_moves_the_marker_without_panning()

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 bool reddish(QRgb pixel)
@@ -36,6 +38,8 @@ private slots:
     void paintedNeedleAtZeroAndAtMaximum_data();
     void paintedNeedleAtZeroAndAtMaximum();
     void labelIsCentredBelowTheHub();
+    void attitudeHorizonFollowsPitchAndRoll_data();
+    void attitudeHorizonFollowsPitchAndRoll();
 };
 
 void TstQcGauge::factoriesClampPositionsAndKeepOrder()
@@ -172,6 +176,49 @@ void TstQcGauge::labelIsCentredBelowTheHub()
     QVERIFY2(qAbs(drawn.center().x() - 99) < 3 && qAbs(drawn.center().y() - 159) < 3,
              qPrintable(QStringLiteral("%1 %2").arg(drawn.center().x()).arg(drawn.center().y())));
     QCOMPARE(label->fontFamily(), QStringLiteral("Meiryo UI"));
+}
+
+void TstQcGauge::attitudeHorizonFollowsPitchAndRoll_data()
+{
+    QTest::addColumn<float>("pitch");
+    QTest::addColumn<float>("roll");
+    QTest::newRow("level") << 0.0f << 0.0f;
+    QTest::newRow("nose up") << 15.0f << 0.0f;
+    QTest::newRow("nose down") << -15.0f << 0.0f;
+    QTest::newRow("nose up, banked") << 10.0f << 20.0f;
+    QTest::newRow("nose down, banked the other way") << -20.0f << -25.0f;
+}
+
+void TstQcGauge::attitudeHorizonFollowsPitchAndRoll()
+{
+    // Sky above the horizon line, ground below it, on both sides of the dial, the line
+    // running through the centre raised by the pitch and tilted by the roll.
+    QFETCH(float, pitch);
+    QFETCH(float, roll);
+    QcGaugeWidget gauge;
+    gauge.resize(400, 400);
+    QcAttitudeMeter *meter = gauge.addAttitudeMeter(50);
+    meter->setCurrentPitch(pitch);
+    meter->setCurrentRoll(roll);
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    gauge.render(&image);
+    // The square is (-1, -1, 400, 400): centre (199, 199); the dial's radius R is 100.
+    const double R = 100.0;
+    const double stored = -double(pitch);
+    const double offset = stored * R * (stored >= 0 ? 0.015 : 0.0135);
+    const QPointF h(199.0, 199.0 - offset);
+    const double a = double(roll) * M_PI / 180.0;
+    const QPointF along(-std::cos(a), -std::sin(a));
+    const QPointF up(std::sin(a), -std::cos(a));
+    for (double side : {-0.75, 0.75}) {
+        const QPointF onLine = h + side * R * along;
+        const QRgb sky = image.pixel((onLine + 0.1 * R * up).toPoint());
+        const QRgb ground = image.pixel((onLine - 0.1 * R * up).toPoint());
+        QVERIFY2(qBlue(sky) > qRed(sky) + 30, qPrintable(QStringLiteral("sky %1 at side %2").arg(sky, 0, 16).arg(side)));
+        QVERIFY2(qRed(ground) > qBlue(ground) + 10,
+                 qPrintable(QStringLiteral("ground %1 at side %2").arg(ground, 0, 16).arg(side)));
+    }
 }
 
 QTEST_MAIN(TstQcGauge)
