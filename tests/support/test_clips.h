@@ -12,3 +12,8 @@ bool make_test_clip(const QString &path, int seconds, const QString &pattern = Q
 double probe_duration(const QString &path);
 // One "<codec_type>:<width>" entry per stream ("video:160", "audio:0").
 QStringList probe_streams(const QString &path);
+
+// A clip as make_test_clip makes it (video, then a 440 Hz AAC tone) with a third stream: a
+// mov_text subtitle stream holding one subtitle per entry of lines, 0.2 s each, in order (an
+// entry may hold several lines). False when ffmpeg is missing or fails.
+bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lines);
