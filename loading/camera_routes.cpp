@@ -1,6 +1,7 @@
 #include "camera_routes.h"
 
 #include "channel_pairing.h"
+#include "front_rear_gps_boxes.h"
 #include "probe_chain.h"
 #include "program_paths.h"
 #include "shared_tables.h"
@@ -63,6 +64,19 @@ bool fix_line_camera(MainWindow *window, const QFileInfoList &files, const QDir 
     return fits;
 }
 
+bool front_rear_camera(const QFileInfoList &files)
+{
+    bool front = false;
+    for (const QFileInfo &file : files) {
+        if (is_front_rear_rear_name(file.fileName()))
+            continue;
+        if (!is_front_rear_front_path(file.absoluteFilePath()))
+            return false;
+        front = true;
+    }
+    return front;
+}
+
 } // namespace
 
 CameraRoute camera_route(MainWindow *window, const QFileInfoList &files, const QDir &folder,
@@ -70,6 +84,8 @@ CameraRoute camera_route(MainWindow *window, const QFileInfoList &files, const Q
 {
     if (files.isEmpty() || side_files_found(folder))
         return CameraRoute::Ordinary;
+    if (front_rear_camera(files))
+        return CameraRoute::FrontRearBoxes;
     if (all_names(files, is_subtitle_rmc_name))
         return CameraRoute::SubtitleRmc;
     // Without ffmpeg no text stream can be looked at; the ordinary route says so in its own way.
@@ -87,6 +103,9 @@ bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, con
     switch (route) {
     case CameraRoute::Ordinary:
         return false;
+    case CameraRoute::FrontRearBoxes:
+        // It fills the players itself, before it reads the GPS data.
+        return pair_front_rear_files(progress, files, setPlaylists);
     case CameraRoute::SubtitleRmc:
         load_gps_data_subtitle_rmc(progress, files, extract);
         break;

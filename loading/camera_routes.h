@@ -1,6 +1,8 @@
 #pragma once
 // Camera families whose readers take a load over before the ordinary channel pairing and
 // side-file search, each only where nothing else would read the folder:
+// - the A/B front-and-rear camera: every chosen file is named as its fronts (by path) or its
+//   rears (by name), at least one is a front, and no GPS side file is found around the folder;
 // - the subtitle RMC camera: every chosen video is named "YYYYMMDD-HHMM_NNNN" and no GPS side
 //   file is found around the folder;
 // - the fix-line subtitle camera: no side file, the ordinary pairing finds no second channel,
@@ -20,6 +22,7 @@ class ReaderProgress;
 
 enum class CameraRoute {
     Ordinary,         // the ordinary pairing, side files and probe chain
+    FrontRearBoxes,   // pair_front_rear_files
     SubtitleRmc,      // load_gps_data_subtitle_rmc
     SubtitleFixLines, // load_gps_data_subtitles
 };

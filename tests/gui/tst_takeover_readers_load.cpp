@@ -3,6 +3,7 @@
 // text stream with the camera's lines), read by the camera's reader, analysed, post-processed
 // and played; and folders beside them that keep the ordinary route.
 
+#include "box_reader_fixtures.h"
 #include "cache_folder.h"
 #include "configuration.h"
 #include "fake_credential_backend.h"
@@ -169,6 +170,67 @@ private slots:
             QCOMPARE(blocks[0].gforceY[0], 0.98f);
         }
         QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
+        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" | ")));
+    }
+
+    // Fronts with "GPS " boxes in the normal and the alternative layout, and their rears.
+    void frontRearFolderLoads_data()
+    {
+        QTest::addColumn<uint32_t>("layout");
+        QTest::addColumn<uint32_t>("year");
+        QTest::addColumn<int>("prefixSkip");
+        QTest::newRow("normal layout") << 0u << 23u << 0;
+        QTest::newRow("long prefix") << 424u << 10u << 348;
+    }
+
+    void frontRearFolderLoads()
+    {
+        QFETCH(uint32_t, layout);
+        QFETCH(uint32_t, year);
+        QFETCH(int, prefixSkip);
+        const int fixes = 4;
+        const QString folder = root.filePath(QStringLiteral("frontrear%1").arg(layout));
+        QVERIFY(QDir().mkpath(folder));
+        const QString made = folder + "/made.mp4";
+        QVERIFY(make_test_clip(made, kClipSeconds, "testsrc", false));
+        QFile madeFile(made);
+        QVERIFY(madeFile.open(QIODevice::ReadOnly));
+        const QByteArray clip = madeFile.readAll();
+        madeFile.close();
+        QVERIFY(QFile::remove(made));
+        const QStringList fronts{"2023_0715_083012_001A.MP4", "2023_0715_083112_002A.MP4"};
+        for (const QString &front : fronts) {
+            QByteArray video;
+            {
+                const FixtureHead head(clip);
+                video = front_rear_gps_video(fixes, layout, year, prefixSkip);
+            }
+            QFile f(folder + "/" + front);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(video), qint64(video.size()));
+            f.close();
+            QVERIFY(make_test_clip(folder + "/" + QString(front).replace("A.MP4", "B.MP4"), kClipSeconds, "smptebars",
+                                   false));
+        }
+
+        window->process_command_line({"korvane", "--input=" + folder});
+        QCOMPARE(nBlocks, 2);
+        QCOMPARE(frontPlaylist->mediaCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const MovieBlock &b = blocks[i];
+            QCOMPARE(b.movieFile.fileName(), fronts[i]);
+            QCOMPARE(b.movieFile2.fileName(), QString(fronts[i]).replace("A.MP4", "B.MP4"));
+            QCOMPARE(b.nPoints, fixes);
+            QCOMPARE(b.time[0], box_fixture_time(0));
+            QVERIFY(qAbs(b.lat[0] - kBoxFixtureLat) < 1e-5);
+            QVERIFY(qAbs(b.lon[0] - kBoxFixtureLon) < 1e-5);
+            QVERIFY(qAbs(b.speed[0] - float(10.0 * 1.852)) < 1e-3f);
+            QVERIFY(!b.hasGforce);
+            QVERIFY(QFile::exists(cache_file_name(kGpsCacheKind, b.movieFile)));
+        }
+        QVERIFY(!rearPlaylist->media(0).isNull());
+        QVERIFY(window->is_dual_channel());
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
         QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" | ")));
     }
