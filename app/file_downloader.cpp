@@ -12,6 +12,9 @@
 FileDownloader::FileDownloader(QUrl url, QObject *parent)
     : QObject(parent)
 {
+    // The manager and its reply are this downloader's children, so that the reply can be found
+    // while it is pending and is known to be gone once it has been taken.
+    networkManager.setParent(this);
     connect(&networkManager, &QNetworkAccessManager::finished, this, &FileDownloader::fileDownloaded);
 
     QNetworkRequest request(url);

@@ -15,3 +15,6 @@ inline float finite_or_zero(float value) { return std::isfinite(value) ? value :
 // or is not finite.
 inline double number_or_zero(const QString &text) { return finite_or_zero(text.toDouble()); }
 inline double number_or_zero(const QByteArray &text) { return finite_or_zero(text.toDouble()); }
+// The same in single precision: a number beyond the range of a float is no value either.
+inline float float_or_zero(const QString &text) { return finite_or_zero(text.toFloat()); }
+inline float float_or_zero(const QByteArray &text) { return finite_or_zero(text.toFloat()); }

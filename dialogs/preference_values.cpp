@@ -1,5 +1,7 @@
 #include "preference_values.h"
 
+#include "finite_number.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -9,18 +11,30 @@ const double graphBoundLimits[kGraphKindCount] = {300.0, 1000.0, 360.0, 0.0, 200
 
 namespace {
 
-// The fields are machine-read numbers: always a point, never group separators.
-QString fixed(double value, int decimals)
+// The fields are read and typed by a person: numbers in the user's locale (a German user types
+// and sees "1,5"), without group separators so that a value shown is never split by one.
+QLocale field_locale()
 {
-    return QLocale::c().toString(value, 'f', decimals);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
-// The plain number parsing, with infinities and "nan" read as no number (0), as the limits
-// below expect a finite value.
+QString fixed(double value, int decimals)
+{
+    return field_locale().toString(value, 'f', decimals);
+}
+
+// A number typed in the user's locale, or in the plain C form ("1.5") that any user may type;
+// a text that is neither, an infinity or "nan" reads as no number (0), as the limits below
+// expect a finite value.
 double number_from_text(const QString &text)
 {
-    const double value = text.toDouble();
-    return std::isfinite(value) ? value : 0.0;
+    bool ok = false;
+    double value = field_locale().toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text, &ok);
+    return ok ? finite_or_zero(value) : 0.0;
 }
 
 } // namespace
@@ -28,22 +42,22 @@ double number_from_text(const QString &text)
 QString float_field_text(float value)
 {
     const QString oneDecimal = fixed(double(value), 1);
-    if (oneDecimal.toFloat() == value)
+    if (float_from_text(oneDecimal) == value)
         return oneDecimal;
     for (int digits = 1; digits <= 9; ++digits) {
-        const QString text = QLocale::c().toString(double(value), 'g', digits);
-        if (text.toFloat() == value)
+        const QString text = field_locale().toString(double(value), 'g', digits);
+        if (float_from_text(text) == value)
             return text;
     }
-    return QLocale::c().toString(double(value), 'g', 9);
+    return field_locale().toString(double(value), 'g', 9);
 }
 
 QString double_field_text(double value, int preferredDecimals)
 {
     const QString preferred = fixed(value, preferredDecimals);
-    if (preferred.toDouble() == value)
+    if (number_from_text(preferred) == value)
         return preferred;
-    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+    return field_locale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString clock_bias_text(int seconds)
@@ -65,7 +79,7 @@ double graph_bound_from_text(int kind, const QString &text)
 {
     if (kind < 0 || kind >= kGraphKindCount)
         return 0.0;
-    double value = kind == GraphSatellites ? double(text.toInt()) : number_from_text(text);
+    double value = kind == GraphSatellites ? double(whole_number_from_text(text)) : number_from_text(text);
     if (!(value >= 0.0)) // also a text that is not a number at all
         value = 0.0;
     if (value > graphBoundLimits[kind])
@@ -76,19 +90,33 @@ double graph_bound_from_text(int kind, const QString &text)
 QString graph_bound_text(int kind, double value)
 {
     if (kind == GraphSatellites)
-        return QString::number(int(value));
+        return whole_number_text(int(value));
     return double_field_text(value, 1);
+}
+
+QString whole_number_text(int value)
+{
+    return field_locale().toString(value);
+}
+
+int whole_number_from_text(const QString &text)
+{
+    bool ok = false;
+    int value = field_locale().toInt(text, &ok);
+    if (!ok)
+        value = QLocale::c().toInt(text, &ok);
+    return ok ? value : 0;
 }
 
 int trip_gap_from_text(const QString &text)
 {
-    const int value = text.toInt();
+    const int value = whole_number_from_text(text);
     return value < 2 ? 1 : value;
 }
 
 int max_user_speedo_from_text(const QString &text)
 {
-    return qBound(10, text.toInt(), 300);
+    return qBound(10, whole_number_from_text(text), 300);
 }
 
 float float_from_text(const QString &text)

@@ -1,7 +1,7 @@
 #pragma once
-// How the Preferences show the numbers of the configuration and read them back: the texts
-// are chosen so that a value read back unedited is the value that was shown, and the limits
-// that every value is held to when it is read.
+// How the Preferences show the numbers of the configuration and read them back: in the user's
+// locale (the plain C form is read too), with texts chosen so that a value read back unedited
+// is the value that was shown, and the limits that every value is held to when it is read.
 
 #include "static_tables.h"
 
@@ -25,6 +25,10 @@ int clock_bias_seconds(const QString &hoursText);
 // A graph bound read from its field (satellites as a whole number), held to 0 .. its limit.
 double graph_bound_from_text(int kind, const QString &text);
 QString graph_bound_text(int kind, double value);
+
+// A whole-number field: shown in the user's locale; read back as 0 when it is no number.
+QString whole_number_text(int value);
+int whole_number_from_text(const QString &text);
 
 // A float field read back: 0 for no number, for an infinity or for a value beyond a float.
 float float_from_text(const QString &text);

@@ -302,9 +302,9 @@ void preferencesDialog::fill_preferences_widgets()
     ui->instantReplay->setValidator(new QDoubleValidator(ui->instantReplay));
     ui->instantReplay->setText(float_field_text(config.instantReplay));
     ui->tripGapTime->setValidator(new QIntValidator(ui->tripGapTime));
-    ui->tripGapTime->setText(QString::number(config.tripGapTime));
+    ui->tripGapTime->setText(whole_number_text(config.tripGapTime));
     ui->timeBias->setValidator(new QIntValidator(ui->timeBias));
-    ui->timeBias->setText(QString::number(config.timeBias));
+    ui->timeBias->setText(whole_number_text(config.timeBias));
 
     for (int i = 0; i < languageNames.size(); ++i)
         ui->languageComboBox->addItem(
@@ -341,7 +341,7 @@ void preferencesDialog::fill_preferences_widgets()
     ui->autoSpeedoRadioButton->setChecked(config.autoSpeedo);
     ui->manualSpeedoRadioButton->setChecked(!config.autoSpeedo);
     ui->maxUserSpeedo->setValidator(new QIntValidator(ui->maxUserSpeedo));
-    ui->maxUserSpeedo->setText(QString::number(config.maxUserSpeedo));
+    ui->maxUserSpeedo->setText(whole_number_text(config.maxUserSpeedo));
     ui->speedRangeLabel->setText(QStringLiteral("10-300"));
 
     ui->windowsStayOnTopCheckBox->setChecked(config.windowsStayOnTop);
@@ -470,7 +470,7 @@ void preferencesDialog::apply_preferences()
     config.localTimeOffset = float_from_text(ui->localTimeOffset->text());
     config.skip = skip_from_text(ui->skip->text());
     config.instantReplay = instant_replay_from_text(ui->instantReplay->text());
-    config.timeBias = ui->timeBias->text().toInt();
+    config.timeBias = whole_number_from_text(ui->timeBias->text());
     update_movie_time_offset();
 
     config.ignoreGps = ui->ignoreGpsCheckBox->isChecked();

@@ -1,5 +1,7 @@
 #include "clip_times.h"
 
+#include "finite_number.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -7,9 +9,8 @@
 
 double field_number(const QString &text)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    // A text that is no number gives 0 from the conversion itself.
+    return finite_or_zero(QLocale::c().toDouble(text.trimmed()));
 }
 
 QString general_number(double value, int digits)

@@ -4,7 +4,6 @@
 #include "file_reads.h"
 #include "finite_number.h"
 #include "nmea_sentences.h"
-#include "speed_unit.h"
 
 #include <QtEndian>
 
@@ -28,7 +27,7 @@ QByteArray date_text(int year, int month, int day, int hour, int minute, int sec
 // DDD.MMmmmm, read as DDDMMmmmm digits times 1e-6 in single precision, as decimal degrees.
 float degrees_minutes(const QByteArray &digits, char hemisphere, char negative)
 {
-    const float v = float(digits.toDouble()) * 1e-6f;
+    const float v = float_or_zero(digits) * 1e-6f;
     const float whole = std::trunc(v);
     float degrees = float(whole + (v - whole) * 100.0 / 60.0);
     if ((hemisphere | 0x20) == negative)
@@ -152,7 +151,7 @@ bool parse_gps_record_257(QIODevice &file, int64_t offset, GpsRecordFix *fix)
     fix->dateText = QByteArray(r + 22, 14);
     fix->lat = degrees_minutes(QByteArray(r + 53, 8), r[52], 's');
     fix->lon = degrees_minutes(QByteArray(r + 62, 9), r[61], 'w');
-    fix->speed = float(QByteArray(r + 71, 8).toDouble());
+    fix->speed = float_or_zero(QByteArray(r + 71, 8));
     return true;
 }
 
@@ -172,6 +171,6 @@ GpsBoxRecordFix parse_gps_box_record(const char *r, int fileDay, bool yearAfter2
                     field(le_u32_at(r, 4)), field(le_u32_at(r, 8)));
     fix.lat = ddmm_degrees(le_f32_at(r, 28)) * hemisphere_sign(r[25], 's');
     fix.lon = ddmm_degrees(le_f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
-    fix.speed = float(double(finite_or_zero(le_f32_at(r, 36))) * kKmhPerKnot);
+    fix.speed = knots_to_kmh(le_f32_at(r, 36));
     return fix;
 }

@@ -2,6 +2,7 @@
 
 #include "byte_search.h"
 #include "camera_reader_frame.h"
+#include "finite_number.h"
 #include "mp4_gps_tables.h"
 #include "nmea_sentences.h"
 #include "shared_tables.h"
@@ -114,43 +115,45 @@ QString window_text(QFile &file, int64_t start, int window)
     return QString::fromLatin1(bytes);
 }
 
-// RMC sentences of one record; returns the points now stored.
+// RMC sentences of one record; returns the points now stored. Records closer together than
+// the window, ended by LF alone, show the next records' sentences too: only sentences later
+// than the last kept one are new, so no fix is stored twice (nor a repeated second).
 int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, int points,
                    TagRunState &state)
 {
-    const QVector<RmcFix> fixes = embedded_rmc_fixes(text, rmcForm);
-    if (fixes.isEmpty() || fixes.last().time == state.lastKeptRmcTime)
-        return points;
-    for (const RmcFix &fix : fixes) {
+    for (const RmcFix &fix : embedded_rmc_fixes(text, rmcForm)) {
         if (points >= kMaxPoints)
             break;
+        if (fix.time <= state.lastKeptRmcTime)
+            continue;
         block.time[points] = fix.time;
         block.lat[points] = fix.lat;
         block.lon[points] = fix.lon;
         block.speed[points] = knots_to_kmh(fix.knots);
         ++points;
+        state.lastKeptRmcTime = fix.time;
     }
-    state.lastKeptRmcTime = fixes.last().time;
     return points;
 }
 
+// The record's own camera line: the window's first. Lines after it belong to the records
+// that follow, which have windows of their own.
 int add_camera_line_points(const QString &text, GpsTag tag, MovieBlock &block, int points)
 {
-    QRegularExpressionMatchIterator it = camera_line_pattern(tag).globalMatch(text);
-    while (it.hasNext() && points < kMaxPoints) {
-        const QRegularExpressionMatch m = it.next();
+    const QRegularExpressionMatch m = camera_line_pattern(tag).match(text);
+    if (m.hasMatch() && points < kMaxPoints) {
         block.time[points] = camera_fix_time(m.captured(1).toInt(), m.captured(2).toInt(),
                                              m.captured(3).toInt(), m.captured(4).toInt(),
                                              m.captured(5).toInt(), m.captured(6).toInt(), true);
-        const double lat = m.captured(7).toDouble();
-        const double lon = m.captured(9).toDouble();
+        const double lat = number_or_zero(m.captured(7));
+        const double lon = number_or_zero(m.captured(9));
         block.lat[points] = m.captured(8) == QLatin1String("S") ? -lat : lat;
         block.lon[points] = m.captured(10) == QLatin1String("W") ? -lon : lon;
-        block.speed[points] = m.captured(11).toFloat();
-        block.alt[points] = m.captured(13).toDouble();
-        block.gforceX[points] = m.captured(14).toFloat();
-        block.gforceY[points] = m.captured(15).toFloat();
-        block.gforceZ[points] = m.captured(16).toFloat();
+        block.speed[points] = float_or_zero(m.captured(11));
+        block.alt[points] = number_or_zero(m.captured(13));
+        block.gforceX[points] = float_or_zero(m.captured(14));
+        block.gforceY[points] = float_or_zero(m.captured(15));
+        block.gforceZ[points] = float_or_zero(m.captured(16));
         block.hasAlt = true;
         block.hasGforce = true;
         ++points;

@@ -24,8 +24,8 @@ using SubtitlePacketLister = std::function<int(const QFileInfo &video, uint64_t 
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache first; every
 // block's cache written after the loop). Each record's window (200 bytes, 90 for GNRMC) is
-// matched with the tag's form; RMC records whose last sentence has the second of the last kept
-// one add nothing. A video that cannot be opened keeps what it had, and the later ones are
+// matched with the tag's form: of RMC sentences only those later than the last kept one are
+// stored, of camera lines the window's first. A video that cannot be opened keeps what it had, and the later ones are
 // read. After a GNRMC load, or one in which any video's records came from the whole-file
 // search, every block is cut at its first step back in time. Always true.
 bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n);

@@ -6,7 +6,6 @@
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
 #include "shared_tables.h"
-#include "speed_unit.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -83,7 +82,9 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
             return BlockRead::Stop;
         }
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Records are 44 bytes spread over the whole video: a buffered file would read 16 KiB
+        // at each of them.
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
         // The day a camera without a date fix leaves 0: the file's own, as the clock showed it.
         const int fileDay = QFileInfo(path).lastModified().date().day();

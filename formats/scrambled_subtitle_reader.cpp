@@ -1,6 +1,7 @@
 #include "scrambled_subtitle_reader.h"
 
 #include "camera_reader_frame.h"
+#include "finite_number.h"
 #include "nmea_sentences.h"
 #include "shared_tables.h"
 #include "static_tables.h"
@@ -8,8 +9,6 @@
 
 #include <QRegExp>
 #include <QString>
-
-#include <cmath>
 
 namespace {
 
@@ -24,14 +23,6 @@ char unscrambled(char c)
     return index >= 0 && index < kScrambledSubtitleCodes ? kScrambledSubtitleAlphabet[index] : c;
 }
 
-// A number too long to hold (hundreds of digits in a damaged line) reads as no number: 0, as
-// any field that does not convert.
-double number(const QString &text)
-{
-    const double value = text.toDouble();
-    return std::isfinite(value) ? value : 0.0;
-}
-
 ScrambledFix fix_of(const QRegExp &m)
 {
     ScrambledFix fix;
@@ -39,14 +30,13 @@ ScrambledFix fix_of(const QRegExp &m)
     const QString century = yy.toInt() < kFirstYearOf1900s ? QStringLiteral("20") : QStringLiteral("19");
     // "yyyyMMddhhmmss", or with a fraction of a second ("yyyyMMddhhmmss.z"), read as UTC.
     fix.time = compact_fix_time(century + yy + m.cap(12) + m.cap(11) + m.cap(1) + m.cap(2) + m.cap(3));
-    fix.lat = ddmm_to_degrees(number(m.cap(5)));
+    fix.lat = nmea_to_degrees(m.cap(5));
     if (m.cap(6) == QLatin1String("S"))
         fix.lat = -fix.lat;
-    fix.lon = ddmm_to_degrees(number(m.cap(7)));
+    fix.lon = nmea_to_degrees(m.cap(7));
     if (m.cap(8) == QLatin1String("W"))
         fix.lon = -fix.lon;
-    const float speed = knots_to_kmh(double(m.cap(9).toFloat()));
-    fix.speed = std::isfinite(speed) ? speed : 0.0f;
+    fix.speed = knots_to_kmh(float_or_zero(m.cap(9)));
     return fix;
 }
 

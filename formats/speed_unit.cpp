@@ -1,5 +1,6 @@
 #include "speed_unit.h"
 
+#include "finite_number.h"
 #include "geodesy.h"
 #include "shared_tables.h"
 
@@ -55,6 +56,7 @@ void apply_speed_unit_factor(const QVector<int> &blockIndices, double factor)
             continue;
         MovieBlock &block = blocks[b];
         for (int i = 0; i < qMin(block.nPoints, kMaxPoints); ++i)
-            block.speed[i] = float(double(block.speed[i]) * factor);
+            // A recorded speed near the top of a float's range would overflow: no speed.
+            block.speed[i] = finite_or_zero(float(double(block.speed[i]) * factor));
     }
 }

@@ -78,7 +78,7 @@ void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &file
             for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
                 if (count >= kMaxPoints)
                     break;
-                b.time[count] = a_form_time(m, QStringLiteral("hhmmss.z"));
+                b.time[count] = a_form_time(m);
                 b.lat[count] = degrees_minutes(m, 7, 9, "S");
                 b.lon[count] = degrees_minutes(m, 10, 12, "W");
                 b.speed[count] = group_float(m, kSpeedGroup);

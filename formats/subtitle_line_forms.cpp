@@ -1,6 +1,7 @@
 #include "subtitle_line_forms.h"
 
 #include "finite_number.h"
+#include "nmea_sentences.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,18 +32,16 @@ const QRegularExpression &fix_line_form()
     return re;
 }
 
-// Every match of the form in the line, each search starting where the previous match ended.
+// Every match of the form in the line, each search starting where the previous match ended,
+// in one pass: the iterator goes on from the previous match without checking the whole line
+// again, as a fresh search from an offset does (time that grew with the square of a line of
+// many records).
 std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, const QString &line)
 {
     std::vector<QRegularExpressionMatch> out;
-    int from = 0;
-    while (from <= line.size()) {
-        QRegularExpressionMatch m = re.match(line, from);
-        if (!m.hasMatch())
-            break;
-        from = qMax(m.capturedEnd(0), from + 1);
-        out.push_back(std::move(m));
-    }
+    QRegularExpressionMatchIterator it = re.globalMatch(line);
+    while (it.hasNext())
+        out.push_back(it.next());
     return out;
 }
 
@@ -60,11 +59,12 @@ int32_t text_time(const QString &date, const QString &time, const QString &timeF
 }
 
 // The date and time of a comma-separated "A," form: day, month, two-digit year, then hour,
-// minute and second.
-int32_t a_form_time(const QRegularExpressionMatch &m, const QString &timeFormat)
+// minute and second (with one to three digits of fraction in the forms that carry one,
+// dropped), as seconds since 1970 UTC; 0 when they form no valid date and time.
+int32_t a_form_time(const QRegularExpressionMatch &m)
 {
-    return text_time(QStringLiteral("20") + m.captured(3) + m.captured(2) + m.captured(1),
-                     m.captured(4) + m.captured(5) + m.captured(6), timeFormat);
+    return compact_fix_time(QStringLiteral("20") + m.captured(3) + m.captured(2) + m.captured(1)
+                            + m.captured(4) + m.captured(5) + m.captured(6));
 }
 
 // Degrees and minutes in two groups; the hemisphere group's whole text decides the sign.

@@ -34,8 +34,9 @@ std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, c
 int32_t text_time(const QString &date, const QString &time, const QString &timeFormat);
 
 // The date and time of a comma-separated "A," form: day, month, two-digit year, then hour,
-// minute and second.
-int32_t a_form_time(const QRegularExpressionMatch &m, const QString &timeFormat);
+// minute and second (one to three digits of fraction dropped); 0 when they form no valid date
+// and time.
+int32_t a_form_time(const QRegularExpressionMatch &m);
 
 // Degrees and minutes in two groups; the hemisphere group's whole text decides the sign.
 double degrees_minutes(const QRegularExpressionMatch &m, int degrees, int hemisphere, const char *negative);

@@ -1,17 +1,18 @@
 #include "subtitle_text_reader.h"
 
 #include "camera_reader_frame.h"
+#include "finite_number.h"
 #include "geodesy.h"
+#include "nmea_sentences.h"
+#include "reader_progress.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
 #include "subtitle_extraction.h"
 #include "subtitle_line_forms.h"
 #include "subtitle_stream_text.h"
 
-#include <QDate>
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTime>
 
 #include <vector>
 
@@ -46,7 +47,7 @@ const QRegularExpression &form_a4()
 
 double signed_degrees(const QRegularExpressionMatch &m, int degrees, int hemisphere, const char *negative)
 {
-    const double value = m.captured(degrees).toDouble();
+    const double value = number_or_zero(m.captured(degrees));
     return m.captured(hemisphere) == QLatin1String(negative) ? -value : value;
 }
 
@@ -117,36 +118,40 @@ bool repeats_last_point(const TextPass &pass, int32_t lastTime)
     return pass.havePrevious && lastTime == pass.previousTime;
 }
 
+// An A1 or A2 record: the speed as recorded, the G values in the camera's X, Z, Y order.
+void record_with_speed(BlockWriter &w, const QRegularExpressionMatch &m)
+{
+    w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"),
+               float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
+               float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
+}
+
 // Reads one line's points; false once the block is full.
 bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
 {
     for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
         if (w.full())
             return false;
-        w.recorded(a_form_time(m, QStringLiteral("hhmmss.z")), degrees_minutes(m, 7, 9, "S"),
-                   degrees_minutes(m, 10, 12, "W"), m.captured(13).toFloat(), m.captured(14).toFloat(),
-                   m.captured(15).toFloat(), m.captured(16).toFloat());
+        record_with_speed(w, m);
         pass.readA1 = true;
     }
     bool lineHasA2 = false;
     for (const QRegularExpressionMatch &m : all_matches(form_a2(), line)) {
         if (w.full())
             return false;
-        w.recorded(a_form_time(m, QStringLiteral("hhmmss")), degrees_minutes(m, 7, 9, "S"),
-                   degrees_minutes(m, 10, 12, "W"), m.captured(13).toFloat(), m.captured(14).toFloat(),
-                   m.captured(15).toFloat(), m.captured(16).toFloat());
+        record_with_speed(w, m);
         lineHasA2 = true;
     }
     if (!pass.readA1) {
         const std::vector<QRegularExpressionMatch> a3 = all_matches(form_a3(), line);
         if (!a3.empty()) {
             // A camera that repeats a subtitle entry repeats its line: one point for it.
-            if (repeats_last_point(pass, a_form_time(a3.back(), QStringLiteral("hhmmss.zzz"))))
+            if (repeats_last_point(pass, a_form_time(a3.back())))
                 return true;
             for (const QRegularExpressionMatch &m : a3) {
                 if (w.full())
                     return false;
-                w.computed(a_form_time(m, QStringLiteral("hhmmss.zzz")), degrees_minutes(m, 7, 9, "S"),
+                w.computed(a_form_time(m), degrees_minutes(m, 7, 9, "S"),
                            degrees_minutes(m, 10, 12, "W"));
             }
         }
@@ -154,8 +159,8 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
     const std::vector<QRegularExpressionMatch> g = all_matches(form_g(), line);
     if (!g.empty()) {
         const auto g_time = [](const QRegularExpressionMatch &m) {
-            return text_time(m.captured(5) + m.captured(6) + m.captured(7),
-                             m.captured(8) + m.captured(9) + m.captured(10), QStringLiteral("hhmmss"));
+            return compact_fix_time(m.captured(5) + m.captured(6) + m.captured(7) + m.captured(8)
+                                    + m.captured(9) + m.captured(10));
         };
         if (repeats_last_point(pass, g_time(g.back())))
             return true;
@@ -164,9 +169,9 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
                 return false;
             const int k = w.computed(g_time(m), signed_degrees(m, 12, 11, "S"), signed_degrees(m, 14, 13, "W"));
             MovieBlock &b = w.block();
-            b.gforceX[k] = m.captured(2).toFloat();
-            b.gforceZ[k] = m.captured(3).toFloat();
-            b.gforceY[k] = m.captured(4).toFloat();
+            b.gforceX[k] = float_or_zero(m.captured(2));
+            b.gforceZ[k] = float_or_zero(m.captured(3));
+            b.gforceY[k] = float_or_zero(m.captured(4));
             b.hasGforce = m.capturedStart(1) >= 0;
         }
     }
@@ -174,9 +179,9 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         for (const QRegularExpressionMatch &m : all_matches(form_a4(), line)) {
             if (w.full())
                 return false;
-            w.recorded(a_form_time(m, QStringLiteral("hhmmss")), signed_degrees(m, 7, 8, "S"),
-                       signed_degrees(m, 9, 10, "W"), float(double(m.captured(11).toFloat()) * kKmhPerKnot),
-                       m.captured(13).toFloat(), m.captured(14).toFloat(), m.captured(15).toFloat());
+            w.recorded(a_form_time(m), signed_degrees(m, 7, 8, "S"), signed_degrees(m, 9, 10, "W"),
+                       knots_to_kmh(float_or_zero(m.captured(11))), float_or_zero(m.captured(13)),
+                       float_or_zero(m.captured(14)), float_or_zero(m.captured(15)));
         }
     }
     return !w.full();
@@ -210,7 +215,18 @@ void load_gps_data_text(ReaderProgress &progress, int n, const SubtitleExtractor
         b.totalDist = 0.0;
         BlockWriter writer(i, pass);
         QByteArray bytes;
+        // A stream of tens of megabytes takes seconds: Cancel is heard while it is read.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
         while (text.next(&bytes)) {
+            if (sinceEvents.elapsed() >= kReaderEventIntervalMs) {
+                if (!reader_keep_going(progress, i)) {
+                    // The video is dropped with the load's end: none of it stays or is cached.
+                    b.nPoints = 0;
+                    return BlockRead::Stop;
+                }
+                sinceEvents.restart();
+            }
             const QString line = QString::fromUtf8(bytes);
             // The number groups of the line forms take time that grows with the square of a
             // run of digits and points, so one crafted run of many kilobytes would stall the

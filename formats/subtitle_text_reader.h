@@ -12,6 +12,8 @@ class ReaderProgress;
 // block's cache written after the loop). Each block's gpsFile becomes the extracted file's
 // path. The speed-unit pass runs only when an "A," line with fractional seconds and G values
 // was read. The distance, bearing and computed speed of the "A," lines without speed and of
-// the "$G:" lines run on from one video into the next.
+// the "$G:" lines run on from one video into the next. While a long stream is read, events run
+// every kReaderEventIntervalMs; a Cancel then drops the video being read and ends the load
+// there.
 void load_gps_data_text(ReaderProgress &progress, int n);
 void load_gps_data_text(ReaderProgress &progress, int n, const SubtitleExtractor &extract);

@@ -1,5 +1,7 @@
 #include "dts_reader.h"
 
+#include "finite_number.h"
+
 #include "folder_listing.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
@@ -23,10 +25,10 @@ Q_LOGGING_CATEGORY(lcDts, "korvane.dts", QtInfoMsg)
 double hemisphere_value(QString text, QChar positive, QChar negative)
 {
     if (text.contains(positive))
-        return whole_decimal(text.remove(positive));
+        return number_or_zero(text.remove(positive));
     if (text.contains(negative))
-        return -whole_decimal(text.remove(negative));
-    return whole_decimal(text);
+        return -number_or_zero(text.remove(negative));
+    return number_or_zero(text);
 }
 
 int32_t whole_count(double value)
@@ -48,14 +50,14 @@ void read_segment(const SideXmlStream &xml, SideTrack &track)
     fix.time = seconds;
     fix.lat = hemisphere_value(attr("lat"), QLatin1Char('N'), QLatin1Char('S'));
     fix.lon = hemisphere_value(attr("lon"), QLatin1Char('E'), QLatin1Char('W'));
-    fix.alt = whole_decimal(attr("alt"));
+    fix.alt = number_or_zero(attr("alt"));
     fix.geoidCorrection = 0.0;
-    fix.speed = float(whole_decimal(attr("spd")) * 3.6);
-    fix.hdop = float(whole_decimal(attr("hdop")));
-    fix.sats = whole_count(whole_decimal(attr("sats")));
-    fix.gforceX = float(whole_decimal(attr("accx")));
-    fix.gforceY = float(whole_decimal(attr("accy")));
-    fix.gforceZ = float(whole_decimal(attr("accz")));
+    fix.speed = finite_or_zero(float(number_or_zero(attr("spd")) * 3.6));
+    fix.hdop = float_or_zero(attr("hdop"));
+    fix.sats = whole_count(number_or_zero(attr("sats")));
+    fix.gforceX = float_or_zero(attr("accx"));
+    fix.gforceY = float_or_zero(attr("accy"));
+    fix.gforceZ = float_or_zero(attr("accz"));
     unsigned carries = kCarriesNothing;
     if (has("alt"))
         carries |= kCarriesAlt;

@@ -1,5 +1,7 @@
 #include "gpx_reader.h"
 
+#include "finite_number.h"
+
 #include "folder_listing.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
@@ -35,7 +37,7 @@ void read_track_point(SideXmlStream &xml, SideTrack &track)
             fix.time = seconds;
             hasTime = true;
         } else if (name == QLatin1String("speed")) {
-            fix.speed = float(leading_decimal(xml.read_element_text()) * 3.6);
+            fix.speed = finite_or_zero(float(leading_decimal(xml.read_element_text()) * 3.6));
             hasSpeed = true;
         } else if (name == QLatin1String("ele")) {
             fix.alt = leading_decimal(xml.read_element_text());

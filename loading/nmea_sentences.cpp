@@ -1,5 +1,6 @@
 #include "nmea_sentences.h"
 
+#include "finite_number.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 
@@ -84,9 +85,10 @@ void for_each_match(const QRegExp &pattern, const QString &line,
     }
 }
 
+// C locale: a point whatever the user's locale; 0 when malformed or not finite.
 double to_double(const QString &text)
 {
-    return text.toDouble(); // C locale: a point whatever the user's locale; 0 when malformed
+    return number_or_zero(text);
 }
 
 // A ddmm.mmmm field as decimal degrees, negative for the given hemisphere letter.
@@ -126,7 +128,7 @@ RmcFix split_rmc_fix(const QRegExp &m)
     fix.lon = to_double(m.cap(8)) + to_double(m.cap(9)) / 60.0;
     if (m.cap(10) == QLatin1String("W"))
         fix.lon = -fix.lon;
-    fix.knots = m.cap(11).toFloat();
+    fix.knots = float_or_zero(m.cap(11));
     return fix;
 }
 
@@ -175,7 +177,7 @@ QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form)
 
 double nmea_to_degrees(const QString &ddmm)
 {
-    return ddmm_to_degrees(ddmm.toDouble()); // C locale; a text that is no number is 0
+    return ddmm_to_degrees(number_or_zero(ddmm)); // C locale; a text that is no number is 0
 }
 
 double ddmm_to_degrees(double ddmm)
@@ -186,7 +188,8 @@ double ddmm_to_degrees(double ddmm)
 
 float knots_to_kmh(double knots)
 {
-    return float(knots * 1.852);
+    // A speed beyond the range of a float is no speed.
+    return finite_or_zero(float(knots * 1.852));
 }
 
 int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day,
@@ -220,7 +223,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     for_each_match(gga_pattern(), line, [&](const QRegExp &m) {
         state.ggaTimeOfDayMs = time_of_day_ms(m, 1);
         state.ggaSats = m.cap(10).toInt();
-        state.ggaHdop = m.cap(11).toFloat();
+        state.ggaHdop = float_or_zero(m.cap(11));
         state.ggaAlt = to_double(m.cap(12));
         if (state.n > 0 && state.ggaTimeOfDayMs >= 0
             && state.ggaTimeOfDayMs == state.lastFixTimeOfDayMs) {
@@ -234,7 +237,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     for_each_match(gprmcRegExp, line, [&](const QRegExp &m) {
         const double lat = coordinate(m.cap(5), m.cap(6), QLatin1String("S"));
         const double lon = coordinate(m.cap(7), m.cap(8), QLatin1String("W"));
-        const float knots = m.cap(9).toFloat();
+        const float knots = float_or_zero(m.cap(9));
         add_fix(block, state, fix_time(m, 11, 1), time_of_day_ms(m, 1), lat, lon,
                 knots_to_kmh(knots));
         state.lastLat = lat;
@@ -263,12 +266,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     for_each_match(gsensor_pattern(), line, [&](const QRegExp &m) {
         if (state.n >= kMaxPoints)
             return;
-        float z = m.cap(3).toFloat();
+        float z = float_or_zero(m.cap(3));
         // Some cameras write Z in cm/s^2 with gravity included.
         if (z > 100.0f)
             z -= 980.0f;
-        block.gforceX[state.n] = m.cap(1).toFloat();
-        block.gforceY[state.n] = m.cap(2).toFloat();
+        block.gforceX[state.n] = float_or_zero(m.cap(1));
+        block.gforceY[state.n] = float_or_zero(m.cap(2));
         block.gforceZ[state.n] = z;
         block.hasGforce = true;
     });

@@ -1,5 +1,6 @@
 #include "orbix_reader.h"
 
+#include "finite_number.h"
 #include "folder_listing.h"
 #include "gps_points.h"
 #include "nmea_sentences.h"
@@ -92,7 +93,7 @@ const FormPattern kForms[] = {
 
 double ddmm_coordinate(const QRegExp &m, int group, QLatin1String negative)
 {
-    const double degrees = ddmm_to_degrees(m.cap(group).toDouble());
+    const double degrees = ddmm_to_degrees(number_or_zero(m.cap(group)));
     return m.cap(group + 1) == negative ? -degrees : degrees;
 }
 
@@ -101,8 +102,8 @@ void read_status_fields(const QRegExp &m, GpsPoint &p)
 {
     p.lat = ddmm_coordinate(m, 8, QLatin1String("S"));
     p.lon = ddmm_coordinate(m, 10, QLatin1String("W"));
-    p.speed = knots_to_kmh(m.cap(12).toFloat());
-    p.gforceX = m.cap(13).toFloat();
+    p.speed = knots_to_kmh(float_or_zero(m.cap(12)));
+    p.gforceX = float_or_zero(m.cap(13));
 }
 
 // Fills p from a record of the form; sets the block's presence flags as the form has them.
@@ -118,10 +119,10 @@ void read_record(Form form, const QRegExp &m, bool yearFirst, GpsPoint &p,
     switch (form) {
     case Form::SlashDate:
         p.time = compact_fix_time(joined({1, 2, 3, 4, 5, 6}));
-        p.lat = m.cap(8).toDouble();
-        p.lon = m.cap(7).toDouble();
+        p.lat = number_or_zero(m.cap(8));
+        p.lon = number_or_zero(m.cap(7));
         p.sats = m.cap(10).toInt();
-        p.speed = m.cap(12).toFloat();
+        p.speed = float_or_zero(m.cap(12));
         block.hasAlt = false;
         block.hasSats = true;
         block.hasHdop = false;
@@ -132,32 +133,32 @@ void read_record(Form form, const QRegExp &m, bool yearFirst, GpsPoint &p,
                                   + (yearFirst ? joined({2, 3, 4, 5, 6, 7})
                                                : joined({4, 3, 2, 5, 6, 7})));
         read_status_fields(m, p);
-        p.gforceZ = float(double(m.cap(14).toFloat()) + 9.8);
-        p.gforceY = m.cap(15).toFloat();
+        p.gforceZ = float(double(float_or_zero(m.cap(14))) + 9.8);
+        p.gforceY = float_or_zero(m.cap(15));
         block.hasGforce = true;
         break;
     case Form::StatusWithFields:
         p.time = compact_fix_time(QStringLiteral("20") + joined({4, 3, 2, 5, 6, 7}));
         read_status_fields(m, p);
-        p.gforceZ = float(double(m.cap(14).toFloat()) + 9.8);
-        p.gforceY = m.cap(15).toFloat();
+        p.gforceZ = float(double(float_or_zero(m.cap(14))) + 9.8);
+        p.gforceY = float_or_zero(m.cap(15));
         block.hasGforce = true;
         break;
     case Form::Tagged: {
         p.time = compact_fix_time(joined({1, 2, 3, 4, 5, 6}));
-        const double lat = m.cap(8).toDouble();
-        const double lon = m.cap(10).toDouble();
+        const double lat = number_or_zero(m.cap(8));
+        const double lon = number_or_zero(m.cap(10));
         p.lat = m.cap(7) == QLatin1String("S") ? -lat : lat;
         p.lon = m.cap(9) == QLatin1String("W") ? -lon : lon;
-        p.speed = m.cap(11).toFloat();
+        p.speed = float_or_zero(m.cap(11));
         block.hasGforce = false;
         break;
     }
     case Form::LongDate:
         p.time = compact_fix_time(joined({4, 2, 3, 5, 6, 7}));
         read_status_fields(m, p);
-        p.gforceY = m.cap(14).toFloat();
-        p.gforceZ = m.cap(15).toFloat();
+        p.gforceY = float_or_zero(m.cap(14));
+        p.gforceZ = float_or_zero(m.cap(15));
         block.hasGforce = true;
         break;
     }

@@ -13,6 +13,14 @@ bool reader_next_video(ReaderProgress &progress, int index, int count)
     return false;
 }
 
+bool reader_keep_going(ReaderProgress &progress, int index)
+{
+    if (progress.keep_going() && !closingDown)
+        return true;
+    nBlocks = index;
+    return false;
+}
+
 QString reader_progress_label(int index, int count)
 {
     return QStringLiteral("Processing %1 of %2...").arg(index + 1).arg(count);

@@ -1,10 +1,12 @@
 #include "side_xml.h"
 
+#include "finite_number.h"
+#include "side_xml_shape.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <limits>
 
 SideXmlStream::SideXmlStream(QIODevice &device)
@@ -12,10 +14,18 @@ SideXmlStream::SideXmlStream(QIODevice &device)
     // Names are matched as written, prefix included: a file with a prefix that it never
     // declares is still read.
     reader_.setNamespaceProcessing(false);
-    if (!device.isSequential() && device.size() > kMaxSideXmlBytes)
+    QIODevice *source = &device;
+    if (device.isSequential()) {
+        // A stream cannot be read twice: its bytes are kept for the parser.
+        copy_.setData(device.read(kMaxSideXmlBytes + 1));
+        copy_.open(QIODevice::ReadOnly);
+        source = &copy_;
+    }
+    // The shape is checked before the parser sees a byte: see side_xml_shape.h.
+    if (source->size() > kMaxSideXmlBytes || !side_xml_shape_ok(*source))
         failed_ = true;
     else
-        reader_.setDevice(&device);
+        reader_.setDevice(source);
 }
 
 bool SideXmlStream::next()
@@ -128,15 +138,7 @@ double leading_decimal(QStringView text)
     const QRegularExpressionMatch m = number.match(text.toString());
     if (!m.hasMatch())
         return 0.0;
-    const double value = m.captured(1).toDouble(); // the C locale: a point, whatever the user's
-    return std::isfinite(value) ? value : 0.0;
-}
-
-double whole_decimal(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return number_or_zero(m.captured(1)); // the C locale: a point, whatever the user's
 }
 
 bool xml_time_to_utc_seconds(const QString &text, int32_t *seconds)

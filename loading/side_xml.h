@@ -1,11 +1,13 @@
 #pragma once
 // Reading the XML side files (GPX, DTS) that phones, loggers and cameras' software write:
 // untrusted input, so the file is read as a stream and never held as a document in memory,
-// a file larger than kMaxSideXmlBytes is not read, and a document type declaration that
-// declares entities is refused before anything is expanded. Nothing external (a DTD, an
-// entity) is ever fetched: only the five predefined entities and character references are
-// replaced.
+// a file larger than kMaxSideXmlBytes or of a shape beyond the limits of side_xml_shape.h
+// (attributes per element, nesting, text length) is not parsed, and a document type
+// declaration that declares entities is refused before anything is expanded. Nothing
+// external (a DTD, an entity) is ever fetched: only the five predefined entities and
+// character references are replaced.
 
+#include <QBuffer>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
@@ -27,7 +29,8 @@ class SideXmlStream {
 public:
     enum class Node { Start, End, Other };
 
-    // The device must be open; false from next() at once when it is too large.
+    // The device must be open; false from next() at once when it is too large or its shape
+    // is beyond the limits.
     explicit SideXmlStream(QIODevice &device);
 
     // Advances to the next node; false at the end of the document and when the document is
@@ -50,6 +53,7 @@ public:
     QString read_element_text(bool *complete = nullptr);
 
 private:
+    QBuffer copy_; // the bytes of a sequential device
     QXmlStreamReader reader_;
     Node node_ = Node::Other;
     int depth_ = 0;
@@ -59,9 +63,6 @@ private:
 // A decimal number with a point as separator at the start of text (after white space);
 // what follows it is ignored. 0 when there is none or it is not finite.
 double leading_decimal(QStringView text);
-// The whole text as a decimal number (white space around it allowed); 0 when it is not one
-// or not finite.
-double whole_decimal(const QString &text);
 
 // An XML date and time "yyyy-MM-ddThh:mm:ss", with any fraction of a second (dropped) and a
 // zone "Z" or "+hh:mm"/"-hh:mm" (none: UTC), as seconds since 1970-01-01 UTC. false when the

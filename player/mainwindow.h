@@ -130,6 +130,9 @@ public:
     bool add_exif_data(const char *sourceFilename, const char *destFilename, const char *comment,
                        double lat, double lon, double alt);
 
+    // The resource folder beside the program (sounds, geoid grid, the user's manual).
+    QString resourcesDir;
+
 public slots:
     void mediaStateChanged(QMediaPlayer::State state);
     void durationChanged(qint64 duration);
@@ -276,7 +279,6 @@ private:
     bool draggingMain = false;
     bool draggingPip = false;
     bool settingsFileExists = false;
-    QString resourcesDir;
     QFileInfo currentVideoFile;
     QDateTime videoEndTime;
     Ui_MainWindow *ui = nullptr;

@@ -57,6 +57,10 @@ public:
     {
         return !load_abandoned() && ReaderProgressDialog::next_video(index, count) && !load_abandoned();
     }
+    bool keep_going() override
+    {
+        return !load_abandoned() && ReaderProgressDialog::keep_going() && !load_abandoned();
+    }
 };
 
 bool player_ready(QMediaPlayer::MediaStatus status)

@@ -37,6 +37,14 @@ bool ReaderProgressDialog::next_video(int index, int count)
     return !dialog_->wasCanceled();
 }
 
+bool ReaderProgressDialog::keep_going()
+{
+    if (!dialog_)
+        return true;
+    QCoreApplication::processEvents();
+    return !dialog_->wasCanceled();
+}
+
 void ReaderProgressDialog::end()
 {
     if (dialog_) {

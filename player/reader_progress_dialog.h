@@ -14,6 +14,7 @@ public:
     ~ReaderProgressDialog() override;
     void begin(int count) override;
     bool next_video(int index, int count) override;
+    bool keep_going() override;
     void end() override;
     void warning(const QString &caption, const QString &text) override;
 

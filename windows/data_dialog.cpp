@@ -108,6 +108,9 @@ dataDialog::dataDialog(QWidget *parent)
 
     set_gps_accuracy(-1.0f);
 
+    // Named and parented so that whoever waits for a single click can see when it is decided.
+    clickTimer.setParent(this);
+    clickTimer.setObjectName(QStringLiteral("singleClickTimer"));
     clickTimer.setSingleShot(true);
     clickTimer.setInterval(300);
     connect(&clickTimer, &QTimer::timeout, this, &dataDialog::single_click_slot);

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QtTest>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -108,6 +109,7 @@ class TestConfiguration : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -135,6 +137,15 @@ private:
     FakeCredentialBackend *credentials_ = nullptr;
 };
 
+void TestConfiguration::initTestCase()
+{
+    // A zone away from UTC (and with half hours), so that the machine's offset is never the
+    // plain record's 0 by chance.
+    qputenv("TZ", "Asia/Kolkata");
+    tzset();
+    QCOMPARE(local_utc_offset_hours(), 5.5f);
+}
+
 void TestConfiguration::init()
 {
     sandbox_ = std::make_unique<SettingsSandbox>();
@@ -157,7 +168,9 @@ void TestConfiguration::emptyStoreGivesDefaults()
     QVERIFY(read_configuration());
     QVERIFY(is_first_run());
 
-    const Configuration defaults;
+    // Every default is the plain record's but the offset, which is the machine's.
+    Configuration defaults;
+    defaults.localTimeOffset = local_utc_offset_hours();
     QCOMPARE(config.ignoreGps, false);
     QCOMPARE(config.speedoMax, 100);
     QCOMPARE(config.speedFactor, 0.621371);

@@ -5,9 +5,12 @@
 #include "loaded_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
+#include "side_track.h"
 #include "temp_tree.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -39,6 +42,7 @@ class TestDtsReader : public QObject {
 
 private slots:
     void attributes();
+    void numbersBeyondTheirFieldReadAsZero();
     void values_data();
     void values();
     void flags_data();
@@ -50,6 +54,7 @@ private slots:
     void frontNameWithoutF();
     void fullBlockKeepsFirstFixes();
     void positionsStayOutOfTheLog();
+    void hostileShapesAreRefusedQuickly();
 };
 
 void TestDtsReader::attributes()
@@ -89,6 +94,30 @@ void TestDtsReader::attributes()
     QCOMPARE(b.totalDist, b.dist[1]);
     QCOMPARE(b.time[2], int(kMarker));
     QVERIFY(b.gpsFile.filePath().isEmpty());
+}
+
+// Numbers that convert to infinity, in the file or in the float a value is stored in, read as
+// 0 like any attribute that is not a number.
+void TestDtsReader::numbersBeyondTheirFieldReadAsZero()
+{
+    TempTree tree;
+    QVERIFY(tree.write("A.dts", trip(segment(0, "alt=\"1e999\" spd=\"1e300\" hdop=\"1e39\" accx=\"-1e39\" "
+                                              "accy=\"inf\" accz=\"nan\"", "1e999", "117.25"))));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    mark_points(0, kMarker);
+    ScriptedProgress progress;
+    QVERIFY(load_dts(progress, tree.dir(), 1));
+
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, 1);
+    QCOMPARE(b.lat[0], 0.0);
+    QCOMPARE(b.lon[0], 117.25);
+    QCOMPARE(b.alt[0], 0.0);
+    QCOMPARE(b.speed[0], 0.0f);
+    QCOMPARE(b.hdop[0], 0.0f);
+    QCOMPARE(b.gforceX[0], 0.0f);
+    QCOMPARE(b.gforceY[0], 0.0f);
+    QCOMPARE(b.gforceZ[0], 0.0f);
 }
 
 void TestDtsReader::values_data()
@@ -345,6 +374,24 @@ void TestDtsReader::positionsStayOutOfTheLog()
     // Only the run with the category switched on wrote the position.
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QLatin1String("33.1235")), qPrintable(messages.first()));
+}
+
+// A segment of thousands of attributes took minutes to parse; such a file is refused at once,
+// like one that is not well-formed.
+void TestDtsReader::hostileShapesAreRefusedQuickly()
+{
+    QByteArray attributes;
+    for (int k = 0; attributes.size() < 1024 * 1024; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"1\"";
+    QByteArray document = trip(segment(0, attributes));
+    QBuffer buffer(&document);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    SideTrack track{LastStoredFix{}};
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(int(read_dts(buffer, track)), int(DtsContent::Damaged));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(track.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDtsReader)

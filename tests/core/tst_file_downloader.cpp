@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,12 +37,20 @@ QUrl unused_port_url(const QString &path)
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
 }
 
-// Waits for the signal, then a while longer so that a second emission would be seen.
-bool downloaded_once(QSignalSpy &spy)
+// The downloader's reply while it is pending; null once it has been taken and deleted.
+QNetworkReply *pending_reply(const FileDownloader &downloader)
+{
+    return downloader.findChild<QNetworkReply *>();
+}
+
+// Waits for the signal, then until the reply is deleted: after that nothing is left that could
+// emit a second time.
+bool downloaded_once(QSignalSpy &spy, const FileDownloader &downloader)
 {
     if (!spy.wait(10000))
         return false;
-    QTest::qWait(200);
+    if (!QTest::qWaitFor([&downloader] { return !pending_reply(downloader); }, 10000))
+        return false;
     return spy.count() == 1;
 }
 
@@ -128,7 +138,7 @@ void TstFileDownloader::signalsOnceWithReplyBody()
     QSignalSpy spy(downloader, &FileDownloader::downloaded);
     QVERIFY(downloader->downloaded_bytes().isEmpty());
 
-    QVERIFY(downloaded_once(spy));
+    QVERIFY(downloaded_once(spy, *downloader));
     // The body is in place when the signal arrives, and stays.
     QCOMPARE(bytesAtSignal, expectedBody);
     QCOMPARE(downloader->downloaded_bytes(), expectedBody);
@@ -164,14 +174,15 @@ void TstFileDownloader::bodyOnlyAfterWholeReply()
     });
     FileDownloader downloader(QUrl(QStringLiteral("http://127.0.0.1:%1/partial").arg(server.serverPort())));
     QSignalSpy spy(&downloader, &FileDownloader::downloaded);
-    QTRY_VERIFY_WITH_TIMEOUT(headSent && socket->bytesToWrite() == 0, 5000);
-    QTest::qWait(200);
+    // The first half has reached the reply: still no signal.
+    QTRY_VERIFY_WITH_TIMEOUT(headSent && pending_reply(downloader)
+                                 && pending_reply(downloader)->bytesAvailable() == 5, 5000);
     QCOMPARE(spy.count(), 0);
     QVERIFY(downloader.downloaded_bytes().isEmpty());
 
     socket->write("67890");
     socket->disconnectFromHost();
-    QVERIFY(downloaded_once(spy));
+    QVERIFY(downloaded_once(spy, downloader));
     QCOMPARE(downloader.downloaded_bytes(), QByteArray("1234567890"));
 }
 
@@ -197,7 +208,7 @@ void TstFileDownloader::errorLogHidesServiceKeys()
 
     FileDownloader downloader(http.url(QStringLiteral("/weather?") + query));
     QSignalSpy spy(&downloader, &FileDownloader::downloaded);
-    QVERIFY(downloaded_once(spy));
+    QVERIFY(downloaded_once(spy, downloader));
 
     const QString log = logged.join('\n');
     QVERIFY2(logged.contains(QStringLiteral("ERROR!")), qPrintable(log));
@@ -250,7 +261,7 @@ void TstFileDownloader::twoDownloadersSignalTheirOwnReplies()
     QSignalSpy secondSpy(second, &FileDownloader::downloaded);
 
     QTRY_VERIFY_WITH_TIMEOUT(firstSpy.count() >= 1 && secondSpy.count() >= 1, 10000);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(!pending_reply(*first) && !pending_reply(*second), 10000);
     QCOMPARE(firstSpy.count(), 1);
     QCOMPARE(secondSpy.count(), 1);
     QCOMPARE(first->downloaded_bytes(), QByteArray("first body"));
@@ -267,8 +278,14 @@ void TstFileDownloader::destroyingPendingDownloaderIsQuiet()
     QObject::connect(downloader, &FileDownloader::downloaded, [&] { signalled = true; });
     QTRY_COMPARE_WITH_TIMEOUT(http.requestLines.size(), 1, 5000);
 
+    // Deleting aborts the reply with the manager, at once; whatever the abort posted is
+    // delivered before the check.
+    QPointer<QNetworkReply> reply = pending_reply(*downloader);
+    QVERIFY(reply);
     delete downloader;
-    QTest::qWait(200);
+    QVERIFY(!reply);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(!signalled);
 }
 

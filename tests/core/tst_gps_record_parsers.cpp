@@ -133,6 +133,9 @@ void TestGpsRecordParsers::textRecord_data()
     QTest::newRow("lower-case s and e")
         << record257('s', "33520000", 'e', "151120000", "00000000") << true << -33.866667f
         << 151.2f << 0.0f;
+    // Numbers too large for a float read as 0, like fields that do not convert.
+    QTest::newRow("numbers beyond a float") << record257('N', "9e999999", 'W', "011310000", "1e999999")
+                                            << true << 0.0f << -11.516667f << 0.0f;
     QTest::newRow("cut short") << record257('N', "48070380", 'E', "011310000", "1").left(200)
                                << false << 0.0f << 0.0f << 0.0f;
 }

@@ -67,6 +67,9 @@ private slots:
     void cameraLines_data();
     void cameraLines();
     void carriageReturnEndsTheWindow();
+    void closeRecordsStoreEachFixOnce_data();
+    void closeRecordsStoreEachFixOnce();
+    void numbersBeyondTheirFieldReadAsZero();
     void wholeFileSearchCutsEveryBlock();
     void tagMissingInTheFirstRecord();
     void subtitlePacketWindows();
@@ -201,6 +204,54 @@ void TestGpsTagReader::carriageReturnEndsTheWindow()
     QCOMPARE(blocks[0].nPoints, 3); // LF and NUL read as blanks, CR ends the text
     QCOMPARE(blocks[0].time[0], utc(2002, 12, 9, 8, 35, 59));
     QCOMPARE(blocks[0].time[2], utc(2002, 12, 9, 8, 36, 2));
+}
+
+void TestGpsTagReader::closeRecordsStoreEachFixOnce_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QByteArray>("records"); // %1: the record's second
+    QTest::addColumn<int>("firstTime");
+    QTest::newRow("RMC") << int(e_GPRMC) << rmc("0835%1.00") << utc(2002, 12, 9, 8, 35, 50);
+    QTest::newRow("CarDV") << int(e_CarDV)
+                           << QByteArray("CarDV,2019/05/04,12:34:%1,37.123456,N,122.123456,W,45.6, 1, 56.7,0.01,-0.02,0.98")
+                           << utc(2019, 5, 4, 12, 34, 50);
+}
+
+// Records closer together than the window and ended by LF alone: each window also shows the
+// records after its own, and each fix is still stored once.
+void TestGpsTagReader::closeRecordsStoreEachFixOnce()
+{
+    QFETCH(int, tag);
+    QFETCH(QByteArray, records);
+    QFETCH(int, firstTime);
+    QByteArray video(40, ' ');
+    for (int s = 50; s < 55; ++s)
+        video += QString::fromLatin1(records).arg(s).toLatin1() + '\n';
+    load({video}, GpsTag(tag));
+    QCOMPARE(blocks[0].nPoints, 5);
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(blocks[0].time[k], firstTime + k);
+}
+
+// A number too large for its field converts to infinity: it reads as 0, like any field that
+// does not convert.
+void TestGpsTagReader::numbersBeyondTheirFieldReadAsZero()
+{
+    load({boxed_video({sentence("GPRMC,083559.00,A,471e999,N,00833.91522,E,1e999,77.52,091202,,,A")})},
+         e_GPRMC);
+    QCOMPARE(blocks[0].nPoints, 1);
+    comparePoint(0, 0, {utc(2002, 12, 9, 8, 35, 59), 47.0, 8.565253667, 0.0f});
+
+    const QByteArray big = "1" + QByteArray(50, '0');
+    load({boxed_video({"CarDV,2019/05/04,12:34:56,37.123456,N,122.123456,W," + big + ", 1, 56.7," + big
+                       + ",-0.02,0.98"})},
+         e_CarDV);
+    QCOMPARE(blocks[0].nPoints, 1);
+    comparePoint(0, 0, {utc(2019, 5, 4, 12, 34, 56), 37.123456, -122.123456, 0.0f});
+    QCOMPARE(blocks[0].alt[0], 56.7);
+    QCOMPARE(blocks[0].gforceX[0], 0.0f);
+    QCOMPARE(blocks[0].gforceY[0], -0.02f);
+    QCOMPARE(blocks[0].gforceZ[0], 0.98f);
 }
 
 void TestGpsTagReader::wholeFileSearchCutsEveryBlock()

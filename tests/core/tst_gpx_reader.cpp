@@ -7,6 +7,7 @@
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "side_xml.h"
+#include "side_xml_shape.h"
 #include "temp_tree.h"
 
 #include <QDateTime>
@@ -71,6 +72,8 @@ private slots:
     void hostileXml_data();
     void hostileXml();
     void oversizedFileIsNotRead();
+    void largestShapesReadQuickly_data();
+    void largestShapesReadQuickly();
     void fullBlockKeepsFirstFixes();
     void fullLoadOfVideosWithCancel();
     void countZeroReadsNothing();
@@ -118,6 +121,16 @@ void TestGpxReader::points_data()
         << QVector<Fix>{{utc("2024-03-15T12:34:56Z"), 1, 2, 0.0f, 0},
                         {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
         << false;
+    // Zones reach 14 hours east of UTC (Kiribati; New Zealand's summer is 13): such a time
+    // names its instant; 15 hours is no zone, and that time is unreadable.
+    QTest::newRow("zone offsets up to 14 hours")
+        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T03:00:00+15:00</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T01:34:56+13:00</time>"
+               "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T02:34:57+14:00</time>"
+               "</trkpt></trkseg></trk>")
+        << QVector<Fix>{{0, 1, 2, 0.0f, 0}, {utc("2024-03-15T12:34:56Z"), 1, 2, -1, 0},
+                        {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
+        << false;
     QTest::newRow("fractions of a second are dropped, whatever their length")
         << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T12:34:56.250Z</time>"
                "</trkpt><trkpt lat=\"1\" lon=\"2\"><time> 2024-03-15T12:34:57.1234567Z\n</time>"
@@ -147,6 +160,10 @@ void TestGpxReader::points_data()
         << gpx("<trk><name>" + QByteArray(5000, 'n') + "</name><trkseg>" + trkpt(0, 0)
                + "</trkseg></trk>")
         << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
+    QTest::newRow("numbers beyond their field read as 0")
+        << gpx("<trk><trkseg><trkpt lat=\"1e999\" lon=\"2\"><time>2024-03-15T12:00:00Z</time>"
+               "<speed>1e300</speed><ele>-1e999</ele></trkpt></trkseg></trk>")
+        << QVector<Fix>{{kT0, 0, 2, 0.0f, 0}} << true;
     QTest::newRow("no track") << gpx("<wpt lat=\"1\" lon=\"1\"/>") << QVector<Fix>{} << false;
     QTest::newRow("names keep their prefix")
         << QByteArray("<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
@@ -354,6 +371,21 @@ void TestGpxReader::hostileXml_data()
     QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<gpx>", 9);
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("two roots") << gpx("<trk/>") + "<gpx/>";
+    // Shapes whose parse grows with the square of their size or holds memory per element.
+    QByteArray attributes;
+    for (int k = 0; attributes.size() < 1024 * 1024; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    QTest::newRow("an element of thousands of attributes")
+        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"" + attributes + "><time>2024-03-15T12:00:00Z"
+               "</time></trkpt></trkseg></trk>");
+    QByteArray nested;
+    for (int k = 0; k < 1000000; ++k)
+        nested += "<e>";
+    QTest::newRow("deep nesting of unclosed elements") << gpx("<trk><trkseg>" + nested);
+    QTest::newRow("more elements than any track has") << gpx("<trk><trkseg>" + QByteArray("<e/>").repeated(600 * 1000) + "</trkseg></trk>");
+    QTest::newRow("overlong text")
+        << gpx("<trk><name>" + QByteArray(8 * 1024 * 1024, 'n') + "</name><trkseg>" + trkpt(0, 0)
+               + "</trkseg></trk>");
 }
 
 void TestGpxReader::hostileXml()
@@ -389,6 +421,55 @@ void TestGpxReader::oversizedFileIsNotRead()
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
     QVERIFY(timer.elapsed() < 1000);
+}
+
+void TestGpxReader::largestShapesReadQuickly_data()
+{
+    QTest::addColumn<QByteArray>("unit"); // repeated up to the most markup that is read
+    QTest::addColumn<int>("markup");      // elements and attributes per unit
+
+    QByteArray attributes;
+    for (int k = 2; k < kMaxSideXmlAttributes; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    QTest::newRow("elements of the most attributes")
+        << "<trkpt lat=\"1\" lon=\"2\"" + attributes + "/>\n" << 1 + kMaxSideXmlAttributes;
+    const int levels = kMaxSideXmlDepth - 4;
+    QTest::newRow("the deepest nesting")
+        << QByteArray("<e>").repeated(levels) + QByteArray("</e>").repeated(levels) + '\n' << levels;
+    QTest::newRow("track points") << trkpt(0, 0, "<ele>5</ele><speed>1</speed>") << 6;
+}
+
+// Every shape within the limits, up to the largest file read (the most markup, the rest of
+// the file in the longest texts), is parsed in about a second (a loaded machine gets ten
+// times that).
+void TestGpxReader::largestShapesReadQuickly()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(int, markup);
+
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n";
+    const QByteArray tail = "</trkseg></trk></gpx>\n";
+    const QByteArray text = "<desc>" + QByteArray(int(kMaxSideXmlTextRun) - 1, 't') + "</desc>\n";
+    QByteArray document = head;
+    document.reserve(int(kMaxSideXmlBytes));
+    // Room for the head and the texts: five elements and an attribute, and some 64 texts.
+    for (qint64 used = 100; used + markup <= kMaxSideXmlMarkup; used += markup)
+        document += unit;
+    while (document.size() + text.size() + tail.size() <= kMaxSideXmlBytes)
+        document += text;
+    document += tail;
+    TempTree tree;
+    QVERIFY(tree.write("A.gpx", document));
+    document.clear();
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    ScriptedProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+
+    QCOMPARE(load_gpx(progress, tree.dir(), 1), 1);
+
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    qInfo("%s: %lld ms", QTest::currentDataTag(), qint64(timer.elapsed()));
 }
 
 void TestGpxReader::fullBlockKeepsFirstFixes()

@@ -64,6 +64,9 @@ void TestNexarBeam::records_data()
         << kHeader + QByteArray("1,1000,0,0,100000000,100000000,1\0,9,9,9,9,9,9\n", 47)
                    + QByteArray("2,2000,0,0\0,100000000,100000000,1\n", 35)
         << QVector<Fix>{{1700000001, 10.0, 10.0, 1.852f}};
+    QTest::newRow("speed beyond a float: 0")
+        << kHeader + "7,2000,0,0,480703800,-113100000,1" + QByteArray(300, '0') + "\n"
+        << QVector<Fix>{{1700000002, 48.1173, -11.516667, 0.0f}};
     QTest::newRow("header only") << kHeader << QVector<Fix>{};
     // The file is read in chunks of 64 KiB; this CR LF straddles the first boundary.
     QTest::newRow("CR LF across a read chunk")

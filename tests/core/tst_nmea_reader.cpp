@@ -115,6 +115,11 @@ void TestNmeaReader::fixes_data()
     const Fix rmc{kRmcTime, kRmcLat, kRmcLon, kRmcSpeed};
     QTest::newRow("valid RMC") << kRmc + "\n" << QVector<Fix>{rmc};
     QTest::newRow("GNRMC") << QByteArray(kRmc).replace("$GP", "$GN") + "\n" << QVector<Fix>{rmc};
+    // Checksums are not verified: receivers and cameras write wrong ones and none at all.
+    const QByteArray body = kRmc.mid(1, kRmc.indexOf('*') - 1);
+    QTest::newRow("checksum that matches") << sentence(body) + "\n" << QVector<Fix>{rmc};
+    QTest::newRow("checksum that does not match is still read") << "$" + body + "*00\n" << QVector<Fix>{rmc};
+    QTest::newRow("no checksum is still read") << "$" + body + "\n" << QVector<Fix>{rmc};
     QTest::newRow("south and east, no course")
         << QByteArray("$GPRMC,000000,A,3351.2345,S,15112.3456,E,0.0,,010124,,,A*77\n")
         << QVector<Fix>{{1704067200, -33.853908, 151.20576, 0.0f}};
@@ -161,6 +166,14 @@ void TestNmeaReader::fixes_data()
         << QVector<Fix>{rmc};
     QTest::newRow("binary garbage")
         << QByteArray("\xff\xfe$GPRMC,\x80\x81\n\x01\x02\x03", 15) << QVector<Fix>{};
+    // Numbers too large for their field convert to infinity: they read as 0, like any field
+    // that does not convert.
+    QTest::newRow("latitude of 400 digits: 0")
+        << QByteArray(kRmc).replace("4807.038", QByteArray(400, '4')) + "\n"
+        << QVector<Fix>{{kRmcTime, 0.0, kRmcLon, kRmcSpeed}};
+    QTest::newRow("knots beyond a float: 0")
+        << QByteArray(kRmc).replace("022.4", "1" + QByteArray(50, '0') + ".4") + "\n"
+        << QVector<Fix>{{kRmcTime, kRmcLat, kRmcLon, 0.0f}};
 }
 
 void TestNmeaReader::fixes()
@@ -263,6 +276,9 @@ void TestNmeaReader::gforces_data()
         << QVector<Gforce>{{4.0f, 0.5f, -6.25f}};
     QTest::newRow("Z of exactly 100 is kept") << "$GSENSOR,0,0,100\n" + kRmc + "\n"
                                               << QVector<Gforce>{{0.0f, 0.0f, 100.0f}};
+    QTest::newRow("values beyond a float: 0")
+        << "$GSENSOR,1" + QByteArray(50, '0') + ",-1" + QByteArray(50, '0') + ",2\n" + kRmc + "\n"
+        << QVector<Gforce>{{0.0f, 0.0f, 2.0f}};
 }
 
 void TestNmeaReader::gforces()

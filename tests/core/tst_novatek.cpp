@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -79,6 +80,9 @@ private slots:
     void boxFix();
     void folderLoadsThroughTheChain();
     void rmcCamerasGoToTheTagReader();
+    void recordsAreReadByThemselves();
+    void handOverReadsOnlyItsTalker_data();
+    void handOverReadsOnlyItsTalker();
 
 private:
     std::unique_ptr<TempTree> tree_;
@@ -167,12 +171,19 @@ void TestNovatek::boxFix_data()
         << 14 << fix_record(5) + QByteArray(380 - 44, '\0') + fix_record(23) << t << north;
     QTest::newRow("KENWOOD_A510W at box + 64") << 49 << QByteArray(48, '\x07') + fix_record(23) << t << north;
     QTest::newRow("day 0: the file's day") << 1 << fix_record(23, 0) << utc(2023, 5, 17, 8, 30, 1) << north;
+    QTest::newRow("day 32: the file's day") << 1 << fix_record(23, 32) << utc(2023, 5, 17, 8, 30, 1) << north;
+    QTest::newRow("day 31 is a day") << 1 << fix_record(23, 31) << utc(2023, 5, 31, 8, 30, 1) << north;
     QTest::newRow("lower-case s") << 1 << fix_record(23, 13, 's') << t << -north;
     QTest::newRow("year 1999 after the shift: bad time")
         << 1 << fix_record(1999).left(32) + fix_record(1999) << 0 << north;
     QTest::newRow("box cut short: zero fields") << 1 << fix_record(23).left(12) << 0 << 0.0;
     QTest::newRow("box cut in its date: the fields there") << 1 << fix_record(23).left(20)
                                                             << utc(2023, 5, 17, 8, 30, 1) << 0.0;
+    // A damaged record's NaN or infinity reads as 0, like a field that does not convert.
+    QTest::newRow("NaN latitude: 0") << 1 << fix_record(23, 13, 'N', std::numeric_limits<float>::quiet_NaN())
+                                     << t << 0.0;
+    QTest::newRow("infinite latitude: 0") << 1 << fix_record(23, 13, 'N', std::numeric_limits<float>::infinity())
+                                          << t << 0.0;
 }
 
 void TestNovatek::boxFix()
@@ -232,6 +243,80 @@ void TestNovatek::rmcCamerasGoToTheTagReader()
     QCOMPARE(blocks[0].nPoints, 1);
     QCOMPARE(blocks[0].time[0], utc(2002, 12, 9, 8, 35, 59));
     QVERIFY(qAbs(blocks[0].lat[0] - 47.2852395) < 1e-7);
+}
+
+namespace {
+
+// Bytes this process has read from files so far (Linux); -1 when unknown.
+qint64 bytes_read_by_process()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = io.readAll();
+    const int at = text.indexOf("rchar: ");
+    return at < 0 ? -1 : text.mid(at + 7, text.indexOf('\n', at) - at - 7).toLongLong();
+}
+
+} // namespace
+
+// Each fix of 44 bytes costs a read of about its size, not a buffer's worth of the video
+// around it: the records lie far apart among the video's frames.
+void TestNovatek::recordsAreReadByThemselves()
+{
+    constexpr int kBoxes = 200;
+    QVector<QByteArray> payloads;
+    for (int k = 0; k < kBoxes; ++k)
+        payloads << le32(76) + fix_record(23, 13, 'N', 4807.038f, uint32_t(k % 60)) + QByteArray(20000, '\0');
+    QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video(payloads)));
+    QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
+    const qint64 before = bytes_read_by_process();
+    if (before < 0)
+        QSKIP("The bytes a process reads are not known on this system");
+    ScriptedProgress progress;
+    load_gps_data_novatek(progress, 1, 1);
+    const qint64 read = bytes_read_by_process() - before;
+    QCOMPARE(blocks[0].nPoints, kBoxes);
+    // The box walk reads a few headers and the table; each record a few dozen bytes.
+    QVERIFY2(read < kBoxes * 1024, qPrintable(QString::number(read)));
+}
+
+// The camera types whose boxes carry RMC sentences read the sentences of their own receiver's
+// talker: a box holding only the other talker's sentence gives no point.
+void TestNovatek::handOverReadsOnlyItsTalker_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("talker");
+    QTest::addColumn<int>("points");
+    const struct {
+        int type;
+        const char *own;
+        const char *other;
+    } cameras[] = {{6, "GP", "GN"}, {30, "GP", "GN"}, {37, "GN", "GP"}, {40, "GN", "GP"}, {42, "GN", "GP"}};
+    for (const auto &c : cameras) {
+        QTest::newRow(qPrintable(QStringLiteral("type %1, its own %2RMC").arg(c.type).arg(c.own)))
+            << c.type << QByteArray(c.own) << 1;
+        QTest::newRow(qPrintable(QStringLiteral("type %1, only %2RMC").arg(c.type).arg(c.other)))
+            << c.type << QByteArray(c.other) << 0;
+    }
+}
+
+void TestNovatek::handOverReadsOnlyItsTalker()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, talker);
+    QFETCH(int, points);
+    const QByteArray rmc = "$" + talker + "RMC,083559.00,A,4717.11437,S,00833.91522,W,0.004,77.52,091202,,,A*57\r\n";
+    QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video({le32(1008) + QByteArray(89, '\0') + rmc})));
+    QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
+    ScriptedProgress progress;
+    load_gps_data_novatek(progress, type, 1);
+    QCOMPARE(blocks[0].nPoints, points);
+    if (points > 0) {
+        QCOMPARE(blocks[0].time[0], 1039422959); // 2002-12-09 08:35:59 UTC
+        QVERIFY(qAbs(blocks[0].lat[0] - -47.2852395) < 1e-7);
+        QVERIFY(qAbs(blocks[0].lon[0] - -8.565253667) < 1e-7);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNovatek)

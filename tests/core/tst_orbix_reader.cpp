@@ -139,6 +139,12 @@ void TestOrbixReader::records_data()
         << "junk\r\n" + kTagged + "\r\n" + QByteArray("\0", 1) + kSlashDate + "\r\n" << false
         << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 23.5f, 0, 0, 0, 0}}
         << QVector<bool>{true, true, true, false};
+    // Numbers too large for their field convert to infinity: they read as 0.
+    QTest::newRow("numbers beyond their fields")
+        << QByteArray(kStatus).replace("2502.8734", QByteArray(400, '2')).replace("12.5", "1" + QByteArray(50, '0'))
+               .replace("0.01", "1e99").replace("-0.02", "-1e99")
+        << false << QVector<Record>{{kExampleTime, 0.0, 121.512345, 0.0f, 0, 0.0f, 0.03f, 9.8f}}
+        << QVector<bool>{true, true, true, true};
     QTest::newRow("empty") << QByteArray() << false << QVector<Record>{}
                            << QVector<bool>{true, true, true, true};
 }

@@ -10,6 +10,10 @@ class PreferenceValuesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The rows below are written in the plain C form; the German rows set their own locale.
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
     void float_fields_round_trip_data()
     {
         QTest::addColumn<float>("value");
@@ -126,6 +130,67 @@ private slots:
         QCOMPARE(vmax_text(140.0f, 1.0), QStringLiteral("140"));
         QVERIFY(qAbs(vmax_from_text("87", mph) - 140.013f) < 0.01f);
         QCOMPARE(vmax_from_text("87", 1.0), 87.0f);
+    }
+
+    // A German user sees and types decimal commas and may group thousands with points; the
+    // plain C form is still understood, and what is stored is the value that was meant.
+    void fields_follow_the_users_locale_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("trip gap with a thousands point") << "tripGap" << "1.500" << 1500.0;
+        QTest::newRow("trip gap plain") << "tripGap" << "1500" << 1500.0;
+        QTest::newRow("clock bias with a comma") << "clockBias" << "1,5" << 5400.0;
+        QTest::newRow("clock bias in the C form") << "clockBias" << "1.5" << 5400.0;
+        QTest::newRow("skip with a comma") << "skip" << "2,5" << 2.5;
+        QTest::newRow("replay with a comma") << "replay" << "0,25" << 0.25;
+        QTest::newRow("speedometer with a thousands point") << "speedo" << "1.000" << 300.0;
+        QTest::newRow("altitude bound with a comma") << "alt" << "1234,5" << 1234.5;
+        QTest::newRow("satellite bound") << "sats" << "12" << 12.0;
+        QTest::newRow("offset with a comma") << "float" << "-3,5" << -3.5;
+        QTest::newRow("no number") << "float" << "x" << 0.0;
+    }
+    void fields_follow_the_users_locale()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        double value = -1;
+        if (field == "tripGap")
+            value = trip_gap_from_text(text);
+        else if (field == "clockBias")
+            value = clock_bias_seconds(text);
+        else if (field == "skip")
+            value = skip_from_text(text);
+        else if (field == "replay")
+            value = instant_replay_from_text(text);
+        else if (field == "speedo")
+            value = max_user_speedo_from_text(text);
+        else if (field == "alt")
+            value = graph_bound_from_text(GraphAltitude, text);
+        else if (field == "sats")
+            value = graph_bound_from_text(GraphSatellites, text);
+        else
+            value = float_from_text(text);
+        QCOMPARE(value, stored);
+    }
+
+    void german_texts_show_commas_and_read_back()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(clock_bias_text(5400), QStringLiteral("1,5000"));
+        QCOMPARE(float_field_text(5.75f), QStringLiteral("5,75"));
+        QCOMPARE(float_field_text(-8.0f), QStringLiteral("-8,0"));
+        QCOMPARE(graph_bound_text(GraphAltitude, 1234.5), QStringLiteral("1234,5"));
+        QCOMPARE(whole_number_text(1500), QStringLiteral("1500"));
+        QCOMPARE(trip_gap_from_text(whole_number_text(1500)), 1500);
+        for (int seconds : {7, -5400, 999999})
+            QCOMPARE(clock_bias_seconds(clock_bias_text(seconds)), seconds);
+        const float seven = float(7.0 / 3600.0);
+        QCOMPARE(float_from_text(float_field_text(seven)), seven);
+        QCOMPARE(graph_bound_from_text(GraphAltitude, graph_bound_text(GraphAltitude, 0.05)), 0.05);
     }
 
     void utc_offset_change_threshold()

@@ -211,6 +211,35 @@ void TestRearChannelFinders::findsRearVideo_data()
     row("seq6a: year 99 rolls to 00", s6a, "123199_235958_000010A.MP4", {"010100_000000_000010B.MP4"},
         "010100_000000_000010B.MP4");
     row("seq6a: 29 Feb 1900 finds nothing", s6a, "022900_120000_000010A.MP4", {"022900_120000_000010B.MP4"}, "");
+
+    // Every channel group of every table gives its own rear letters, and the groups that the
+    // patterns admit but the tables leave out give none.
+    row("pair: suffix PF", sfx, "20210315_142530PF.MP4", {"20210315_142530PR.MP4"}, "20210315_142530PR.MP4");
+    row("pair: suffix _PF", sfx, "20210315_142530_PF.MP4", {"20210315_142530_PR.MP4"}, "20210315_142530_PR.MP4");
+    row("pair: suffix _FP", sfx, "20210315_142530_FP.MOV", {"20210315_142530_RP.MOV"}, "20210315_142530_RP.MOV");
+    row("pair: suffix _FG", sfx, "20210315_142530_FG.TS", {"20210315_142530_RG.TS"}, "20210315_142530_RG.TS");
+    row("pair: suffix _REC_F", sfx, "20210315_142530_REC_F.MP4", {"20210315_142530_REC_R.MP4"},
+        "20210315_142530_REC_R.MP4");
+    row("pair: suffix _MAN_F", sfx, "20210315_142530_MAN_F.MP4", {"20210315_142530_MAN_R.MP4"},
+        "20210315_142530_MAN_R.MP4");
+    row("pair: fk PF", fk, "2021_0315_142530PF.mp4", {"2021_0315_142530PR.mp4"}, "2021_0315_142530PR.mp4");
+    row("pair: fk _F", fk, "2021_0315_142530_F.TS", {"2021_0315_142530_R.TS"}, "2021_0315_142530_R.TS");
+    row("pair: ymdseq PF", ys, "20210315_142530_0012PF.MP4", {"20210315_142530_00013PR.MP4"},
+        "20210315_142530_00013PR.MP4");
+    row("pair: ymdhms PF", yc, "20210315142530_12PF.MOV", {"20210315142530_13PR.MOV"}, "20210315142530_13PR.MOV");
+    row("pair: seq6 PF", s6, "20210315_142530_000123PF.MP4", {"20210315_142530_000123PR.MP4"},
+        "20210315_142530_000123PR.MP4");
+    row("pair: seq6 _F", s6, "20210315_142530_000123_F.ts", {"20210315_142530_000123_R.ts"},
+        "20210315_142530_000123_R.ts");
+    for (const char *group : {"FP", "FG", "EVT_F", "REC_F", "PAKG_F", "MAN_F"}) {
+        const QString front = QStringLiteral("20210315_142530%1.MP4").arg(QLatin1String(group));
+        QString rear = front;
+        rear.replace(QLatin1String("F.MP4"), QLatin1String("R.MP4")).replace(QLatin1String("FP"), QLatin1String("RP"))
+            .replace(QLatin1String("FG"), QLatin1String("RG"));
+        QTest::newRow(qPrintable(QStringLiteral("pair: suffix %1 without _ has no rear").arg(QLatin1String(group))))
+            << QString(sfx) << front << QStringList{rear, QStringLiteral("20210315_142530R.MP4")} << QString();
+    }
+    row("pair: fk FK without _ has no rear", fk, "2021_0315_142530FK.ts", {"2021_0315_142530RK.ts"}, "");
 }
 
 void TestRearChannelFinders::findsRearVideo()

@@ -476,8 +476,11 @@ void TestScrambledSubtitleReader::realMp4WithThreeStreams()
     probe_index = 0;
     QVERIFY(probe_scrambled_marker(nullptr));
     ScriptedProgress chainProgress;
-    // Only this camera's reader reads the scrambled lines.
-    QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, chainProgress, 2) >= 0);
+    // The chain's own row for this camera answers, and its reader reads the scrambled lines.
+    const ProbeChain &chain = camera_probe_chain();
+    const int row = run_probe_chain(chain, nullptr, chainProgress, 2);
+    QVERIFY(row >= 0 && row < int(chain.rows.size()));
+    QVERIFY(chain.rows[size_t(row)].probe == &answer_of<probe_scrambled_marker>);
     check();
 }
 

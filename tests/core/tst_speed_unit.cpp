@@ -38,6 +38,8 @@ private slots:
     void initTestCase();
     void factor_data();
     void factor();
+    void literalTracks_data();
+    void literalTracks();
     void pairsOutsideTheRangeDoNotCount_data();
     void pairsOutsideTheRangeDoNotCount();
     void onlyTheGivenBlocksCountAndChange();
@@ -79,6 +81,48 @@ void TestSpeedUnit::factor()
     QCOMPARE(detect_speed_unit_factor(2), factor);
 }
 
+// Tracks written out: points one second apart along the meridian at 20 degrees east, where
+// 0.0002 degrees of latitude in a second is about 80 km/h and 0.00005 degrees about 20 km/h.
+// The recorded speeds vary, so that each pair's recorded speed (the mean of its two points)
+// and the ratio of the means (not the mean of the ratios) decide the unit.
+void TestSpeedUnit::literalTracks_data()
+{
+    QTest::addColumn<QVector<double>>("lats");
+    QTest::addColumn<QVector<float>>("speeds");
+    QTest::addColumn<double>("factor");
+    // Pairs recorded as 70 and 40: 80 / 55 = 1.45, mph. The first point alone (100, 40)
+    // would say km/h, the second alone (40, 40) knots.
+    QTest::newRow("a pair's speed is the mean of its two points")
+        << QVector<double>{10.0, 10.0002, 10.0004} << QVector<float>{100.0f, 40.0f, 40.0f} << 1.60934;
+    // Pairs 80 km/h recorded 80, and 20 km/h recorded 10: (80 + 20) / (80 + 10) = 1.11, km/h;
+    // the mean of the ratios (1 and 2) would say mph.
+    QTest::newRow("the ratio of the means, not the mean of the ratios")
+        << QVector<double>{10.0, 10.0002, 10.00025} << QVector<float>{150.0f, 10.0f, 10.0f} << 1.0;
+    // Pairs recorded as 40 and 50 at 80 km/h: 1.78, knots.
+    QTest::newRow("knots with varying speeds")
+        << QVector<double>{10.0, 10.0002, 10.0004} << QVector<float>{50.0f, 30.0f, 70.0f} << 1.852;
+    // Counted, the slow pair (4 km/h recorded 200) would pull the ratio to 84 / 280 = 0.3;
+    // left out, 80 / 50 = 1.6 is mph.
+    QTest::newRow("a slow pair cannot outvote the others")
+        << QVector<double>{10.0, 10.0002, 10.00021} << QVector<float>{50.0f, 50.0f, 350.0f} << 1.60934;
+}
+
+void TestSpeedUnit::literalTracks()
+{
+    QFETCH(QVector<double>, lats);
+    QFETCH(QVector<float>, speeds);
+    QFETCH(double, factor);
+    MovieBlock &block = blocks[0];
+    for (int i = 0; i < lats.size(); ++i) {
+        block.time[i] = 1700000000 + i;
+        block.lat[i] = lats[i];
+        block.lon[i] = 20.0;
+        block.speed[i] = speeds[i];
+    }
+    block.nPoints = lats.size();
+    QCOMPARE(detect_speed_unit_factor(1), factor);
+}
+
 void TestSpeedUnit::pairsOutsideTheRangeDoNotCount_data()
 {
     QTest::addColumn<double>("computed");
@@ -109,6 +153,10 @@ void TestSpeedUnit::onlyTheGivenBlocksCountAndChange()
     QCOMPARE(blocks[1].speed[19], float(100.0 * kKmhPerKnot));
     apply_speed_unit_factor({1}, 1.00000001);
     QCOMPARE(blocks[1].speed[19], float(100.0 * kKmhPerKnot));
+    // A recorded speed that the factor carries beyond a float's range is no speed.
+    blocks[1].speed[18] = 3.0e38f;
+    apply_speed_unit_factor({1}, kKmhPerKnot);
+    QCOMPARE(blocks[1].speed[18], 0.0f);
 }
 
 void TestSpeedUnit::scrambledShift_data()

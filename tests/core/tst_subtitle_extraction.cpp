@@ -131,6 +131,9 @@ void TestSubtitleExtraction::parsesListing_data()
         << packet("7.000000", "5000000000", {kMarkedDump}) << QList<quint64>{5000000000ull} << QList<double>{7.02};
     QTest::newRow("unknown values read as zero")
         << packet("N/A", "N/A", {kMarkedDump}) << QList<quint64>{0} << QList<double>{0.02};
+    QTest::newRow("times that are no finite number read as zero")
+        << packet("nan", "4000", {kMarkedDump}) + packet("1" + QString(400, '0'), "5000", {kMarkedDump})
+        << QList<quint64>{4000, 5000} << QList<double>{0.02, 0.02};
     QTest::newRow("marker on two dump lines is one packet")
         << packet("3.000000", "7000", {kMarkedDump, kMarkedDump}) + packet("4.000000", "8000", {kMarkedDump})
         << QList<quint64>{7000, 8000} << QList<double>{3.02, 4.02};

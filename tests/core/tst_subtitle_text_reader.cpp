@@ -65,16 +65,25 @@ private slots:
     void repeatedLinesStoreOnePoint_data();
     void repeatedLinesStoreOnePoint();
     void a1LocksOutA3();
+    void shortFractionsOfASecond();
     void computedSpeedRunsIntoTheNextVideo();
     void nulEndsTheLine();
     void blockHoldsAtMostMaxPoints();
     void missingTextLeavesNoPoints();
     void craftedLongLinesReadQuickly();
+    void linesOfManyRecordsReadQuickly_data();
+    void linesOfManyRecordsReadQuickly();
+    void cancelIsHeardWhileALongStreamIsRead();
     void realMp4WithThreeStreams();
 
 private:
     // Block i's extraction gives texts[i] (a null text: no file).
     void load(const QList<QByteArray> &texts)
+    {
+        ScriptedProgress progress;
+        load(texts, progress);
+    }
+    void load(const QList<QByteArray> &texts, ScriptedProgress &progress)
     {
         QStringList names;
         for (int i = 0; i < texts.size(); ++i)
@@ -94,7 +103,6 @@ private:
                 tree->write(QStringLiteral("srt/") + subtitle_file_name(video.fileName()), texts[i]);
             return true;
         };
-        ScriptedProgress progress;
         load_gps_data_text(progress, texts.size(), extract);
     }
 
@@ -136,6 +144,10 @@ void TestSubtitleTextReader::lineForms_data()
         << QByteArray(kA2).replace(",N,", ",s,").replace(",W,", ",w,") << 0 << 0.0 << 0.0 << 0.0f
         << QVector<float>{} << false;
     QTest::newRow("no form") << QByteArray("hello 12,34") << 0 << 0.0 << 0.0 << 0.0f << QVector<float>{} << false;
+    // Numbers too large for their field convert to infinity: they read as 0.
+    QTest::newRow("A1 numbers beyond their fields")
+        << QByteArray(kA1).replace("3723.4567", "3723e999").replace("25.3", "2e99").replace("0.01", "1" + QByteArray(50, '0'))
+        << 1 << 37.0 << lon << 0.0f << QVector<float>{0.0f, 1.00f, 0.02f} << true;
 }
 
 void TestSubtitleTextReader::lineForms()
@@ -192,6 +204,18 @@ void TestSubtitleTextReader::a1LocksOutA3()
     QCOMPARE(blocks[0].time[1], utc(2021, 5, 13, 9, 0, 1));
     QCOMPARE(blocks[0].time[2], utc(2021, 5, 13, 8, 59, 56));
     QCOMPARE(blocks[0].time[3], utc(2021, 5, 13, 8, 59, 57));
+}
+
+// Cameras write the fraction of a second with one, two or three digits; a time read as 0
+// would also drop the next line as its repeat.
+void TestSubtitleTextReader::shortFractionsOfASecond()
+{
+    load({srt({QByteArray(kA3).replace("56.500", "57.5"), QByteArray(kA3).replace("56.500", "58.50"),
+               QByteArray(kA1).replace("56.500", "59.5")})});
+    QCOMPARE(blocks[0].nPoints, 3);
+    QCOMPARE(blocks[0].time[0], utc(2021, 5, 13, 8, 59, 57));
+    QCOMPARE(blocks[0].time[1], utc(2021, 5, 13, 8, 59, 58));
+    QCOMPARE(blocks[0].time[2], utc(2021, 5, 13, 8, 59, 59));
 }
 
 void TestSubtitleTextReader::computedSpeedRunsIntoTheNextVideo()
@@ -287,6 +311,56 @@ void TestSubtitleTextReader::craftedLongLinesReadQuickly()
                "$G:2023-06-15 08:30:45-N" + digits, kA2})});
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(blocks[0].nPoints, 1);
+}
+
+void TestSubtitleTextReader::linesOfManyRecordsReadQuickly_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("A3") << kA3;
+    QTest::newRow("G") << kG;
+}
+
+// Lines of 640 KiB that repeat one record ten thousand times and more: every match of a line
+// is found in one pass over it, however many there are. Searched anew from each match, the
+// time grew with the square of the line (200 lines of 64 KiB took a minute); in one pass these
+// 13 MB take about a second, ten times that on a loaded machine.
+void TestSubtitleTextReader::linesOfManyRecordsReadQuickly()
+{
+    QFETCH(QByteArray, record);
+    QByteArray line;
+    while (line.size() + record.size() < 640 * 1024)
+        line += record + ' ';
+    QList<QByteArray> lines{record};
+    for (int k = 0; k < 20; ++k)
+        lines << line;
+    const QByteArray text = srt(lines);
+    QElapsedTimer clock;
+    clock.start();
+    load({text});
+    qInfo("%lld ms", qint64(clock.elapsed()));
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(blocks[0].nPoints, 1); // every later record repeats the first one's second
+}
+
+// A stream of tens of megabytes takes seconds to read: the reader lets events run while it
+// reads, so a Cancel is heard within a second, and the video being read is dropped.
+void TestSubtitleTextReader::cancelIsHeardWhileALongStreamIsRead()
+{
+    QByteArray heavy;
+    while (heavy.size() + kA3.size() < 64 * 1024)
+        heavy += kA3 + ' ';
+    QList<QByteArray> lines{kA3};
+    for (int k = 0; k < 400; ++k)
+        lines << heavy;
+    ScriptedProgress progress(-1, 1); // Cancel at the first chance while a video is read
+    QElapsedTimer clock;
+    clock.start();
+    load({srt(lines), srt({kA2})}, progress);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(progress.pollSteps, QVector<int>{0});
+    QCOMPARE(nBlocks, 0);
+    QCOMPARE(blocks[0].nPoints, 0);
+    QCOMPARE(blocks[1].nPoints, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleTextReader)

@@ -4,6 +4,7 @@
 #include "fuzz_checks.h"
 #include "fuzz_seed_files.h"
 #include "fuzz_target.h"
+#include "fuzz_xml_shapes.h"
 #include "shared_tables.h"
 #include "side_track.h"
 
@@ -21,7 +22,10 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    return fuzz_seed_files("dts_reader");
+    std::vector<QByteArray> seeds = fuzz_seed_files("dts_reader");
+    for (const QByteArray &seed : xml_shape_seeds("segment"))
+        seeds.push_back(seed);
+    return seeds;
 }
 
 FUZZ_TARGET_ENTRY

@@ -3,6 +3,7 @@
 #include "fuzz_checks.h"
 #include "fuzz_seed_files.h"
 #include "fuzz_target.h"
+#include "fuzz_xml_shapes.h"
 #include "gpx_reader.h"
 #include "shared_tables.h"
 #include "side_track.h"
@@ -22,7 +23,10 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    return fuzz_seed_files("gpx_reader");
+    std::vector<QByteArray> seeds = fuzz_seed_files("gpx_reader");
+    for (const QByteArray &seed : xml_shape_seeds("trkpt"))
+        seeds.push_back(seed);
+    return seeds;
 }
 
 FUZZ_TARGET_ENTRY

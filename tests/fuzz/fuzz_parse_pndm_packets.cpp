@@ -30,11 +30,16 @@ std::vector<QByteArray> fuzz_seeds()
     QByteArray many;
     for (int i = 0; i < 300; ++i)
         many += marked;
+    // More marked packets than a block holds.
+    QByteArray tooMany;
+    for (int i = 0; i <= kMaxPoints; ++i)
+        tooMany += marked;
     return {
         marked + plain + marked,
         "pts_time=nan\npos=N/A\nPNDM\npts_time=inf\npos=18446744073709551615\nPNDM\n",
         "pts_time=1e308\npos=-5\nPNDM PNDM PNDM\n",
         many,
+        tooMany,
         "pts_time=" + QByteArray(20000, '9') + "\npos=" + QByteArray(20000, '1') + "\n" + QByteArray(50000, 'P') + "PNDM\n",
         marked.left(marked.size() / 2),
     };

@@ -59,6 +59,14 @@ template <class T> T *child(dataDialog &dialog, const char *name)
     return dialog.findChild<T *>(QString::fromLatin1(name));
 }
 
+// A click on the dashboard waits for a possible second click before it counts as one; true
+// once that wait has ended (the single click then has happened, or never will).
+bool single_click_decided(dataDialog &dialog)
+{
+    auto *timer = child<QTimer>(dialog, "singleClickTimer");
+    return timer && QTest::qWaitFor([timer] { return !timer->isActive(); }, 5000);
+}
+
 QByteArray request_path(const QByteArray &requestLine)
 {
     return requestLine.split(' ').value(1).split('?').value(0);
@@ -190,7 +198,7 @@ void TstDataDialog::singleClickOnTheSpeedometerSwapsUnits()
     dataDialog dialog;
     dataWin = &dialog;
     QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(450);
+    QVERIFY(single_click_decided(dialog));
     QCOMPARE(config.outUnits, units);
     QCOMPARE(label_at(dialog, 85)->text(), units == 1 ? QStringLiteral("km/h") : QStringLiteral("mph"));
     QCOMPARE(config.speedFactor, units == 1 ? 1.0 : 0.621371);
@@ -214,7 +222,7 @@ void TstDataDialog::doubleClickLeavesTheUnits()
     QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(&dialog, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(&dialog, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(450);
+    QVERIFY(single_click_decided(dialog));
     QCOMPARE(config.outUnits, 0);
     // The next single click is one again.
     QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, at);

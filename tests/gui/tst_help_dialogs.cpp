@@ -111,8 +111,9 @@ QList<SeenModal> modals_during(const std::function<void()> &action, const std::f
     });
     poll.start(20);
     action();
+    // A step that never finishes fails the test (the caller's checks then report what was seen).
     if (!QTest::qWaitFor(done, 5000))
-        qWarning("the step under test did not finish");
+        QTest::qFail("the step under test did not finish within 5 s", __FILE__, __LINE__);
     // A dialog that follows the last step still comes up within this time.
     QTest::qWait(settleMs);
     return seen;
@@ -339,15 +340,12 @@ private slots:
         config.newVersionCheck = false;
         MainWindow window;
         QAction *manual = window.findChild<QAction *>("manualAction");
-        const QString path = resources_path() + QLatin1Char('/') + userManualFileName;
-        const QByteArray marker = "a stand-in manual written by the Help menu test";
+        // A resource folder of the test's own, so that the build's folder is never written.
+        QTemporaryDir resources;
+        QVERIFY(resources.isValid());
+        window.resourcesDir = resources.path();
+        const QString path = resources.path() + QLatin1Char('/') + userManualFileName;
         QFile file(path);
-        // One left behind by an interrupted run of this test.
-        if (file.open(QIODevice::ReadOnly) && file.readAll() == marker)
-            QFile::remove(path);
-        file.close();
-        if (QFile::exists(path))
-            QSKIP("A real manual lies in the resource folder; this test only writes a stand-in.");
 
         QList<SeenModal> seen = modals_during([&] { manual->trigger(); }, [&seen] { return true; });
         QCOMPARE(seen.size(), 1);
@@ -356,10 +354,9 @@ private slots:
         QVERIFY(addresses.catcher.urls.isEmpty());
 
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(marker);
+        file.write("a stand-in manual");
         file.close();
         seen = modals_during([&] { manual->trigger(); }, [&addresses] { return !addresses.catcher.urls.isEmpty(); });
-        QFile::remove(path);
         QVERIFY(seen.isEmpty());
         QCOMPARE(addresses.catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
         window.close();

@@ -297,6 +297,42 @@ private slots:
         QCOMPARE(blocks[0].movieFile.absolutePath(), QDir(clipFolder).absolutePath());
     }
 
+    // Every door that would change the videos or the channels under a load is shut while it
+    // runs: the channel key and button, Merge and Export Clip are tried once the videos are
+    // paired.
+    void channel_switch_merge_and_clip_export_refused_during_a_load()
+    {
+        const int modeBefore = window->channel_mode();
+        bool tried = false;
+        QStringList dialogsShown;
+        QTimer doors;
+        connect(&doors, &QTimer::timeout, this, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (!qobject_cast<QProgressDialog *>(modal) && !qobject_cast<QMessageBox *>(modal)) {
+                    dialogsShown << QString::fromLatin1(modal->metaObject()->className());
+                    modal->close();
+                }
+            }
+            if (tried || !load_in_progress() || nBlocks != kClips || blocks[0].movieFile2.filePath().isEmpty())
+                return;
+            tried = true;
+            QTest::keyClick(window.get(), Qt::Key_R);
+            QMetaObject::invokeMethod(window.get(), "switch_channels_slot");
+            QMetaObject::invokeMethod(window.get(), "merge_movies_slot");
+            QMetaObject::invokeMethod(window.get(), "export_movie_slot");
+        });
+        doors.start(5);
+        window->load_folder(clipFolder);
+        doors.stop();
+        QVERIFY(tried);
+        QVERIFY2(dialogsShown.isEmpty(), qPrintable(dialogsShown.join(", ")));
+        QCOMPARE(window->channel_mode(), modeBefore);
+        for (int i = 0; i < kClips; ++i) {
+            QCOMPARE(blocks[i].movieFile.fileName(), clip_stem(i) + "_NF.MP4");
+            QCOMPARE(blocks[i].movieFile2.fileName(), clip_stem(i) + "_NR.MP4");
+        }
+    }
+
     void drop_loads_folder_and_plays_without_gps()
     {
         QVERIFY(drop({noGpsFolder}));

@@ -88,7 +88,13 @@ class PreferencesDialogTest : public QObject
     FakeCredentialBackend *store = nullptr;
 
 private slots:
-    void initTestCase() { QVERIFY(sandbox.isValid()); }
+    // The typed texts below are in the plain C form; the German case sets its own locale.
+    void initTestCase()
+    {
+        QVERIFY(sandbox.isValid());
+        QLocale::setDefault(QLocale::c());
+    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void init()
     {
@@ -254,6 +260,29 @@ private slots:
         retype(dialog->ui->minDashCamSpeed, "50");
         QCOMPARE(config.graphMin[GraphSpeed], 0.0);
         QCOMPARE(dialog->ui->minDashCamSpeed->text(), QStringLiteral("50"));
+    }
+
+    // A German user's fields show decimal commas and take what the user types in that form; the
+    // values stored are the ones meant, written in the C form.
+    void german_user_types_german_numbers()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        config.clockBias = 5400;
+        config.skip = 2.5f;
+        auto dialog = make_preferences();
+        QCOMPARE(dialog->ui->clockBias->text(), QStringLiteral("1,5000"));
+        QCOMPARE(dialog->ui->skip->text(), QStringLiteral("2,5"));
+
+        retype(dialog->ui->tripGapTime, "1.500");
+        QCOMPARE(config.tripGapTime, 1500);
+        QVERIFY(sandbox.settingsFileBytes().contains("tripGapTime=1500"));
+        retype(dialog->ui->clockBias, "0,25");
+        QCOMPARE(config.clockBias, 900);
+        retype(dialog->ui->instantReplay, "7,5");
+        QCOMPARE(config.instantReplay, 7.5f);
+        QVERIFY(sandbox.settingsFileBytes().contains("instantReplay=7.5"));
+        retype(dialog->ui->maxAlt, "1234,5");
+        QCOMPARE(config.graphMax[GraphAltitude], 1234.5);
     }
 
     void fields_accept_what_their_kind_allows_data()

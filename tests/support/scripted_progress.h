@@ -9,7 +9,11 @@
 class ScriptedProgress : public ReaderProgress {
 public:
     // cancelAt: the video index at whose step Cancel counts as pressed; -1 for never.
-    explicit ScriptedProgress(int cancelAt = -1) : cancelAt_(cancelAt) {}
+    // cancelAtPoll: the keep_going() call (counted from 1) at which it counts as pressed.
+    explicit ScriptedProgress(int cancelAt = -1, int cancelAtPoll = -1)
+        : cancelAt_(cancelAt), cancelAtPoll_(cancelAtPoll)
+    {
+    }
 
     void begin(int count) override { begun.append(count); }
     bool next_video(int index, int count) override
@@ -17,6 +21,11 @@ public:
         steps.append(index);
         stepCounts.append(count);
         return index != cancelAt_;
+    }
+    bool keep_going() override
+    {
+        pollSteps.append(steps.isEmpty() ? -1 : steps.last());
+        return pollSteps.size() != cancelAtPoll_;
     }
     void end() override { ++ended; }
     void warning(const QString &caption, const QString &text) override
@@ -27,9 +36,11 @@ public:
     QVector<int> begun;      // the count of every begin()
     QVector<int> steps;      // the index of every next_video()
     QVector<int> stepCounts; // the count of every next_video()
+    QVector<int> pollSteps;  // per keep_going(), the index of the video being read
     int ended = 0;
     QStringList warnings;    // "caption: text" of every warning
 
 private:
     int cancelAt_;
+    int cancelAtPoll_;
 };
