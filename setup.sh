@@ -17,7 +17,7 @@ packages=(
   ffmpeg libexiv2-dev exiv2 libimage-exiftool-perl
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libjs-leaflet pulseaudio xvfb xauth openbox fonts-dejavu-core
-  gpsbabel libxml2-utils
+  gpsbabel libxml2-utils locales
 )
 
 missing=()
@@ -57,15 +57,44 @@ case "$mode" in
     pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-null-sink \
       --load=module-native-protocol-unix >/dev/null 2>&1 || true
     trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-    log="$XDG_RUNTIME_DIR/ctest.log"
+    # The display-free tests run a second time in a locale with its own digits and a time zone
+    # with daylight saving: no test may depend on the machine's locale or zone.
+    second_locale=ar_EG.UTF-8
+    if ! locale -a 2>/dev/null | grep -qix 'ar_EG\.utf-\?8'; then
+      sudo=""
+      [ "$(id -u)" -eq 0 ] || sudo="sudo"
+      $sudo localedef -i ar_EG -c -f UTF-8 "$second_locale" >/dev/null 2>&1 || true
+    fi
     status=0
-    # GStreamer's playsink now and then aborts inside its own reconfigure step while several
-    # players start at once on a loaded machine (gstplaysink.c "assertion failed: (it)"); a
-    # test that ends that way is run again, a test that fails for real fails every time.
-    ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" \
-      --repeat until-pass:3 2>&1 | tee "$log" || status=$?
-    # ctest ends with its timing line; repeat the summary so that it is the last line.
-    grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true
+    summary=""
+    # One ctest pass; the first failing pass's summary is the one repeated last.
+    pass() {
+      local name=$1; shift
+      local log="$XDG_RUNTIME_DIR/ctest-$name.log" result=0
+      ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@" 2>&1 | tee "$log" || result=$?
+      if [ -z "$summary" ] || { [ "$status" -eq 0 ] && [ "$result" -ne 0 ]; }; then
+        summary=$(grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true)
+      fi
+      [ "$status" -ne 0 ] || status=$result
+    }
+    # Every test once; a test that fails now and then is a fault to find, never one to repeat.
+    pass all --test-dir build
+    echo "Display-free tests again under LC_ALL=$second_locale TZ=Europe/Berlin:"
+    LC_ALL="$second_locale" TZ=Europe/Berlin pass locale --test-dir build -L '^(core|fuzz)$'
+    # The display-free tests and the fuzz seeds once more in a build with AddressSanitizer and
+    # UndefinedBehaviorSanitizer: a read past a buffer fails there even where it goes unseen here.
+    echo "Display-free tests again with AddressSanitizer and UndefinedBehaviorSanitizer:"
+    if [ ! -f build-sanitize/build.ninja ]; then
+      cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON >/dev/null
+    fi
+    if cmake --build build-sanitize --target korvane_core_checks; then
+      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        pass sanitize --test-dir build-sanitize -L '^(core|fuzz)$'
+    else
+      [ "$status" -ne 0 ] || { status=1; summary="The sanitizer build failed."; }
+    fi
+    # ctest ends with its timing line; the summary comes last.
+    echo "$summary"
     exit "$status"
     ;;
   *)

@@ -1,5 +1,7 @@
 #include "configuration.h"
 
+#include "map_services.h"
+
 #include "credential_store.h"
 #include "formatting.h"
 
@@ -113,7 +115,11 @@ bool read_configuration()
     c.aspectMaintain = r.flag("aspectMaintain", d.aspectMaintain);
     c.invertMouseZoomDir = r.flag("invertMouseZoomDir", d.invertMouseZoomDir);
     c.imageType = r.integer("imageType", d.imageType);
-    c.mapType = r.integer("mapType", d.mapType);
+    // Google's map without a key is only a notice: until a key is set, a user who never
+    // chose a provider starts on OpenStreetMap, which needs none.
+    const bool mapChosen = settings->contains(QStringLiteral("mapType"));
+    c.mapType = r.integer("mapType", mapChosen || !google_maps_key().isEmpty() ? d.mapType
+                                                                                : int(MapOpenStreetMap));
     if (c.mapType == 3) // a provider that no longer exists
         c.mapType = MapMapQuest;
     c.mapStyle = r.integer("mapStyle", d.mapStyle);

@@ -64,6 +64,10 @@ QHash<QString, QString> knownSecrets;
 // value is not offered again, a changed one is.
 QHash<QString, QString> refusedSecrets;
 
+// A store that cannot be read on a machine without a secret service is no news at every
+// start: it is said once per run, at debug level.
+bool unreadableStoreMentioned = false;
+
 } // namespace
 
 KeychainCredentialBackend::KeychainCredentialBackend(const QString &service, int timeoutMs)
@@ -121,6 +125,7 @@ void set_credential_backend(std::unique_ptr<CredentialBackend> backend)
     installed_backend() = std::move(backend);
     knownSecrets.clear();
     refusedSecrets.clear();
+    unreadableStoreMentioned = false;
 }
 
 QString read_secret(const QString &entry, bool reportUnreadable)
@@ -133,9 +138,14 @@ QString read_secret(const QString &entry, bool reportUnreadable)
     if (!credential_backend().read(entry, &value, &error)) {
         value.clear();
         // The entry's name, never its value, may appear in the log.
-        if (!error.isEmpty() && reportUnreadable)
+        if (!error.isEmpty() && reportUnreadable) {
             qWarning("Could not read %s from the credential store: %s", qPrintable(entry),
                      qPrintable(error));
+        } else if (!error.isEmpty() && !unreadableStoreMentioned) {
+            unreadableStoreMentioned = true;
+            qDebug("Could not read %s from the credential store: %s", qPrintable(entry),
+                   qPrintable(error));
+        }
     }
     // An unreadable store counts as holding nothing: saving an empty value then needs no
     // keyring call, a value typed later is written.

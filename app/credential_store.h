@@ -40,8 +40,10 @@ void set_credential_backend(std::unique_ptr<CredentialBackend> backend);
 
 // A secret of the program (proxy password, service keys) by its entry name; empty when there
 // is none or the store cannot be read. Read from the store once per run, then remembered. An
-// unreadable store is reported in the log (the entry's name only) when reportUnreadable is set.
-QString read_secret(const QString &entry, bool reportUnreadable = true);
+// unreadable store (a desktop without a secret service) is a warning in the log (the entry's
+// name only) when reportUnreadable is set, that is when a secret is known to have been stored;
+// otherwise it is said once per run at debug level.
+QString read_secret(const QString &entry, bool reportUnreadable = false);
 // Stores a secret (an empty one removes the entry), skipping the store when it already holds
 // this value as far as this run knows, and when it refused this very value before in this
 // run. Returns false when the store refused it (now or before).

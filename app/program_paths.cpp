@@ -1,5 +1,7 @@
 #include "program_paths.h"
 
+#include "private_temp.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -44,4 +46,13 @@ bool find_ffprobe(QString *path)
 bool find_addexif(QString *path)
 {
     return find_program(QStringLiteral("addexif"), path);
+}
+
+QString kept_log_file(const QString &name)
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/logs");
+    if (folder.startsWith(QLatin1Char('/')) && QDir().mkpath(folder))
+        return folder + QLatin1Char('/') + name;
+    return private_temp_file(name);
 }

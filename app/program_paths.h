@@ -14,3 +14,8 @@ bool find_ffmpeg(QString *path);
 bool find_ffprobe(QString *path);
 // Our own EXIF writer (tools/addexif.cpp), installed beside the executable.
 bool find_addexif(QString *path);
+// A file in the program's log folder (in the user's application data, kept across runs) for
+// the messages of an external program that a failure message sends the user to: the private
+// temporary folder is gone once the program ends. The folder is made on first use; when it
+// cannot be, the private temporary folder serves.
+QString kept_log_file(const QString &name);

@@ -1,21 +1,34 @@
-// The four track writers over a full table: 1200 videos of 3600 points (an hour at 1 Hz
-// each, 4.32 million points), every optional column present, all videos written.
+// The track exports over a full table: 1200 videos of 3600 points (an hour at 1 Hz each,
+// 4.32 million points), every optional column present, all videos written. Each file export
+// streams its text into the file as the program's Save does; export_extra_mb is the peak
+// resident memory during them less that before them. browser_view_s times the Data
+// Browser's views of All Videos (the slowest of the four tabs).
 
 #include "configuration.h"
 #include "csv_text.h"
+#include "data_browser_dialog.h"
+#include "export_services.h"
 #include "geojson_text.h"
 #include "gpx_text.h"
 #include "kml_text.h"
+#include "play_order.h"
 #include "resident_memory.h"
+#include "settings_sandbox.h"
 #include "shared_tables.h"
+#include "text_out.h"
 #include "track_selection.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
-#include <climits>
-#include <malloc.h>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -27,6 +40,7 @@ void fill_table()
     for (int b = 0; b < kMaxBlocks; ++b) {
         MovieBlock &m = blocks[b];
         m.movieFile = QFileInfo(QStringLiteral("/videos/2024_0101_%1_F.MP4").arg(b, 6, 10, QLatin1Char('0')));
+        m.enabled = true;
         m.nPoints = kPoints;
         m.hasAlt = m.hasHdop = m.hasSats = m.hasGforce = true;
         m.duration = 60.0f;
@@ -44,49 +58,74 @@ void fill_table()
         }
     }
     nBlocks = kMaxBlocks;
+    currentBlock = 0;
+    rebuild_play_order();
 }
 
-template <typename Writer>
-double timed(Writer writer, QByteArray *text)
+double seconds_since(std::chrono::steady_clock::time_point start)
 {
-    const auto start = std::chrono::steady_clock::now();
-    *text = writer();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The writer's own time, measured on memory the process has touched before; the first run
-// also pays for the kernel handing out a gigabyte of fresh pages, which on some virtual
-// machines costs more than the writing itself. Both figures are printed.
-template <typename Writer>
-void measure(const char *name, Writer writer)
+// One export into a file of the folder, as the program writes it; the file goes again
+// afterwards so that the disk holds one text at a time.
+void export_file(const QTemporaryDir &dir, const char *name,
+                 const std::function<void(TextOut &)> &write)
 {
-    QByteArray text;
-    const double cold = timed(writer, &text);
-    text = QByteArray();
-    const double warm = timed(writer, &text);
-    std::printf("%s=%.2f\n", name, warm);
-    std::printf("%s_first_run=%.2f\n", name, cold);
-    std::printf("%s_text_mb=%.0f\n", name, text.size() / 1048576.0);
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    const auto start = std::chrono::steady_clock::now();
+    const bool written = save_export_file(path, write);
+    const double s = seconds_since(start);
+    std::printf("%s_export_s=%.2f\n", name, s);
+    std::printf("%s_text_mb=%.0f\n", name, written ? QFileInfo(path).size() / 1048576.0 : -1.0);
+    QFile::remove(path);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    // Freed texts stay with the process, so that the second run of a writer reuses pages.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-    if (allocate_all_point_arrays() != -1)
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SettingsSandbox sandbox;
+    QTemporaryDir dir;
+    if (allocate_all_point_arrays() != -1 || !sandbox.isValid() || !dir.isValid())
         return 1;
     config.outUnits = 0;
     config.speedFactor = 0.621371;
     fill_table();
     const TrackSelection all{0, kMaxBlocks, 0, allVideos};
-    measure("csv_export_s", [&] { return make_csv(all, csv_name_width(0, kMaxBlocks)); });
-    measure("gpx_export_s", [&] { return make_gpx(all, false); });
-    measure("kml_export_s", [&] { return make_kml(all, {}); });
-    measure("geojson_export_s", [&] { return make_geojson(all, {}); });
-    // The largest text and the table held at once.
+    const int nameWidth = csv_name_width(0, kMaxBlocks);
+
+    const long before = peak_resident_kb();
+    export_file(dir, "csv", [&](TextOut &out) { write_csv_text(out, all, nameWidth, false); });
+    export_file(dir, "gpx", [&](TextOut &out) { write_gpx_text(out, all, false); });
+    export_file(dir, "gpx10", [&](TextOut &out) { write_gpx_text(out, all, true); });
+    export_file(dir, "kml", [&](TextOut &out) { write_kml_text(out, all, {}); });
+    export_file(dir, "geojson", [&](TextOut &out) { write_geojson_text(out, all, {}); });
+    export_file(dir, "plain_csv", [](TextOut &out) { write_plain_csv_text(out); });
+    std::printf("export_extra_mb=%.1f\n", (peak_resident_kb() - before) / 1024.0);
+
+    // The browser opens on the current video; All Videos then writes the tab shown, and
+    // each other tab is written when it is shown.
+    dataBrowserDialog browser;
+    auto *allVideos = browser.findChild<QRadioButton *>(QStringLiteral("allVideosRadio"));
+    auto *tabWidget = browser.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    if (!allVideos || !tabWidget)
+        return 1;
+    double slowest = 0.0;
+    const char *const tabs[] = {"csv", "gpx", "kml", "geojson"};
+    for (int tab = 0; tab < 4; ++tab) {
+        const auto start = std::chrono::steady_clock::now();
+        if (tab == 0)
+            allVideos->click();
+        else
+            tabWidget->setCurrentIndex(tab);
+        const double s = seconds_since(start);
+        std::printf("browser_view_%s_s=%.3f\n", tabs[tab], s);
+        slowest = std::max(slowest, s);
+    }
+    std::printf("browser_view_s=%.3f\n", slowest);
     std::printf("rss_mb=%.0f\n", peak_resident_kb() / 1024.0);
     release_point_arrays();
     return 0;

@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 
@@ -152,7 +154,7 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     // Keys and addresses reach their stores when a field is left, not at every keystroke.
     for (QLineEdit *field : {ui->tileAddress, ui->googleMapsKey, ui->mapQuestKey, ui->weatherAddress,
                              ui->weatherKey, ui->addressLookupAddress, ui->addressLookupKey,
-                             ui->updateFeedAddress})
+                             ui->updateFeedAddress, ui->productPageAddress})
         connect(field, &QLineEdit::editingFinished, this, &preferencesDialog::apply_services);
 
     bool hasGforce = false, hasAlt = false, hasHdop = false, hasSats = false;
@@ -164,6 +166,14 @@ preferencesDialog::preferencesDialog(QWidget *parent)
             ui->tabWidget->setCurrentIndex(index);
     }
     tab_changed_slot(ui->tabWidget->currentIndex());
+
+    // The General and Advanced pages scroll when the dialog is too low for them (they are
+    // taller than its maximum height), but never sideways: each keeps its full width.
+    for (QScrollArea *area : {ui->generalScrollArea, ui->advancedScrollArea}) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setMinimumWidth(area->widget()->minimumSizeHint().width() +
+                              area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
+    }
 
     read_window_settings();
     adjustSize();
@@ -371,6 +381,7 @@ void preferencesDialog::fill_services()
     ui->addressLookupAddress->setText(stored_address(kAddressLookupAddressKey));
     ui->addressLookupAddress->setPlaceholderText(QString::fromLatin1(kDefaultAddressLookupAddress));
     ui->updateFeedAddress->setText(stored_address(kUpdateFeedAddressKey));
+    ui->productPageAddress->setText(stored_address(kProductPageKey));
 
     QLineEdit *keyFields[] = {ui->googleMapsKey, ui->mapQuestKey, ui->weatherKey, ui->addressLookupKey};
     for (int i = 0; i < 4; ++i) {
@@ -385,6 +396,7 @@ void preferencesDialog::apply_services()
     set_service_address(kWeatherAddressKey, ui->weatherAddress->text());
     set_service_address(kAddressLookupAddressKey, ui->addressLookupAddress->text());
     set_service_address(kUpdateFeedAddressKey, ui->updateFeedAddress->text());
+    set_product_web_page(ui->productPageAddress->text());
     const QLineEdit *keyFields[] = {ui->googleMapsKey, ui->mapQuestKey, ui->weatherKey, ui->addressLookupKey};
     for (int i = 0; i < 4; ++i) {
         const QString key = keyFields[i]->text().trimmed();
@@ -483,6 +495,7 @@ void preferencesDialog::apply_preferences()
     config.windowsHideInBkgd = ui->hideWindowsCheckBox->isChecked();
     config.geotagAddress = ui->geotagAddressCheckBox->isChecked();
     config.useCache = ui->cacheEnabledCheckBox->isChecked();
+    const int oldUnits[] = {config.outUnits, config.altUnits, config.tempUnits};
     config.outUnits = ui->outKmRadioButton->isChecked() ? 1 : 0;
     config.dateSort = ui->byDateRadioButton->isChecked();
     config.aspectMaintain = ui->aspectMaintainRadioButton->isChecked();
@@ -521,6 +534,9 @@ void preferencesDialog::apply_preferences()
     if (mainWin)
         mainWin->set_aspect_ratio_mode();
     apply_graph_ranges();
+    // While paused no tick comes to write the readings again: a new unit shows at once.
+    if (config.outUnits != oldUnits[0] || config.altUnits != oldUnits[1] || config.tempUnits != oldUnits[2])
+        refresh_main_window();
     save_settings();
 }
 

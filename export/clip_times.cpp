@@ -53,6 +53,8 @@ void duration_from_stop(ClipFields *f)
 
 QString clip_info_text(int timeLapseFactor, double durationSeconds)
 {
+    if (!(durationSeconds > 0))
+        return QCoreApplication::translate("exportClipDialog", "Movie Duration: unknown");
     if (timeLapseFactor < 2)
         return QStringLiteral("Movie Duration: %1 seconds").arg(general_number(durationSeconds, 6));
     return QStringLiteral("Timelapse Duration: %1 minutes")
@@ -69,6 +71,10 @@ QString check_clip_times(const ClipFields &fields, int timeLapseFactor, double l
     const double d = field_number(fields.duration) / f;
     const double m = 0.1 * f;
     auto tr = [](const char *text) { return QCoreApplication::translate("exportClipDialog", text); };
+    // A length that the video's header did not give and the player does not know: every
+    // range would be refused with a meaningless bound.
+    if (!(L > 0))
+        return tr("The length of this video is unknown, so no clip can be cut from it.");
     if (s < 0)
         return tr("The start time must be greater than 0 seconds.");
     if (s + d < 0)

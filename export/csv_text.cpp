@@ -33,46 +33,60 @@ int64_t utc_seconds(int32_t time)
     return int64_t(uint32_t(time));
 }
 
+// The file-name cell of the aligned table, width characters wide. A quoted name is padded
+// inside its quotes: text between the closing quote and the comma makes the file invalid
+// for a strict CSV reader.
+QString aligned_name_cell(const QString &fileName, int width)
+{
+    const QString cell = csv_field(fileName);
+    const QString padding(qMax(0, width - cell.size()), QLatin1Char(' '));
+    if (cell.size() == fileName.size())
+        return cell + padding;
+    return cell.left(cell.size() - 1) + padding + QLatin1Char('"');
+}
+
 } // namespace
 
-QByteArray make_csv(const TrackSelection &selection, int nameWidth)
+void write_csv_text(TextOut &out, const TrackSelection &selection, int nameWidth, bool columnMarks)
 {
     const CsvColumns c = csv_columns();
-    TextOut out;
+    // The marks line the columns up in the view; a file or a copy has plain commas.
+    const char *const end = columnMarks ? ",|" : ",";
+    const int endLength = columnMarks ? 2 : 1;
     out.right(QStringLiteral("Point"), 6);
-    out.put(",|");
+    out.put(end, endLength);
     out.left(QStringLiteral("Filename"), nameWidth);
-    out.put(",|");
+    out.put(end, endLength);
     for (const char *name : {"DateLocal", "TimeLocal", "DateUTC", "TimeUTC"}) {
         out.right(QLatin1String(name), 10);
-        out.put(",|");
+        out.put(end, endLength);
     }
     out.right(QStringLiteral("Latitude(Deg)"), 14);
-    out.put(",|");
+    out.put(end, endLength);
     out.right(QStringLiteral("Longitude(Deg)"), 15);
-    out.put(",|");
+    out.put(end, endLength);
     out.right(QStringLiteral("Speed(%1)").arg(c.speedUnit), 12);
-    out.put(",|");
+    out.put(end, endLength);
     out.right(QStringLiteral("DistanceComputed(%1)").arg(c.distUnit), 24);
-    out.put(",|");
+    out.put(end, endLength);
     out.right(QStringLiteral("Bearing(Deg)"), 12);
-    out.put(",|");
+    out.put(end, endLength);
     if (c.gforce)
         for (const char *name : {"GForceX", "GForceY", "GForceZ"}) {
             out.right(QLatin1String(name), 10);
-            out.put(",|");
+            out.put(end, endLength);
         }
     if (c.alt) {
         out.right(QStringLiteral("Altitude(%1)").arg(c.altUnit), 13);
-        out.put(",|");
+        out.put(end, endLength);
     }
     if (c.hdop) {
         out.right(QStringLiteral("HDOP"), 6);
-        out.put(",|");
+        out.put(end, endLength);
     }
     if (c.sats) {
         out.right(QStringLiteral("SatCount"), 9);
-        out.put(",|");
+        out.put(end, endLength);
     }
     out.put('\n');
 
@@ -83,7 +97,7 @@ QByteArray make_csv(const TrackSelection &selection, int nameWidth)
     long long row = 0;
     double distance = 0.0;
     const double speedFactor = config.speedFactor;
-    for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
+    for (int b = selection_begin(selection); b < selection_end(selection) && !out.full(); ++b) {
         if (!selection_writes(selection, b))
             continue;
         const MovieBlock &m = blocks[b];
@@ -91,64 +105,71 @@ QByteArray make_csv(const TrackSelection &selection, int nameWidth)
         if (n == 0)
             continue;
         TextOut name;
-        name.left(csv_field(m.movieFile.fileName()), nameWidth);
-        name.put(",|");
+        name.put(aligned_name_cell(m.movieFile.fileName(), nameWidth).toUtf8());
+        name.put(end, endLength);
         const QByteArray nameCell = name.take();
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !out.full(); ++i) {
             const int64_t utc = utc_seconds(m.time[i]);
             const int64_t local = utc + c.localShift;
             distance += m.dist[i] * speedFactor;
             out.integer(++row, 6);
-            out.put(",|");
+            out.put(end, endLength);
             out.put(nameCell);
             out.date(local); // ten characters: "%10s" needs no padding
-            out.put(",|  ");
+            out.put(end, endLength);
+            out.put("  ");
             out.clock(local);
-            out.put(",|");
+            out.put(end, endLength);
             out.date(utc);
-            out.put(",|  ");
+            out.put(end, endLength);
+            out.put("  ");
             out.clock(utc);
-            out.put(",|");
+            out.put(end, endLength);
             out.fixed(m.lat[i], 6, 14);
-            out.put(",|");
+            out.put(end, endLength);
             out.fixed(m.lon[i], 6, 15);
-            out.put(",|");
+            out.put(end, endLength);
             out.fixed(m.speed[i] * speedFactor, 1, 12);
-            out.put(",|");
+            out.put(end, endLength);
             out.fixed(distance, 1, 24);
-            out.put(",|");
+            out.put(end, endLength);
             out.fixed(m.bearing[i], 1, 12);
-            out.put(",|");
+            out.put(end, endLength);
             if (c.gforce) {
                 out.fixed(m.gforceX[i], 4, 10, true);
-                out.put(",|");
+                out.put(end, endLength);
                 out.fixed(m.gforceY[i], 4, 10, true);
-                out.put(",|");
+                out.put(end, endLength);
                 out.fixed(m.gforceZ[i], 4, 10, true);
-                out.put(",|");
+                out.put(end, endLength);
             }
             if (c.alt) {
                 out.fixed(m.alt[i] * c.altFactor, 1, 13);
-                out.put(",|");
+                out.put(end, endLength);
             }
             if (c.hdop) {
                 out.fixed(m.hdop[i], 1, 6);
-                out.put(",|");
+                out.put(end, endLength);
             }
             if (c.sats) {
                 out.integer(m.sats[i], 9);
-                out.put(",|");
+                out.put(end, endLength);
             }
             out.put('\n');
         }
     }
+}
+
+QByteArray make_csv(const TrackSelection &selection, int nameWidth)
+{
+    TextOut out;
+    write_csv_text(out, selection, nameWidth, true);
     return out.take();
 }
 
-QByteArray make_plain_csv()
+void write_plain_csv_text(TextOut &out)
 {
     const CsvColumns c = csv_columns();
-    TextOut out;
     out.put(QStringLiteral("Filename,DateLocal,TimeLocal,DateUTC,TimeUTC,Latitude(Deg),"
                            "Longitude(Deg),Speed(%1),DistanceComputed(%2),Bearing(Deg)")
                 .arg(c.speedUnit, c.distUnit)
@@ -171,7 +192,7 @@ QByteArray make_plain_csv()
         if (!m.enabled || n == 0)
             continue;
         const QByteArray name = csv_field(m.movieFile.fileName()).toUtf8() + ", ";
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !out.full(); ++i) {
             const int64_t utc = utc_seconds(m.time[i]);
             const int64_t local = utc + c.localShift;
             distance += m.dist[i] * speedFactor;
@@ -216,5 +237,11 @@ QByteArray make_plain_csv()
             out.put('\n');
         }
     }
+}
+
+QByteArray make_plain_csv()
+{
+    TextOut out;
+    write_plain_csv_text(out);
     return out.take();
 }

@@ -7,7 +7,12 @@
 
 #include <QByteArray>
 
-// The Data Browser's table of the selection, file-name cells nameWidth characters wide.
+class TextOut;
+
+// The Data Browser's table of the selection, file-name cells nameWidth characters wide; the
+// column marks only with columnMarks (the view has them, a saved or copied text has not).
+void write_csv_text(TextOut &out, const TrackSelection &selection, int nameWidth, bool columnMarks);
 QByteArray make_csv(const TrackSelection &selection, int nameWidth);
 // The main window's CSV of every enabled video that has points.
+void write_plain_csv_text(TextOut &out);
 QByteArray make_plain_csv();

@@ -33,11 +33,11 @@ const char *const kGpxVersionKey = "gpxVersion1";
 // The folder of the last saved file, for the rest of the run.
 QString lastExportFolder;
 
-void show_view(QPlainTextEdit *view, const QByteArray &text)
-{
-    view->setPlainText(QString::fromUtf8(text));
-    view->moveCursor(QTextCursor::Start);
-}
+// A view shows the beginning of its text: a text view holding the whole track of many
+// videos would take minutes and gigabytes. Copy and Save write the whole text.
+constexpr qint64 kPreviewBytes = qint64(1) << 20;
+// A copy larger than this would make the clipboard hold gigabytes; such a text is saved.
+constexpr qint64 kClipboardBytes = qint64(256) << 20;
 
 } // namespace
 
@@ -130,20 +130,74 @@ void dataBrowserDialog::select_mode(SelectionMode newMode)
     mode = newMode;
 }
 
+int dataBrowserDialog::csv_name_width_for(const TrackSelection &s) const
+{
+    const bool wholeRange = s.mode == currentVideo || s.mode == tripVideos;
+    return wholeRange ? csv_name_width(s.first, s.last) : csv_name_width(0, nBlocks);
+}
+
+void dataBrowserDialog::update_info_line()
+{
+    QString text = selection_info_text(selection_for(mode));
+    const int tab = ui->tabWidget->currentIndex();
+    if (tab >= 0 && tab < 4 && viewCut[tab])
+        text += tr(" (the view shows the first %1 lines; Copy and Save give the whole text)")
+                    .arg(viewLines[tab]);
+    ui->infoPlainTextEdit->setPlainText(text);
+}
+
+void dataBrowserDialog::show_preview(int tab, const std::function<void(TextOut &)> &write)
+{
+    QPlainTextEdit *const views[] = {ui->csvPlainTextEdit, ui->gpxPlainTextEdit,
+                                     ui->kmlPlainTextEdit, ui->geoJsonPlainTextEdit};
+    TextOut out;
+    out.set_limit(kPreviewBytes);
+    write(out);
+    viewCut[tab] = out.full();
+    QByteArray text = out.take();
+    if (viewCut[tab]) {
+        // Whole lines only: the writer stopped at the first point past the limit and then
+        // closed its text, which would read as the end of the track.
+        text.truncate(int(kPreviewBytes));
+        text.truncate(text.lastIndexOf('\n') + 1);
+    }
+    viewLines[tab] = text.count('\n');
+    views[tab]->setPlainText(QString::fromUtf8(text));
+    views[tab]->moveCursor(QTextCursor::Start);
+}
+
+void dataBrowserDialog::write_tab_text(TextOut &out, int tab, bool columnMarks) const
+{
+    const TrackSelection s = selection_for(mode);
+    switch (tab) {
+    case 0:
+        write_csv_text(out, s, csv_name_width_for(s), columnMarks);
+        break;
+    case 1:
+        write_gpx_text(out, s, gpxVersion1);
+        break;
+    case 2:
+        write_kml_text(out, s, export_geotags());
+        break;
+    case 3:
+        write_geojson_text(out, s, export_geotags());
+        break;
+    default:
+        break;
+    }
+}
+
 void dataBrowserDialog::regenerate(SelectionMode newMode)
 {
     select_mode(newMode);
     const TrackSelection s = selection_for(newMode);
-    ui->infoPlainTextEdit->setPlainText(selection_info_text(s));
+    update_info_line();
     setCursor(Qt::WaitCursor);
     QApplication::processEvents();
     switch (ui->tabWidget->currentIndex()) {
     case 0:
-        if (!csvUpToDate) {
-            const bool wholeRange = newMode == currentVideo || newMode == tripVideos;
-            make_csv(s.first, s.last, s.current, newMode,
-                     wholeRange ? csv_name_width(s.first, s.last) : csv_name_width(0, nBlocks));
-        }
+        if (!csvUpToDate)
+            make_csv(s.first, s.last, s.current, newMode, csv_name_width_for(s));
         break;
     case 1:
         if (!gpxUpToDate)
@@ -160,6 +214,7 @@ void dataBrowserDialog::regenerate(SelectionMode newMode)
     default:
         break;
     }
+    update_info_line();
     setCursor(Qt::ArrowCursor);
     QApplication::processEvents();
 }
@@ -167,35 +222,43 @@ void dataBrowserDialog::regenerate(SelectionMode newMode)
 void dataBrowserDialog::make_csv(int first, int last, int current, SelectionMode selectionMode,
                                  int nameWidth)
 {
-    show_view(ui->csvPlainTextEdit, ::make_csv({first, last, current, selectionMode}, nameWidth));
+    show_preview(0, [&](TextOut &out) {
+        write_csv_text(out, {first, last, current, selectionMode}, nameWidth, true);
+    });
     csvUpToDate = true;
 }
 
 void dataBrowserDialog::make_gpx(int first, int last, int current, SelectionMode selectionMode)
 {
-    show_view(ui->gpxPlainTextEdit, ::make_gpx({first, last, current, selectionMode}, gpxVersion1));
+    show_preview(1, [&](TextOut &out) {
+        write_gpx_text(out, {first, last, current, selectionMode}, gpxVersion1);
+    });
     gpxUpToDate = true;
 }
 
 void dataBrowserDialog::make_kml(int first, int last, int current, SelectionMode selectionMode)
 {
-    show_view(ui->kmlPlainTextEdit,
-              ::make_kml({first, last, current, selectionMode}, export_geotags()));
+    show_preview(2, [&](TextOut &out) {
+        write_kml_text(out, {first, last, current, selectionMode}, export_geotags());
+    });
     kmlUpToDate = true;
 }
 
 void dataBrowserDialog::make_geojson(int first, int last, int current, SelectionMode selectionMode)
 {
-    show_view(ui->geoJsonPlainTextEdit,
-              ::make_geojson({first, last, current, selectionMode}, export_geotags()));
+    show_preview(3, [&](TextOut &out) {
+        write_geojson_text(out, {first, last, current, selectionMode}, export_geotags());
+    });
     geoJsonUpToDate = true;
 }
 
 void dataBrowserDialog::tab_changed_slot(int index)
 {
     const bool upToDate[] = {csvUpToDate, gpxUpToDate, kmlUpToDate, geoJsonUpToDate};
-    if (index >= 0 && index < 4 && upToDate[index])
+    if (index >= 0 && index < 4 && upToDate[index]) {
+        update_info_line();
         return;
+    }
     regenerate(mode);
 }
 
@@ -248,25 +311,19 @@ void dataBrowserDialog::allVideos_button_clicked_slot()
     regenerate(allVideos);
 }
 
-QString dataBrowserDialog::current_view_text() const
-{
-    switch (ui->tabWidget->currentIndex()) {
-    case 0:
-        return strip_csv_column_marks(ui->csvPlainTextEdit->toPlainText());
-    case 1:
-        return ui->gpxPlainTextEdit->toPlainText();
-    case 2:
-        return ui->kmlPlainTextEdit->toPlainText();
-    case 3:
-        return ui->geoJsonPlainTextEdit->toPlainText();
-    default:
-        return QString();
-    }
-}
-
 void dataBrowserDialog::copy_button_clicked_slot()
 {
-    QApplication::clipboard()->setText(current_view_text());
+    // The writer's own text: the view's would be cut short, and reading a text view back
+    // turns line and paragraph separators into line breaks and no-break spaces into spaces.
+    TextOut out;
+    out.set_limit(kClipboardBytes);
+    write_tab_text(out, ui->tabWidget->currentIndex(), false);
+    if (out.full()) {
+        prompts.warn(tr("The text is too large for the clipboard (more than %1 MB). Please use "
+                        "\"Save As...\" instead.").arg(kClipboardBytes >> 20));
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(out.take()));
 }
 
 void dataBrowserDialog::close_button_clicked_slot()
@@ -274,7 +331,7 @@ void dataBrowserDialog::close_button_clicked_slot()
     close();
 }
 
-bool dataBrowserDialog::export_gpx_per_video(const QString &folder, const QString &combinedPath)
+TrackSelection dataBrowserDialog::per_video_selection() const
 {
     // Every loaded video, or the current trip's; in mode enabledVideos the enabled ones.
     TrackSelection s = selection_for(mode);
@@ -282,8 +339,13 @@ bool dataBrowserDialog::export_gpx_per_video(const QString &folder, const QStrin
         s.first = 0;
         s.last = nBlocks;
     }
+    return s;
+}
+
+bool dataBrowserDialog::export_gpx_per_video(const QString &folder, const QString &combinedPath)
+{
     QString failed;
-    if (::export_gpx_per_video(folder, s, &failed, combinedPath))
+    if (::export_gpx_per_video(folder, per_video_selection(), &failed, combinedPath))
         return true;
     prompts.warn(export_file_error_text(failed));
     return false;
@@ -304,18 +366,31 @@ void dataBrowserDialog::save_button_clicked_slot()
                           prompts.askYesNo(tr("Do you want to export individual GPX files for each "
                                               "active video (in addition to the combined GPX file)?"));
 
-    QString path = prompts.savePath(QStringLiteral("Export %1").arg(name), defaultPath,
-                                    QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
-    if (path.isEmpty())
+    const QString chosen = prompts.savePath(QStringLiteral("Export %1").arg(name), defaultPath,
+                                            QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
+    if (chosen.isEmpty())
         return;
-    path = export_path_with_extension(path, tab);
+    const QString path = export_path_with_extension(chosen, tab);
+    const QString folder = QFileInfo(path).absolutePath();
 
-    // The view's text as it stands, in UTF-8 as the GPX and KML heads declare.
-    if (!save_export_file(path, current_view_text().toUtf8())) {
+    // The save dialog asked about the name as chosen; the name with its extension and the
+    // per-video files (named like a camera's own GPX files beside its videos) are asked
+    // about here, all at once, before anything is written.
+    QStringList written;
+    if (path != chosen)
+        written << path;
+    if (perVideo)
+        written << per_video_gpx_paths(folder, per_video_selection(), path);
+    const QStringList existing = existing_files(written);
+    if (!existing.isEmpty() && !prompts.askYesNo(replace_question_text(existing)))
+        return;
+
+    // The writer's text straight into the file, in UTF-8 as the GPX and KML heads declare.
+    if (!save_export_file(path, [&](TextOut &out) { write_tab_text(out, tab, false); })) {
         prompts.warn(export_file_error_text(path));
         return;
     }
-    lastExportFolder = QFileInfo(path).absolutePath();
+    lastExportFolder = folder;
     if (perVideo && !export_gpx_per_video(lastExportFolder, path))
         return;
     if (prompts.askYesNo(tr("Export Complete! %1 created. Reveal in %2?")

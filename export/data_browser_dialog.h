@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class TextOut;
 class Ui_dataBrowserDialog;
 
 class dataBrowserDialog : public myDialog
@@ -64,7 +65,18 @@ public slots:
 
 private:
     void select_mode(SelectionMode newMode);
+    // The videos that get a GPX file of their own.
+    TrackSelection per_video_selection() const;
     void store_gpx_version(bool version1);
-    // The plain text of the current tab's view as copied and saved (CSV without its marks).
-    QString current_view_text() const;
+    int csv_name_width_for(const TrackSelection &s) const;
+    // The info line, with a note when the view shows only the beginning of its text.
+    void update_info_line();
+    // Shows the beginning of the text that write makes in the tab's view.
+    void show_preview(int tab, const std::function<void(TextOut &)> &write);
+    // The whole text of a tab for the present selection (the CSV with or without column
+    // marks), as copied and saved.
+    void write_tab_text(TextOut &out, int tab, bool columnMarks) const;
+
+    bool viewCut[4] = {false, false, false, false};
+    int viewLines[4] = {0, 0, 0, 0};
 };

@@ -242,6 +242,7 @@ exportClipDialog::exportClipDialog(QWidget *parent)
     ui->setupUi(this);
     prompts = standard_video_tool_prompts(this);
     channelMode = [] { return current_channel_mode(); };
+    playerLength = [] { return player_length_seconds(); };
 
     ui->playbackRateCombo->addItems(clipRateTable.labels);
     ui->playbackRateCombo->setCurrentIndex(kUnitClipRateRow);
@@ -255,7 +256,7 @@ exportClipDialog::exportClipDialog(QWidget *parent)
         recordIndex = 0;
     const MovieBlock &b = blocks[recordIndex];
     ui->movieName->setText(b.movieFile.fileName());
-    ui->info->setText(clip_info_text(b.timeLapseFactor, b.duration));
+    ui->info->setText(clip_info_text(b.timeLapseFactor, video_length_seconds()));
 
     const ClipFields f = initial_clip_fields(playback_position_ms(), lastClipDuration);
     ui->startMins->setText(f.startMins);
@@ -321,10 +322,20 @@ void exportClipDialog::export_all_frames_cbox_slot()
     ui->secsLabel->setEnabled(!every);
 }
 
+double exportClipDialog::video_length_seconds() const
+{
+    const MovieBlock &b = blocks[recordIndex];
+    if (b.duration > 0)
+        return b.duration;
+    // The players hold the current video only.
+    return recordIndex == currentBlock && playerLength ? qMax(0.0, playerLength()) : 0.0;
+}
+
 bool exportClipDialog::validate_times(double *start, double *duration)
 {
     const MovieBlock &b = blocks[recordIndex];
-    const QString refusal = check_clip_times(fields(), b.timeLapseFactor, b.duration, start, duration);
+    const QString refusal =
+        check_clip_times(fields(), b.timeLapseFactor, video_length_seconds(), start, duration);
     if (refusal.isEmpty())
         return true;
     prompts.warn(refusal);
@@ -516,7 +527,7 @@ void exportClipDialog::export_image_sequence_slot()
     finalPass = true;
     const VideoPassResult result =
         run_with_progress(this, tr("Exporting Sequence. Please wait..."), [&](const std::function<bool()> &cancelled) {
-            return run_image_sequence_pass(ffmpeg, arguments, log, cancelled);
+            return run_image_sequence_pass(ffmpeg, pattern, arguments, log, cancelled);
         });
     if (!result.succeeded) {
         const QString text = video_pass_failure_text(result, log);

@@ -47,6 +47,8 @@ public:
 
     // Checks the range; on success gives start and duration in video seconds.
     bool validate_times(double *start, double *duration);
+    // The video's length in seconds: its header's, else the player's (0 when neither knows).
+    double video_length_seconds() const;
     // Runs one ffmpeg pass under the progress window; true when its output now exists.
     bool run_ffmpeg(const QString &program, const QStringList &arguments, const QString &label,
                     const QString &errorFile, bool finalPass);
@@ -57,6 +59,9 @@ public:
     VideoToolPrompts prompts;
     // The main window's channel layout 0..3, asked when a clip is made (replaced in tests).
     std::function<int()> channelMode;
+    // The front player's length of the current video in seconds, 0 when unknown; stands in
+    // for a length the video's header did not give (replaced in tests).
+    std::function<double()> playerLength;
 
 public slots:
     void cancel_btn_slot();

@@ -5,8 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class TextOut;
 
 // Export kinds, indexing exportKindNames and exportExtensions (static_tables.h).
 enum ExportKind : int { ExportCsv = 0, ExportGpx = 1, ExportKml = 2, ExportJson = 3, ExportTxt = 4 };
@@ -24,5 +28,13 @@ QString export_path_with_extension(const QString &path, int kind);
 // everything is on disk, so an unwritable folder or a full disk gives false and leaves any
 // earlier file as it was.
 bool save_export_file(const QString &path, const QByteArray &bytes);
+// The same with the text written straight into the file as the writer makes it, so that
+// memory stays small whatever the size of the text.
+bool save_export_file(const QString &path, const std::function<void(TextOut &)> &write);
+// The paths among these that exist now, each once, in their order.
+QStringList existing_files(const QStringList &paths);
+// The one question asked before files of the user's are replaced: the file when there is
+// one, else how many and the first names.
+QString replace_question_text(const QStringList &existing);
 // "File error. Could not write to: %1", the one message of a failed export file.
 QString export_file_error_text(const QString &path);

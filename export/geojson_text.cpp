@@ -38,7 +38,7 @@ void video_feature(TextOut &out, int b)
     if (valid >= 2) {
         out.put("    \"geometry\": {\n      \"type\": \"LineString\",\n      \"coordinates\": [\n");
         int written = 0;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !out.full(); ++i) {
             if (!valid_point(m, i))
                 continue;
             out.put("        ");
@@ -84,13 +84,13 @@ void geotag_feature(TextOut &out, const ExportGeotag &g)
 
 } // namespace
 
-QByteArray make_geojson(const TrackSelection &selection, const QVector<ExportGeotag> &geotags)
+void write_geojson_text(TextOut &out, const TrackSelection &selection,
+                        const QVector<ExportGeotag> &geotags)
 {
-    TextOut out;
     out.reserve(1024 + written_point_count(selection) * 50 + geotags.size() * 400);
     out.put("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n");
     bool anyVideo = false;
-    for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
+    for (int b = selection_begin(selection); b < selection_end(selection) && !out.full(); ++b) {
         if (!selection_writes(selection, b))
             continue;
         if (anyVideo)
@@ -107,5 +107,11 @@ QByteArray make_geojson(const TrackSelection &selection, const QVector<ExportGeo
         out.put(k + 1 < geotags.size() ? "   },\n" : "   }\n");
     }
     out.put("  ]\n}\n");
+}
+
+QByteArray make_geojson(const TrackSelection &selection, const QVector<ExportGeotag> &geotags)
+{
+    TextOut out;
+    write_geojson_text(out, selection, geotags);
     return out.take();
 }

@@ -9,4 +9,7 @@
 #include <QByteArray>
 #include <QVector>
 
+class TextOut;
+void write_geojson_text(TextOut &out, const TrackSelection &selection,
+                        const QVector<ExportGeotag> &geotags);
 QByteArray make_geojson(const TrackSelection &selection, const QVector<ExportGeotag> &geotags);

@@ -21,8 +21,8 @@ constexpr double kKmhToMetresPerSecond = 0.27777777777778;
 
 class GpxWriter : public IndentedLines {
 public:
-    GpxWriter(bool version1, const char *indentUnit)
-        : IndentedLines(indentUnit), version1_(version1) {}
+    GpxWriter(TextOut &text, bool version1, const char *indentUnit)
+        : IndentedLines(text, indentUnit), version1_(version1) {}
 
     void head(const QVector<int> &startCandidates)
     {
@@ -72,7 +72,7 @@ public:
     {
         const MovieBlock &m = blocks[b];
         const int n = qMin(point_count(b), to);
-        for (int i = qMax(0, from); i < n; ++i) {
+        for (int i = qMax(0, from); i < n && !out.full(); ++i) {
             if (!valid_point(m, i))
                 continue;
             indent(3);
@@ -116,12 +116,11 @@ public:
         }
     }
 
-    QByteArray finish()
+    void finish()
     {
         line(2, "</trkseg>");
         line(1, "</trk>");
         out.put("</gpx>\n");
-        return out.take();
     }
 
 private:
@@ -147,24 +146,31 @@ private:
 
 } // namespace
 
-QByteArray make_gpx(const TrackSelection &selection, bool version1)
+void write_gpx_text(TextOut &out, const TrackSelection &selection, bool version1)
 {
     // The track starts with the range's first video, written or not.
     QVector<int> range;
     for (int b = selection_begin(selection); b < selection_end(selection); ++b)
         range.append(b);
-    GpxWriter writer(version1, "  ");
+    GpxWriter writer(out, version1, "  ");
     writer.reserve(written_point_count(selection));
     writer.head(range);
     for (const int b : range)
-        if (selection_writes(selection, b))
+        if (selection_writes(selection, b) && !out.full())
             writer.points(b);
-    return writer.finish();
+    writer.finish();
 }
 
-QByteArray make_gpx_file(const QVector<int> &videos)
+QByteArray make_gpx(const TrackSelection &selection, bool version1)
 {
-    GpxWriter writer(false, "\t");
+    TextOut out;
+    write_gpx_text(out, selection, version1);
+    return out.take();
+}
+
+void write_gpx_file_text(TextOut &out, const QVector<int> &videos)
+{
+    GpxWriter writer(out, false, "\t");
     long long points = 0;
     for (const int b : videos)
         points += point_count(b);
@@ -172,7 +178,14 @@ QByteArray make_gpx_file(const QVector<int> &videos)
     writer.head(videos);
     for (const int b : videos)
         writer.points(b);
-    return writer.finish();
+    writer.finish();
+}
+
+QByteArray make_gpx_file(const QVector<int> &videos)
+{
+    TextOut out;
+    write_gpx_file_text(out, videos);
+    return out.take();
 }
 
 bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int lastRecord,
@@ -182,11 +195,13 @@ bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int la
     for (int b = qMax(0, firstRecord); b <= lastRecord && b < nBlocks && b < kMaxBlocks; ++b)
         if (blocks[b].enabled)
             videos.append(b);
-    GpxWriter writer(false, "\t");
-    writer.head(videos);
-    for (const int b : videos)
-        writer.points(b, b == firstRecord ? firstPoint : 0, b == lastRecord ? endPoint : kMaxPoints);
-    return save_export_file(path, writer.finish());
+    return save_export_file(path, [&](TextOut &out) {
+        GpxWriter writer(out, false, "\t");
+        writer.head(videos);
+        for (const int b : videos)
+            writer.points(b, b == firstRecord ? firstPoint : 0, b == lastRecord ? endPoint : kMaxPoints);
+        writer.finish();
+    });
 }
 
 QString per_video_gpx_name(const QString &videoFileName)
@@ -197,11 +212,19 @@ QString per_video_gpx_name(const QString &videoFileName)
     return videoFileName.left(dot) + QStringLiteral(".gpx");
 }
 
-bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
-                          QString *failedPath, const QString &combinedPath)
+namespace {
+
+struct PerVideoFile {
+    int block;
+    QString path;
+};
+
+QVector<PerVideoFile> per_video_files(const QString &folder, const TrackSelection &selection,
+                                      const QString &combinedPath)
 {
     const QString combined =
         combinedPath.isEmpty() ? QString() : QFileInfo(combinedPath).absoluteFilePath();
+    QVector<PerVideoFile> files;
     for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
         if (!selection_writes(selection, b))
             continue;
@@ -209,9 +232,29 @@ bool export_gpx_per_video(const QString &folder, const TrackSelection &selection
                              per_video_gpx_name(blocks[b].movieFile.fileName());
         if (!combined.isEmpty() && QFileInfo(path).absoluteFilePath() == combined)
             continue;
-        if (!save_export_file(path, make_gpx_file({b}))) {
+        files.append({b, path});
+    }
+    return files;
+}
+
+} // namespace
+
+QStringList per_video_gpx_paths(const QString &folder, const TrackSelection &selection,
+                                const QString &combinedPath)
+{
+    QStringList paths;
+    for (const PerVideoFile &f : per_video_files(folder, selection, combinedPath))
+        paths << f.path;
+    return paths;
+}
+
+bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
+                          QString *failedPath, const QString &combinedPath)
+{
+    for (const PerVideoFile &f : per_video_files(folder, selection, combinedPath)) {
+        if (!save_export_file(f.path, [&f](TextOut &out) { write_gpx_file_text(out, {f.block}); })) {
             if (failedPath)
-                *failedPath = path;
+                *failedPath = f.path;
             return false;
         }
     }

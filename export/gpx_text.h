@@ -6,12 +6,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+class TextOut;
+
 // The Data Browser's GPX of the selection; version1 chooses GPX 1.0 over GPX 1.1.
+void write_gpx_text(TextOut &out, const TrackSelection &selection, bool version1);
 QByteArray make_gpx(const TrackSelection &selection, bool version1);
 // The tab-indented GPX 1.1 file of the points of the videos, in the order given; the track
 // start time is the first known time of the first of them that has points.
+void write_gpx_file_text(TextOut &out, const QVector<int> &videos);
 QByteArray make_gpx_file(const QVector<int> &videos);
 // The GPX file of a run of videos (the merge tool's track): the enabled videos from
 // firstRecord to lastRecord, starting at firstPoint in the first and ending before endPoint
@@ -21,6 +26,10 @@ bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int la
 // The name of a video's own GPX file: the text from the last "." replaced by ".gpx", or
 // ".gpx" appended when the name has no extension.
 QString per_video_gpx_name(const QString &videoFileName);
+// The files export_gpx_per_video writes, in its order: one per video that the selection
+// writes, but none that would replace the combined file.
+QStringList per_video_gpx_paths(const QString &folder, const TrackSelection &selection,
+                                const QString &combinedPath = QString());
 // One GPX file per video that the selection writes, in the folder, each named after its
 // video. A video whose file would replace the combined file (combinedPath) gets none, so
 // the combined track is never lost. Stops at the first file that cannot be written and gives

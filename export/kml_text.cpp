@@ -20,7 +20,7 @@ const char *const kWaypointIconPath = "/mapfiles/kml/pal4/icon61.png";
 
 class KmlLines : public IndentedLines {
 public:
-    explicit KmlLines(const char *unit) : IndentedLines(unit) {}
+    KmlLines(TextOut &text, const char *unit) : IndentedLines(text, unit) {}
     void icon_style(const char *scale, const QByteArray &href)
     {
         line(3, "<IconStyle>");
@@ -140,7 +140,8 @@ QString format_utc(int32_t time)
 QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geotags,
                            const char *indentUnit)
 {
-    KmlLines k(indentUnit);
+    TextOut text;
+    KmlLines k(text, indentUnit);
     k.out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     k.out.put("<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
               "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n");
@@ -247,16 +248,17 @@ QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geo
     return k.out.take();
 }
 
-QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
-                    const char *indentUnit, bool viewFromWritten)
+void write_kml_text(TextOut &out, const TrackSelection &selection,
+                    const QVector<ExportGeotag> &geotags, const char *indentUnit,
+                    bool viewFromWritten)
 {
-    KmlLines k(indentUnit);
+    KmlLines k(out, indentUnit);
     k.out.put(make_kml_header(viewFromWritten ? view_of_written(selection)
                                               : view_of_range(selection),
                               geotags, indentUnit));
     k.out.reserve(k.out.size() + 1024 + written_point_count(selection) * 160);
     const double speedFactor = config.speedFactor;
-    for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
+    for (int b = selection_begin(selection); b < selection_end(selection) && !out.full(); ++b) {
         if (!selection_writes(selection, b))
             continue;
         const MovieBlock &m = blocks[b];
@@ -267,7 +269,7 @@ QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag>
         k.line(4, "<name>Vehicle (" + xml_text(m.movieFile.fileName()) + ")</name>");
         k.line(4, "<styleUrl>#multiTrack</styleUrl>");
         k.line(4, "<gx:Track>");
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !out.full(); ++i) {
             if (!usable(i))
                 continue;
             k.indent(5);
@@ -275,7 +277,7 @@ QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag>
             k.out.utc(m.time[i]);
             k.out.put("</when>\n");
         }
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !out.full(); ++i) {
             if (!usable(i))
                 continue;
             k.indent(5);
@@ -291,7 +293,7 @@ QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag>
         k.line(5, "<ExtendedData>");
         k.line(6, "<SchemaData schemaUrl=\"#schema\">");
         k.line(7, "<gx:SimpleArrayData name=\"speed\">");
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !out.full(); ++i) {
             if (!usable(i))
                 continue;
             k.indent(8);
@@ -309,5 +311,12 @@ QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag>
     k.line(2, "</Folder>");
     k.line(1, "</Document>");
     k.out.put("</kml>\n");
-    return k.out.take();
+}
+
+QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
+                    const char *indentUnit, bool viewFromWritten)
+{
+    TextOut out;
+    write_kml_text(out, selection, geotags, indentUnit, viewFromWritten);
+    return out.take();
 }

@@ -24,6 +24,10 @@ struct KmlView {
 // The KML of the selection, indented by indentUnit per level ("  " for the Data Browser, a
 // tab for the main window's file). With viewFromWritten the camera view spans the written
 // videos; otherwise it spans the range, written or not.
+class TextOut;
+void write_kml_text(TextOut &out, const TrackSelection &selection,
+                    const QVector<ExportGeotag> &geotags, const char *indentUnit = "  ",
+                    bool viewFromWritten = false);
 QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
                     const char *indentUnit = "  ", bool viewFromWritten = false);
 // The document head up to the opening of the "Tracks" folder.

@@ -1,5 +1,6 @@
 #include "merge_dialog.h"
 
+#include "export_services.h"
 #include "gpx_text.h"
 #include "private_temp.h"
 #include "program_paths.h"
@@ -245,9 +246,19 @@ void mergeDialog::merge_movies_slot()
     if (chosen.isEmpty())
         return;
     outputPath = replace_extension(chosen, QStringLiteral(".mov"));
-    write_gpx_file(replace_extension(outputPath, QStringLiteral(".gpx")), first, 0, last, blocks[last].nPoints);
+    const QString gpxPath = replace_extension(outputPath, QStringLiteral(".gpx"));
+    // The save dialog asked about the name as chosen; the files made beside it are asked
+    // about here, once, before anything is written.
+    QStringList made{gpxPath};
+    if (outputPath != chosen)
+        made.prepend(outputPath);
+    if (rateIndex != kUnitClipRateRow)
+        made << accelerated_output_path(outputPath, rateIndex);
+    const QStringList existing = existing_files(made);
+    if (!existing.isEmpty() && !prompts.askYesNo(replace_question_text(existing)))
+        return;
 
-    const QString log = private_temp_file(QStringLiteral("merge_log.txt"));
+    const QString log = kept_log_file(QStringLiteral("merge_log.txt"));
     const QStringList arguments = merge_arguments(listPath, mergeIncludeAudio, outputPath);
     const VideoPassResult merged =
         run_with_progress(this, tr("Merging. Please wait..."), [&](const std::function<bool()> &cancelled) {
@@ -259,6 +270,9 @@ void mergeDialog::merge_movies_slot()
             prompts.warn(text);
         return;
     }
+    // The track belongs to the merged video: written only now that the video exists.
+    if (!write_gpx_file(gpxPath, first, 0, last, blocks[last].nPoints))
+        prompts.warn(export_file_error_text(gpxPath));
     if (rateIndex == kUnitClipRateRow) {
         hide();
         if (prompts.askYesNo(tr("Merge Complete! %1 created. Reveal in %2?")
@@ -272,7 +286,7 @@ void mergeDialog::merge_movies_slot()
 
 void mergeDialog::accelerate(const QString &ffmpeg)
 {
-    const QString log = private_temp_file(QStringLiteral("acceleration_log.txt"));
+    const QString log = kept_log_file(QStringLiteral("acceleration_log.txt"));
     const QString faster = accelerated_output_path(outputPath, rateIndex);
     const QStringList arguments = acceleration_arguments(outputPath, rateIndex, mergeIncludeAudio, faster);
     const VideoPassResult result = run_with_progress(

@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 #include <string>
@@ -16,6 +17,14 @@ std::string rememberedFolder;
 
 } // namespace
 
+bool confirm_replacing(QWidget *parent, const QStringList &paths)
+{
+    const QStringList existing = existing_files(paths);
+    return existing.isEmpty() ||
+           QMessageBox::question(parent, appTitle, replace_question_text(existing),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString open_export_file(QWidget *parent, int kind, QString *folder, QString *fileName)
 {
     if (rememberedFolder.empty())
@@ -25,11 +34,13 @@ QString open_export_file(QWidget *parent, int kind, QString *folder, QString *fi
     const QString extension = exportExtensions.value(kind);
     const QString proposed = QStringLiteral("%1/%2%3").arg(
         QString::fromStdString(rememberedFolder), QStringLiteral("export"), extension);
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Export %1").arg(name), proposed,
-                                                QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
-    if (path.isEmpty())
+    const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Export %1").arg(name), proposed,
+                                                        QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
+    if (chosen.isEmpty())
         return QString();
-    path = export_path_with_extension(path, kind);
+    const QString path = export_path_with_extension(chosen, kind);
+    if (path != chosen && !confirm_replacing(parent, {path}))
+        return QString();
     const QFileInfo info(path);
     rememberedFolder = qstring_to_std_string(info.absolutePath());
     if (folder)

@@ -2,11 +2,17 @@
 // The save dialog of the main window's export commands.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+// Asks once, over parent, before any of the paths that exist is replaced; true when none
+// exists or the user agreed.
+bool confirm_replacing(QWidget *parent, const QStringList &paths);
 
 // Asks for the file of an export kind (proposing "export" and the kind's extension in the
 // folder chosen last in this run, the Desktop at first) and applies the extension rule.
 // Returns the path, or an empty text when the user cancelled; folder and fileName receive
-// its parts. Writing happens afterwards with save_export_file, so a failed write is noticed.
+// its parts. A name that the extension made different from the one chosen is checked here,
+// since the save dialog only asked about the name as chosen. Writing happens afterwards with save_export_file, so a failed write is noticed.
 QString open_export_file(QWidget *parent, int kind, QString *folder, QString *fileName);

@@ -73,11 +73,18 @@ int fast_fixed(char *buf, double value, int decimals)
 
 } // namespace
 
+namespace {
+
+// QByteArray holds a little less than 2^31 bytes.
+constexpr qint64 kMaxHeldBytes = (qint64(1) << 31) - (qint64(1) << 20);
+
+} // namespace
+
 void TextOut::reserve(qint64 expectedBytes)
 {
-    // QByteArray holds at most 2^31 - 1 bytes; beyond that the text grows as it goes.
-    const qint64 limit = (qint64(1) << 31) - (qint64(1) << 20);
-    const int wanted = int(qBound(qint64(0), expectedBytes, limit));
+    if (sink_)
+        return;
+    const int wanted = int(qBound(qint64(0), qMin(expectedBytes, limit_), kMaxHeldBytes));
     if (wanted > bytes_.capacity())
         bytes_.reserve(wanted);
 }
@@ -88,6 +95,28 @@ QByteArray TextOut::take()
     QByteArray text;
     text.swap(bytes_);
     return text;
+}
+
+bool TextOut::finish()
+{
+    flush();
+    return !failed_;
+}
+
+void TextOut::append_block(const char *data, int length)
+{
+    if (length <= 0)
+        return;
+    if (sink_) {
+        if (!failed_ && sink_->write(data, length) != length)
+            failed_ = true;
+        sent_ += length;
+    } else if (failed_ || bytes_.size() + qint64(length) > kMaxHeldBytes) {
+        failed_ = true;
+        sent_ += length;
+    } else {
+        bytes_.append(data, length);
+    }
 }
 
 void TextOut::fixed(double value, int decimals, int width, bool plus)

@@ -4,19 +4,38 @@
 // point as decimal separator whatever the locale) and dates with plain calendar arithmetic.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QtGlobal>
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 class TextOut {
 public:
+    // The text gathers in memory (take() hands it over).
+    TextOut() = default;
+    // The text goes to the device block by block as it is written, so a text of gigabytes
+    // never sits in memory; finish() sends the last block.
+    explicit TextOut(QIODevice *sink) : sink_(sink) {}
+    TextOut(const TextOut &) = delete;
+    TextOut &operator=(const TextOut &) = delete;
+
     // Room for the whole text at once: growing a text of a gigabyte piece by piece would
-    // copy it again and again.
+    // copy it again and again. Nothing is reserved for a device, nor beyond the limit.
     void reserve(qint64 expectedBytes);
     // The text so far, handed over; the writer starts empty again.
     QByteArray take();
-    qint64 size() const { return bytes_.size() + used_; }
+    // Bytes written so far, sent or held.
+    qint64 size() const { return sent_ + bytes_.size() + used_; }
+    // A text wanted only up to this many bytes (a preview, a bounded copy): once reached,
+    // full() is true and the writers stop at the next point.
+    void set_limit(qint64 bytes) { limit_ = bytes; }
+    bool full() const { return size() >= limit_; }
+    // Sends what is pending to the device; false when any write to it failed, or when a text
+    // held in memory outgrew what one QByteArray can hold (the excess is dropped).
+    bool finish();
+    bool failed() const { return failed_; }
 
     void put(const char *text) { put(text, int(std::strlen(text))); }
     void put(const QByteArray &text) { put(text.constData(), text.size()); }
@@ -31,7 +50,7 @@ public:
         if (length > kPending - used_) {
             flush();
             if (length > kPending) {
-                bytes_.append(text, length);
+                append_block(text, length);
                 return;
             }
         }
@@ -58,15 +77,20 @@ private:
     static constexpr int kPending = 8192;
     void flush()
     {
-        bytes_.append(pending_, used_);
+        append_block(pending_, used_);
         used_ = 0;
     }
+    void append_block(const char *data, int length);
     void spaces(int count)
     {
         for (int k = 0; k < count; ++k)
             put(' ');
     }
 
+    QIODevice *sink_ = nullptr;
+    qint64 sent_ = 0; // bytes handed to the device, or dropped
+    qint64 limit_ = std::numeric_limits<qint64>::max();
+    bool failed_ = false;
     QByteArray bytes_;
     char pending_[kPending];
     int used_ = 0;
@@ -75,8 +99,8 @@ private:
 // Lines of a text written with an indent unit repeated per level (XML-like exports).
 class IndentedLines {
 public:
-    explicit IndentedLines(const char *unit) : unit_(unit) {}
-    TextOut out;
+    IndentedLines(TextOut &text, const char *unit) : out(text), unit_(unit) {}
+    TextOut &out;
 
     void indent(int level)
     {

@@ -114,14 +114,20 @@ QStringList images_of_pattern(const QString &patternPath)
     return found;
 }
 
-VideoPassResult run_image_sequence_pass(const QString &ffmpeg, const QStringList &arguments,
-                                        const QString &logPath,
+VideoPassResult run_image_sequence_pass(const QString &ffmpeg, const QString &patternPath,
+                                        const QStringList &arguments, const QString &logPath,
                                         const std::function<bool()> &cancelled, int timeoutMs)
 {
     VideoPassResult result;
     if (arguments.isEmpty())
         return result;
-    const QString pattern = arguments.last();
+    const QString &pattern = patternPath;
+    // When ffmpeg cannot read a sequence in the pattern it writes the first image under the
+    // argument's name as it stands, then fails.
+    QStringList literals;
+    for (const QString &name : {pattern, arguments.last()})
+        if (!QFileInfo::exists(name) && !literals.contains(name))
+            literals << name;
     const ProcessResult p = run_ffmpeg_process(ffmpeg, arguments, logPath, cancelled, timeoutMs);
     fill(&result, p);
     const QStringList images = images_of_pattern(pattern);
@@ -131,6 +137,8 @@ VideoPassResult run_image_sequence_pass(const QString &ffmpeg, const QStringList
     }
     for (const QString &image : images)
         QFile::remove(image);
+    for (const QString &name : literals)
+        QFile::remove(name);
     if (result.errorText.isEmpty())
         result.errorText = QStringLiteral("ffmpeg made no images");
     return result;

@@ -34,9 +34,12 @@ VideoPassResult run_video_pass(const QString &ffmpeg, QStringList arguments,
                                const QByteArray &logFailureText = QByteArray(),
                                int timeoutMs = kVideoPassTimeoutMs);
 
-// Runs an image-sequence pass (the last argument a "%04d" pattern in `folder`); on failure
-// or cancel the images it made are removed again. Success needs at least one image.
-VideoPassResult run_image_sequence_pass(const QString &ffmpeg, const QStringList &arguments,
+// Runs an image-sequence pass whose images follow patternPath (a path with "%04d" in its
+// file name; the last argument is the same pattern as ffmpeg reads it). On failure or cancel
+// the images it made are removed again, and so is a file it made under the pattern's own
+// name. Success needs at least one image.
+VideoPassResult run_image_sequence_pass(const QString &ffmpeg, const QString &patternPath,
+                                        const QStringList &arguments,
                                         const QString &logPath,
                                         const std::function<bool()> &cancelled,
                                         int timeoutMs = kVideoPassTimeoutMs);

@@ -80,13 +80,28 @@ QStringList reverse_pass_arguments(const QString &input, bool audio, const QStri
     return a;
 }
 
+QStringList addexif_arguments(const QString &source, const QString &destination,
+                              const QString &comment, double lat, double lon, double alt)
+{
+    return {source, destination, comment, QString::number(lat, 'f', 7), QString::number(lon, 'f', 7),
+            QString::number(alt, 'f', 2)};
+}
+
+QString ffmpeg_sequence_pattern(const QString &patternPath)
+{
+    const int slash = patternPath.lastIndexOf(QLatin1Char('/'));
+    QString folder = patternPath.left(slash + 1);
+    folder.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return folder + patternPath.mid(slash + 1);
+}
+
 QStringList image_sequence_arguments(const QString &input, double start, double duration,
                                      bool allFrames, double frequency, const QString &pattern)
 {
     QStringList a{"-nostdin", "-ss", number(start), "-t", number(duration), "-i", input};
     if (!allFrames)
         a << "-vf" << QStringLiteral("fps=1/") + number(frequency);
-    a << pattern;
+    a << ffmpeg_sequence_pattern(pattern);
     return a;
 }
 

@@ -37,7 +37,16 @@ QString pip_overlay_filter(int frameWidth, float pipPercent);
 QStringList clip_pass_arguments(const ClipRequest &r);
 // The pass that plays the first pass's output backwards.
 QStringList reverse_pass_arguments(const QString &input, bool audio, const QString &output);
-// Still images of the range: every frame, or one every `frequency` seconds.
+// The arguments of addexif for a picture: source, destination, comment, then latitude and
+// longitude with seven decimals (about a centimetre; six significant digits would put a
+// longitude of -122.41535 55 m away) and the altitude.
+QStringList addexif_arguments(const QString &source, const QString &destination,
+                              const QString &comment, double lat, double lon, double alt);
+// The image path pattern as ffmpeg reads it: ffmpeg takes every "%" of the path as part of
+// the sequence pattern, so a "%" in the folder part is doubled.
+QString ffmpeg_sequence_pattern(const QString &patternPath);
+// Still images of the range: every frame, or one every `frequency` seconds; pattern is the
+// path with "%04d" in its file name, written as ffmpeg reads it.
 QStringList image_sequence_arguments(const QString &input, double start, double duration,
                                      bool allFrames, double frequency, const QString &pattern);
 // Joining the list file's videos without re-encoding.

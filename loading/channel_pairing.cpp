@@ -1,8 +1,10 @@
 #include "channel_pairing.h"
 
 #include "folder_listing.h"
+#include "load_guard.h"
 #include "rear_channel_finders.h"
 #include "shared_tables.h"
+#include "video_lists.h"
 
 #include <QRegularExpression>
 
@@ -152,7 +154,8 @@ FolderRule folder_rule_for(const QDir &loadFolder)
     };
     if (p.contains(QStringLiteral("HD2_F/"))) {
         rule.kind = FolderRule::Hd2;
-        rule.rearFolder = QString(p).replace(QStringLiteral("HD2_F"), QStringLiteral("HD2_R"));
+        rule.rearFolder = existing_folder_any_case(
+            QString(p).replace(QStringLiteral("HD2_F"), QStringLiteral("HD2_R")));
         return rule;
     }
     ending("/Movie_Front", "/Movie_Rear", FolderRule::Movie);
@@ -160,11 +163,16 @@ FolderRule folder_rule_for(const QDir &loadFolder)
     ending("/Protect_A_Front", "/Protect_C_Rear", FolderRule::VideoProtect);
     ending("/F", "/R", FolderRule::F);
     ending("/FRONT", "/REAR", FolderRule::Front);
+    // The rear folder is found whatever its letter case ("movie_rear", "Rear").
+    if (rule.kind != FolderRule::None)
+        rule.rearFolder = existing_folder_any_case(rule.rearFolder);
     return rule;
 }
 
 QString rear_by_folder_rule(const FolderRule &rule, const QString &frontName)
 {
+    if (rule.rearFolder.isEmpty())
+        return QString();
     const QString base = rule.rearFolder + QLatin1Char('/');
     auto found = [&](const QString &name) { return existing_path_any_case(base + name); };
     switch (rule.kind) {
@@ -203,7 +211,7 @@ int pair_channels(const QFileInfoList &files, const QDir &loadFolder)
     for (const QFileInfo &file : files) {
         if (n >= kMaxBlocks)
             break;
-        if (!is_rear_video_name(file.fileName()))
+        if (!is_hidden_name(file.fileName()) && !is_rear_video_name(file.fileName()))
             blocks[n++].movieFile = file;
     }
     if (n == 0)
@@ -214,6 +222,7 @@ int pair_channels(const QFileInfoList &files, const QDir &loadFolder)
             const QString rear = rear_by_name_rules(front.absolutePath(), front.fileName());
             if (!rear.isEmpty())
                 blocks[i].movieFile2 = QFileInfo(rear);
+            keep_load_responsive();
         }
     }
     const FolderRule rule = folder_rule_for(loadFolder);
@@ -222,6 +231,7 @@ int pair_channels(const QFileInfoList &files, const QDir &loadFolder)
             const QString rear = rear_by_folder_rule(rule, blocks[i].movieFile.fileName());
             if (!rear.isEmpty())
                 blocks[i].movieFile2 = QFileInfo(rear);
+            keep_load_responsive();
         }
     }
     return n;

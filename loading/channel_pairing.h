@@ -26,7 +26,7 @@ QString rear_by_name_rules(const QString &folderPath, const QString &frontName);
 struct FolderRule {
     enum Kind { None, Hd2, Movie, VideoProtect, F, Front };
     Kind kind = None;
-    QString rearFolder; // the folder the rear videos lie in
+    QString rearFolder; // the folder the rear videos lie in, as on disk; "" when there is none
 };
 FolderRule folder_rule_for(const QDir &loadFolder);
 // The rear video of the front named frontName under the rule; "" when no candidate exists.

@@ -27,6 +27,8 @@ VideoSelection videos_from_command_line(const QStringList &arguments, bool dateS
             || value.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)
             || value.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive)) {
             const QFileInfo file(value);
+            if (is_hidden_name(file.fileName()))
+                continue;
             if (file.exists()) {
                 selection.videos.append(file);
                 selection.folder = QDir(file.absolutePath());

@@ -163,14 +163,18 @@ bool load_dts(ReaderProgress &progress, const QDir &folder, int count)
         // only the file name loses it, never a folder on the way.
         if (path.isEmpty())
             path = existing_file_in(folder, QString(name).remove(QLatin1Char('F')));
-        QFile file(path);
-        SideTrack track(last);
-        const DtsContent content = path.isEmpty() || !file.open(QIODevice::ReadOnly)
-                                       ? DtsContent::Damaged
-                                       : read_dts(file, track);
-        if (content == DtsContent::Damaged) {
+        if (path.isEmpty()) {
             result = false;
             break;
+        }
+        QFile file(path);
+        SideTrack track(last);
+        const DtsContent content =
+            !file.open(QIODevice::ReadOnly) ? DtsContent::Damaged : read_dts(file, track);
+        // A damaged file costs its own video only: the later videos' files are still read.
+        if (content == DtsContent::Damaged) {
+            result = false;
+            continue;
         }
         file.close();
         if (!reader_next_video(progress, i, count))

@@ -17,9 +17,10 @@ class SideTrack;
 // whole second of the last one stored is passed over, also across videos; a block keeps at
 // most kMaxPoints fixes. gpsFile is left as it was.
 // Returns
-//   false  a video has no DTS file, or its file cannot be read or is not well-formed XML (or
-//          is refused as unsafe): the reading stopped there; that video and the later ones
-//          hold what they held before, the earlier ones keep their points;
+//   false  a video has no DTS file: the reading stopped there; that video and the later ones
+//          hold what they held before, the earlier ones keep their points; or a video's file
+//          cannot be read or is not well-formed XML (or is refused as unsafe): that video holds
+//          what it held before and the reading goes on with the next one;
 //   true   every video was read, the user cancelled (nBlocks is cut at that video), a trip's
 //          name was empty (after the warning "Name is empty."; that video and the later ones
 //          are not read), or count <= 0.

@@ -6,6 +6,7 @@
 #include <QRegExp>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -14,6 +15,7 @@ struct Listing {
     QStringList names; // in name order
     QSet<QString> exact;
     QHash<QString, QString> folded; // case-folded name -> first name in name order
+    QStringList foldedSorted;       // the case-folded names, sorted
 };
 
 struct ListingCache {
@@ -38,7 +40,9 @@ std::shared_ptr<const Listing> list_folder(const QString &folderPath)
         const QString key = name.toCaseFolded();
         if (!listing->folded.contains(key))
             listing->folded.insert(key, name);
+        listing->foldedSorted.append(key);
     }
+    std::sort(listing->foldedSorted.begin(), listing->foldedSorted.end());
     return listing;
 }
 
@@ -99,6 +103,48 @@ QString existing_path_any_case(const QString &path)
         return path;
     const QString actual = listing->folded.value(name.toCaseFolded());
     return actual.isEmpty() ? QString() : path.left(slash + 1) + actual;
+}
+
+QString existing_name_any_case(const QString &folderPath, const QString &name)
+{
+    if (!activeCache) {
+        const QString path = existing_path_any_case(folderPath + QLatin1Char('/') + name);
+        return path.isEmpty() ? QString() : path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return QString();
+    auto listing = listing_of(folderPath);
+    if (listing->exact.contains(name))
+        return name;
+    return listing->folded.value(name.toCaseFolded());
+}
+
+bool any_name_begins_with_any_case(const QString &folderPath, const QString &prefix)
+{
+    auto listing = listing_of(folderPath);
+    const QString key = prefix.toCaseFolded();
+    const auto at = std::lower_bound(listing->foldedSorted.cbegin(), listing->foldedSorted.cend(), key);
+    return at != listing->foldedSorted.cend() && at->startsWith(key);
+}
+
+QString existing_folder_any_case(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // The usual case costs one query: only the components not spelt as on disk are listed.
+    if (QFileInfo(clean).isDir())
+        return clean;
+    const int slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    const QString parent = slash == 0 ? QStringLiteral("/") : existing_folder_any_case(clean.left(slash));
+    if (parent.isEmpty())
+        return QString();
+    const QString found = existing_path_any_case(
+        (parent == QLatin1String("/") ? QString() : parent) + QLatin1Char('/') + clean.mid(slash + 1));
+    return !found.isEmpty() && QFileInfo(found).isDir() ? found : QString();
 }
 
 QStringList matching_entries(const QString &folderPath, const QStringList &patterns)

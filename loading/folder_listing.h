@@ -25,6 +25,19 @@ private:
 // name order when several do); "" when there is none.
 QString existing_path_any_case(const QString &path);
 
+// The name of the entry called name in the folder, as the folder spells it (the exact name
+// when it exists, else one that differs only in letter case); "" when there is none. For
+// many names in one folder: nothing is built or split per name.
+QString existing_name_any_case(const QString &folderPath, const QString &name);
+
+// Whether some entry of the folder begins with prefix, letter case ignored. Lets a search of
+// many names that share a beginning skip them all at once.
+bool any_name_begins_with_any_case(const QString &folderPath, const QString &prefix);
+
+// The folder that the path names, each component found whatever its letter case ("..", as
+// QDir::cleanPath takes it, goes up); "" when some component is missing or not a folder.
+QString existing_folder_any_case(const QString &path);
+
 // The folder's entry names that match any of the wildcard patterns ("*.nmea", "?"),
 // letter case ignored, in name order. Files and folders alike.
 QStringList matching_entries(const QString &folderPath, const QStringList &patterns);

@@ -107,10 +107,14 @@ int load_gpx(ReaderProgress &progress, const QDir &folder, int count)
         QFile file(path);
         SideTrack track(last);
         bool emptyName = false;
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)
-            || !read_gpx(file, track, &emptyName)) {
+        if (path.isEmpty()) {
             result = 0;
             break;
+        }
+        // A damaged file costs its own video only: the later videos' files are still read.
+        if (!file.open(QIODevice::ReadOnly) || !read_gpx(file, track, &emptyName)) {
+            result = 0;
+            continue;
         }
         file.close();
         if (!reader_next_video(progress, i, count))

@@ -16,9 +16,10 @@ class SideTrack;
 // A track whose first child is an empty "name" gets one warning "Name is empty." per call;
 // reading goes on. gpsFile is left as it was.
 // Returns
-//   0  a video has no GPX file, or its file cannot be read or is not well-formed XML (or is
-//      refused as unsafe): the reading stopped there; that video and the later ones hold what
-//      they held before, the earlier ones keep their points;
+//   0  a video has no GPX file: the reading stopped there; that video and the later ones hold
+//      what they held before, the earlier ones keep their points; or a video's file cannot
+//      be read or is not well-formed XML (or is refused as unsafe): that video holds what it
+//      held before and the reading goes on with the next one;
 //   1  every video was read, the user cancelled (nBlocks is cut at that video), or count <= 0.
 int load_gpx(ReaderProgress &progress, const QDir &folder, int count);
 

@@ -1,7 +1,12 @@
 #include "load_guard.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace {
 int runningLoads = 0;
+constexpr int kResponsiveSliceMs = 100;
+QElapsedTimer sinceEvents;
 } // namespace
 
 bool load_in_progress()
@@ -12,9 +17,20 @@ bool load_in_progress()
 LoadInProgress::LoadInProgress()
 {
     ++runningLoads;
+    sinceEvents.start();
 }
 
 LoadInProgress::~LoadInProgress()
 {
     --runningLoads;
+}
+
+void keep_load_responsive()
+{
+    if (runningLoads <= 0 || !QCoreApplication::instance())
+        return;
+    if (sinceEvents.isValid() && sinceEvents.elapsed() < kResponsiveSliceMs)
+        return;
+    QCoreApplication::processEvents();
+    sinceEvents.start();
 }

@@ -13,3 +13,8 @@ public:
     LoadInProgress(const LoadInProgress &) = delete;
     LoadInProgress &operator=(const LoadInProgress &) = delete;
 };
+
+// Called now and then by the long steps of a load: lets events run (repaints, the progress
+// dialogs' Cancel) when a tenth of a second has passed since the last time, so that no window
+// freezes. Does nothing outside a load.
+void keep_load_responsive();

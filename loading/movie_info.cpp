@@ -3,12 +3,17 @@
 #include "gps_points.h"
 #include "private_temp.h"
 #include "process_runner.h"
+#include "program_paths.h"
 #include "shared_tables.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -134,6 +139,44 @@ QString read_description(const ProcessRun &run, const ProcessResult &result)
     return QString::fromUtf8(file.read(kMaxDescriptionBytes));
 }
 
+// ffmpeg prints a metadata key as it is, so a key holding line breaks can forge any line. The
+// genuine lines are told apart by what a forgery cannot avoid: ffmpeg prints one duration line
+// per input and each stream once, and all of them before any line that is not indented (a
+// key's forged lines must end in its ": value", and a forged duration or stream either
+// repeats one of ffmpeg's or comes after such a line).
+bool section_is_unambiguous(const QStringList &lines, int k)
+{
+    const QString stream = QStringLiteral("Stream #%1:").arg(k);
+    int durations = 0;
+    bool unindented = false;
+    QSet<QString> streams;
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1Char(' '))) {
+            unindented = unindented || !line.trimmed().isEmpty();
+            continue;
+        }
+        const QStringRef text = line.midRef(line.startsWith(QLatin1String("    ")) ? 4 : 2);
+        const bool isDuration = line.startsWith(QLatin1String("  Duration: "));
+        const bool isStream = text.startsWith(stream);
+        if (!isDuration && !isStream)
+            continue;
+        if (unindented)
+            return false;
+        if (isDuration && ++durations > 1)
+            return false;
+        if (isStream) {
+            int end = stream.size();
+            while (end < text.size() && text.at(end).isDigit())
+                ++end;
+            const QString number = text.left(end).toString();
+            if (streams.contains(number))
+                return false;
+            streams.insert(number);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QVector<MovieInfo> parse_movie_info(const QString &description, const QStringList &inputs)
@@ -156,19 +199,90 @@ QVector<MovieInfo> parse_movie_info(const QString &description, const QStringLis
     for (int k = 0; k + 1 < headerAt.size(); ++k) {
         MovieInfo &info = infos[k];
         info.described = true;
-        const QStringList lines =
+        QStringList lines =
             description.mid(bodyAt[k], headerAt[k + 1] - bodyAt[k]).split(QLatin1Char('\n'));
-        for (QString line : lines) {
+        for (QString &line : lines)
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+        if (!section_is_unambiguous(lines, k)) {
+            info.ambiguous = true;
+            continue;
+        }
+        for (const QString &line : qAsConst(lines)) {
             // ffmpeg's description of an input is indented throughout; a line that is not
             // (a message about the next file, whose name may hold anything) ends it.
             if (!line.startsWith(QLatin1Char(' ')))
                 break;
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
             read_line(line, k, info);
         }
     }
     return infos;
+}
+
+MovieInfo parse_probe_answer(const QString &answer)
+{
+    MovieInfo info;
+    bool videoSeen = false;
+    for (const QString &line : answer.split(QLatin1Char('\n'))) {
+        QHash<QString, QString> fields;
+        for (const QString &field : line.trimmed().split(QLatin1Char('|'))) {
+            const int eq = field.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                fields.insert(field.left(eq), field.mid(eq + 1));
+        }
+        if (fields.contains(QStringLiteral("duration")) && !fields.contains(QStringLiteral("codec_type"))) {
+            bool ok = false;
+            const double seconds = fields.value(QStringLiteral("duration")).toDouble(&ok);
+            // ffmpeg's description writes two hour digits; a longer video has no duration.
+            if (ok && std::isfinite(seconds) && seconds >= 0.0 && seconds < 100.0 * 3600.0) {
+                info.duration = float(std::floor(seconds * 100.0 + 0.5) / 100.0);
+                info.hasDuration = true;
+            }
+            info.described = true;
+            continue;
+        }
+        if (fields.value(QStringLiteral("codec_type")) != QLatin1String("video") || videoSeen
+            || fields.value(QStringLiteral("disposition:attached_pic")) == QLatin1String("1"))
+            continue;
+        videoSeen = true;
+        info.described = true;
+        bool widthOk = false, heightOk = false;
+        const int width = fields.value(QStringLiteral("width")).toInt(&widthOk);
+        const int height = fields.value(QStringLiteral("height")).toInt(&heightOk);
+        if (widthOk && heightOk && width > 0 && height > 0) {
+            info.frameWidth = width;
+            info.frameHeight = height;
+            info.hasFrameSize = true;
+        }
+        const QStringList rate = fields.value(QStringLiteral("avg_frame_rate")).split(QLatin1Char('/'));
+        bool numOk = false, denOk = false;
+        const double num = rate.value(0).toDouble(&numOk);
+        const double den = rate.size() == 2 ? rate.value(1).toDouble(&denOk) : 1.0;
+        if (numOk && (rate.size() == 1 || denOk) && den > 0.0 && num > 0.0) {
+            const double fps = std::floor(num / den * 100.0 + 0.5) / 100.0;
+            if (std::isfinite(fps) && fps > 0.0) {
+                info.frameRate = float(fps);
+                info.hasFrameRate = true;
+            }
+        }
+    }
+    return info;
+}
+
+MovieInfo probe_movie_info(const QString &program, const QString &path)
+{
+    ProcessRun run;
+    run.program = program;
+    run.arguments << QStringLiteral("-v") << QStringLiteral("error") << QStringLiteral("-show_entries")
+                  << QStringLiteral("format=duration:stream=codec_type,width,height,avg_frame_rate"
+                                    ":stream_disposition=attached_pic")
+                  << QStringLiteral("-of") << QStringLiteral("compact=p=0")
+                  << QFileInfo(path).absoluteFilePath();
+    run.timeoutMs = kBaseTimeoutMs;
+    const ProcessResult result = run_process(run);
+    if (!result.succeeded())
+        return MovieInfo();
+    return parse_probe_answer(QString::fromUtf8(result.standardOutput.left(kMaxDescriptionBytes)));
 }
 
 void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &blockOfInput)
@@ -192,11 +306,17 @@ void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &block
 }
 
 bool get_movie_info(const QString &program, const QStringList &inputs,
-                    const QVector<int> &blockOfInput)
+                    const QVector<int> &blockOfInput,
+                    const std::function<void(int input)> &describing,
+                    const std::function<bool()> &cancelled)
 {
     const int count = qMin(inputs.size(), blockOfInput.size());
     int first = 0;
     while (first < count) {
+        if (cancelled && cancelled())
+            return false;
+        if (describing)
+            describing(first);
         const int batch = count - first;
         // The names as ffmpeg gets them, and so as its section headers must show them.
         QStringList named;
@@ -213,13 +333,25 @@ bool get_movie_info(const QString &program, const QStringList &inputs,
         if (!run.stderrFile.isEmpty())
             QFile::remove(run.stderrFile);
         run.timeoutMs = kBaseTimeoutMs + kTimeoutPerInputMs * batch;
+        run.cancelled = cancelled;
 
         const ProcessResult result = run_process(run);
+        if (result.cancelled)
+            return false;
         if (!result.finished) {
             qWarning().noquote() << "ffmpeg could not describe the videos:" << result.errorText;
             return false;
         }
-        const QVector<MovieInfo> infos = parse_movie_info(read_description(run, result), named);
+        QVector<MovieInfo> infos = parse_movie_info(read_description(run, result), named);
+        for (int k = 0; k < infos.size(); ++k) {
+            if (!infos[k].ambiguous)
+                continue;
+            QString ffprobe;
+            if (find_ffprobe(&ffprobe)) {
+                infos[k] = probe_movie_info(ffprobe, named[k]);
+                infos[k].described = true;
+            }
+        }
         store_movie_info(infos, blockOfInput.mid(first, batch));
 
         // ffmpeg stops at the first input it cannot open: go on behind that one.

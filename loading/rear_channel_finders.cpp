@@ -13,7 +13,7 @@ RearNameScheme make_scheme(const char *pattern, const char *writeFormat, const c
 {
     RearNameScheme s;
     s.frontPattern = QRegularExpression(QString::fromLatin1(pattern));
-    s.readFormat = QStringLiteral("yyyyMMddHHmmss");
+    s.readDateFormat = QStringLiteral("yyyyMMdd");
     s.writeFormat = QString::fromLatin1(writeFormat);
     s.layout = QString::fromLatin1(layout);
     return s;
@@ -160,7 +160,7 @@ const RearNameScheme &yy_hms_seq3()
         RearNameScheme s = make_scheme(
             R"((\d{2})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{3})_(FH|FR).(MP4|MOV|mp4))",
             "yyMMdd_HHmmss", "{time}_{seq}_{rear}.{ext}");
-        s.readFormat = QStringLiteral("yyMMddHHmmss");
+        s.readDateFormat = QStringLiteral("yyMMdd");
         s.sequenceGroup = 7;
         s.channelGroup = 8;
         s.channelLetters = Letters{{"FR", "RE"}, {"FH", "RH"}};
@@ -208,7 +208,7 @@ const RearNameScheme &yy_hms_seq6_a()
             R"((\d{2})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{6})A.(MP4|MOV|mp4))",
             "MMddyy_HHmmss", "{time}_{seq}B.{ext}");
         s.dateGroups = {{3, 1, 2, 4, 5, 6}};
-        s.readFormat = QStringLiteral("yyMMddHHmmss");
+        s.readDateFormat = QStringLiteral("yyMMdd");
         s.sequenceGroup = 7;
         s.extensionGroup = 8;
         s.unshiftedFirst = false;

@@ -47,6 +47,21 @@ QString layout_digits(const QString &format, const QStringList &digits)
     return out;
 }
 
+// A date-time laid out as format writes it ("yyyy"/"yy", "MM", "dd", "HH", "mm", "ss"; anything
+// else copied), in ASCII digits: what QLocale::c() writes, without its cost for each of the
+// thousands of time stamps a load of many videos tries.
+QString write_date_time(const QString &format, const QDateTime &t)
+{
+    const QDate d = t.date();
+    const QTime c = t.time();
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v % 100, 2, 10, QLatin1Char('0')); };
+    const QString year = format.contains(QLatin1String("yyyy"))
+                             ? QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'))
+                             : two(d.year());
+    return layout_digits(format, {year, two(d.month()), two(d.day()), two(c.hour()), two(c.minute()),
+                                  two(c.second())});
+}
+
 // Decimal, zero-filled to width; a negative number keeps its sign ahead of the zeros
 // (-3 at width 3 is "-03") and a longer number is written in full.
 QString sequence_text(qint64 number, int width)
@@ -59,6 +74,8 @@ QString sequence_text(qint64 number, int width)
 QString fill_layout(const QString &layout, const NameParts &parts)
 {
     QString out;
+    out.reserve(layout.size() + parts.time.size() + parts.sequence.size() + parts.rear.size()
+                + parts.group.size() + parts.extension.size());
     int i = 0;
     while (i < layout.size()) {
         const int close = layout.at(i) == QLatin1Char('{') ? layout.indexOf(QLatin1Char('}'), i) : -1;
@@ -85,7 +102,8 @@ QString fill_layout(const QString &layout, const NameParts &parts)
 } // namespace
 
 bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
-                        const std::function<bool(const QString &name)> &visit)
+                        const std::function<bool(const QString &name)> &visit,
+                        const std::function<bool(const QString &head)> &possible)
 {
     const QRegularExpressionMatch match = scheme.frontPattern.match(frontText);
     if (!match.hasMatch())
@@ -129,20 +147,33 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
             return true;
     }
 
-    // Local time of this computer: a shift across a daylight-saving change moves the wall
-    // clock with it, as the camera's own clock did.
+    // A plain clock reading, shifted with UTC arithmetic: a camera's clock does not change
+    // for daylight saving, so a shift across the change of this computer's zone must not
+    // skip or repeat an hour (nor fail on an hour the zone skips).
     // Read and written with the C locale: under a system locale with its own digits the
     // names would be built in those digits and never match a camera's file.
     const QLocale c = QLocale::c();
-    const QDateTime front = c.toDateTime(digits.join(QString()), scheme.readFormat);
-    if (!front.isValid())
+    const QDate day = c.toDate(digits.mid(0, 3).join(QString()), scheme.readDateFormat);
+    const QTime clock = c.toTime(digits.mid(3, 3).join(QString()), QStringLiteral("HHmmss"));
+    const QDateTime front(day, clock, Qt::UTC);
+    if (!day.isValid() || !clock.isValid())
         return true;
 
     const std::vector<int> widths =
         scheme.shiftedSequenceWidths.empty() ? std::vector<int>{width} : scheme.shiftedSequenceWidths;
+    // The layout up to the sequence number: every name of one time stamp begins with it.
+    const int sequenceAt = scheme.layout.indexOf(QLatin1String("{seq}"));
+    const QString head = sequenceAt >= 0 ? scheme.layout.left(sequenceAt) : QString();
     for (int shift = -kRearShiftSeconds; shift <= kRearShiftSeconds; ++shift) {
-        parts.time = c.toString(front.addSecs(shift), scheme.writeFormat);
+        parts.time = write_date_time(scheme.writeFormat, front.addSecs(shift));
         if (scheme.sequenceGroup <= 0) {
+            if (visit(fill_layout(scheme.layout, parts)))
+                return true;
+            continue;
+        }
+        if (possible && sequenceAt >= 0 && !possible(fill_layout(head, parts))) {
+            // None of them exists: only the last is tried, which keeps "the last name tried".
+            parts.sequence = sequence_text(number + kRearSequenceSpread, widths.back());
             if (visit(fill_layout(scheme.layout, parts)))
                 return true;
             continue;
@@ -161,15 +192,24 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
 bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath,
                      const QString &frontText, QString *outputPath)
 {
-    *outputPath = frontText;
-    bool found = false;
-    for_each_rear_name(scheme, frontText, [&](const QString &name) {
-        *outputPath = folderPath + QLatin1Char('/') + name;
-        const QString actual = existing_path_any_case(*outputPath);
-        found = !actual.isEmpty();
-        if (found)
-            *outputPath = actual;
-        return found;
-    });
-    return found;
+    // Hundreds of names per front: each is looked up in the folder's listing, and a path is
+    // built only for the one found (or the last one tried).
+    QString lastName;
+    QString actual;
+    bool tried = false;
+    for_each_rear_name(
+        scheme, frontText,
+        [&](const QString &name) {
+            tried = true;
+            lastName = name;
+            actual = existing_name_any_case(folderPath, name);
+            return !actual.isEmpty();
+        },
+        [&](const QString &head) { return any_name_begins_with_any_case(folderPath, head); });
+    if (!actual.isEmpty()) {
+        *outputPath = folderPath + QLatin1Char('/') + actual;
+        return true;
+    }
+    *outputPath = tried ? folderPath + QLatin1Char('/') + lastName : frontText;
+    return false;
 }

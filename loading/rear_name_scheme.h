@@ -18,8 +18,9 @@ struct RearNameScheme {
     QRegularExpression frontPattern;
     // Capture groups holding year, month, day, hour, minute and second, in that order.
     std::array<int, 6> dateGroups{{1, 2, 3, 4, 5, 6}};
-    // How those six texts, joined in that order, are read as a local date-time.
-    QString readFormat;
+    // How the first three texts (year, month, day), joined, are read as a date; the last
+    // three are read as "HHmmss".
+    QString readDateFormat;
     // How the rear name writes a date-time ("yyyy"/"yy", "MM", "dd", "HH", "mm", "ss";
     // anything else is copied).
     QString writeFormat;
@@ -57,8 +58,12 @@ constexpr int kRearSequenceSpread = 4;
 // Calls visit with every rear file name the scheme allows for the front text, in the order
 // they are to be tried, until visit returns true. Returns false when the front text does
 // not fit the pattern or its channel marker has no rear letters (nothing is visited then).
+// possible(head) (may be null) is asked, before the names of one time stamp that differ only
+// from their sequence number on, with the part they share: false passes over all of them but
+// the last.
 bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
-                        const std::function<bool(const QString &name)> &visit);
+                        const std::function<bool(const QString &name)> &visit,
+                        const std::function<bool(const QString &head)> &possible = nullptr);
 
 // Tries the rear names in folderPath. True when one exists: *outputPath is then its full
 // path. Otherwise *outputPath is the last path tried, or the front text when none was.

@@ -109,7 +109,9 @@ QString find_side_file_nmea_upper(const QDir &folder, const QString &name)
     // taken leaves the search where it is.
     QDir dir(folder.absolutePath());
     dir.cd(QStringLiteral(".."));
-    dir.cd(QStringLiteral("NMEA"));
+    const QString logs = existing_folder_any_case(dir.absoluteFilePath(QStringLiteral("NMEA")));
+    if (!logs.isEmpty())
+        dir = QDir(logs);
     QString candidate = name;
     candidate.remove(QStringLiteral(".mp4"), Qt::CaseSensitive);
     return existing(dir, candidate + QStringLiteral(".NMEA"));

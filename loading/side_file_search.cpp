@@ -18,13 +18,14 @@ bool has_files(const QDir &folder, const QStringList &patterns)
     return !matching_entries(folder.absolutePath(), patterns).isEmpty();
 }
 
-// The folder change when it can be made: the search moves and the finding is set.
+// The folder change when it can be made: the search moves and the finding is set. The
+// folders are found whatever their letter case ("DATA", "Gps", "info").
 bool change_folder(QDir &folder, const QString &relative)
 {
-    QDir moved(folder);
-    if (!moved.cd(relative))
+    const QString moved = existing_folder_any_case(folder.absolutePath() + QLatin1Char('/') + relative);
+    if (moved.isEmpty())
         return false;
-    folder = moved;
+    folder = QDir(moved);
     return true;
 }
 

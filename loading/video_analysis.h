@@ -11,12 +11,24 @@
 constexpr int kAnalysisBatch = 200;
 
 // Fills blocks 0 .. nBlocks-1. step(i) is called before block i (for the progress dialog),
-// step(-1) before the last run ("Finishing..."). ffmpeg: the program's path. Writes the
-// ".cacheF" of every analysed video whose duration became known; a video ffmpeg could not
-// describe keeps its reset values and gets no cache file, so a later load tries it again.
-// stopped() (may be null) is asked after every ffmpeg run: true abandons the analysis.
+// step(-1) before the last run ("Finishing..."), and describing(i) (may be null) whenever an
+// ffmpeg run starts at block i: a batch of unreadable clips takes one run each. ffmpeg: the
+// program's path. Writes the ".cacheF" of every analysed video whose duration became known; a
+// video ffmpeg could not describe keeps its reset values and gets no cache file, so a later
+// load tries it again. stopped() (may be null) is asked after every ffmpeg run: true abandons
+// the analysis. cancelled() (may be null) is asked before every video and while ffmpeg runs:
+// true ends the analysis there, and what was analysed stays (values and cache files).
 void analyze_loaded_videos(const QString &ffmpeg, const std::function<void(int index)> &step,
-                           const std::function<bool()> &stopped = nullptr);
+                           const std::function<bool()> &stopped = nullptr,
+                           const std::function<bool()> &cancelled = nullptr,
+                           const std::function<void(int index)> &describing = nullptr);
 
 // The file names of the loaded videos whose duration is still unknown, in block order.
 QStringList videos_without_duration();
+
+// The most names the warning about such videos lists; the others are counted ("and N more")
+// so that the message box fits the screen.
+constexpr int kNamedUnreadableVideos = 20;
+
+// The warning's text naming the videos whose length could not be read.
+QString videos_without_duration_text(const QStringList &names);

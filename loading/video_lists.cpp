@@ -1,5 +1,7 @@
 #include "video_lists.h"
 
+#include "folder_listing.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -46,9 +48,17 @@ QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns
     // not videos.
     dir.setFilter(QDir::Files | QDir::Hidden);
     dir.setSorting(QDir::Name);
-    QFileInfoList videos = dir.entryInfoList();
+    QFileInfoList videos;
+    for (const QFileInfo &file : dir.entryInfoList())
+        if (!is_hidden_name(file.fileName()))
+            videos.append(file);
     sort_videos(videos, dateSort);
     return videos;
+}
+
+bool is_hidden_name(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1Char('.'));
 }
 
 bool has_video_extension(const QString &path)
@@ -64,9 +74,11 @@ namespace {
 QString card_folder(const QString &path)
 {
     const QDir root(path);
-    for (const char *sub : {"DCIM/100MEDIA", "DCIM/100_NOML"})
-        if (QFileInfo(root.filePath(QLatin1String(sub))).isDir())
-            return root.filePath(QLatin1String(sub));
+    for (const char *sub : {"DCIM/100MEDIA", "DCIM/100_NOML"}) {
+        const QString found = existing_folder_any_case(root.filePath(QLatin1String(sub)));
+        if (!found.isEmpty())
+            return found;
+    }
     return path;
 }
 
@@ -79,6 +91,8 @@ VideoSelection videos_from_drop(const QStringList &paths, bool dateSort)
     for (const QString &path : paths) {
         if (has_video_extension(path) && !QFileInfo(path).isDir()) {
             const QFileInfo file(path);
+            if (is_hidden_name(file.fileName()))
+                continue;
             selection.videos.append(file);
             selection.folder = QDir(file.absolutePath());
             continue;

@@ -14,13 +14,18 @@ bool compare_file_name(const QFileInfo &a, const QFileInfo &b);
 // Oldest first when dateSort is set, else by file name.
 void sort_videos(QFileInfoList &videos, bool dateSort);
 
-// The folder's files matching the name patterns, letter case ignored, ordered as sort_videos.
+// The folder's files matching the name patterns, letter case ignored, ordered as sort_videos;
+// hidden names left out.
 QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns, bool dateSort);
 
 // The name patterns of the open-folder command and of drops ("*.mov", "*.mp4", "*.avi",
 // "*.ts"); the command line leaves transport streams out.
 extern const QStringList videoFolderPatterns;
 extern const QStringList commandLineFolderPatterns;
+
+// Names beginning with "." are never videos of a load: macOS leaves such files ("._NAME.MP4",
+// its copies of a file's extended attributes) beside every video it touched on a card.
+bool is_hidden_name(const QString &fileName);
 
 // The path names a video by its extension (".mov", ".mp4", ".avi", ".ts", any letter case).
 bool has_video_extension(const QString &path);
@@ -31,7 +36,7 @@ struct VideoSelection {
 };
 
 // What a drop of these local paths loads, in drop order: video files accumulate (the
-// folder becomes the last one's); a folder replaces everything before it with its videos.
+// folder becomes the last one's; hidden names are passed over); a folder replaces everything before it with its videos.
 // Any dropped folder may be a memory-card root: its "DCIM/100MEDIA", else "DCIM/100_NOML",
-// is used when it exists. The list comes back ordered by dateSort.
+// is used when it exists (found whatever its letter case). The list comes back ordered by dateSort.
 VideoSelection videos_from_drop(const QStringList &paths, bool dateSort);

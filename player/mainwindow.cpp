@@ -12,6 +12,7 @@
 #include "graph_dialog.h"
 #include "map_dialog.h"
 #include "platform_info.h"
+#include "player_feed.h"
 #include "program_paths.h"
 #include "shared_tables.h"
 #include "startup_checks.h"
@@ -43,6 +44,12 @@ MainWindow::MainWindow(QWidget *parent)
     rearPlaylist = new QMediaPlaylist;
     frontPlaylist->setPlaybackMode(QMediaPlaylist::Sequential);
     rearPlaylist->setPlaybackMode(QMediaPlaylist::Sequential);
+    // The players are never bound to the playlists: the program moves along the play order
+    // itself, the rear channel only ever with the front (player_feed.h says why).
+    frontFeed = new PlayerFeed(player1, frontPlaylist, this);
+    rearFeed = new PlayerFeed(player2, rearPlaylist, this);
+    frontFeed->set_keep_playing([this] { return playing; });
+    rearFeed->set_keep_playing([this] { return playing; });
 
     // Fatal start-up conditions end the program before any window is shown.
     if (offer_clear_all_settings())

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 class FileDownloader;
+class PlayerFeed;
 class QSlider;
 class Ui_MainWindow;
 struct MovieBlock;
@@ -41,6 +42,10 @@ public:
     bool settings_file_exists(bool useDefault);
     void set_export_image_button(int imageType);
     void restore_pip_geometry();
+    // Puts the picture-in-picture at its default share of the main picture when no stored
+    // rectangle was restored (the first run): at construction the main picture has no real
+    // size yet, and a quarter of it would be a thumbnail, saved as such at close.
+    void place_default_pip();
     void save_pip_geometry();
     void read_window_visibility(bool *graph, bool *map, bool *dashboard, bool *controlCenter);
     void update_sync_icons(bool locked);
@@ -140,6 +145,10 @@ public slots:
     void position_changed_slot(qint64 position);
     void media_status_changed_slot(QMediaPlayer::MediaStatus status);
     void play_next_slot();
+    // The front player finished with the video at play-order position `index` (played it to
+    // the end or refused it): the next one goes in, or after the last one both playlists
+    // stand before their first entries; unless something else moved on already.
+    void advance_after_end(int index);
     // The front playlist moved to another entry: by itself at the end of a video or past one
     // it cannot play, or because a video was selected. The labels, the rear playlist and the
     // companion windows follow the entry it holds.
@@ -278,12 +287,16 @@ private:
     QRect dragPipStart;
     bool draggingMain = false;
     bool draggingPip = false;
+    bool pipAtDefault = false; // no stored picture-in-picture rectangle: placed at the first load
     bool settingsFileExists = false;
     QFileInfo currentVideoFile;
     QDateTime videoEndTime;
     Ui_MainWindow *ui = nullptr;
     QMediaPlayer *player1 = nullptr;
     QMediaPlayer *player2 = nullptr;
+    // The players take their media from the playlists through these (player_feed.h).
+    PlayerFeed *frontFeed = nullptr;
+    PlayerFeed *rearFeed = nullptr;
     QTimer resizeTimer;
     // Geotag capture (mainwindow_geotag.cpp).
     QString addressText;

@@ -12,16 +12,18 @@
 #include "open_export_file.h"
 #include "shared_tables.h"
 #include "static_tables.h"
+#include "text_out.h"
 #include "window_effects.h"
 
 #include <QMessageBox>
 
 namespace {
 
-// Writes the file; a failure is told, never passed over in silence.
-void write_export(QWidget *parent, const QString &path, const QByteArray &bytes)
+// Writes the file as the writer makes its text; a failure is told, never passed over in
+// silence.
+void write_export(QWidget *parent, const QString &path, const std::function<void(TextOut &)> &write)
 {
-    if (!save_export_file(path, bytes))
+    if (!save_export_file(path, write))
         QMessageBox::warning(parent, appTitle, export_file_error_text(path), QMessageBox::Ok);
 }
 
@@ -44,7 +46,7 @@ void MainWindow::export_csv_slot()
 {
     const QString path = open_export_file(this, ExportCsv, nullptr, nullptr);
     if (!path.isEmpty())
-        write_export(this, path, make_plain_csv());
+        write_export(this, path, [](TextOut &out) { write_plain_csv_text(out); });
 }
 
 void MainWindow::export_gpx_slot()
@@ -58,16 +60,19 @@ void MainWindow::export_gpx_slot()
     const QString path = open_export_file(this, ExportGpx, &folder, nullptr);
     if (path.isEmpty())
         return;
+    const TrackSelection enabled{0, nBlocks, -1, enabledVideos};
+    if (perVideo && !confirm_replacing(this, per_video_gpx_paths(folder, enabled, path)))
+        return;
     QVector<int> covered;
     for (int b = 0; b < nBlocks && b < kMaxBlocks; ++b)
         if (blocks[b].enabled && blocks[b].nPoints > 0)
             covered.append(b);
-    if (!save_export_file(path, make_gpx_file(covered))) {
+    if (!save_export_file(path, [&covered](TextOut &out) { write_gpx_file_text(out, covered); })) {
         QMessageBox::warning(this, appTitle, export_file_error_text(path), QMessageBox::Ok);
         return;
     }
     QString failed;
-    if (perVideo && !export_gpx_per_video(folder, {0, nBlocks, -1, enabledVideos}, &failed, path))
+    if (perVideo && !export_gpx_per_video(folder, enabled, &failed, path))
         QMessageBox::warning(this, appTitle, export_file_error_text(failed), QMessageBox::Ok);
 }
 
@@ -75,6 +80,7 @@ void MainWindow::export_kml_slot()
 {
     const QString path = open_export_file(this, ExportKml, nullptr, nullptr);
     if (!path.isEmpty())
-        write_export(this, path,
-                     make_kml({0, nBlocks, -1, enabledVideos}, export_geotags(), "\t", true));
+        write_export(this, path, [](TextOut &out) {
+            write_kml_text(out, {0, nBlocks, -1, enabledVideos}, export_geotags(), "\t", true);
+        });
 }

@@ -9,6 +9,7 @@
 #include "file_downloader.h"
 #include "geotag_capture.h"
 #include "geotags.h"
+#include "load_guard.h"
 #include "play_sound.h"
 #include "playback_clock.h"
 #include "shared_tables.h"
@@ -25,6 +26,8 @@ constexpr int kAddressWaitMs = 5000;
 
 void MainWindow::make_geotag_slot()
 {
+    if (load_in_progress())
+        return;
     // Geotags belong to loaded videos; the control center's G may come before any load.
     if (!is_loaded_block(currentBlock) || !controlCenterWin || makingGeotag)
         return;

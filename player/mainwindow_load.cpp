@@ -117,13 +117,17 @@ void MainWindow::set_playlists_and_wait(int count)
     for (int i = 0; i < count; ++i) {
         frontPlaylist->addMedia(playlist_entry(blocks[i].movieFile));
         rearPlaylist->addMedia(playlist_entry(blocks[i].movieFile2));
+        keep_load_responsive();
+        if (closingDown)
+            return;
     }
     const QString timeout = tr(
         "Timeout occurred while trying to load or play a video. The most likely cause is that "
         "the video codec is not compatible with the system's video playback framework. You "
         "will not be able to see the video but you will be able to see the navigation data, "
         "if it is from a compatible dashcam model.");
-    player1->setPlaylist(frontPlaylist);
+    // One player at a time: the front's first video goes in, then the rear's.
+    frontPlaylist->setCurrentIndex(0);
     const bool frontLoaded = wait_for_player(player1, closingDown);
     if (closingDown)
         return;
@@ -132,7 +136,7 @@ void MainWindow::set_playlists_and_wait(int count)
         if (closingDown)
             return;
     }
-    player2->setPlaylist(rearPlaylist);
+    rearPlaylist->setCurrentIndex(0);
     if (!blocks[0].movieFile2.filePath().isEmpty()) {
         const bool rearLoaded = wait_for_player(player2, closingDown);
         if (closingDown)
@@ -140,8 +144,6 @@ void MainWindow::set_playlists_and_wait(int count)
         if (!rearLoaded && frontLoaded)
             QMessageBox::warning(this, appTitle, timeout);
     }
-    frontPlaylist->setCurrentIndex(0);
-    rearPlaylist->setCurrentIndex(0);
 }
 
 bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder)
@@ -170,9 +172,14 @@ bool MainWindow::analyze_videos()
     if (!find_ffmpeg(&ffmpeg))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressDialog dialog(tr("Analyzing..."), QString(), 0, nBlocks, this);
+    // Unreadable clips take one ffmpeg run each: the analysis can be cancelled, and what was
+    // analysed until then stays.
+    QProgressDialog dialog(tr("Analyzing..."), tr("Cancel"), 0, nBlocks, this);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(0);
+    // It stays up past the last video: the runs that follow still report and can be cancelled.
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
     dialog.setValue(0);
     analyze_loaded_videos(
         ffmpeg,
@@ -185,7 +192,12 @@ bool MainWindow::analyze_videos()
             }
             QCoreApplication::processEvents();
         },
-        [this] { return closingDown; });
+        [this] { return closingDown; }, [&] { return closingDown || dialog.wasCanceled(); },
+        // A run starting behind a file ffmpeg could not read says where it has got to.
+        [&](int i) {
+            dialog.setLabelText(QStringLiteral("Analyzing %1 of %2...").arg(i + 1).arg(nBlocks));
+            QCoreApplication::processEvents();
+        });
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -196,6 +208,11 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     if (load_in_progress() || closingDown)
         return;
     LoadInProgress running;
+    // Between the long steps events run now and then; a window closed meanwhile ends the load.
+    const auto responsive = [this] {
+        QCoreApplication::processEvents();
+        return !closingDown;
+    };
     FolderListingScope listings;
     loadClosingFlag = &closingDown;
     struct ClearFlag {
@@ -243,16 +260,22 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     ui->videoWidget2->raise();
     ui->widget->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
     process_gps_data();
+    if (!responsive())
+        return;
     compute_global_stats();
 
     if (controlCenterWin) {
         controlCenterWin->show();
         controlCenterWin->refresh_after_load();
+        if (!responsive())
+            return;
     }
     const bool hasPoints = total_points() > 0;
     if (hasPoints && graphWin) {
         graphWin->set_current_tab(0);
         graphWin->draw_graph_curve(GraphSpeed);
+        if (!responsive())
+            return;
     }
 
     currentMBlock = 0;
@@ -265,6 +288,7 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     ui->openMovieFilesToolbarAction->setToolTip(QString());
     enable_actions(false);
     fit_video_aspect();
+    place_default_pip();
     const MovieBlock &first = blocks[0];
     if (dataWin)
         dataWin->set_fields_visible(first.hasAlt, first.hasHdop, first.hasSats);
@@ -272,10 +296,14 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
         graphWin->set_graph_tabs(first.hasAlt, first.hasHdop, first.hasSats, first.hasGforce);
     update_channel_actions(0, 0);
     fill_jump_to_list();
+    if (!responsive())
+        return;
     if (dataWin)
         dataWin->update_speed_range();
     if (mapWin)
         mapWin->show_route();
+    if (!responsive())
+        return;
     show_no_gps_label(hasPoints);
     reset_playback_rate();
     reset_current_sample();
@@ -289,14 +317,14 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     // fitted to a window without its real size: fit it again once the window is up.
     if (!isVisible())
         QTimer::singleShot(0, this, [this] {
-            if (!closingDown && nBlocks > 0)
+            if (!closingDown && nBlocks > 0) {
                 fit_video_aspect();
+                place_default_pip();
+            }
         });
 
     // A video ffmpeg could not describe is named rather than passed over in silence.
     const QStringList unknown = analysed ? videos_without_duration() : QStringList();
     if (!unknown.isEmpty() && !closingDown)
-        QMessageBox::warning(this, appTitle,
-                             tr("The length of these videos could not be read:\n%1")
-                                 .arg(unknown.join(QLatin1Char('\n'))));
+        QMessageBox::warning(this, appTitle, videos_without_duration_text(unknown));
 }

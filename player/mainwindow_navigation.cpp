@@ -10,7 +10,9 @@
 #include "current_block.h"
 #include "data_dialog.h"
 #include "graph_dialog.h"
+#include "load_guard.h"
 #include "play_order.h"
+#include "player_feed.h"
 #include "playback_clock.h"
 #include "reveal_in_finder.h"
 #include "shared_tables.h"
@@ -73,27 +75,41 @@ void MainWindow::front_playlist_moved_slot(int index)
 
 void MainWindow::front_media_changed_slot()
 {
-    startSkipPending = true;
+    // A jump asked for while the player was still loading the video before goes in with the
+    // video: the video does not come in from its beginning.
+    startSkipPending = !frontFeed->position_waiting();
 }
 
 void MainWindow::seek_players(qint64 position)
 {
     startSkipPending = false;
-    player1->setPosition(position);
-    player2->setPosition(position);
+    // A video still waiting to go into a player gets the position once it is in.
+    frontFeed->set_position(position);
+    rearFeed->set_position(position);
 }
 
 void MainWindow::mediaStateChanged(QMediaPlayer::State state)
 {
-    // The player stops by itself after the last video, or when it cannot play the rest of
-    // the play order: playback is then over, and the play button says so.
-    if (state == QMediaPlayer::StoppedState && playing)
-        stop_playback_timers();
+    if (state != QMediaPlayer::StoppedState || !playing)
+        return;
+    // The player stops while it takes another video, and at the end of one it played or
+    // refused when the play order goes on after it.
+    if (frontFeed->switching())
+        return;
+    const QMediaPlayer::MediaStatus status = player1->mediaStatus();
+    if (status == QMediaPlayer::LoadingMedia)
+        return;
+    const bool finished = status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia;
+    if (finished && currentMBlock >= 0 && currentMBlock < nMBlocks - 1)
+        return;
+    // After the last video, or when nothing is left to play: playback is over, and the play
+    // button says so.
+    stop_playback_timers();
 }
 
 void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus status)
 {
-    if (status == QMediaPlayer::EndOfMedia) {
+    if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
         play_next_slot();
         return;
     }
@@ -117,17 +133,40 @@ void MainWindow::media_status_changed_slot(QMediaPlayer::MediaStatus status)
 
 void MainWindow::play_next_slot()
 {
-    // The front playlist moves on by itself; the video shown follows the entry it holds.
+    // The video shown follows the entry the front playlist holds.
     const int index = frontPlaylist ? frontPlaylist->currentIndex() : -1;
     if (index >= 0 && index != currentMBlock) {
         front_playlist_moved_slot(index);
         return;
     }
-    // The last video of the play order ended (or the playlist already ran past it): playback
-    // stops with the position on that video. An earlier video that ended waits for the
-    // playlist to report its next entry.
-    if (index < 0 || currentMBlock >= nMBlocks - 1)
+    // The front player played the video to its end or cannot play it: the play order moves
+    // on from the event loop, once the player is out of its own change.
+    if (index >= 0)
+        QMetaObject::invokeMethod(this, [this, index] { advance_after_end(index); },
+                                  Qt::QueuedConnection);
+    // The last video of the play order ended (or the playlist stands before its first entry):
+    // playback stops with the labels on that video.
+    if (index < 0 || index >= nMBlocks - 1)
         stop_playback_timers();
+}
+
+void MainWindow::advance_after_end(int index)
+{
+    // A selection, a refill or Play may have come in between.
+    if (!frontPlaylist || !rearPlaylist || frontPlaylist->currentIndex() != index)
+        return;
+    const QMediaPlayer::MediaStatus status = player1->mediaStatus();
+    if (status != QMediaPlayer::EndOfMedia && status != QMediaPlayer::InvalidMedia)
+        return;
+    if (index + 1 < nMBlocks) {
+        frontPlaylist->setCurrentIndex(index + 1);
+        return;
+    }
+    // After the last video both playlists stand before their first entries and the players
+    // are empty: a player left at the end of its video does not start again on Play, so Play
+    // puts the video the labels show in again (start_playback).
+    frontPlaylist->setCurrentIndex(-1);
+    rearPlaylist->setCurrentIndex(-1);
 }
 
 void MainWindow::position_changed_slot(qint64 position)
@@ -168,6 +207,8 @@ void MainWindow::master_slider_value_changed_slot(int)
 
 void MainWindow::master_slider_released_slot()
 {
+    if (load_in_progress())
+        return;
     // select_video sets currentMBlock to the position; nothing happens outside the order.
     select_video(play_order_at(ui->masterSlider->value()));
 }
@@ -212,6 +253,8 @@ void MainWindow::instant_replay_slot()
 
 void MainWindow::jump_videos(int steps)
 {
+    if (load_in_progress())
+        return;
     select_video(play_order_at(play_order_step(ui->masterSlider->value(), steps)));
 }
 

@@ -10,6 +10,7 @@
 #include "current_block.h"
 #include "data_dialog.h"
 #include "graph_dialog.h"
+#include "load_guard.h"
 #include "play_order.h"
 #include "shared_tables.h"
 #include "static_tables.h"
@@ -117,15 +118,19 @@ void MainWindow::fill_jump_to_list()
     compute_global_stats();
     QComboBox *list = ui->jumpToComboBoxMac;
     list->clear();
-    list->addItem(jump_to_vmax_text(GlobalStats.fastestSpeed, config.speedFactor, config.outUnits));
+    // All entries in one call: added one by one, each of 1200 recomputed the box's size.
+    QStringList entries{jump_to_vmax_text(GlobalStats.fastestSpeed, config.speedFactor, config.outUnits)};
     const int count = qMin(int(nBlocks), kMaxBlocks);
     for (int i = 0; i < count; ++i)
         if (blocks[i].enabled)
-            list->addItem(jump_to_entry_text(i, config.timeFormat));
+            entries << jump_to_entry_text(i, config.timeFormat);
+    list->addItems(entries);
 }
 
 void MainWindow::jump_to_activated_slot(int index)
 {
+    if (load_in_progress())
+        return;
     // Entry k of the list is position k - 1 of the play order; select_video sets currentMBlock.
     if (index >= 1) {
         select_video(play_order_at(index - 1));
@@ -146,6 +151,10 @@ void MainWindow::jump_to_activated_slot(int index)
 
 void goto_video_position(int block, qint64 milliseconds)
 {
+    // Every window's "go to" (map, graph, control center, geotags) is refused while a load
+    // fills the tables.
+    if (load_in_progress())
+        return;
     MainWindow *w = mainWin;
     if (!w || !is_loaded_block(block))
         return;

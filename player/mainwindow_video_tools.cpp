@@ -3,6 +3,7 @@
 // addexif) and the commands that open the clip exporter and the merge tool.
 
 #include "mainwindow.h"
+#include "video_tool_args.h"
 
 #include "configuration.h"
 #include "export_clip_dialog.h"
@@ -108,9 +109,8 @@ bool MainWindow::add_exif_data(const char *sourceFilename, const char *destFilen
         return false;
     ProcessRun run;
     run.program = addexif;
-    run.arguments = QStringList{QFile::decodeName(sourceFilename), QFile::decodeName(destFilename),
-                                QString::fromUtf8(comment), QString::number(lat, 'g', 6),
-                                QString::number(lon, 'g', 6), QString::number(alt, 'g', 6)};
+    run.arguments = addexif_arguments(QFile::decodeName(sourceFilename), QFile::decodeName(destFilename),
+                                      QString::fromUtf8(comment), lat, lon, alt);
     run.timeoutMs = kAddexifTimeoutMs;
     setCursor(Qt::WaitCursor);
     const ProcessResult result = run_process(run);

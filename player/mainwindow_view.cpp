@@ -15,6 +15,7 @@
 #include "window_forwarders.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -52,6 +53,33 @@ bool focus_takes_text()
         return !spin->isReadOnly();
     const QComboBox *combo = qobject_cast<QComboBox *>(w);
     return combo && combo->isEditable();
+}
+
+// Windows where Space and "C" keep their ordinary meaning whatever has the focus.
+const char *const kOrdinaryKeyWindows[] = {"Enter Tag Title", "Preferences",
+                                           "Network Proxy Settings", "Data Browser"};
+
+// Whether Space and "C" belong to the window the user works in rather than to playback: a
+// field that takes text, a focused button, check box or radio button (Space presses it), any
+// modal dialog (playback behind it is out of reach), and the windows listed above.
+bool keys_stay_in_window(const QWidget *mainWindow)
+{
+    if (focus_takes_text())
+        return true;
+    // The main window's own buttons are excepted: one of its transport buttons holds the
+    // focus as the first in its tab chain, and Space there has always meant play/pause.
+    const QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<const QAbstractButton *>(focus) && focus->window() != mainWindow)
+        return true;
+    if (QApplication::activeModalWidget())
+        return true;
+    const QWidget *active = QApplication::activeWindow();
+    if (!active)
+        return false;
+    for (const char *title : kOrdinaryKeyWindows)
+        if (active->windowTitle() == QLatin1String(title))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -271,7 +299,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     case Qt::Key_Space:
     case Qt::Key_C:
-        if (focus_takes_text())
+        if (keys_stay_in_window(this))
             return false;
         if (nBlocks != 0) {
             if (key->key() == Qt::Key_C) {

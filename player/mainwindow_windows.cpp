@@ -2,6 +2,7 @@
 // (run counter, geometry, which companion windows were open); showing puts it back.
 
 #include "mainwindow.h"
+#include "current_block.h"
 #include "video_geometry.h"
 #include "ui_mainwindow.h"
 
@@ -179,16 +180,33 @@ void MainWindow::restore_pip_geometry()
     const QPoint defaultPos = main.topLeft() + QPoint(3, 3);
     std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QStringLiteral("pip"));
+    const bool stored = settings->contains(QStringLiteral("size")) && settings->contains(QStringLiteral("pos"));
     QSize size = settings->value(QStringLiteral("size"), defaultSize).toSize();
     QPoint pos = settings->value(QStringLiteral("pos"), defaultPos).toPoint();
     settings->endGroup();
-    if (!stored_pip_usable(pos, size)) {
+    pipAtDefault = !stored || !stored_pip_usable(pos, size);
+    if (pipAtDefault) {
         size = defaultSize;
         pos = defaultPos;
     }
     ui->videoWidget2->move(pos);
     ui->videoWidget2->resize(size);
     ui->videoWidget2->raise();
+}
+
+void MainWindow::place_default_pip()
+{
+    if (!pipAtDefault)
+        return;
+    const MovieBlock *b = current_movie_block();
+    const QRect pip = default_pip_rect(ui->videoWidget->frameGeometry(), b ? b->frameWidth : 0,
+                                       b ? b->frameHeight : 0);
+    ui->videoWidget2->move(pip.topLeft());
+    ui->videoWidget2->resize(pip.size());
+    // Before the window is first shown the main picture's size is not yet the real one; the
+    // fit once it is up places the picture-in-picture again.
+    if (isVisible())
+        pipAtDefault = false;
 }
 
 void MainWindow::save_pip_geometry()

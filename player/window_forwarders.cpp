@@ -191,6 +191,11 @@ qint64 playback_position_ms()
     return playback_position_ms(mainWin->front_player()->position(), b->timeLapseFactor);
 }
 
+double player_length_seconds()
+{
+    return mainWin ? qMax<qint64>(0, mainWin->front_player()->duration()) / 1000.0 : 0.0;
+}
+
 int current_channel_mode()
 {
     return mainWin ? mainWin->channel_mode() : 2;

@@ -65,6 +65,8 @@ void install_warning_box();
 // The first-channel player's position (0 when out of range) times the current video's
 // time-lapse factor; 0 without a main window.
 qint64 playback_position_ms();
+// The front player's length of its video in seconds, 0 when unknown or no main window.
+double player_length_seconds();
 // The main window's channel layout 0..3 (2, front only, without a main window).
 int current_channel_mode();
 // The altitude corrected by the block's geoid correction at that point; the value itself

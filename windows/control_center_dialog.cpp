@@ -8,6 +8,7 @@
 #include "control_center_rows.h"
 #include "formatting.h"
 #include "geotags.h"
+#include "load_guard.h"
 #include "play_order.h"
 #include "play_sound.h"
 #include "playlists.h"
@@ -25,6 +26,8 @@
 #include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -57,6 +60,10 @@ bool loaded_block(int block)
 {
     return block >= 0 && block < nBlocks && block < kMaxBlocks;
 }
+
+// Video rows made with the list; the others are made as they come into view.
+constexpr int kRowsMadeAtOnce = 40;
+constexpr int kRowsMadeAround = 5;
 
 QFont point_font(int points, bool bold)
 {
@@ -104,6 +111,10 @@ controlCenterDialog::controlCenterDialog(QWidget *parent)
     ui->setupUi(this);
     tripsListWidget = ui->tripsListWidget;
     ui->tabWidget->setCurrentIndex(0);
+    // The rows' text colour, given once to each list: a style sheet per label is parsed and
+    // applied per label, which made a list of 1200 videos take seconds to build.
+    for (QListWidget *list : {ui->videosListWidget, ui->tripsListWidget, ui->tagsListWidget})
+        list->viewport()->setStyleSheet(QStringLiteral("QLabel { %1; }").arg(labelStyle));
 
     connect(ui->videosListWidget, &QListWidget::itemDoubleClicked, this,
             &controlCenterDialog::movie_item_double_clicked_slot);
@@ -125,6 +136,9 @@ controlCenterDialog::controlCenterDialog(QWidget *parent)
              ui->videosListWidget, ui->tripsListWidget, ui->tagsListWidget, ui->tabWidget,
              ui->invertButton, ui->hideShowButton, ui->exportButton, ui->importButton})
         w->installEventFilter(this);
+    ui->videosListWidget->viewport()->installEventFilter(this);
+    connect(ui->videosListWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { build_visible_video_rows(); });
 }
 
 controlCenterDialog::~controlCenterDialog()
@@ -134,6 +148,11 @@ controlCenterDialog::~controlCenterDialog()
 
 bool controlCenterDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->videosListWidget->viewport()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            build_visible_video_rows();
+        return myDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         // Keys in the lists would move the selection or start a search; only G means
         // something here: a geotag at the playback position.
@@ -195,7 +214,8 @@ void controlCenterDialog::add_intro_row()
 
 void controlCenterDialog::set_video_frame_colour(int block)
 {
-    QFrame *frame = row_frame(ui->videosListWidget, block);
+    // A row not made yet takes its colour when it is made.
+    QFrame *frame = built_row_frame(ui->videosListWidget, block);
     if (!frame || !loaded_block(block))
         return;
     if (!blocks[block].enabled)
@@ -204,11 +224,18 @@ void controlCenterDialog::set_video_frame_colour(int block)
         frame->setStyleSheet(block % 2 ? oddRowStyle : evenRowStyle);
 }
 
-QFrame *controlCenterDialog::row_frame(QListWidget *list, int row) const
+QFrame *controlCenterDialog::built_row_frame(QListWidget *list, int row) const
 {
     QListWidgetItem *item = list->item(row);
     QWidget *w = item ? list->itemWidget(item) : nullptr;
     return w ? w->findChild<QFrame *>(QStringLiteral("frame")) : nullptr;
+}
+
+QFrame *controlCenterDialog::row_frame(QListWidget *list, int row)
+{
+    if (list == ui->videosListWidget && videosListed)
+        build_video_row(row);
+    return built_row_frame(list, row);
 }
 
 void controlCenterDialog::build_video_list()
@@ -219,12 +246,39 @@ void controlCenterDialog::build_video_list()
     videosListed = true;
     for (int i = 0; i < nBlocks && i < kMaxBlocks; ++i)
         add_video_row(i);
+    // The first rows at once (what a window shows, and more), the others as they are seen.
+    for (int i = 0; i < nBlocks && i < kMaxBlocks && i < kRowsMadeAtOnce; ++i)
+        build_video_row(i);
     update_video_totals();
     highlightedRow = 0;
 }
 
 void controlCenterDialog::add_video_row(int i)
 {
+    auto *item = new QListWidgetItem(ui->videosListWidget);
+    item->setSizeHint(QSize(0, kVideoRowHeight));
+    item->setData(Qt::UserRole, QString::asprintf("%03d", i));
+}
+
+void controlCenterDialog::build_visible_video_rows()
+{
+    QListWidget *list = ui->videosListWidget;
+    if (!videosListed || list->count() == 0 || !list->isVisible())
+        return;
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    const QModelIndex bottom = list->indexAt(QPoint(1, list->viewport()->height() - 2));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : list->count() - 1;
+    // A few rows beyond each edge, so that scrolling by a row shows a finished one.
+    for (int r = qMax(0, first - kRowsMadeAround); r <= last + kRowsMadeAround && r < list->count(); ++r)
+        build_video_row(r);
+}
+
+void controlCenterDialog::build_video_row(int i)
+{
+    QListWidgetItem *item = ui->videosListWidget->item(i);
+    if (!item || ui->videosListWidget->itemWidget(item) || !loaded_block(i))
+        return;
     const MovieBlock &b = blocks[i];
     QWidget *container = nullptr;
     QFrame *frame = new_row_frame(&container);
@@ -247,7 +301,6 @@ void controlCenterDialog::add_video_row(int i)
         auto *l = new QLabel(frame);
         l->setObjectName(QLatin1String(name));
         l->setFont(point_font(11, bold));
-        l->setStyleSheet(labelStyle);
         l->setTextFormat(Qt::PlainText); // file names are not markup
         return l;
     };
@@ -296,7 +349,7 @@ void controlCenterDialog::add_video_row(int i)
     line3->addStretch();
     grid->addLayout(line3, 2, 1);
 
-    append_row(ui->videosListWidget, container, kVideoRowHeight, QString::asprintf("%03d", i));
+    ui->videosListWidget->setItemWidget(item, container);
     set_video_frame_colour(i);
 }
 
@@ -350,9 +403,10 @@ void controlCenterDialog::enable_videos(int first, int count)
 {
     clear_top_speed_flag();
     for (int i = qMax(0, first); i < first + count && i < nBlocks && i < kMaxBlocks; ++i)
-        if (checkBoxes[i] && !checkBoxes[i]->isChecked()) {
-            checkBoxes[i]->setChecked(true);
+        if (!blocks[i].enabled) {
             blocks[i].enabled = true;
+            if (checkBoxes[i])
+                checkBoxes[i]->setChecked(true);
             set_video_frame_colour(i);
         }
     rebuild_playlists(first, count, true);
@@ -364,9 +418,10 @@ void controlCenterDialog::disable_videos(int first, int count)
 {
     clear_top_speed_flag();
     for (int i = qMax(0, first); i < first + count && i < nBlocks && i < kMaxBlocks; ++i)
-        if (checkBoxes[i] && checkBoxes[i]->isChecked()) {
-            checkBoxes[i]->setChecked(false);
+        if (blocks[i].enabled) {
             blocks[i].enabled = false;
+            if (checkBoxes[i])
+                checkBoxes[i]->setChecked(false);
             set_video_frame_colour(i);
         }
     rebuild_playlists(first, count, false);
@@ -376,6 +431,10 @@ void controlCenterDialog::disable_videos(int first, int count)
 
 void controlCenterDialog::enable_all_slot()
 {
+    // The play order is not changed under a running load (its progress dialogs do not block
+    // this window, which has no parent).
+    if (load_in_progress())
+        return;
     if (nBlocks > 0)
         enable_videos(0, nBlocks);
 }
@@ -385,6 +444,12 @@ void controlCenterDialog::active_check_box_slot()
     const int block = trailing_number(sender());
     if (!loaded_block(block) || !checkBoxes[block])
         return;
+    if (load_in_progress()) {
+        // Refused: the box shows the video's state again.
+        const QSignalBlocker quiet(checkBoxes[block]);
+        checkBoxes[block]->setChecked(blocks[block].enabled);
+        return;
+    }
     const bool checked = checkBoxes[block]->isChecked();
     clear_top_speed_flag();
     // Unchecking the last enabled video leaves an empty play order: nothing plays until a
@@ -397,6 +462,8 @@ void controlCenterDialog::active_check_box_slot()
 
 void controlCenterDialog::hide_trip_slot()
 {
+    if (load_in_progress())
+        return;
     const int k = trailing_number(sender());
     QListWidgetItem *item = k >= 0 ? ui->tripsListWidget->item(k) : nullptr;
     if (!item)
@@ -408,6 +475,8 @@ void controlCenterDialog::hide_trip_slot()
 
 void controlCenterDialog::invert_clicked_slot()
 {
+    if (load_in_progress())
+        return;
     if (nBlocks <= 0)
         return;
     clear_top_speed_flag();
@@ -463,11 +532,13 @@ void controlCenterDialog::hide_show_clicked_slot()
 
 void controlCenterDialog::movie_item_double_clicked_slot(QListWidgetItem *item)
 {
+    if (load_in_progress())
+        return;
     bool ok = false;
     const int block = item ? item->data(Qt::UserRole).toString().toInt(&ok) : -1;
     if (!ok || !loaded_block(block))
         return;
-    if (!checkBoxes[block] || !checkBoxes[block]->isChecked()) {
+    if (!blocks[block].enabled) {
         play_sound(boingSoundName);
         return;
     }
@@ -531,7 +602,6 @@ void controlCenterDialog::add_trip_row(int k, qint64 seconds, int count, int fir
         auto *l = new QLabel(text, frame);
         l->setObjectName(QLatin1String(name));
         l->setFont(point_font(11, bold));
-        l->setStyleSheet(labelStyle);
         return l;
     };
     auto *top = new QHBoxLayout();
@@ -579,6 +649,8 @@ void controlCenterDialog::colour_trip_rows(double shortest, double longest)
 
 void controlCenterDialog::trips_item_double_clicked_slot(QListWidgetItem *item)
 {
+    if (load_in_progress())
+        return;
     const QStringList data = item ? item->data(Qt::UserRole).toStringList() : QStringList();
     if (data.size() < 2)
         return;

@@ -87,7 +87,12 @@ protected:
 
 private:
     void add_intro_row();
+    // A video's row is an item of the list; its widgets are made when the row is first seen
+    // (scrolled into view) or touched, since a dozen widgets for each of 1200 videos took
+    // seconds to make, lay out and show.
     void add_video_row(int block);
+    void build_video_row(int block);
+    void build_visible_video_rows();
     void add_trip_row(int k, qint64 seconds, int count, int first, double distance, int gap);
     void colour_trip_rows(double shortest, double longest);
     void update_video_totals();
@@ -98,7 +103,10 @@ private:
     void clear_top_speed_flag();
     void set_top_speed_flag();
     void set_video_frame_colour(int block);
-    QFrame *row_frame(QListWidget *list, int row) const;
+    // The row's frame; a video row not made yet is made now.
+    QFrame *row_frame(QListWidget *list, int row);
+    // The row's frame when its widgets exist, else nullptr.
+    QFrame *built_row_frame(QListWidget *list, int row) const;
     QString ask_title(const QString &title);
 
     Ui_controlCenterDialog *ui = nullptr;

@@ -9,6 +9,7 @@
 #include "formatting.h"
 #include "geotag_file.h"
 #include "geotags.h"
+#include "load_guard.h"
 #include "play_sound.h"
 #include "reveal_in_finder.h"
 #include "static_tables.h"
@@ -119,7 +120,6 @@ bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int blo
         f.setPointSize(11);
         f.setBold(bold);
         l->setFont(f);
-        l->setStyleSheet(labelStyle);
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(align | Qt::AlignVCenter);
         l->setText(text);
@@ -229,6 +229,8 @@ void controlCenterDialog::update_geotag_distances(bool threeD, int block, int po
 
 void controlCenterDialog::tag_double_clicked_slot(QListWidgetItem *item)
 {
+    if (load_in_progress())
+        return;
     bool ok = false;
     const int slot = item ? item->data(Qt::UserRole).toString().toInt(&ok) : -1;
     if (!ok || slot < 0 || slot >= nGeotags)
@@ -249,6 +251,8 @@ void controlCenterDialog::tag_double_clicked_slot(QListWidgetItem *item)
 
 void controlCenterDialog::tag_settings_slot()
 {
+    if (load_in_progress())
+        return;
     const int slot = slot_of(sender());
     if (slot < 0)
         return;
@@ -264,6 +268,8 @@ void controlCenterDialog::tag_settings_slot()
 
 void controlCenterDialog::delete_tag_slot()
 {
+    if (load_in_progress())
+        return;
     const int slot = slot_of(sender());
     if (slot < 0)
         return;
@@ -280,6 +286,9 @@ void controlCenterDialog::delete_tag_slot()
 
 void controlCenterDialog::clear_tags_slot()
 {
+    // The button is refused during a load; the load itself clears the tags (a direct call).
+    if (load_in_progress() && sender())
+        return;
     ui->tagsListWidget->clear();
     nGeotags = 0;
     update_geotag_count();
@@ -368,6 +377,8 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
 
 void controlCenterDialog::import_slot()
 {
+    if (load_in_progress())
+        return;
     QString folder;
     {
         const std::unique_ptr<QSettings> settings = open_settings();

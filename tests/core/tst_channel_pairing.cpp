@@ -145,6 +145,13 @@ private slots:
             << QStringList{"F/1F.MOV", "R/1R.mov"} << "F" << "1F.MOV" << "R/1R.mov";
         QTest::newRow("FRONT last existing stands")
             << QStringList{"FRONT/1A.MOV", "REAR/1B.MOV"} << "FRONT" << "1A.MOV" << "REAR/1B.MOV";
+        QTest::newRow("Movie_Rear in small letters")
+            << QStringList{"Movie_Front/1FR.MP4", "movie_rear/1RE.MP4"} << "Movie_Front" << "1FR.MP4"
+            << "movie_rear/1RE.MP4";
+        QTest::newRow("HD2 rear folders in other letter case")
+            << QStringList{"HD2_F/day/a.MP4", "hd2_r/Day/a.MP4"} << "HD2_F/day" << "a.MP4" << "hd2_r/Day/a.MP4";
+        QTest::newRow("FRONT with rear")
+            << QStringList{"FRONT/1A.MP4", "Rear/1B.MP4"} << "FRONT" << "1A.MP4" << "Rear/1B.MP4";
         QTest::newRow("no rule")
             << QStringList{"front/1F.MP4", "R/1R.MP4"} << "front" << "1F.MP4" << "";
     }
@@ -198,6 +205,15 @@ private slots:
         TempTree tree;
         QVERIFY(tree.make({"aR.MP4"}));
         QCOMPARE(pair_channels(infos(tree, "", {"aR.MP4"}), tree.dir()), 0);
+    }
+
+    // "._NAME.MP4" files that macOS leaves on cards are never videos, whichever door listed them.
+    void hidden_names_get_no_block()
+    {
+        TempTree tree;
+        QVERIFY(tree.make({"._a.MP4", "a.MP4", ".b.mp4"}));
+        QCOMPARE(pair_channels(infos(tree, "", {"._a.MP4", "a.MP4", ".b.mp4"}), tree.dir()), 1);
+        QCOMPARE(blocks[0].movieFile.fileName(), QString("a.MP4"));
     }
 
     void at_most_1200_blocks()

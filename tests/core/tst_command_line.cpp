@@ -38,7 +38,8 @@ private slots:
         // b.mp4 is the oldest; "A.MOV" sorts before "a.mp4" by name.
         QVERIFY(tree.make({"v/A.MOV", "v/b.mp4", "v/a.mp4", "v/c.MP4", "v/notes.txt", "v/clip.ts",
                            "w/x.avi", "w/y.mkv", "card/DCIM/100_NOML/n.MP4", "card2/DCIM/100MEDIA/m.mov",
-                           "card2/DCIM/100_NOML/n.mp4", "plain/p.TS", "my videos/s.mp4"}));
+                           "card2/DCIM/100_NOML/n.mp4", "plain/p.TS", "my videos/s.mp4",
+                           "card3/dcim/100Media/k.MP4", "v/._a.mp4", "w/._x.avi"}));
         const QDateTime base(QDate(2020, 1, 1), QTime(12, 0));
         QVERIFY(set_modified(tree.path("v/b.mp4"), base));
         QVERIFY(set_modified(tree.path("v/A.MOV"), base.addSecs(60)));
@@ -94,6 +95,8 @@ private slots:
         QTest::newRow("folder by date, ts left out") << QStringList{"v"} << true
                                                      << QStringList{"b.mp4", "A.MOV", "a.mp4", "c.MP4"}
                                                      << "v" << "";
+        QTest::newRow("hidden video named") << QStringList{"v/._a.mp4"} << true << QStringList{} << ""
+                                            << "No *.mov, *.mp4, or *.avi videos found!\n";
         QTest::newRow("ts value is a folder") << QStringList{"v/clip.ts"} << true << QStringList{} << ""
                                               << "No *.mov, *.mp4, or *.avi videos found!\n";
     }
@@ -131,6 +134,10 @@ private slots:
         QTest::newRow("card root with separator, 100MEDIA first") << QStringList{"card2/"}
                                                                   << QStringList{"m.mov"}
                                                                   << "card2/DCIM/100MEDIA";
+        QTest::newRow("card folders in other letter case") << QStringList{"card3/"} << QStringList{"k.MP4"}
+                                                           << "card3/dcim/100Media";
+        QTest::newRow("hidden file dropped") << QStringList{"w/x.avi", "v/._a.mp4"} << QStringList{"x.avi"}
+                                             << "w";
         QTest::newRow("plain folder with capital TS") << QStringList{"plain"} << QStringList{"p.TS"} << "plain";
         QTest::newRow("picture only") << QStringList{"v/notes.txt"} << QStringList{} << "v/notes.txt";
         QTest::newRow("folder with a space") << QStringList{"my videos"} << QStringList{"s.mp4"} << "my videos";

@@ -1,6 +1,7 @@
 // The preference record against its settings store and the credential store.
 
 #include "configuration.h"
+#include "map_services.h"
 #include "credential_store.h"
 #include "fake_credential_backend.h"
 #include "formatting.h"
@@ -118,6 +119,7 @@ private slots:
     void storedValuesRead();
     void saveThenReadRestoresEveryField();
     void legacyMapProviderIsRewritten();
+    void newUserWithoutGoogleKeyStartsOnOpenStreetMap();
     void savingLeavesOtherKeysAlone();
     void passwordLivesOnlyInCredentialStore();
     void unchangedPasswordIsNotRewritten();
@@ -181,6 +183,8 @@ void TestConfiguration::emptyStoreGivesDefaults()
     QCOMPARE(config.graphTicks[GraphGforce], 6);
     QCOMPARE(config.proxyServer[0], '\0');
     QCOMPARE(config.proxyThing[0], '\0');
+    QCOMPARE(config.mapType, int(MapOpenStreetMap)); // no Google key: checked on its own below
+    config.mapType = defaults.mapType;
 #define KORVANE_IS_DEFAULT(f) QVERIFY2(config.f == defaults.f, #f);
     KORVANE_SAVED_FIELDS(KORVANE_IS_DEFAULT)
 #undef KORVANE_IS_DEFAULT
@@ -319,6 +323,24 @@ void TestConfiguration::legacyMapProviderIsRewritten()
     QCOMPARE(config.mapType, 1);
     save_settings();
     QCOMPARE(stored(QString(kGroup) + "mapType").toInt(), 1);
+}
+
+void TestConfiguration::newUserWithoutGoogleKeyStartsOnOpenStreetMap()
+{
+    // No saved choice: OpenStreetMap while no Google key is set, Google once one is.
+    read_configuration();
+    QCOMPARE(config.mapType, int(MapOpenStreetMap));
+    QVERIFY(store_google_maps_key(QStringLiteral("a-key")));
+    read_configuration();
+    QCOMPARE(config.mapType, int(MapGoogle));
+
+    // A saved choice stands, key or not.
+    QVERIFY(store_google_maps_key(QString()));
+    for (const int chosen : {int(MapGoogle), int(MapMapQuest)}) {
+        store_raw(QString(kGroup) + "mapType", chosen);
+        read_configuration();
+        QCOMPARE(config.mapType, chosen);
+    }
 }
 
 void TestConfiguration::savingLeavesOtherKeysAlone()

@@ -1,6 +1,7 @@
 // DTS trip files: the first trip's segments as fixes with their attributes, the file names
 // tried, presence flags, the video-by-video run and damaged or hostile files.
 
+#include "cpu_clock.h"
 #include "dts_reader.h"
 #include "loaded_videos.h"
 #include "scripted_progress.h"
@@ -10,7 +11,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -31,7 +32,8 @@ QByteArray segment(int seconds, const QByteArray &more = QByteArray(),
                    const QByteArray &lat = "33.5", const QByteArray &lon = "117.25")
 {
     const QTime t = QTime(12, 0).addSecs(seconds);
-    return "<segment date=\"2024-03-15\" time=\"" + t.toString("hh:mm:ss").toLatin1()
+    return "<segment date=\"2024-03-15\" time=\""
+           + QLocale::c().toString(t, QStringLiteral("hh:mm:ss")).toLatin1()
            + "\" lat=\"" + lat + "\" lon=\"" + lon + "\" " + more + "/>\n";
 }
 
@@ -261,8 +263,8 @@ void TestDtsReader::videos_data()
                               << 0;
     QTest::newRow("missing file") << QStringList{one, "-", two} << -1 << false
                                   << QVector<int>{1, 99, 99} << 3 << 0;
-    QTest::newRow("damaged file") << QStringList{one, two.left(40), two} << -1 << false
-                                  << QVector<int>{1, 99, 99} << 3 << 0;
+    QTest::newRow("damaged file costs only its own video")
+        << QStringList{one, two.left(40), two} << -1 << false << QVector<int>{1, 99, 2} << 3 << 0;
     QTest::newRow("billion laughs")
         << QStringList{one,
                        "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;"
@@ -272,7 +274,7 @@ void TestDtsReader::videos_data()
                        "&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;"
                        "\">]><dts><trip><name>&h;</name></trip></dts>",
                        two}
-        << -1 << false << QVector<int>{1, 99, 99} << 3 << 0;
+        << -1 << false << QVector<int>{1, 99, 2} << 3 << 0;
     QTest::newRow("empty trip name stops with true")
         << QStringList{one, trip(segment(20), "<name></name>"), two} << -1 << true
         << QVector<int>{1, 99, 99} << 3 << 1;
@@ -387,10 +389,9 @@ void TestDtsReader::hostileShapesAreRefusedQuickly()
     QBuffer buffer(&document);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     SideTrack track{LastStoredFix{}};
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
     QCOMPARE(int(read_dts(buffer, track)), int(DtsContent::Damaged));
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(2000), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(track.size(), 0);
 }
 

@@ -14,12 +14,14 @@
 #include "track_fixture.h"
 #include "track_selection.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +160,46 @@ QVector<ReadPoint> written_points(const TrackSelection &s)
             for (int i = 0; i < blocks[b].nPoints; ++i)
                 points.append({blocks[b].lat[i], blocks[b].lon[i]});
     return points;
+}
+
+// The cells of one CSV record as a strict reader (RFC 4180) takes them; false when a quoted
+// cell is followed by anything but a comma or the end of the record.
+bool strict_csv_cells(const QString &line, QStringList *cells)
+{
+    cells->clear();
+    int i = 0;
+    while (true) {
+        QString cell;
+        if (i < line.size() && line.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (true) {
+                if (i >= line.size())
+                    return false;
+                if (line.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                        cell += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                cell += line.at(i++);
+            }
+            if (i < line.size() && line.at(i) != QLatin1Char(','))
+                return false;
+        } else {
+            while (i < line.size() && line.at(i) != QLatin1Char(',')) {
+                if (line.at(i) == QLatin1Char('"'))
+                    return false;
+                cell += line.at(i++);
+            }
+        }
+        *cells << cell;
+        if (i >= line.size())
+            return true;
+        ++i; // the comma
+    }
 }
 
 } // namespace
@@ -399,6 +441,30 @@ private slots:
         QCOMPARE(json_string(QStringLiteral("a\"b\\c\n\x01")), QByteArray("\"a\\\"b\\\\c\\n\\u0001\""));
     }
 
+    // Names that need quotes, shorter and longer than the widest name: every record of the
+    // saved table (column marks gone) reads with a strict CSV reader, cell for cell.
+    void csv_reads_strictly()
+    {
+        QVERIFY(load_track_fixture());
+        blocks[0].movieFile = QFileInfo(QStringLiteral("/v/a,b.MP4"));
+        blocks[1].movieFile = QFileInfo(QStringLiteral("/v/a much longer plain name.MOV"));
+        const TrackSelection all{0, nBlocks, 0, allVideos};
+        for (const QByteArray &text : {make_csv(all, csv_name_width(0, nBlocks)), make_plain_csv()}) {
+            const QStringList lines =
+                strip_csv_column_marks(QString::fromUtf8(text)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 7);
+            QStringList header, cells;
+            QVERIFY(strict_csv_cells(lines.first(), &header));
+            for (const QString &line : lines.mid(1)) {
+                QVERIFY2(strict_csv_cells(line, &cells), qPrintable(line));
+                QCOMPARE(cells.size(), header.size());
+            }
+            QVERIFY(strict_csv_cells(lines.at(1), &cells));
+            const int name = header.indexOf(QRegularExpression(QStringLiteral("\\s*Filename\\s*")));
+            QCOMPARE(cells.value(name).trimmed(), QStringLiteral("a,b.MP4"));
+        }
+    }
+
     void extension_rule_data()
     {
         QTest::addColumn<int>("kind");
@@ -443,6 +509,68 @@ private slots:
         out.left(QStringLiteral("ab"), 3);
         out.put('|');
         QCOMPARE(out.take(), QByteArray("   -42  \xc3\xa9" "ab |"));
+    }
+
+    // Every writer sends the same bytes to a device as it would hold in memory, in blocks;
+    // a limit stops it within a point of the limit; a device that refuses a write is noticed.
+    void streamed_and_limited_texts()
+    {
+        QVERIFY(load_track_fixture());
+        for (int b = 2; b < 40; ++b) {
+            blocks[b].movieFile = QFileInfo(QStringLiteral("/v/long%1.MP4").arg(b));
+            blocks[b].enabled = true;
+            blocks[b].nPoints = kMaxPoints;
+            for (int i = 0; i < kMaxPoints; ++i) {
+                blocks[b].time[i] = 1700000000 + i;
+                blocks[b].lat[i] = 10.0 + 1e-4 * i;
+                blocks[b].lon[i] = 20.0;
+            }
+        }
+        nBlocks = 40;
+        const TrackSelection all{0, nBlocks, 0, allVideos};
+        const QVector<ExportGeotag> tags = fixture_geotags();
+        const int width = csv_name_width(0, nBlocks);
+        const QVector<std::function<void(TextOut &)>> writers{
+            [&](TextOut &o) { write_csv_text(o, all, width, true); },
+            [&](TextOut &o) { write_plain_csv_text(o); },
+            [&](TextOut &o) { write_gpx_text(o, all, true); },
+            [&](TextOut &o) { write_gpx_file_text(o, {0, 1, 5, 6, 7}); },
+            [&](TextOut &o) { write_kml_text(o, all, tags); },
+            [&](TextOut &o) { write_geojson_text(o, all, tags); }};
+        for (int k = 0; k < writers.size(); ++k) {
+            const auto &write = writers.at(k);
+            TextOut held;
+            write(held);
+            const QByteArray text = held.take();
+            QVERIFY2(text.size() > 1 << 20, qPrintable(QStringLiteral("writer %1: %2 bytes").arg(k).arg(text.size())));
+            QBuffer device;
+            QVERIFY(device.open(QIODevice::WriteOnly));
+            TextOut streamed(&device);
+            write(streamed);
+            QVERIFY(streamed.finish());
+            QCOMPARE(device.data().size(), text.size());
+            QVERIFY(device.data() == text);
+
+            TextOut limited;
+            limited.set_limit(100000);
+            write(limited);
+            QVERIFY(limited.full());
+            QVERIFY2(limited.size() < 100000 + 2000, qPrintable(QString::number(limited.size())));
+            QVERIFY(text.startsWith(limited.take().left(100000)));
+
+            QBuffer refusing;
+            QVERIFY(refusing.open(QIODevice::ReadOnly));
+            TextOut failing(&refusing);
+            write(failing);
+            QVERIFY(!failing.finish());
+        }
+        // The column marks only in the view's form.
+        QCOMPARE(strip_csv_column_marks(QString::fromUtf8(make_csv(all, width))).toUtf8(),
+                 [&] {
+                     TextOut o;
+                     write_csv_text(o, all, width, false);
+                     return o.take();
+                 }());
     }
 
     void shared_services()

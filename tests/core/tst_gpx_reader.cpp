@@ -1,6 +1,7 @@
 // GPX side files: track points of every track and segment, times with zones and fractions,
 // speeds given or computed, altitudes, the video-by-video run, and hostile XML.
 
+#include "cpu_clock.h"
 #include "geodesy.h"
 #include "gpx_reader.h"
 #include "loaded_videos.h"
@@ -11,7 +12,6 @@
 #include "temp_tree.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -259,10 +259,13 @@ void TestGpxReader::videos_data()
     QTest::newRow("a missing file stops the reading with 0")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, "-", three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;
-    QTest::newRow("damaged XML stops the reading with 0")
+    QTest::newRow("damaged XML costs only its own video, with 0")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"}
         << QStringList{one, two.left(two.size() - 20), three}
-        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 3} << 3;
+    QTest::newRow("two damaged files, the last one read")
+        << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{"<gpx><trk>", "\x01", three}
+        << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{99, 99, 3} << 3;
     QTest::newRow("cancel at the second video")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, two, three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << 1 << 1 << QVector<int>{1, 99, 99} << 1;
@@ -397,12 +400,11 @@ void TestGpxReader::hostileXml()
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     blocks[0].nPoints = 99;
     ScriptedProgress progress;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
 
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(2000), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(blocks[0].nPoints, 99);
     QVERIFY(progress.steps.isEmpty());
 }
@@ -416,11 +418,10 @@ void TestGpxReader::oversizedFileIsNotRead()
     QVERIFY(file.resize(kMaxSideXmlBytes + 1));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     ScriptedProgress progress;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(timer.elapsed() < time_limit_ms(1000));
 }
 
 void TestGpxReader::largestShapesReadQuickly_data()
@@ -463,12 +464,11 @@ void TestGpxReader::largestShapesReadQuickly()
     document.clear();
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     ScriptedProgress progress;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 1);
 
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(10000), qPrintable(QString::number(timer.elapsed())));
     qInfo("%s: %lld ms", QTest::currentDataTag(), qint64(timer.elapsed()));
 }
 
@@ -506,12 +506,11 @@ void TestGpxReader::fullLoadOfVideosWithCancel()
     }
     QVERIFY(load_video_names(tree.dir(), videos));
     ScriptedProgress all;
-    QElapsedTimer timer;
-    timer.start();
+    CpuClock timer;
 
     QCOMPARE(load_gpx(all, tree.dir(), videos.size()), 1);
 
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < time_limit_ms(10000), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(all.begun, QVector<int>{kMaxBlocks});
     QCOMPARE(all.steps.size(), kMaxBlocks);
     QCOMPARE(blocks[kMaxBlocks - 1].nPoints, 2);

@@ -2,6 +2,7 @@
 // probe chain; the line form on its own (signs, cleaned bytes, text between lines); where the
 // tail is looked for; long runs and many lines in time in proportion to the text.
 
+#include "cpu_clock.h"
 #include "binary_fixtures.h"
 #include "box_reader_fixtures.h"
 #include "cache_folder.h"
@@ -13,7 +14,6 @@
 #include "shared_tables.h"
 #include "temp_tree.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -144,8 +144,7 @@ void TestIcat6350Reader::whereTheTailIs()
 void TestIcat6350Reader::hostileText()
 {
     QVERIFY(load({}));
-    QElapsedTimer clock;
-    clock.start();
+    CpuClock clock;
     // A latitude of 100,000 digits without its longitude letter, and after it runs of spaces
     // and signs: each looked at once.
     QByteArray text = "$230715083012AN" + QByteArray(100000, '7') + "X";
@@ -156,7 +155,7 @@ void TestIcat6350Reader::hostileText()
     for (int k = 0; k < kMaxPoints + 100; ++k)
         lines += "$230715083012AN1E1 1 ";
     QCOMPARE(read_icat6350_text(lines, blocks[0]), kMaxPoints);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < time_limit_ms(5000), qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestIcat6350Reader)

@@ -21,6 +21,7 @@ private slots:
     void addresses();
     void keys_stay_out_of_the_settings_file();
     void keys_are_read_once_and_an_unreachable_store_gives_none();
+    void an_unreachable_store_is_mentioned_once_at_debug_level();
 
 private:
     std::unique_ptr<SettingsSandbox> sandbox;
@@ -109,6 +110,32 @@ void MapServicesTest::keys_are_read_once_and_an_unreachable_store_gives_none()
     QVERIFY(google_maps_key().isEmpty());
     QVERIFY(!store_google_maps_key(QStringLiteral("typed")));
     store = broken;
+}
+
+namespace {
+QList<QPair<QtMsgType, QString>> logged;
+void keep_message(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    logged << qMakePair(type, text);
+}
+} // namespace
+
+// A desktop without a secret service: every start asks for the keys, and says so once,
+// quietly, whichever keys are asked.
+void MapServicesTest::an_unreachable_store_is_mentioned_once_at_debug_level()
+{
+    install_fake_credential_backend()->failing = true;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_message);
+    const QString google = google_maps_key();
+    const QString mapquest = mapquest_key();
+    const QString other = read_secret(QStringLiteral("weatherKey"));
+    qInstallMessageHandler(previous);
+    QVERIFY(google.isEmpty() && mapquest.isEmpty() && other.isEmpty());
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged[0].first, QtDebugMsg);
+    QVERIFY2(logged[0].second.startsWith(QStringLiteral("Could not read googleMapsKey from the credential store")),
+             qPrintable(logged[0].second));
 }
 
 QTEST_GUILESS_MAIN(MapServicesTest)

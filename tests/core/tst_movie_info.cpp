@@ -132,10 +132,12 @@ private slots:
     // a second video stream) does not shift the values of the inputs after it.
     void values_stay_with_their_input()
     {
-        const QString text = QString::fromLatin1(kNoVideo)
+        // (Text after an input's section that is not indented ends what can be trusted of it,
+        // so the header of an input beyond those given comes first here.)
+        const QString text = QStringLiteral("Input #7, avi, from '/x.avi':\n  Duration: 00:00:09.00,\n")
+                             + QString::fromLatin1(kNoVideo)
                              + QString::fromLatin1(kCoverPicture).replace("#0", "#1")
-                             + QString::fromLatin1(kH264).replace("#0", "#2")
-                             + QStringLiteral("Input #7, avi, from '/x.avi':\n  Duration: 00:00:09.00,\n");
+                             + QString::fromLatin1(kH264).replace("#0", "#2");
         const QVector<MovieInfo> infos = parse_movie_info(
             text, {"/videos/audio.m4a", "/videos/cover.mp4", "/videos/2023_0101_120000_F.MP4", "/x.avi"});
         QCOMPARE(infos.size(), 4);
@@ -153,7 +155,8 @@ private slots:
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QStringList>("inputs");
-        QTest::addColumn<QStringList>("found"); // per input: "duration+frame", "duration" or "none"
+        // per input: "duration+frame", "duration", "none" or "ambiguous" (no value taken)
+        QTest::addColumn<QStringList>("found");
 
         const QString a = QStringLiteral("/videos/a.mp4"), b = QStringLiteral("/videos/b.mp4");
         const QString realA = QStringLiteral(
@@ -184,7 +187,29 @@ private slots:
             << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(a)
                    + QString(realA).replace(", 320x240, 90 kb/s, 25 fps", "") // no video stream
                    + damaged + QStringLiteral(": Invalid data found when processing input\n")
-            << QStringList{a, damaged} << QStringList{"duration", "none"};
+            << QStringList{a, damaged} << QStringList{"ambiguous", "none"};
+        // ffmpeg prints a metadata key as it is: a key holding line breaks forges whole lines.
+        const QString keyHead = QStringLiteral(
+            "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/a.mp4':\n"
+            "  Metadata:\n"
+            "    major_brand     : isom\n"
+            "    x\n");
+        QTest::newRow("metadata key ending the block") << keyHead + fake.arg(0) + "k: v\n" + realA
+                                                       << QStringList{a} << QStringList{"ambiguous"};
+        QTest::newRow("metadata key without a line break of its own")
+            << keyHead + fake.arg(0) + "    k           : v\n" + realA << QStringList{a}
+            << QStringList{"ambiguous"};
+        QTest::newRow("stream forged in a stream's metadata")
+            << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/a.mp4':\n") + realA
+                   + "    Metadata:\n      x\n  Stream #0:0: Video: h264, 16x8, 1 fps, 1 tbr\n      k  : v\n"
+            << QStringList{a} << QStringList{"ambiguous"};
+        QTest::newRow("streams of a program, each once")
+            << QStringLiteral("Input #0, mpegts, from '/videos/a.mp4':\n"
+                              "  Duration: 00:00:02.00, start: 1.400000, bitrate: 100 kb/s\n"
+                              "  Program 1\n"
+                              "    Stream #0:0[0x100]: Video: h264 (High), yuv420p, 320x240, 25 fps, 25 tbr\n"
+                              "    Stream #0:1[0x101]: Audio: aac (LC), 48000 Hz, mono, fltp\n")
+            << QStringList{a} << QStringList{"duration+frame"};
         QTest::newRow("header of another file") << QStringLiteral(
             "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/other.mp4':\n") + fake.arg(0)
             << QStringList{a} << QStringList{"none"};
@@ -198,7 +223,8 @@ private slots:
         QCOMPARE(infos.size(), inputs.size());
         for (int k = 0; k < infos.size(); ++k) {
             const MovieInfo &info = infos[k];
-            QCOMPARE(info.hasDuration, found[k] != QLatin1String("none"));
+            QCOMPARE(info.ambiguous, found[k] == QLatin1String("ambiguous"));
+            QCOMPARE(info.hasDuration, found[k].startsWith(QLatin1String("duration")));
             QCOMPARE(info.hasFrameSize, found[k] == QLatin1String("duration+frame"));
             if (info.hasDuration)
                 QCOMPARE(info.duration, 2.0f);
@@ -207,6 +233,47 @@ private slots:
             if (info.hasFrameRate)
                 QCOMPARE(info.frameRate, 25.0f);
         }
+    }
+
+    // ffprobe's compact answer, rounded as ffmpeg's description rounds.
+    void probe_answers_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<float>("duration"); // -1: none
+        QTest::addColumn<int>("width");      // 0: none
+        QTest::addColumn<float>("rate");     // 0: none
+        QTest::newRow("h264") << "codec_type=video|width=320|height=240|avg_frame_rate=25/1|"
+                                 "disposition:attached_pic=0\nduration=2.000000\n"
+                              << 2.0f << 320 << 25.0f;
+        QTest::newRow("NTSC rate and a rounded duration")
+            << "codec_type=video|width=176|height=144|avg_frame_rate=30000/1001|disposition:attached_pic=0\n"
+               "duration=60.048000\n" << 60.05f << 176 << 29.97f;
+        QTest::newRow("cover picture, then the video, then audio")
+            << "codec_type=video|width=300|height=300|avg_frame_rate=0/0|disposition:attached_pic=1\n"
+               "codec_type=video|width=1280|height=720|avg_frame_rate=60000/1001|disposition:attached_pic=0\n"
+               "codec_type=audio|width=N/A|height=N/A|avg_frame_rate=0/0|disposition:attached_pic=0\n"
+               "duration=10.000000\n" << 10.0f << 1280 << 59.94f;
+        QTest::newRow("no duration, no rate") << "codec_type=video|width=640|height=480|avg_frame_rate=0/0|"
+                                                 "disposition:attached_pic=0\nduration=N/A\n"
+                                              << -1.0f << 640 << 0.0f;
+        QTest::newRow("100 hours") << "duration=360000.000000\n" << -1.0f << 0 << 0.0f;
+        QTest::newRow("nothing") << "" << -1.0f << 0 << 0.0f;
+    }
+    void probe_answers()
+    {
+        QFETCH(QString, answer);
+        QFETCH(float, duration);
+        QFETCH(int, width);
+        QFETCH(float, rate);
+        const MovieInfo info = parse_probe_answer(answer);
+        QCOMPARE(info.hasDuration, duration >= 0.0f);
+        if (info.hasDuration)
+            QCOMPARE(info.duration, duration);
+        QCOMPARE(info.hasFrameSize, width > 0);
+        QCOMPARE(info.frameWidth, width);
+        QCOMPARE(info.hasFrameRate, rate > 0.0f);
+        if (info.hasFrameRate)
+            QCOMPARE(info.frameRate, rate);
     }
 
     void store_writes_only_found_values_into_loaded_blocks()
@@ -261,6 +328,14 @@ private slots:
                  QString());
         QCOMPARE(make_clip(ffmpeg, b, "testsrc=duration=1:size=160x120:rate=10", {"-c:v", "mjpeg"}),
                  QString());
+        // A metadata key holding ffmpeg's own lines: ffmpeg prints keys as they are.
+        const QString keyed = dir.filePath("keyed.mp4");
+        QCOMPARE(make_clip(ffmpeg, keyed, "testsrc=duration=2:size=320x240:rate=25",
+                           {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-movflags", "use_metadata_tags",
+                            "-metadata",
+                            "x\n  Duration: 11:11:11.00, start: 0.000000, bitrate: 1 kb/s\n"
+                            "  Stream #4:0(und): Video: h264, yuv420p, 16x8, 1 fps, 1 tbr\nk=v"}),
+                 QString());
         QCOMPARE(make_clip(ffmpeg, c, "testsrc=duration=3:size=176x144:rate=30000/1001",
                            {"-c:v", "libx264", "-pix_fmt", "yuv420p"}), QString());
         QFile in(a), out(damaged);
@@ -268,8 +343,8 @@ private slots:
         out.write(in.read(1000)); // the header without its index, as after a power loss
         out.close();
 
-        nBlocks = 4;
-        QVERIFY(get_movie_info(ffmpeg, {a, damaged, b, c}, {0, 1, 2, 3}));
+        nBlocks = 5;
+        QVERIFY(get_movie_info(ffmpeg, {a, damaged, b, c, keyed}, {0, 1, 2, 3, 4}));
 
         QCOMPARE(blocks[0].duration, 2.0f);
         QCOMPARE(blocks[0].frameWidth, 320);
@@ -284,6 +359,10 @@ private slots:
         QCOMPARE(blocks[3].frameWidth, 176);
         QCOMPARE(blocks[3].frameRate, 29.97f);
         QVERIFY(qAbs(blocks[3].duration - 3.0f) < 0.05f);
+        QCOMPARE(blocks[4].duration, 2.0f);
+        QCOMPARE(blocks[4].frameWidth, 320);
+        QCOMPARE(blocks[4].frameHeight, 240);
+        QCOMPARE(blocks[4].frameRate, 25.0f);
         // ffmpeg's description was written into this run's private folder.
         QVERIFY(QFile::exists(private_temp_file("stdout.txt")));
     }

@@ -1,5 +1,6 @@
 // NMEA side files: fixes, altitudes, G-forces, the video-by-video run and its results.
 
+#include "cpu_clock.h"
 #include "hostile_nmea.h"
 #include "loaded_videos.h"
 #include "nmea_reader.h"
@@ -8,6 +9,7 @@
 #include "temp_tree.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QtEndian>
 #include <QtTest>
 
@@ -452,10 +454,10 @@ void TestNmeaReader::fullBlock()
     QByteArray log;
     for (int i = 0; i < kMaxPoints + 30; ++i) {
         const QDateTime t = start.addSecs(i);
-        const QByteArray hms = t.toString("hhmmss").toLatin1() + ".00";
+        const QByteArray hms = QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1() + ".00";
         log += "$GSENSOR," + QByteArray::number(i + 1) + ",0,0\n";
         log += "$GPRMC," + hms + ",A,4807.038,N,01131.000,W,022.4,,"
-               + t.toString("ddMMyy").toLatin1() + ",,\n";
+               + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,\n";
         log += "$GPGGA," + hms + ",4807.038,N,01131.000,W,1,08,0.9," + QByteArray::number(i + 1)
                + ".0,M,46.9,M,,\n";
     }
@@ -493,7 +495,7 @@ void TestNmeaReader::longDrive()
     QByteArray gsensor;
     for (int i = 0; i < kFixes; ++i) {
         const QDateTime t = start.addSecs(i);
-        const QByteArray hms = t.toString("hhmmss").toLatin1() + ".000";
+        const QByteArray hms = QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1() + ".000";
         const double lat = -33.9 + i * 1e-4;
         const double lon = 151.0 - i * 2e-4;
         const QByteArray knots = QByteArray::number(10.0 + (i % 50) * 0.1, 'f', 2);
@@ -502,7 +504,7 @@ void TestNmeaReader::longDrive()
                         + QByteArray::number(20.0 + i % 30, 'f', 1) + ",M,22.1,M,,")
                + "\r\n";
         log += sentence("GNRMC," + hms + ",A," + ddmm(lat, 2) + ",S," + ddmm(lon, 3) + ",E," + knots
-                        + ",231.5," + t.toString("ddMMyy").toLatin1() + ",,,A")
+                        + ",231.5," + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,,A")
                + "\r\n";
         log += sentence("GPVTG,231.5,T,,M," + knots + ",N,,K,A") + "\r\n";
         log += sentence("GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.2,2.1") + "\r\n";
@@ -544,12 +546,11 @@ void TestNmeaReader::hostileLogReadsQuickly()
 {
     const QByteArray log = hostile_nmea_log(1024 * 1024);
     TempTree tree;
-    QElapsedTimer clock;
-    clock.start();
+    CpuClock clock;
     QCOMPARE(read_one(tree, log), 0);
     const qint64 ms = clock.elapsed();
     QCOMPARE(blocks[0].nPoints, 0);
-    QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms for 1 MB").arg(ms)));
+    QVERIFY2(ms < time_limit_ms(1000), qPrintable(QStringLiteral("%1 ms for 1 MB").arg(ms)));
 }
 
 QTEST_GUILESS_MAIN(TestNmeaReader)

@@ -1,6 +1,7 @@
 // orbix camera logs: the nine log names, the five record forms, several records per line,
 // and the video-by-video run.
 
+#include "cpu_clock.h"
 #include "loaded_videos.h"
 #include "orbix_reader.h"
 #include "scripted_progress.h"
@@ -8,7 +9,6 @@
 #include "temp_tree.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -294,10 +294,9 @@ void TestOrbixReader::hostileLogReadsQuickly()
     QVERIFY(load_video_names(QDir::temp(), {"V.MP4"}));
     QBuffer buffer(&log);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QElapsedTimer clock;
-    clock.start();
+    CpuClock clock;
     read_orbix_log(buffer, false, blocks[0]);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < time_limit_ms(1000), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(blocks[0].nPoints, 1);
 }
 

@@ -169,11 +169,12 @@ private slots:
 
         const QDateTime end(QDate(2019, 6, 3), QTime(14, 5, 0), Qt::UTC);
         const QDateTime t = playback_date_time(end, total, pos, offset);
-        QCOMPARE(t.toUTC().toString("yyyy-MM-dd hh:mm:ss.zzz"), moment);
+        QCOMPARE(QLocale::c().toString(t.toUTC(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), moment);
         const QDateTime expected = QDateTime::fromString(moment, "yyyy-MM-dd hh:mm:ss.zzz");
         QCOMPARE(gps_search_key(t),
                  int32_t(QDateTime(expected.date(), expected.time(), Qt::UTC).toSecsSinceEpoch()));
-        QCOMPARE(displayed_date_time(t, offset, clockBias).toUTC().toString("yyyy-MM-dd hh:mm:ss"),
+        QCOMPARE(QLocale::c().toString(displayed_date_time(t, offset, clockBias).toUTC(),
+                                     QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                  shown);
     }
 

@@ -55,8 +55,8 @@ private slots:
 
 void TestRearChannelFinders::initTestCase()
 {
-    // Camera time stamps are local time; a zone with daylight saving shows that shifts
-    // follow the wall clock.
+    // Camera clocks do not change for daylight saving: in a zone that does, a shift across
+    // the change must neither skip nor repeat an hour.
     qputenv("TZ", "Europe/Berlin");
     tzset();
 }
@@ -107,10 +107,16 @@ void TestRearChannelFinders::findsRearVideo_data()
         {"2021_0315_142530_0013B.MP4"}, "2021_0315_142530_0013B.MP4");
     row("seq: year roll-over", seq, "2021_1231_235958_0005A.MP4", {"2022_0101_000001_0005B.MP4"},
         "2022_0101_000001_0005B.MP4");
+    row("seq: across the spring change", seq, "2024_0331_015958_0005A.MP4", {"2024_0331_020001_0005B.MP4"},
+        "2024_0331_020001_0005B.MP4");
+    row("seq: in the hour the zone skips", seq, "2024_0331_023000_0005A.MP4", {"2024_0331_022957_0005B.MP4"},
+        "2024_0331_022957_0005B.MP4");
+    row("seq: across the autumn change", seq, "2024_1027_025958_0005A.MP4", {"2024_1027_030002_0005B.MP4"},
+        "2024_1027_030002_0005B.MP4");
     row("seq: leap day", seq, "2020_0301_000002_0005A.MP4", {"2020_0229_235959_0005B.MP4"},
         "2020_0229_235959_0005B.MP4");
-    row("seq: spring forward skips 02:00", seq, "2021_0328_015958_0005A.MP4",
-        {"2021_0328_020001_0005B.MP4", "2021_0328_030001_0005B.MP4"}, "2021_0328_030001_0005B.MP4");
+    row("seq: the camera's clock does not spring forward", seq, "2021_0328_015958_0005A.MP4",
+        {"2021_0328_020001_0005B.MP4", "2021_0328_030001_0005B.MP4"}, "2021_0328_020001_0005B.MP4");
     row("seq: 30 February, unshifted found", seq, "2021_0230_142530_0012A.MP4",
         {"2021_0230_142530_0013B.MP4"}, "2021_0230_142530_0013B.MP4");
     row("seq: 30 February has no shifts", seq, "2021_0230_142530_0012A.MP4", {"2021_0230_142531_0012B.MP4"}, "");

@@ -339,7 +339,7 @@ void TestScrambledSubtitleReader::blockHoldsAtMostMaxPoints()
     QList<QByteArray> lines;
     for (int k = 0; k < kMaxPoints + 5; ++k) {
         const QTime t = QTime(0, 0).addSecs(k);
-        lines << frame(rmc(t.toString("hhmmss").toLatin1()));
+        lines << frame(rmc(QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1()));
     }
     // The second video goes on from the first one's last point.
     load({srt(lines), srt({frame(rmc("235959"))})});

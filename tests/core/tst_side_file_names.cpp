@@ -148,6 +148,9 @@ void TestSideFileNames::rules_data()
     QTest::newRow("nmea_upper: every .mp4 removed")
         << "nmea_upper" << QStringList{"A/NMEA/a.NMEA", "A/Movie/"} << "A/Movie" << "a.mp4.mp4"
         << "A/NMEA/a.NMEA";
+    QTest::newRow("nmea_upper: folder in small letters")
+        << "nmea_upper" << QStringList{"A/nmea/CLIP.NMEA", "A/Movie/"} << "A/Movie" << "CLIP.mp4"
+        << "A/nmea/CLIP.NMEA";
     QTest::newRow("nmea_upper: parent without NMEA")
         << "nmea_upper" << QStringList{"A/CLIP.NMEA", "A/Movie/CLIP.NMEA"} << "A/Movie"
         << "CLIP.mp4" << "A/CLIP.NMEA";

@@ -95,6 +95,11 @@ private slots:
         QTest::newRow("changes build on each other")
             << QStringList{"c/b/v/a.mp4", "c/gps/", "GPS/", "INFO/", "103gps/", "203gps/"} << "c/b/v"
             << "gps GPS INFO numbered" << "103gps";
+        QTest::newRow("data and dts in capitals") << QStringList{"v/a.mp4", "v/DATA/x.DTS"} << "v"
+                                                  << "data dts" << "v/DATA";
+        QTest::newRow("folder changes in other letter case")
+            << QStringList{"c/b/v/a.mp4", "c/Gps/", "c/info/", "c/103GPS/"} << "c/b/v"
+            << "gps INFO numbered" << "c/103GPS";
         QTest::newRow("203gps when 103gps fails")
             << QStringList{"v/a.mp4", "203gps/"} << "v" << "numbered" << "203gps";
     }

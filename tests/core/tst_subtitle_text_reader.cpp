@@ -2,6 +2,7 @@
 // last point, the A1 lock on A3, speeds computed across videos, the cap of kMaxPoints, and a
 // real MP4 with a text subtitle stream made by ffmpeg.
 
+#include "cpu_clock.h"
 #include "cache_folder.h"
 #include "configuration.h"
 #include "loaded_videos.h"
@@ -305,11 +306,10 @@ void TestSubtitleTextReader::realMp4WithThreeStreams()
 void TestSubtitleTextReader::craftedLongLinesReadQuickly()
 {
     const QByteArray digits(200000, '1');
-    QElapsedTimer clock;
-    clock.start();
+    CpuClock clock;
     load({srt({"A,150623,0830" + digits, "A,150623,083045.0,25" + digits,
                "$G:2023-06-15 08:30:45-N" + digits, kA2})});
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < time_limit_ms(2000), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(blocks[0].nPoints, 1);
 }
 
@@ -334,11 +334,10 @@ void TestSubtitleTextReader::linesOfManyRecordsReadQuickly()
     for (int k = 0; k < 20; ++k)
         lines << line;
     const QByteArray text = srt(lines);
-    QElapsedTimer clock;
-    clock.start();
+    CpuClock clock;
     load({text});
     qInfo("%lld ms", qint64(clock.elapsed()));
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < time_limit_ms(20000), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(blocks[0].nPoints, 1); // every later record repeats the first one's second
 }
 

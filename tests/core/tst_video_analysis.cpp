@@ -135,6 +135,47 @@ private slots:
         QCOMPARE(stepsAfterStop, 0);
         QVERIFY(!QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[0].movieFile)));
     }
+
+    // Cancel ends the analysis where it is; what was analysed keeps its values and its
+    // ".cacheF".
+    void cancel_keeps_what_was_analysed()
+    {
+        load(401);
+        int lastStep = -1;
+        analyze_loaded_videos(ffmpeg, [&](int i) { lastStep = qMax(lastStep, i); }, nullptr,
+                              [&] { return lastStep >= 250; });
+        QCOMPARE(runs(), QStringList{"200"});
+        QCOMPARE(lastStep, 250);
+        QCOMPARE(blocks[199].duration, 4.0f);
+        QVERIFY(QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[199].movieFile)));
+        QCOMPARE(blocks[200].duration, -1.0f);
+        QVERIFY(!QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[200].movieFile)));
+        QCOMPARE(videos_without_duration().size(), 201);
+    }
+
+    void warning_names_at_most_twenty_videos_data()
+    {
+        QTest::addColumn<int>("unknown");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("one") << 1 << 2 << "v0.mp4";
+        QTest::newRow("twenty") << 20 << 21 << "v19.mp4";
+        QTest::newRow("twenty-one") << 21 << 22 << "and 1 more";
+        QTest::newRow("three hundred") << 300 << 22 << "and 280 more";
+    }
+    void warning_names_at_most_twenty_videos()
+    {
+        QFETCH(int, unknown);
+        QFETCH(int, lines);
+        QFETCH(QString, last);
+        QStringList names;
+        for (int i = 0; i < unknown; ++i)
+            names << QString("v%1.mp4").arg(i);
+        const QStringList text = videos_without_duration_text(names).split('\n');
+        QCOMPARE(text.first(), QString("The length of these videos could not be read:"));
+        QCOMPARE(text.size(), lines);
+        QCOMPARE(text.last(), last);
+    }
 };
 
 QTEST_GUILESS_MAIN(VideoAnalysisTest)

@@ -115,12 +115,22 @@ private slots:
             const QString pattern =
                 folder + "/" + image_sequence_pattern(QDir(folder).entryList(QDir::Files), ".jpg");
             const QStringList arguments = image_sequence_arguments(front, 2, 3, false, 1, pattern);
-            QVERIFY(run_image_sequence_pass(ffmpeg, arguments, path("log.txt"), never).succeeded);
+            QVERIFY(run_image_sequence_pass(ffmpeg, pattern, arguments, path("log.txt"), never).succeeded);
             QCOMPARE(images_of_pattern(pattern).size(), 3);
         }
         // The second sequence went beside the first instead of over it.
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 6);
         QVERIFY(QFile::exists(folder + "/out0001.jpg") && QFile::exists(folder + "/out-2-0001.jpg"));
+
+        // A folder whose name holds "%" (ffmpeg would read it as part of the pattern).
+        const QString percent = path("100% 50%d");
+        QVERIFY(QDir().mkpath(percent));
+        const QString pattern = percent + "/out%04d.jpg";
+        QVERIFY(run_image_sequence_pass(ffmpeg, pattern,
+                                        image_sequence_arguments(front, 2, 3, false, 1, pattern),
+                                        path("log.txt"), never).succeeded);
+        QCOMPARE(QDir(percent).entryList(QDir::Files),
+                 (QStringList{"out0001.jpg", "out0002.jpg", "out0003.jpg"}));
     }
 
     void merge()
@@ -226,10 +236,18 @@ private slots:
 
         // A failed image sequence leaves no images.
         const QString pattern = path("bad%04d.jpg");
-        QVERIFY(!run_image_sequence_pass(ffmpeg, image_sequence_arguments(junk.fileName(), 0, 2, true, 1, pattern),
+        QVERIFY(!run_image_sequence_pass(ffmpeg, pattern,
+                                         image_sequence_arguments(junk.fileName(), 0, 2, true, 1, pattern),
                                          path("log.txt"), never)
                      .succeeded);
         QVERIFY(images_of_pattern(pattern).isEmpty());
+        // A pattern ffmpeg cannot take (one file name for every image): nothing is left, not
+        // even the file it made under the pattern's own name.
+        QVERIFY(QDir().mkpath(path("literal")));
+        const QString literal = path("literal/out%04d.jpg");
+        const QStringList oneName{"-nostdin", "-i", front, "-t", "3", path("literal/out%%04d.jpg")};
+        QVERIFY(!run_image_sequence_pass(ffmpeg, literal, oneName, path("log.txt"), never).succeeded);
+        QCOMPARE(QDir(path("literal")).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
 
     void addexif_tags()
@@ -259,6 +277,15 @@ private slots:
         QVERIFY(tags.contains(QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122deg 1' 48")));
         QVERIFY(tags.contains("GPSAltitude "));
         QVERIFY(tags.contains("Created by Korvane"));
+
+        // The program's own arguments keep the position to the centimetre: -122.41535 is
+        // 122 deg 24' 55.26", not the 54.0" of -122.415.
+        tag.arguments = addexif_arguments(jpeg, jpeg, "c", 37.3318, -122.41535, 0.0);
+        QVERIFY(run_process(tag).succeeded());
+        read.arguments = QStringList{"-pv", jpeg};
+        const QString precise = QString::fromUtf8(run_process(read).standardOutput);
+        QVERIFY2(precise.contains(QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122/1 24/1 55(25|26)\\d\\d/10000")),
+                 qPrintable(precise));
 
         // Wrong arguments and an unreadable image fail with a non-zero exit.
         tag.arguments = QStringList{jpeg, jpeg, "c", "north", "0", "0"};

@@ -204,12 +204,17 @@ private slots:
         QString datePart;
         if (!time.isEmpty()) {
             QCOMPARE(video_start_time(0), start.addSecs(clockBias));
-            // Day, month and PM names follow the system locale; the layout is fixed.
+            // Day, month and PM names and the digits follow the system locale; the layout is
+            // fixed.
             const QLocale sys = QLocale::system();
-            datePart = QString(" [%1 %2 3 2019 %3]")
-                           .arg(sys.dayName(1, QLocale::ShortFormat),
-                                sys.monthName(6, QLocale::ShortFormat),
-                                QString(time).replace("PM", sys.pmText()));
+            QString shown = QString(" [%1 %2 3 2019 %3]")
+                                .arg(sys.dayName(1, QLocale::ShortFormat),
+                                     sys.monthName(6, QLocale::ShortFormat),
+                                     QString(time).replace("PM", sys.pmText()));
+            for (QChar &c : shown)
+                if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                    c = QChar(sys.zeroDigit().unicode() + (c.unicode() - '0'));
+            datePart = shown;
         } else {
             QCOMPARE(video_start_time(0), modified.addSecs(clockBias));
         }

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <cmath>
+
 class VideoToolTextsTest : public QObject
 {
     Q_OBJECT
@@ -81,6 +83,11 @@ private slots:
         QTest::newRow("time-lapse end") << "3" << "55" << "8" << 4 << 60.0
                                         << "Start Time plus duration must be shorter than 239.6 seconds." << 0.0 << 0.0;
         QTest::newRow("factor 0 as 1") << "0" << "1" << "2" << 0 << 10.0 << "" << 1.0 << 2.0;
+        // A length nobody knows refuses every range with one plain reason.
+        for (const double unknown : {-1.0, 0.0, std::nan("")})
+            QTest::newRow(qPrintable(QStringLiteral("unknown length %1").arg(unknown)))
+                << "0" << "1" << "2" << 1 << unknown
+                << "The length of this video is unknown, so no clip can be cut from it." << 0.0 << 0.0;
     }
     void validate_times()
     {
@@ -105,6 +112,7 @@ private slots:
     {
         QCOMPARE(clip_info_text(1, 60), QString("Movie Duration: 60 seconds"));
         QCOMPARE(clip_info_text(4, 60), QString("Timelapse Duration: 4 minutes"));
+        QCOMPARE(clip_info_text(1, -1), QString("Movie Duration: unknown"));
         QCOMPARE(clamp_pip_size(70), 50.0f);
         QCOMPARE(clamp_pip_size(2), 5.0f);
         QCOMPARE(clamp_pip_size(33), 33.0f);

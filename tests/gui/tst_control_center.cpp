@@ -178,6 +178,45 @@ private slots:
         nGeotags = 0;
     }
 
+    // A long list makes its rows as they are seen: the rows not seen yet follow the play order
+    // all the same, and show it once scrolled to.
+    void rows_of_a_long_list_follow_the_play_order()
+    {
+        reset_movie_blocks(1.0);
+        nBlocks = 300;
+        for (int v = 0; v < nBlocks; ++v) {
+            MovieBlock &b = blocks[v];
+            b.movieFile = QFileInfo(videos.filePath(QStringLiteral("LONG%1.MP4").arg(v, 4, 10, QLatin1Char('0'))));
+            b.duration = 60.0f;
+            b.nPoints = 1;
+            b.time[0] = kStart + 60 * v;
+            b.lat[0] = 48.0;
+            b.lon[0] = 11.0;
+        }
+        compute_global_stats();
+        rebuild_playlists_on_invert();
+        cc()->show();
+        cc()->refresh_after_load();
+        QListWidget *list = form()->videosListWidget;
+        QCOMPARE(list->count(), 300);
+        // One trip of every video: hiding it disables them, also those whose rows were not made.
+        QCOMPARE(form()->tripsListWidget->count(), 1);
+        QWidget *trip = form()->tripsListWidget->itemWidget(form()->tripsListWidget->item(0));
+        QTest::mouseClick(trip->findChild<QPushButton *>(QStringLiteral("disableButton0000")), Qt::LeftButton);
+        QVERIFY(!blocks[299].enabled && !blocks[150].enabled);
+        list->scrollToBottom();
+        QTRY_VERIFY(box(299));
+        QVERIFY(!box(299)->isChecked());
+        QCOMPARE(row_style(list, 299), QStringLiteral("background-color: rgb(200, 200, 200);"));
+        QCOMPARE(row_label(list, 299, "movieName"), QStringLiteral("300. LONG0299.MP4"));
+        form()->enableAllTripsButton->click();
+        QCOMPARE(nMBlocks, 300);
+        QVERIFY(blocks[150].enabled && box(299)->isChecked());
+        // A video selected far down the list is highlighted there.
+        cc()->highlight_movie_row(200);
+        QCOMPARE(row_style(list, 200), QStringLiteral("background-color: rgb(140, 235, 140);"));
+    }
+
     void lists_after_a_load()
     {
         QCOMPARE(form()->videosListWidget->count(), 6);

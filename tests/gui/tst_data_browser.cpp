@@ -3,7 +3,10 @@
 // should, and a save that fails never reports success.
 
 #include "configuration.h"
+#include "csv_text.h"
+#include "play_order.h"
 #include "data_browser_dialog.h"
+#include "export_services.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "text_out.h"
@@ -14,6 +17,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +35,7 @@ struct ScriptedBrowser {
     QStringList events; // "ask:<text>", "save:<path>", "warn:<text>", "reveal:<path>"
     QString chosenPath;
     bool answer = false;
+    QString refuseTo; // questions holding this text are answered No whatever `answer` says
 
     ScriptedBrowser()
     {
@@ -39,7 +46,7 @@ struct ScriptedBrowser {
         };
         dialog->prompts.askYesNo = [this](const QString &text) {
             events << QStringLiteral("ask:") + text;
-            return answer;
+            return answer && (refuseTo.isEmpty() || !text.contains(refuseTo));
         };
         dialog->prompts.warn = [this](const QString &text) { events << QStringLiteral("warn:") + text; };
         dialog->prompts.reveal = [this](const QString &path) { events << QStringLiteral("reveal:") + path; };
@@ -219,6 +226,127 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  QStringList({QStringLiteral("all.gpx"), QStringLiteral("café, \"two\".gpx"),
                               QStringLiteral("clip&one.gpx")}));
+    }
+
+    // A name completed with its extension, and per-video files named like a camera's own GPX
+    // files, are never replaced unasked: one question for the lot, and No writes nothing.
+    void asks_before_replacing()
+    {
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("track.gpx"));
+        const QString own = dir.filePath(QStringLiteral("clip&one.gpx"));
+        for (const QString &path : {saved, own}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        ScriptedBrowser b;
+        b.ui()->tabWidget->setCurrentIndex(1);
+        b.ui()->enabledVideosRadio->click();
+        b.chosenPath = dir.filePath(QStringLiteral("track"));
+        b.answer = true;
+        b.refuseTo = QStringLiteral("replace");
+        b.ui()->saveButton->click();
+        QCOMPARE(b.events.size(), 3);
+        QVERIFY(b.events.at(1).startsWith(QStringLiteral("save:")));
+        QCOMPARE(b.events.at(2), QStringLiteral("ask:") + replace_question_text({saved, own}));
+        QVERIFY(b.events.at(2).contains(QStringLiteral("2 files already exist")));
+        QCOMPARE(file_bytes(saved), QByteArray("mine"));
+        QCOMPARE(file_bytes(own), QByteArray("mine"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+        // Yes replaces both and writes the rest.
+        b.events.clear();
+        b.refuseTo.clear();
+        b.ui()->saveButton->click();
+        QVERIFY(file_bytes(saved).contains("<gpx"));
+        QVERIFY(file_bytes(own).contains("<gpx"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+
+        // The name as chosen was the save dialog's own question: not asked again.
+        b.events.clear();
+        b.ui()->currentVideoRadio->click();
+        b.chosenPath = saved;
+        b.ui()->saveButton->click();
+        QCOMPARE(b.events.size(), 3);
+        QVERIFY(b.events.at(1).startsWith(QStringLiteral("ask:Export Complete!")));
+    }
+
+    // Names holding a line separator, a paragraph separator and a no-break space: Copy and
+    // Save give the writer's bytes, so the CSV keeps one line per point and the GeoJSON
+    // reads back with the name unchanged.
+    void copy_and_save_keep_every_character()
+    {
+        const QString name = QStringLiteral("a\u2028b\u2029c\u00a0d.MP4");
+        blocks[0].movieFile = QFileInfo(QStringLiteral("/v/") + name);
+        QTemporaryDir dir;
+        ScriptedBrowser b;
+        b.ui()->copyButton->click();
+        const TrackSelection current = b.dialog->selection_for(currentVideo);
+        const QString csv = strip_csv_column_marks(QString::fromUtf8(make_csv(current, name.size())));
+        QCOMPARE(QApplication::clipboard()->text(), csv);
+        QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 4);
+
+        b.ui()->tabWidget->setCurrentIndex(3);
+        b.chosenPath = dir.filePath(QStringLiteral("track.geojson"));
+        b.ui()->saveButton->click();
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(file_bytes(b.chosenPath), &error);
+        QVERIFY2(!json.isNull(), qPrintable(error.errorString()));
+        const QJsonObject properties = json.object()
+                                           .value(QStringLiteral("features")).toArray().at(0).toObject()
+                                           .value(QStringLiteral("properties")).toObject();
+        QCOMPARE(properties.value(QStringLiteral("filename")).toString(), name);
+        b.ui()->copyButton->click();
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), file_bytes(b.chosenPath));
+    }
+
+    // A selection of many points: the view holds its beginning in whole lines and says so;
+    // Save and Copy give the whole text.
+    void large_selection_is_previewed()
+    {
+        constexpr int kVideos = 60;
+        for (int v = 0; v < kVideos; ++v) {
+            MovieBlock &m = blocks[v];
+            m.enabled = true;
+            m.movieFile = QFileInfo(QStringLiteral("/v/clip%1.MP4").arg(v, 3, 10, QLatin1Char('0')));
+            m.nPoints = kMaxPoints;
+            for (int i = 0; i < kMaxPoints; ++i) {
+                m.time[i] = 1700000000 + v * kMaxPoints + i;
+                m.lat[i] = 37.0 + 1e-5 * i;
+                m.lon[i] = -122.0 - 1e-5 * i;
+            }
+        }
+        nBlocks = kVideos;
+        rebuild_play_order();
+        ScriptedBrowser b;
+        b.ui()->allVideosRadio->click();
+        const QString view = b.ui()->csvPlainTextEdit->toPlainText();
+        QVERIFY2(view.size() < 2 << 20, qPrintable(QString::number(view.size())));
+        const int lines = view.count(QLatin1Char('\n'));
+        QVERIFY(view.endsWith(QLatin1Char('\n')));
+        QVERIFY(lines > 1000 && lines < kVideos * kMaxPoints);
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(),
+                 QStringLiteral("60 videos, 240000 points (the view shows the first %1 lines; Copy "
+                                "and Save give the whole text)").arg(lines));
+
+        QTemporaryDir dir;
+        b.chosenPath = dir.filePath(QStringLiteral("all.csv"));
+        b.ui()->saveButton->click();
+        const QByteArray saved = file_bytes(b.chosenPath);
+        QCOMPARE(saved.count('\n'), kVideos * kMaxPoints + 1);
+        QVERIFY(saved.endsWith("\n"));
+        b.ui()->copyButton->click();
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), saved);
+
+        // Another tab shows its own note; a small selection none.
+        b.ui()->tabWidget->setCurrentIndex(1);
+        QVERIFY(b.ui()->gpxPlainTextEdit->toPlainText().size() < 2 << 20);
+        QVERIFY(b.ui()->infoPlainTextEdit->toPlainText().contains(QStringLiteral("the view shows")));
+        b.ui()->tabWidget->setCurrentIndex(0);
+        b.ui()->currentVideoRadio->click();
+        QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(), QStringLiteral("1 video, 4000 points"));
+        QCOMPARE(b.ui()->csvPlainTextEdit->toPlainText().count(QLatin1Char('\n')), kMaxPoints + 1);
     }
 };
 

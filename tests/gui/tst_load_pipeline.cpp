@@ -6,7 +6,9 @@
 #include "test_clips.h"
 #include "cache_folder.h"
 #include "configuration.h"
+#include "control_center_dialog.h"
 #include "fake_credential_backend.h"
+#include "geotags.h"
 #include "gps_cache.h"
 #include "load_guard.h"
 #include "mainwindow.h"
@@ -15,9 +17,15 @@
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
+#include "window_forwarders.h"
 #include "window_pointers.h"
 
+#include <QListWidget>
+#include <QLocale>
 #include <QMediaPlaylist>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtEndian>
 #include <QtTest>
 #include <QtWidgets>
@@ -32,7 +40,8 @@ const QDateTime firstClipEnd(QDate(2019, 6, 3), QTime(14, 0, 4), Qt::UTC);
 
 QString clip_stem(int i)
 {
-    return firstClipEnd.addSecs(kClipSeconds * i - kClipSeconds).toString("yyyyMMdd_HHmmss");
+    return QLocale::c().toString(firstClipEnd.addSecs(kClipSeconds * i - kClipSeconds),
+                                 QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
 // One RMC sentence per second of the clip, starting at its start; latitude 50 + i/10.
@@ -43,58 +52,13 @@ QByteArray nmea_for_clip(int i)
     for (int k = 0; k <= kClipSeconds; ++k) {
         const QDateTime t = start.addSecs(k);
         text += QString("$GPRMC,%1.00,A,50%2.000,N,00800.%3,E,010.0,090.0,%4,,,A\n")
-                    .arg(t.toString("HHmmss"))
+                    .arg(QLocale::c().toString(t, QStringLiteral("HHmmss")))
                     .arg(6 * i, 2, 10, QChar('0'))
                     .arg(100 * k, 3, 10, QChar('0'))
-                    .arg(t.toString("ddMMyy"))
+                    .arg(QLocale::c().toString(t, QStringLiteral("ddMMyy")))
                     .toLatin1();
     }
     return text;
-}
-
-// Adds a Novatek camera's GPS to an MP4 that ffmpeg wrote with "moov" last: a "gps " table as
-// the last child of "moov" and, after it, one "free" box tagged "GPS " per fix. Fix k of the
-// clip that starts at start is at second k, latitude 48 + k/600 (ddmm 4800.1k), 20 knots.
-bool add_novatek_track(const QString &path, const QDateTime &start, int fixes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray video = file.readAll();
-    qint64 at = 0, moov = -1;
-    while (at + 8 <= video.size()) {
-        const quint32 size = qFromBigEndian<quint32>(video.constData() + at);
-        if (video.mid(int(at) + 4, 4) == "moov")
-            moov = at;
-        if (size < 8)
-            return false;
-        at += size;
-    }
-    if (moov < 0 || at != video.size())
-        return false;
-    const int tableBytes = 8 + 4 + 4 + 8 * fixes;
-    QVector<uint32_t> offsets, sizes;
-    QByteArray boxes;
-    for (int k = 0; k < fixes; ++k) {
-        const QDateTime t = start.addSecs(k);
-        const QByteArray fix = le32(76) + le32(uint32_t(t.time().hour())) + le32(uint32_t(t.time().minute()))
-                               + le32(uint32_t(t.time().second())) + le32(uint32_t(t.date().year() - 2000))
-                               + le32(uint32_t(t.date().month())) + le32(uint32_t(t.date().day()))
-                               + QByteArray("ANE\0", 4) + lef32(4800.1f + 0.1f * float(k)) + lef32(800.5f)
-                               + lef32(20.0f) + lef32(90.0f);
-        const QByteArray gps = free_gps_box(fix);
-        offsets.append(uint32_t(video.size() + tableBytes + boxes.size()));
-        sizes.append(uint32_t(gps.size()));
-        boxes += gps;
-    }
-    const QByteArray table = box("gps ", be32(0) + offset_table_payload(offsets, sizes));
-    if (table.size() != tableBytes)
-        return false;
-    const quint32 moovSize = qFromBigEndian<quint32>(video.constData() + moov) + quint32(table.size());
-    file.seek(moov);
-    file.write(be32(moovSize));
-    file.seek(video.size());
-    return file.write(table + boxes) == table.size() + boxes.size();
 }
 
 } // namespace
@@ -112,6 +76,18 @@ private:
     QStringList boxTexts; // every message box the test closed
 
     template <typename T> T *form(const char *name) const { return window->findChild<T *>(name); }
+
+    // The boxes a good load must not show. A player given more than the five seconds the load
+    // waits for it is warned about as a codec the system cannot play: on a loaded machine a
+    // good clip can take that long, and the test then checks that it plays all the same.
+    QStringList unexpected_boxes() const
+    {
+        QStringList unexpected;
+        for (const QString &text : boxTexts)
+            if (!text.startsWith(QLatin1String("Timeout occurred while trying to load or play a video.")))
+                unexpected << text;
+        return unexpected;
+    }
 
     bool make_clip(const QString &path, const QString &pattern, const QDateTime &modified)
     {
@@ -230,7 +206,7 @@ private slots:
         QCOMPARE(frontPlaylist->mediaCount(), kClips);
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
         QCOMPARE(open_settings()->value("movieDirectory").toString(), QDir(clipFolder).absolutePath());
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY2(unexpected_boxes().isEmpty(), qPrintable(unexpected_boxes().join(" | ")));
 
         // A value only the cache holds shows that the second load's analysis reads it.
         QVERIFY(QFile::remove(cache_file(kVideoInfoCacheKind, 0)));
@@ -272,7 +248,7 @@ private slots:
         }
         QVERIFY(form<QLabel>("noGpsLoadedLabel")->text().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY2(unexpected_boxes().isEmpty(), qPrintable(unexpected_boxes().join(" | ")));
     }
 
     void second_load_refused_while_one_runs()
@@ -295,6 +271,49 @@ private slots:
         QVERIFY(!drop({noGpsFolder}));
         window->process_command_line({"korvane", "--input=" + noGpsFolder});
         QCOMPARE(blocks[0].movieFile.absolutePath(), QDir(clipFolder).absolutePath());
+    }
+
+    // The companion windows have no parent, so the load's progress dialogs do not block them:
+    // their commands, and the main window's, are refused while a load fills the tables.
+    void table_commands_refused_while_a_load_runs()
+    {
+        config.dateSort = true;
+        window->load_folder(clipFolder); // rows, trips and a play order to click on
+        QCOMPARE(nBlocks, kClips);
+        QVERIFY(controlCenterWin);
+        auto *invert = controlCenterWin->findChild<QToolButton *>("invertButton");
+        // The row's own button: rows of the load before may still wait for their deletion.
+        QListWidget *trips = controlCenterWin->tripsListWidget;
+        QWidget *tripRow = trips && trips->count() > 0 ? trips->itemWidget(trips->item(0)) : nullptr;
+        auto *hideTrip = tripRow ? tripRow->findChild<QPushButton *>("disableButton0000") : nullptr;
+        auto *rows = controlCenterWin->findChild<QListWidget *>("videosListWidget");
+        QVERIFY(invert && hideTrip && rows && rows->count() >= kClips);
+        int tried = 0;
+        QTimer clicker;
+        clicker.setInterval(0);
+        connect(&clicker, &QTimer::timeout, this, [&] {
+            // Once the tables hold the new videos, in the middle of the load.
+            if (tried || !load_in_progress() || nBlocks < kClips)
+                return;
+            ++tried;
+            QTest::mouseClick(invert, Qt::LeftButton);
+            QTest::mouseClick(hideTrip, Qt::LeftButton);
+            QMetaObject::invokeMethod(controlCenterWin, "movie_item_double_clicked_slot",
+                                      Q_ARG(QListWidgetItem *, rows->item(rows->count() - 1)));
+            window->make_geotag_slot();
+            window->jump_videos(1);
+            goto_video_position(kClips - 1, 1000);
+        });
+        clicker.start();
+        window->load_folder(clipFolder);
+        clicker.stop();
+        QCOMPARE(tried, 1);
+        QCOMPARE(nMBlocks, kClips);
+        for (int i = 0; i < kClips; ++i)
+            QVERIFY2(blocks[i].enabled, qPrintable(QString::number(i)));
+        QCOMPARE(nGeotags, 0);
+        QCOMPARE(currentBlock, 0);
+        QCOMPARE(form<QLabel>("trackNumberLabel")->text(), QString("1 of 3 videos"));
     }
 
     // Every door that would change the videos or the channels under a load is shut while it
@@ -365,6 +384,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
         QVERIFY(boxTexts.last().contains("b.mp4"));
         QVERIFY(!boxTexts.last().contains("a.mp4"));
+    }
+
+    // A card of junk ".mp4" files: ffmpeg stops at each one, so the analysis makes a run per
+    // file. It shows how far it got, Cancel ends it with what was analysed kept, and the
+    // warning names at most 20 files.
+    void unreadable_clips_can_be_cancelled_and_are_named_briefly()
+    {
+        const QString junk = root.filePath("junk");
+        QVERIFY(QDir().mkpath(junk));
+        QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", junk + "/a.mp4"));
+        for (int i = 0; i < 25; ++i) {
+            QFile file(junk + QString("/j%1.mp4").arg(i, 2, 10, QChar('0')));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(2048, char('a' + i % 26)));
+        }
+        config.dateSort = false;
+        QStringList labels;
+        bool cancelled = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QProgressDialog *>(w);
+                auto *label = dialog ? dialog->findChild<QLabel *>() : nullptr;
+                if (!label || !dialog->isVisible())
+                    continue;
+                if (labels.isEmpty() || labels.last() != label->text())
+                    labels << label->text();
+                // Past "Finishing...", the runs behind each unreadable file say where they are.
+                if (!cancelled && labels.contains("Finishing...") && label->text().startsWith("Analyzing ")) {
+                    auto *cancel = dialog->findChild<QPushButton *>();
+                    QVERIFY(cancel);
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                    cancelled = true;
+                }
+            }
+        });
+        watcher.start();
+        QElapsedTimer clock;
+        clock.start();
+        window->load_folder(junk);
+        watcher.stop();
+        QVERIFY2(cancelled, qPrintable(labels.join(" | ")));
+        QCOMPARE(nBlocks, 26);
+        QVERIFY(blocks[0].duration > 0.0f);
+        QVERIFY(QFile::exists(cache_file(kVideoInfoCacheKind, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
+        const QStringList lines = boxTexts.last().split('\n');
+        QCOMPARE(lines.size(), 22);
+        QCOMPARE(lines[1], QString("j00.mp4"));
+        QCOMPARE(lines.last(), QString("and 5 more"));
     }
 
     void only_rear_videos_load_nothing()

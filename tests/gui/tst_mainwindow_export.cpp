@@ -5,6 +5,7 @@
 #include "configuration.h"
 #include "csv_text.h"
 #include "data_browser_dialog.h"
+#include "export_services.h"
 #include "fake_credential_backend.h"
 #include "gpx_text.h"
 #include "mainwindow.h"
@@ -26,6 +27,7 @@ class Answerer {
 public:
     QStringList seen;
     QString button = QStringLiteral("&Yes");
+    QString noTo; // message boxes holding this text are answered No
     QString path;
 
     Answerer()
@@ -34,8 +36,10 @@ public:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 seen << box->text();
+                const QString wanted = !noTo.isEmpty() && box->text().contains(noTo)
+                                           ? QStringLiteral("&No") : button;
                 for (QAbstractButton *b : box->buttons())
-                    if (b->text() == button) {
+                    if (b->text() == wanted) {
                         b->click();
                         return;
                     }
@@ -144,6 +148,39 @@ private slots:
         const QStringList before = QDir(dir.path()).entryList(QDir::Files);
         QVERIFY(QMetaObject::invokeMethod(window.get(), "export_csv_slot"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+
+    // The name completed with its extension and the per-video files are checked before
+    // writing: No leaves the user's files as they were.
+    void asks_before_replacing()
+    {
+        QVERIFY(load_track_fixture());
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("track.csv"));
+        const QString own = dir.filePath(QStringLiteral("clip&one.gpx"));
+        for (const QString &path : {csv, own}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        Answerer answer;
+        answer.noTo = QStringLiteral("already exist");
+        answer.path = dir.filePath(QStringLiteral("track"));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_csv_slot"));
+        QCOMPARE(answer.seen.value(1), replace_question_text({csv}));
+        QCOMPARE(file_bytes(csv), QByteArray("mine"));
+
+        answer.seen.clear();
+        answer.path = dir.filePath(QStringLiteral("combined"));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_gpx_slot"));
+        QCOMPARE(answer.seen.value(2), replace_question_text({own}));
+        QCOMPARE(file_bytes(own), QByteArray("mine"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("combined.gpx"))));
+
+        answer.noTo.clear();
+        answer.path = dir.filePath(QStringLiteral("track"));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "export_csv_slot"));
+        QCOMPARE(file_bytes(csv), make_plain_csv());
     }
 };
 

@@ -45,6 +45,7 @@ private slots:
     void namedImagesLoad();
     void buttonImages();
     void everyResourceImageLoads();
+    void styleSheetsParseCleanly();
 
 private:
     template <typename T> T *child(const QString &name) const
@@ -58,15 +59,31 @@ private:
     Ui_MainWindow ui;
 };
 
+namespace {
+
+QStringList styleWarnings;
+
+void collect_style_warnings(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    styleWarnings << text;
+}
+
+} // namespace
+
 void TestMainWindowForm::initTestCase()
 {
     register_compiled_resources();
+    const QtMessageHandler previous = qInstallMessageHandler(collect_style_warnings);
     window = new QMainWindow;
     ui.setupUi(window);
+    window->show();
+    const bool exposed = QTest::qWaitForWindowExposed(window);
+    for (QWidget *w : window->findChildren<QWidget *>())
+        w->ensurePolished();
+    qInstallMessageHandler(previous);
+    QVERIFY(exposed);
     QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Wendmark Software - Korvane"));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
 void TestMainWindowForm::cleanupTestCase()
@@ -396,6 +413,16 @@ void TestMainWindowForm::everyResourceImageLoads()
         ++count;
     }
     QVERIFY(count > 0);
+}
+
+
+// Qt's style-sheet parser warns about every colour it cannot read ("Specified color without
+// alpha value but alpha given" for an rgb() with four numbers) and drops that colour.
+// The form's style sheets are parsed when the window of initTestCase is first shown (Qt keeps
+// them parsed afterwards), so the warnings are collected there.
+void TestMainWindowForm::styleSheetsParseCleanly()
+{
+    QVERIFY2(styleWarnings.filter(QStringLiteral("color")).isEmpty(), qPrintable(styleWarnings.join('\n')));
 }
 
 QTEST_MAIN(TestMainWindowForm)

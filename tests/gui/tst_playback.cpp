@@ -11,6 +11,8 @@
 #include "mainwindow.h"
 #include "playback_clock.h"
 #include "playlists.h"
+#include "preferences_dialog.h"
+#include "ui_preferences_dialog.h"
 #include "process_runner.h"
 #include "program_paths.h"
 #include "settings_sandbox.h"
@@ -100,8 +102,9 @@ private:
             frontPlaylist->addMedia(QUrl::fromLocalFile(b.movieFile.absoluteFilePath()));
             rearPlaylist->addMedia(QUrl::fromLocalFile(b.movieFile2.absoluteFilePath()));
         }
-        p1()->setPlaylist(frontPlaylist);
-        p2()->setPlaylist(rearPlaylist);
+        // As a load does: the players take the first entries from the playlists.
+        frontPlaylist->setCurrentIndex(0);
+        rearPlaylist->setCurrentIndex(0);
         currentBlock = 0;
         currentMBlock = 0;
         window->update_channel_actions(0, 0);
@@ -301,6 +304,24 @@ private slots:
         QCOMPARE(currentSample.speed, 32.0);
         QVERIFY(qAbs(currentSample.distanceSoFar - 0.10) < 1e-9);
 
+        // A unit chosen in Preferences while paused shows at once, not at the next tick.
+        {
+            preferencesDialog prefs;
+            prefs.ui->outMilesRadioButton->click();
+            const QString miles = form<QLabel>("speedLabel")->text();
+            QVERIFY2(miles.endsWith(QStringLiteral(" mph")), qPrintable(miles));
+            refresh_main_window();
+            QCOMPARE(form<QLabel>("speedLabel")->text(), miles); // as the next tick shows it
+            prefs.ui->outKmRadioButton->click();
+            const QString km = form<QLabel>("speedLabel")->text();
+            QVERIFY2(km.endsWith(QStringLiteral(" km/h")), qPrintable(km));
+            refresh_main_window();
+            QCOMPARE(form<QLabel>("speedLabel")->text(), km);
+        }
+        // Preferences also set the offset of the current video again.
+        config.timeOffset = 0;
+        refresh_main_window();
+
         // Past the last point the last sample found stays.
         config.timeOffset = 100;
         refresh_main_window();
@@ -450,8 +471,8 @@ private slots:
         window->select_video(0);
         QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
         window->pause_playback();
-        p1()->setPosition(300);
-        p2()->setPosition(300);
+        // Through the program: the rear video may still be on its way into its player.
+        window->seek_players(300);
         QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(300), 5000);
 
         // Within half a second the second player is left alone.
@@ -489,12 +510,14 @@ private slots:
             if (!name.isEmpty() && (into->isEmpty() || into->last() != name))
                 *into << name;
         };
-        auto record = [add](QMediaPlayer *player, QStringList *into) {
-            return connect(player, &QMediaPlayer::currentMediaChanged,
-                           [add, into](const QMediaContent &m) { add(m, into); });
+        // The recording ends with this scope, also when a check below returns early.
+        QObject recording;
+        auto record = [add, &recording](QMediaPlayer *player, QStringList *into) {
+            connect(player, &QMediaPlayer::currentMediaChanged, &recording,
+                    [add, into](const QMediaContent &m) { add(m, into); });
         };
-        const QMetaObject::Connection c1 = record(p1(), &front);
-        const QMetaObject::Connection c2 = record(p2(), &rear);
+        record(p1(), &front);
+        record(p2(), &rear);
         window->select_video(0);
         // The first entry may have been current before the selection.
         if (front.isEmpty())
@@ -506,8 +529,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::StoppedState, 10000);
-        disconnect(c1);
-        disconnect(c2);
         QCOMPARE(front, (QStringList{"clip0F.mp4", "clip1F.mp4", "clip2F.mp4"}));
         QCOMPARE(rear, (QStringList{"clip0R.mp4", "clip1R.mp4", "clip2R.mp4"}));
     }
@@ -522,21 +543,28 @@ private slots:
         load_videos(front, rear);
         // What the player went through, for the message when it does not get past the clip.
         QStringList seen;
-        const QMetaObject::Connection statuses = connect(
-            p1(), &QMediaPlayer::mediaStatusChanged, [&seen](QMediaPlayer::MediaStatus status) {
-                seen << QString("status %1 at %2").arg(status).arg(frontPlaylist->currentIndex());
-            });
+        auto statuses = std::make_unique<QObject>();
+        connect(p1(), &QMediaPlayer::mediaStatusChanged, statuses.get(),
+                [&seen](QMediaPlayer::MediaStatus status) {
+                    seen << QString("status %1 at %2").arg(status).arg(frontPlaylist->currentIndex());
+                });
+        const auto where = [this, &seen] {
+            return seen.join(", ") + QString("; now at %1, %2 ms, state %3, status %4")
+                                         .arg(frontPlaylist->currentIndex())
+                                         .arg(p1()->position())
+                                         .arg(p1()->state())
+                                         .arg(p1()->mediaStatus());
+        };
         window->select_video(0);
         QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
         window->seek_players(3000);
 
-        // The player skips the cut-off clip and, with the error that comes late, sometimes the
-        // good clip after it too; whatever it plays, everything follows it.
-        QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() >= 2
+        // The player refuses the cut-off clip, and the play order goes on with the clip after
+        // it (once: the refusal and its error must not skip that one too); everything follows.
+        QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() == 2
                                       && p1()->state() == QMediaPlayer::PlayingState
                                       && p1()->position() > 200,
-                                  qPrintable(seen.join(", ")), 10000);
-        disconnect(statuses);
+                                  qPrintable(where()), 10000);
         verify_shows_the_front_playlist(front, true);
         refresh_main_window();
         // One of the first seconds of the video on screen (the time offset puts the sample two
@@ -547,12 +575,13 @@ private slots:
 
         if (frontPlaylist->currentIndex() == 2) {
             window->seek_players(3000);
-            QTRY_VERIFY_WITH_TIMEOUT(frontPlaylist->currentIndex() == 3
-                                         && p1()->position() > 200, 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() == 3 && p1()->position() > 200,
+                                      qPrintable(where()), 10000);
             verify_shows_the_front_playlist(front, true);
         }
         window->seek_players(3000);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::StoppedState, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(p1()->state() == QMediaPlayer::StoppedState, qPrintable(where()), 10000);
+        statuses.reset();
         QTest::qWait(200);
         QVERIFY(!window->is_playing());
         QVERIFY(shows_play_icon());
@@ -569,6 +598,39 @@ private slots:
         window->pause_playback();
     }
 
+    // No player is given other media while it still sets up the media before: GStreamer can
+    // then abort the program. Selections in quick succession, over a cut-off clip too, wait for
+    // the players, which end on the video selected last with both channels.
+    void no_media_change_while_a_player_loads()
+    {
+        const QStringList front{frontClips[0], cutClip, frontClips[1], frontClips[2]};
+        const QStringList rear{rearClips[0], rearClips[1], rearClips[1], rearClips[2]};
+        load_videos(front, rear);
+        QStringList early;
+        auto watching = std::make_unique<QObject>();
+        auto watch = [&early, &watching](QMediaPlayer *player, const QString &name) {
+            connect(player, &QMediaPlayer::currentMediaChanged, watching.get(),
+                    [&early, player, name](const QMediaContent &media) {
+                        if (player->mediaStatus() == QMediaPlayer::LoadingMedia)
+                            early << name + " to " + media.request().url().fileName();
+                    });
+        };
+        watch(p1(), "front");
+        watch(p2(), "rear");
+        for (int round = 0; round < 3; ++round)
+            for (int block : {0, 2, 3, 1, 2})
+                window->select_video(block);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2) && p1()->position() > 200, 10000);
+        watching.reset();
+        QVERIFY2(early.isEmpty(), qPrintable(early.join(", ")));
+        verify_shows_the_front_playlist(front, true);
+        QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[1]));
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->currentMedia().request().url(),
+                                  QUrl::fromLocalFile(rearClips[1]), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->state(), QMediaPlayer::PlayingState, 5000);
+        window->pause_playback();
+    }
+
     // Hiding videos while playing refills the playlists, which empties the players: playback
     // goes on with the current video where it stood, or stops for good when nothing is left.
     void hiding_videos_while_playing()
@@ -580,7 +642,13 @@ private slots:
 
         // Hiding the last video: the rule of the range picks no video to show.
         rebuild_playlists(2, 1, false);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > before, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(playing_at(0) && p1()->position() > before,
+                                  qPrintable(QString("at %1, %2 ms, state %3, status %4")
+                                                 .arg(frontPlaylist->currentIndex())
+                                                 .arg(p1()->position())
+                                                 .arg(p1()->state())
+                                                 .arg(p1()->mediaStatus())),
+                                  5000);
         QVERIFY(window->is_playing());
         QVERIFY(!shows_play_icon());
 

@@ -136,6 +136,21 @@ private slots:
         QVERIFY(dialog->ui->hideWindowsCheckBox->isHidden());
     }
 
+    // The dialog opens within its form's maximum whatever its pages hold.
+    void opens_within_its_maximum()
+    {
+        auto dialog = make_preferences();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // A page taller than the room scrolls instead of stretching the dialog, but only
+        // up and down: every page keeps its full width.
+        QVERIFY(dialog->minimumSizeHint().height() <= 533);
+        for (QScrollArea *area : {dialog->ui->generalScrollArea, dialog->ui->advancedScrollArea})
+            QVERIFY(area->viewport()->width() >= area->widget()->minimumSizeHint().width());
+        QVERIFY(dialog->width() <= 840 && dialog->height() <= 533);
+        QCOMPARE(dialog->maximumSize(), QSize(840, 533));
+    }
+
     void no_videos_give_six_tabs()
     {
         nBlocks = 0;
@@ -455,6 +470,7 @@ private slots:
         dialog->ui->weatherKey->clear();
         retype(dialog->ui->tileAddress, "https://tiles.example.org/{z}/{x}/{y}.png");
         retype(dialog->ui->updateFeedAddress, "https://updates.example.org/feed/");
+        retype(dialog->ui->productPageAddress, " https://korvane.example.org/ ");
         dialog->close();
 
         QCOMPARE(store->entries.value(QString::fromLatin1(kGoogleMapsKeyEntry)), QStringLiteral("GOOGLE-SECRET-1"));
@@ -462,6 +478,9 @@ private slots:
         QVERIFY(!store->entries.contains(QString::fromLatin1(kWeatherKeyEntry)));
         QCOMPARE(tile_service_address(), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
         QCOMPARE(update_feed_address(), QStringLiteral("https://updates.example.org/feed/"));
+        QCOMPARE(product_web_page(), QStringLiteral("https://korvane.example.org/"));
+        QCOMPARE(dialog->ui->productPageAddress->parentWidget(), dialog->ui->servicesGroup);
+        QCOMPARE(make_preferences()->ui->productPageAddress->text(), QStringLiteral("https://korvane.example.org/"));
         QCOMPARE(address_lookup_service_address(), QString::fromLatin1(kDefaultAddressLookupAddress));
         const QByteArray file = sandbox.settingsFileBytes();
         QVERIFY(!file.isEmpty());

@@ -161,6 +161,9 @@ private slots:
         QCOMPARE(blocks[0].movieFile2.fileName(), clip_name(0, "R"));
         QCOMPARE(blocks[0].frameWidth, 160);
         QCOMPARE(window->channel_mode(), 0);
+        // A first run has no stored picture-in-picture: it takes its default share of the
+        // main picture as fitted to the shown window, not of the form's picture at start.
+        QCOMPARE(ui()->videoWidget2->geometry(), default_pip_rect(ui()->videoWidget->geometry(), 160, 120));
         // Room for both pictures to zoom; the pictures come back after the resize pause.
         window->resize(1200, 900);
         QTRY_VERIFY(ui()->widget->height() > 400 && ui()->videoWidget->isVisible()
@@ -317,9 +320,11 @@ private slots:
         QCOMPARE(ui()->trackNumberLabel->text(), QStringLiteral("%1 of 3 videos").arg(to + 1));
     }
 
-    // Space toggles playback from the main window and from a companion window alike.
+    // Space toggles playback from the main window and from a companion window alike, also
+    // while one of the main window's own buttons has the focus.
     void space_toggles_playback()
     {
+        ui()->instantReplayButton->setFocus();
         for (QWidget *target : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(dataWin)}) {
             QVERIFY(target);
             QVERIFY(!window->is_playing());
@@ -334,8 +339,10 @@ private slots:
         }
     }
 
-    // Space and "C" go to whatever field takes text, in any window; a read-only field takes
-    // none, so there Space still toggles playback. Arrows step the video in every case.
+    // Space and "C" go to whatever field takes text, to a focused button, check box or radio
+    // button, to any modal dialog and to the windows that keep them, in any window; a
+    // read-only field in an ordinary window takes none, so there Space still toggles
+    // playback. Arrows step the video in every case.
     void text_fields_take_space_and_c_data()
     {
         QTest::addColumn<QString>("kind");
@@ -346,19 +353,27 @@ private slots:
         QTest::newRow("spin box") << "spin" << true;
         QTest::newRow("editable combo box") << "combo" << true;
         QTest::newRow("read-only line edit") << "readonly" << false;
-        QTest::newRow("push button") << "button" << false;
+        QTest::newRow("push button") << "button" << true;
+        QTest::newRow("check box") << "check" << true;
+        QTest::newRow("radio button") << "radio" << true;
+        QTest::newRow("modal dialog") << "modal" << true;
+        QTest::newRow("Preferences") << "titled" << true;
     }
     void text_fields_take_space_and_c()
     {
         QFETCH(QString, kind);
         QFETCH(bool, takesText);
         QDialog other;
-        other.setWindowTitle(QStringLiteral("Titel auf Deutsch"));
+        other.setWindowTitle(kind == "titled" ? QStringLiteral("Preferences")
+                                              : QStringLiteral("Titel auf Deutsch"));
+        if (kind == "modal")
+            other.setWindowModality(Qt::ApplicationModal);
         QWidget *field = nullptr;
+        QAbstractButton *button = nullptr;
         std::function<QString()> text;
-        if (kind == "line" || kind == "readonly") {
+        if (kind == "line" || kind == "readonly" || kind == "modal" || kind == "titled") {
             auto *w = new QLineEdit(&other);
-            w->setReadOnly(kind == "readonly");
+            w->setReadOnly(kind != "line");
             field = w;
             text = [w] { return w->text(); };
         } else if (kind == "text") {
@@ -381,9 +396,18 @@ private slots:
             field = w;
             text = [w] { return w->currentText(); };
         } else {
-            field = new QPushButton(QStringLiteral("OK"), &other);
+            if (kind == "check")
+                button = new QCheckBox(QStringLiteral("Box"), &other);
+            else if (kind == "radio")
+                button = new QRadioButton(QStringLiteral("Radio"), &other);
+            else
+                button = new QPushButton(QStringLiteral("OK"), &other);
+            field = button;
             text = [] { return QString(); };
         }
+        int presses = 0;
+        if (button)
+            connect(button, &QAbstractButton::clicked, [&presses] { ++presses; });
         other.show();
         QApplication::setActiveWindow(&other);
         field->setFocus();
@@ -396,6 +420,10 @@ private slots:
         if (kind == "line" || kind == "text" || kind == "plain" || kind == "combo")
             QCOMPARE(text(), QStringLiteral("a c"));
         // Space reached the field or toggled playback, never both.
+        if (button)
+            QCOMPARE(presses, 1);
+        if (kind == "check" || kind == "radio")
+            QVERIFY(button->isChecked());
         QCOMPARE(window->is_playing(), !takesText);
         QCOMPARE(QGuiApplication::clipboard()->text() != QStringLiteral("untouched"), !takesText);
         window->pause_playback();

@@ -8,6 +8,7 @@
 #include "loaded_videos.h"
 #include "merge_dialog.h"
 #include "play_order.h"
+#include "private_temp.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_clips.h"
@@ -112,6 +113,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
         sandbox = std::make_unique<SettingsSandbox>();
         QVERIFY(root.isValid());
         clips = root.filePath("clips");
@@ -164,6 +166,31 @@ private slots:
         d->ui->duration->setText("0.5");
         emit d->ui->duration->textEdited("0.5");
         QCOMPARE(d->ui->stopSecs->text(), QString("0.5"));
+    }
+
+    // A video whose header gave no length: the player's length stands in; when the player
+    // knows none either, the refusal says so instead of naming a negative bound.
+    void clip_of_unknown_length()
+    {
+        Script script;
+        script.folder = out;
+        blocks[0].duration = -1;
+        auto d = clip_dialog(script);
+        d->playerLength = [] { return 2.0; };
+        set_range(d.get(), "0", "1.5");
+        double start = -1, duration = -1;
+        QVERIFY(d->validate_times(&start, &duration));
+        QCOMPARE(duration, 1.5);
+        set_range(d.get(), "0", "2");
+        QVERIFY(!d->validate_times(&start, &duration));
+        QCOMPARE(script.events.last(), QString("warn:Duration must be shorter than 1.9 seconds."));
+
+        d->playerLength = [] { return 0.0; };
+        set_range(d.get(), "0", "1.5");
+        QVERIFY(!d->validate_times(&start, &duration));
+        QCOMPARE(script.events.last(),
+                 QString("warn:The length of this video is unknown, so no clip can be cut from it."));
+        blocks[0].duration = kClipSeconds;
     }
 
     void clip_at_double_rate()
@@ -230,6 +257,10 @@ private slots:
         QCOMPARE(made(), QStringList{"export_log.txt"});
         QCOMPARE(script.events.filter("ask:").size(), 0);
         QVERIFY(script.events.last().startsWith("warn:ffmpeg could not complete the export"));
+        // The log it names outlives the program: not in this run's private folder.
+        const QString named = script.events.last().section("Its messages are in ", 1).chopped(1);
+        QVERIFY2(QFileInfo(named).isFile(), qPrintable(named));
+        QVERIFY2(!named.startsWith(private_temp_path()), qPrintable(named));
         QVERIFY(d->result() != int(QDialog::Accepted));
         // The log is the first pass's: the reverse pass never ran.
         QFile log(out + "/export_log.txt");
@@ -279,8 +310,24 @@ private slots:
         QVERIFY(script.events.contains("save:Merge Videos|merged_dashcam_videos.mov|Video Files (*.mov)"));
         QCOMPARE(script.events.last(), "reveal:" + out + "/merged_dashcam_videos_2.0x.mov");
 
+        // The files beside the chosen name are asked about once, before anything is
+        // written; No leaves them as they were.
+        script.events.clear();
+        const QFileInfo before(out + "/merged_dashcam_videos.gpx");
+        {
+            mergeDialog declined;
+            declined.prompts = script.prompts();
+            declined.ui->lastMovieCombo->setCurrentIndex(0);
+            declined.merge_movies_slot();
+        }
+        QCOMPARE(script.events.filter("ask:").size(), 1);
+        QVERIFY(script.events.last().startsWith("ask:2 files already exist"));
+        QCOMPARE(QFileInfo(out + "/merged_dashcam_videos.gpx").lastModified(), before.lastModified());
+        QVERIFY(qAbs(probe_duration(out + "/merged_dashcam_videos.mov") - 6.0) < 0.6);
+
         // Merging again over the same name replaces the file only with a complete one.
         script.events.clear();
+        script.yesTo = "replace";
         mergeDialog again;
         again.prompts = script.prompts();
         again.ui->lastMovieCombo->setCurrentIndex(0);
@@ -308,8 +355,12 @@ private slots:
         d.ui->playbackRateCombo->setCurrentIndex(5);
         d.merge_movies_slot();
         QVERIFY(script.events.last().startsWith("warn:ffmpeg could not complete the export"));
+        // The log it names outlives the program: not in this run's private folder.
+        const QString named = script.events.last().section("Its messages are in ", 1).chopped(1);
+        QVERIFY2(QFileInfo(named).isFile(), qPrintable(named));
+        QVERIFY2(!named.startsWith(private_temp_path()), qPrintable(named));
         QCOMPARE(script.events.filter("ask:").size(), 0);
-        QCOMPARE(made(), QStringList{"m.gpx"});
+        QCOMPARE(made(), QStringList{}); // not even the track of the video that was not made
 
         load({"clip0.MP4"});
         script.events.clear();

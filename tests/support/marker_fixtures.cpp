@@ -113,7 +113,7 @@ QByteArray kingslim_record(const QDateTime &time, char latLetter, float latDdmm,
 QByteArray gpsdata_text(const QDateTime &time, char ns, double latDdmm, char ew, double lonDdmm, double knots)
 {
     const QLocale c = QLocale::c();
-    return ("GPSDATA," + time.toString(QStringLiteral("yyyyMMdd,HHmmss")) + "," + QString(QLatin1Char(ns)) + ","
+    return ("GPSDATA," + c.toString(time, QStringLiteral("yyyyMMdd,HHmmss")) + "," + QString(QLatin1Char(ns)) + ","
             + c.toString(latDdmm, 'f', 4) + "," + QString(QLatin1Char(ew)) + "," + c.toString(lonDdmm, 'f', 4) + ","
             + c.toString(knots, 'f', 1) + ",0,0")
         .toLatin1();

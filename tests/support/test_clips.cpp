@@ -1,11 +1,14 @@
 #include "test_clips.h"
 
+#include "binary_fixtures.h"
+
 #include "process_runner.h"
 #include "program_paths.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 bool make_test_clip(const QString &path, int seconds, const QString &pattern, bool withAudio)
 {
@@ -93,4 +96,46 @@ bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lin
                                 "-pix_fmt", "yuv420p", "-c:a", "aac", "-c:s", "mov_text", "-f", "mp4", path};
     run.timeoutMs = 60000;
     return run_process(run).succeeded();
+}
+
+bool add_novatek_track(const QString &path, const QDateTime &start, int fixes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray video = file.readAll();
+    qint64 at = 0, moov = -1;
+    while (at + 8 <= video.size()) {
+        const quint32 size = qFromBigEndian<quint32>(video.constData() + at);
+        if (video.mid(int(at) + 4, 4) == "moov")
+            moov = at;
+        if (size < 8)
+            return false;
+        at += size;
+    }
+    if (moov < 0 || at != video.size())
+        return false;
+    const int tableBytes = 8 + 4 + 4 + 8 * fixes;
+    QVector<uint32_t> offsets, sizes;
+    QByteArray boxes;
+    for (int k = 0; k < fixes; ++k) {
+        const QDateTime t = start.addSecs(k);
+        const QByteArray fix = le32(76) + le32(uint32_t(t.time().hour())) + le32(uint32_t(t.time().minute()))
+                               + le32(uint32_t(t.time().second())) + le32(uint32_t(t.date().year() - 2000))
+                               + le32(uint32_t(t.date().month())) + le32(uint32_t(t.date().day()))
+                               + QByteArray("ANE\0", 4) + lef32(4800.1f + 0.1f * float(k)) + lef32(800.5f)
+                               + lef32(20.0f) + lef32(90.0f);
+        const QByteArray gps = free_gps_box(fix);
+        offsets.append(uint32_t(video.size() + tableBytes + boxes.size()));
+        sizes.append(uint32_t(gps.size()));
+        boxes += gps;
+    }
+    const QByteArray table = box("gps ", be32(0) + offset_table_payload(offsets, sizes));
+    if (table.size() != tableBytes)
+        return false;
+    const quint32 moovSize = qFromBigEndian<quint32>(video.constData() + moov) + quint32(table.size());
+    file.seek(moov);
+    file.write(be32(moovSize));
+    file.seek(video.size());
+    return file.write(table + boxes) == table.size() + boxes.size();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Short videos made with ffmpeg while a test runs, and what ffprobe says about a file.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -17,3 +18,8 @@ QStringList probe_streams(const QString &path);
 // mov_text subtitle stream holding one subtitle per entry of lines, 0.2 s each, in order (an
 // entry may hold several lines). False when ffmpeg is missing or fails.
 bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lines);
+
+// Adds a Novatek camera's GPS to an MP4 that ffmpeg wrote with "moov" last: a "gps " table as
+// the last child of "moov" and, after it, one "free" box tagged "GPS " per fix. Fix k of the
+// clip that starts at start is at second k, latitude 48 + k/600 (ddmm 4800.1k), 20 knots.
+bool add_novatek_track(const QString &path, const QDateTime &start, int fixes);

@@ -1,0 +1,162 @@
+#include "player_feed.h"
+
+#include <QMediaPlaylist>
+
+namespace {
+
+constexpr int kLoadWaitMs = 10000;
+constexpr int kMovingCheckMs = 500;
+constexpr int kStillChecks = 3;
+
+// The player has finished with its media: played to the end or refused it.
+bool done_with_media(QMediaPlayer::MediaStatus status)
+{
+    return status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia;
+}
+
+} // namespace
+
+PlayerFeed::PlayerFeed(QMediaPlayer *player, QMediaPlaylist *playlist, QObject *parent)
+    : QObject(parent), player(player), playlist(playlist)
+{
+    for (auto changed : {&QMediaPlaylist::mediaInserted, &QMediaPlaylist::mediaRemoved,
+                         &QMediaPlaylist::mediaChanged})
+        connect(playlist, changed, this, [this](int, int) { refilled = true; });
+    connect(playlist, &QMediaPlaylist::currentIndexChanged, this, [this](int) { feed(); });
+    connect(player, &QMediaPlayer::mediaStatusChanged, this, &PlayerFeed::status_changed);
+    movingCheck.setInterval(kMovingCheckMs);
+    connect(&movingCheck, &QTimer::timeout, this, &PlayerFeed::check_moving);
+    connect(player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
+        if (nudging)
+            return;
+        lastPosition = -1;
+        stillChecks = 0;
+        if (state == QMediaPlayer::PlayingState)
+            movingCheck.start();
+        else
+            movingCheck.stop();
+    });
+    giveUp.setSingleShot(true);
+    giveUp.setInterval(kLoadWaitMs);
+    connect(&giveUp, &QTimer::timeout, this, [this] {
+        if (!waiting)
+            return;
+        forced = true;
+        feed();
+        forced = false;
+    });
+}
+
+void PlayerFeed::set_keep_playing(std::function<bool()> keep)
+{
+    keepPlaying = std::move(keep);
+}
+
+void PlayerFeed::feed()
+{
+    if (player->mediaStatus() == QMediaPlayer::LoadingMedia && !forced) {
+        if (!waiting)
+            giveUp.start();
+        waiting = true;
+        return;
+    }
+    waiting = false;
+    giveUp.stop();
+    const QMediaContent wanted = playlist->currentMedia();
+    const QMediaContent held = player->currentMedia();
+    const qint64 position = waitingPosition;
+    const bool fresh = refilled;
+    refilled = false;
+    if (wanted == held && (wanted.isNull() || (!fresh && !done_with_media(player->mediaStatus())))) {
+        waitingPosition = -1;
+        if (position >= 0)
+            player->setPosition(position);
+        return;
+    }
+    const QMediaPlayer::State before = player->state();
+    const bool play = before == QMediaPlayer::PlayingState || (keepPlaying && keepPlaying());
+    inSwitch = true;
+    // The position stays known while the new video goes in (position_waiting).
+    player->setMedia(wanted);
+    waitingPosition = -1;
+    if (!wanted.isNull()) {
+        // A position given to a player that is loading is taken once it has loaded.
+        if (position >= 0)
+            player->setPosition(position);
+        if (play)
+            player->play();
+        else if (before == QMediaPlayer::PausedState)
+            player->pause();
+    }
+    inSwitch = false;
+}
+
+void PlayerFeed::set_position(qint64 position)
+{
+    if (waiting)
+        waitingPosition = position;
+    else
+        player->setPosition(position);
+}
+
+void PlayerFeed::status_changed(QMediaPlayer::MediaStatus status)
+{
+    if (!waiting || status == QMediaPlayer::LoadingMedia)
+        return;
+    retry_later();
+}
+
+void PlayerFeed::retry_later()
+{
+    if (retryQueued)
+        return;
+    // The player is still inside its own change (a refused video is stopped right after this
+    // signal): the waiting entry goes in from the event loop.
+    retryQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            retryQueued = false;
+            if (waiting)
+                feed();
+        },
+        Qt::QueuedConnection);
+}
+
+void PlayerFeed::check_moving()
+{
+    const QMediaPlayer::MediaStatus status = player->mediaStatus();
+    const bool settled = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+    if (player->state() != QMediaPlayer::PlayingState || !settled || switching()) {
+        lastPosition = -1;
+        stillChecks = 0;
+        return;
+    }
+    const qint64 position = player->position();
+    if (position != lastPosition) {
+        lastPosition = position;
+        stillChecks = 0;
+        return;
+    }
+    ++stillChecks;
+    if (stillChecks == kStillChecks) {
+        nudging = true;
+        player->pause();
+        player->play();
+        nudging = false;
+        return;
+    }
+    if (stillChecks < 2 * kStillChecks)
+        return;
+    // Started again, it still stands: the video goes in afresh where it stood.
+    stillChecks = 0;
+    lastPosition = -1;
+    const QMediaContent media = player->currentMedia();
+    waitingPosition = position;
+    inSwitch = true;
+    player->setMedia(media);
+    player->setPosition(position);
+    waitingPosition = -1;
+    player->play();
+    inSwitch = false;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Puts the current entry of a playlist into a player that is never bound to the playlist.
+//
+// GStreamer's playbin must not be sent back to its null state (which every change of media
+// does) while it is still setting up the media before: its playsink then reconfigures in the
+// middle of the teardown, keeps stream pads that the stream synchronizer forgets, and a later
+// start aborts the program ("gstplaysink.c ... gst_play_sink_do_reconfigure: assertion failed:
+// (it)"). A player bound to a playlist changes media by itself, twice in a row for a video it
+// cannot play (once for the state, once for the error), so the change cannot be held back.
+// Here an entry asked for while the player loads goes in once the player has loaded or given
+// up, always from the event loop, never from inside the player's own signals.
+//
+// A seek that meets the pipeline while it is still on its way to playing can leave it paused
+// for good while the player reports that it plays (the picture and the position stand still);
+// a player that plays but has not moved for a second and a half is paused and started again,
+// and one that still stands a second and a half later takes its video afresh at that position.
+
+#include <QMediaPlayer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QMediaPlaylist;
+
+class PlayerFeed : public QObject
+{
+    Q_OBJECT
+
+public:
+    PlayerFeed(QMediaPlayer *player, QMediaPlaylist *playlist, QObject *parent = nullptr);
+
+    // Asked at each change of media: whether the new entry plays (a player that was playing
+    // always goes on playing).
+    void set_keep_playing(std::function<bool()> keepPlaying);
+    // Puts the playlist's current entry into the player, now or once the player has loaded.
+    // A video the player already holds stays where it is (two entries of the rear playlist
+    // can name one file), unless it ended or failed, or the playlist was filled anew since.
+    void feed();
+    // A position for the entry the player holds, or for the one waiting to go in.
+    void set_position(qint64 position);
+    // A position was given for the entry now going in: it does not start at its beginning.
+    bool position_waiting() const { return waitingPosition >= 0; }
+    // A change of media waits for the player or is being made: the player's Stopped state
+    // then means no end of playback.
+    bool switching() const { return waiting || inSwitch; }
+
+private:
+    void status_changed(QMediaPlayer::MediaStatus status);
+    void retry_later();
+    void check_moving();
+
+    QMediaPlayer *player;
+    QMediaPlaylist *playlist;
+    std::function<bool()> keepPlaying;
+    bool waiting = false;
+    bool retryQueued = false;
+    bool inSwitch = false;
+    // The playlist's entries changed since the player last took one: the next entry goes in
+    // afresh even when the player holds the same file.
+    bool refilled = false;
+    qint64 waitingPosition = -1;
+    // A player that never finishes loading must not hold the next entry back for good.
+    QTimer giveUp;
+    bool forced = false;
+    // The position at the last check while playing, and how many checks found it unchanged.
+    QTimer movingCheck;
+    qint64 lastPosition = -1;
+    int stillChecks = 0;
+    bool nudging = false;
+};
