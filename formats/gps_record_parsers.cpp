@@ -1,5 +1,6 @@
 #include "gps_record_parsers.h"
 
+#include "camera_reader_frame.h"
 #include "file_reads.h"
 #include "finite_number.h"
 #include "nmea_sentences.h"
@@ -152,4 +153,24 @@ bool parse_gps_record_257(QIODevice &file, int64_t offset, GpsRecordFix *fix)
     fix->lon = degrees_minutes(QByteArray(r + 62, 9), r[61], 'w');
     fix->speed = float_or_zero(QByteArray(r + 71, 8));
     return true;
+}
+
+GpsBoxRecordFix parse_gps_box_record(const char *r, int fileDay, bool yearAfter20)
+{
+    uint32_t day = le_u32_at(r, 20);
+    if (day < 1 || day > 31)
+        day = uint32_t(fileDay);
+    GpsBoxRecordFix fix;
+    // Fields beyond int range can form no valid date; -1 keeps them invalid.
+    const auto field = [](uint32_t v) { return v > 100000u ? -1 : int(v); };
+    const auto time = yearAfter20 ? camera_fix_time_20yy
+                                  : [](int y, int mo, int d, int h, int mi, int s) {
+                                        return camera_fix_time(y, mo, d, h, mi, s);
+                                    };
+    fix.time = time(field(le_u32_at(r, 12)), field(le_u32_at(r, 16)), field(day), field(le_u32_at(r, 0)),
+                    field(le_u32_at(r, 4)), field(le_u32_at(r, 8)));
+    fix.lat = ddmm_degrees(le_f32_at(r, 28)) * hemisphere_sign(r[25], 's');
+    fix.lon = ddmm_degrees(le_f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
+    fix.speed = knots_to_kmh(le_f32_at(r, 36));
+    return fix;
 }

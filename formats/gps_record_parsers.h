@@ -59,3 +59,22 @@ struct TextRecordFix {
 TextRecordFix parse_text_record(const char *unmasked);
 // The decimal number at the start of a field of length characters, read as described above.
 double leading_number(const char *field, int length);
+
+// The 44-byte record that the Novatek-family cameras and the A/B front-and-rear cameras write
+// after the tag of each "free" box tagged "GPS ": hour, minute, second, year (two digits in
+// the usual layout), month and day as little-endian u32; fix status, latitude and longitude
+// hemisphere letters and one unused byte; latitude and longitude as ddmm.mmmm and the speed in
+// knots as little-endian f32 (a course follows, unused).
+constexpr int kGpsBoxRecordBytes = 44;
+
+struct GpsBoxRecordFix {
+    int32_t time = 0;   // "20" + year, month .. second as UTC; 0 when that is no date, -1 past 2038
+    double lat = 0.0;   // degrees, negative for a latitude letter "s" of either case
+    double lon = 0.0;   // degrees, negative for a longitude letter "w" of either case
+    float speed = 0.0f; // km/h
+};
+
+// The record's fields; a day outside 1 .. 31 becomes fileDay (the video file's day of month).
+// A year above 1999 is taken as written, or (yearAfter20) still written after "20", which
+// makes no date.
+GpsBoxRecordFix parse_gps_box_record(const char *record, int fileDay, bool yearAfter20 = false);

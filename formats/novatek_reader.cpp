@@ -2,10 +2,9 @@
 
 #include "camera_reader_frame.h"
 #include "file_reads.h"
-#include "finite_number.h"
+#include "gps_record_parsers.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
-#include "nmea_sentences.h"
 #include "shared_tables.h"
 
 #include <QDateTime>
@@ -15,7 +14,7 @@
 
 namespace {
 
-constexpr int kRecordBytes = 44; // hour .. the unused float at record + 40
+constexpr int kRecordBytes = kGpsBoxRecordBytes;
 constexpr int kKenwoodA510W = 49;
 constexpr int kCrossTourC900 = 14;
 
@@ -55,18 +54,12 @@ NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, 
         d += 32 + (cameraType == kCrossTourC900 ? 348 : 0);
         read_zero_padded(file, d, r, kRecordBytes);
     }
-    uint32_t day = le_u32_at(r, 20);
-    if (day < 1 || day > 31)
-        day = uint32_t(fileDay);
-
+    const GpsBoxRecordFix record = parse_gps_box_record(r, fileDay);
     NovatekFix fix;
-    // Fields beyond int range can form no valid date; -1 keeps them invalid.
-    const auto field = [](uint32_t v) { return v > 100000u ? -1 : int(v); };
-    fix.time = camera_fix_time(field(le_u32_at(r, 12)), field(le_u32_at(r, 16)), field(day), field(le_u32_at(r, 0)),
-                               field(le_u32_at(r, 4)), field(le_u32_at(r, 8)));
-    fix.lat = ddmm_degrees(le_f32_at(r, 28)) * hemisphere_sign(r[25], 's');
-    fix.lon = ddmm_degrees(le_f32_at(r, 32)) * hemisphere_sign(r[26], 'w');
-    fix.speed = knots_to_kmh(le_f32_at(r, 36));
+    fix.time = record.time;
+    fix.lat = record.lat;
+    fix.lon = record.lon;
+    fix.speed = record.speed;
     return fix;
 }
 

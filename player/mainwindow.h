@@ -71,6 +71,9 @@ public:
     // The load pipeline (mainwindow_load.cpp) and its doors (mainwindow_open.cpp).
     void load_videos(const QFileInfoList &files, const QDir &folder);
     bool pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder);
+    // The camera families that take a load over before the ordinary pairing; false when the
+    // load takes the ordinary route.
+    bool load_through_camera_route_of(const QFileInfoList &files, const QDir &folder);
     bool analyze_videos();
     void set_playlists_and_wait(int count);
     void open_folder();

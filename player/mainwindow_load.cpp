@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "camera_routes.h"
 #include "channel_pairing.h"
 #include "configuration.h"
 #include "control_center_dialog.h"
@@ -147,6 +148,8 @@ void MainWindow::set_playlists_and_wait(int count)
 
 bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder)
 {
+    if (load_through_camera_route_of(files, folder))
+        return true;
     const int n = pair_channels(files, folder);
     set_playlists_and_wait(n);
     if (closingDown)
@@ -155,6 +158,12 @@ bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const
     LoadReaderProgress progress(this);
     load_gps_data_for_videos(this, progress, folder, n, load_abandoned);
     return true;
+}
+
+bool MainWindow::load_through_camera_route_of(const QFileInfoList &files, const QDir &folder)
+{
+    LoadReaderProgress progress(this);
+    return load_through_camera_route(this, progress, files, folder, [this](int n) { set_playlists_and_wait(n); });
 }
 
 bool MainWindow::analyze_videos()

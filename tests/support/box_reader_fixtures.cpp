@@ -398,3 +398,27 @@ FixtureHead::~FixtureHead()
     gHead.clear();
     gHasHead = false;
 }
+
+QByteArray front_rear_gps_video(int records, uint32_t layoutWord, uint32_t year, int prefixSkip,
+                                const QByteArray &hemispheres, bool badDay)
+{
+    QByteArray v = head_or(box("ftyp", "isom0000"));
+    QVector<uint32_t> offsets, sizes;
+    const bool alternative = year < 11 || year > 80;
+    for (int k = 0; k < records; ++k) {
+        const auto record = [&](uint32_t y) {
+            return le32(8) + le32(30) + le32(uint32_t(12 + k)) + le32(y) + le32(7) + le32(badDay ? 0 : 15) + "A"
+                   + hemispheres.left(2) + QByteArray(1, '\0') + lef32(lat_ddmm(k)) + lef32(kLonDdmm)
+                   + lef32(10.0f + float(k)) + lef32(0.0f);
+        };
+        QByteArray body = alternative ? le32(0) + le32(0) + le32(0) + le32(year) + QByteArray(prefixSkip + 16, '\0')
+                                            + record(23)
+                                      : record(year);
+        const QByteArray b = free_gps_box(le32(layoutWord) + body);
+        offsets.append(uint32_t(v.size()));
+        sizes.append(uint32_t(b.size()));
+        v += b;
+    }
+    v += box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)));
+    return v;
+}

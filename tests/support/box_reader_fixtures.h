@@ -52,3 +52,11 @@ public:
     FixtureHead(const FixtureHead &) = delete;
     FixtureHead &operator=(const FixtureHead &) = delete;
 };
+
+// A front video of the A/B front-and-rear cameras: one "free" box tagged "GPS " per fix, each
+// with layoutWord after the tag and then the 44-byte record (year field `year`, a day outside
+// 1..31 when badDay). A year outside 11..80 puts the record proper in the alternative layout:
+// the 16-byte prefix holds the year, and the record (year 23) follows prefixSkip + 16 bytes
+// after it. Hemisphere letters as given. Listed by a "gps " table in "moov".
+QByteArray front_rear_gps_video(int records, uint32_t layoutWord = 0, uint32_t year = 23, int prefixSkip = 0,
+                                const QByteArray &hemispheres = "NE", bool badDay = false);

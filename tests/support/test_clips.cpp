@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 bool make_test_clip(const QString &path, int seconds, const QString &pattern, bool withAudio)
@@ -65,6 +66,36 @@ QStringList probe_streams(const QString &path)
         streams << type + ":" + (type == "video" ? width : QStringLiteral("0"));
     }
     return streams;
+}
+
+bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lines)
+{
+    QString ffmpeg;
+    QTemporaryDir work;
+    if (!find_ffmpeg(&ffmpeg) || !work.isValid())
+        return false;
+    const auto srtTime = [](int ms) {
+        return QString::asprintf("%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    };
+    QByteArray srt;
+    for (int k = 0; k < lines.size(); ++k)
+        srt += (QString::number(k + 1) + "\n" + srtTime(k * 200) + " --> " + srtTime(k * 200 + 150) + "\n"
+                + lines[k] + "\n\n")
+                   .toUtf8();
+    const QString srtPath = work.filePath("lines.srt");
+    QFile srtFile(srtPath);
+    if (!srtFile.open(QIODevice::WriteOnly) || srtFile.write(srt) != srt.size())
+        return false;
+    srtFile.close();
+    ProcessRun run;
+    run.program = ffmpeg;
+    run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                                QString("testsrc=duration=%1:size=160x120:rate=10").arg(seconds),
+                                "-f", "lavfi", "-i", QString("sine=frequency=440:duration=%1").arg(seconds),
+                                "-i", srtPath, "-map", "0", "-map", "1", "-map", "2", "-c:v", "libx264",
+                                "-pix_fmt", "yuv420p", "-c:a", "aac", "-c:s", "mov_text", "-f", "mp4", path};
+    run.timeoutMs = 60000;
+    return run_process(run).succeeded();
 }
 
 bool add_novatek_track(const QString &path, const QDateTime &start, int fixes)

@@ -14,6 +14,11 @@ double probe_duration(const QString &path);
 // One "<codec_type>:<width>" entry per stream ("video:160", "audio:0").
 QStringList probe_streams(const QString &path);
 
+// A clip as make_test_clip makes it (video, then a 440 Hz AAC tone) with a third stream: a
+// mov_text subtitle stream holding one subtitle per entry of lines, 0.2 s each, in order (an
+// entry may hold several lines). False when ffmpeg is missing or fails.
+bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lines);
+
 // Adds a Novatek camera's GPS to an MP4 that ffmpeg wrote with "moov" last: a "gps " table as
 // the last child of "moov" and, after it, one "free" box tagged "GPS " per fix. Fix k of the
 // clip that starts at start is at second k, latitude 48 + k/600 (ddmm 4800.1k), 20 knots.

@@ -1,0 +1,162 @@
+#include "front_rear_gps_boxes.h"
+
+#include "camera_reader_frame.h"
+#include "file_reads.h"
+#include "freegps_reader.h"
+#include "gps_record_parsers.h"
+#include "gps_tag_reader.h"
+#include "mp4_gps_tables.h"
+#include "rear_channel_finders.h"
+#include "shared_tables.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QRegExp>
+#include <QVector>
+
+namespace {
+
+constexpr int kRecordAfterBox = 16; // size, "free", "GPS ", layout word
+constexpr int kLayoutWordAfterBox = 12;
+// An alternative-layout record follows a 16-byte prefix, the long prefix when there is one,
+// and 16 more bytes.
+constexpr int kAlternativeRecordAfterRecord = 32;
+constexpr int kNovatek = 1; // the freeGPS camera type of Novatek-family videos
+
+// File names are short: one unanchored search each.
+bool found(const char *pattern, const QString &text)
+{
+    QRegExp re(QLatin1String(pattern), Qt::CaseSensitive);
+    return re.indexIn(text) >= 0;
+}
+
+const char kFrontSeq3[] = R"((\d\d\d\d_\d\d\d\d_)(\d\d\d\d\d\d)_(\d\d\d)A.(MP4|MOV))";
+const char kFrontSeq6[] = R"(\d{14}_\d{6}A.(MP4|MOV))";
+
+bool two_digit_year(uint32_t year)
+{
+    return year >= 11 && year <= 80;
+}
+
+} // namespace
+
+bool is_front_rear_rear_name(const QString &fileName)
+{
+    return found(R"((\d\d\d\d_\d\d\d\d_\d\d\d\d\d\d_)(\d\d\d)B.(MP4|MOV))", fileName)
+           || found(R"(\d{14}_\d{6}B.(MP4|MOV))", fileName);
+}
+
+bool is_front_rear_front_path(const QString &absolutePath)
+{
+    return found(kFrontSeq3, absolutePath) || found(kFrontSeq6, absolutePath);
+}
+
+GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay)
+{
+    int64_t at = boxOffset + kRecordAfterBox;
+    char r[kGpsBoxRecordBytes];
+    read_zero_padded(file, at, r, kGpsBoxRecordBytes);
+    if (!two_digit_year(le_u32_at(r, 12))) {
+        at += kAlternativeRecordAfterRecord + skip;
+        read_zero_padded(file, at, r, kGpsBoxRecordBytes);
+    }
+    const GpsBoxRecordFix record = parse_gps_box_record(r, fileDay, true);
+    GpsBoxFix fix;
+    fix.time = record.time;
+    fix.lat = float(record.lat);
+    fix.lon = float(record.lon);
+    fix.speed = record.speed;
+    return fix;
+}
+
+bool pair_front_rear_files(ReaderProgress &progress, const QFileInfoList &files,
+                           const std::function<void(int fronts)> &setPlaylists)
+{
+    int n = 0;
+    for (const QFileInfo &file : files) {
+        if (n >= kMaxBlocks)
+            break;
+        if (!is_front_rear_rear_name(file.fileName()))
+            blocks[n++].movieFile = file;
+    }
+    if (n == 0)
+        return false;
+
+    const QString first = blocks[0].movieFile.fileName();
+    if (first.contains(QLatin1String("A.MOV")) || first.contains(QLatin1String("A.MP4"))) {
+        for (int i = 0; i < n; ++i) {
+            const QString path = blocks[i].movieFile.absoluteFilePath();
+            const QString folder = blocks[i].movieFile.absolutePath();
+            QString rear;
+            if (found(kFrontSeq3, path) && find_rear_video_y4_md_hms_seq(folder, path, &rear))
+                blocks[i].movieFile2 = QFileInfo(rear);
+            if (found(kFrontSeq6, path) && find_rear_video_ymdhms_seq(folder, path, &rear))
+                blocks[i].movieFile2 = QFileInfo(rear);
+        }
+    }
+    setPlaylists(n);
+    nBlocks = n;
+    QCoreApplication::processEvents();
+    probe_index = n / 2;
+    if (probe_mp4_gps_boxes())
+        load_gps_data_gps_boxes(progress, n);
+    else
+        load_gps_data_freeGPS(progress, kNovatek, n);
+    return true;
+}
+
+bool probe_mp4_gps_boxes()
+{
+    const QString path = blocks[qBound(0, int(probe_index), kMaxBlocks - 1)].movieFile.absoluteFilePath();
+    if (!path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive))
+        return false;
+    QVector<int64_t> list;
+    return index_mp4_gps_boxes(path, list, true) != 0;
+}
+
+void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
+{
+    DistanceTrail trail;
+    // 0 until a first box with the long-prefix word is seen, then for the rest of the run.
+    int skip = 0;
+    const auto readBlock = [&](int i) {
+        MovieBlock &b = blocks[i];
+        b.nPoints = 0;
+        b.totalDist = 0.0;
+        b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = false;
+        const QString path = b.movieFile.absoluteFilePath();
+        QVector<int64_t> boxes;
+        if (index_mp4_gps_boxes(path, boxes, false) < 1)
+            return BlockRead::Next;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return BlockRead::Next;
+        uint32_t layout = 0;
+        if (!read_le32(file, boxes[0] + kLayoutWordAfterBox, &layout))
+            layout = 0;
+        if (layout == kGpsBoxLayoutRmcText) {
+            file.close();
+            // The tag reader runs the whole load itself, blocks read here included.
+            load_gps_data_tag(progress, e_GPRMC, n);
+            return BlockRead::Stop;
+        }
+        if (layout == kGpsBoxLayoutLongPrefix)
+            skip = kGpsBoxLongPrefixBytes;
+        // The day a record without one leaves 0: the file's own, as the clock showed it.
+        const int fileDay = QFileInfo(path).lastModified().date().day();
+        const int count = qMin(boxes.size(), kMaxPoints);
+        for (int k = 0; k < count; ++k) {
+            const GpsBoxFix fix = read_gps_box_fix(file, boxes[k], skip, fileDay);
+            b.time[k] = fix.time;
+            b.lat[k] = double(fix.lat);
+            b.lon[k] = double(fix.lon);
+            b.speed[k] = fix.speed;
+            b.nPoints = k + 1;
+            trail.add_point(i, k);
+        }
+        DistanceTrail::total_distance(i);
+        return BlockRead::Next;
+    };
+    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Cameras that mark their front videos "...A.MP4"/"...A.MOV" and their rear videos "...B.MP4"/
+// "...B.MOV" after a date-time and a sequence number, and keep their fixes in the front videos
+// as 44-byte records in "free" boxes tagged "GPS ", listed by a "gps " table in "moov". The
+// first box's layout word says how the records lie: 264 means the camera keeps RMC sentences
+// instead; 424 means that records in the alternative layout carry a long prefix.
+
+#include <QFileInfoList>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QIODevice;
+class ReaderProgress;
+
+// The names of this family. A rear: "YYYY_MMDD_HHMMSS_NNNB.MP4" or "YYYYMMDDHHMMSS_NNNNNNB.MP4"
+// (or .MOV) anywhere in the file name; a front the same with "A", anywhere in its path.
+bool is_front_rear_rear_name(const QString &fileName);
+bool is_front_rear_front_path(const QString &absolutePath);
+
+// The layout words of the first box.
+constexpr uint32_t kGpsBoxLayoutRmcText = 264;
+constexpr uint32_t kGpsBoxLayoutLongPrefix = 424;
+// What a long prefix adds before an alternative-layout record.
+constexpr int kGpsBoxLongPrefixBytes = 348;
+
+// The fix of the box at boxOffset (its size word), as this family stores it: the record 16
+// bytes in; when its year is not 11 .. 80, the alternative layout S + 32 bytes in (S = skip).
+// Positions rounded to f32 as the camera's floats; a day outside 1 .. 31 becomes fileDay.
+// Bytes past the end of the file read as zeros.
+struct GpsBoxFix {
+    int32_t time = 0;
+    float lat = 0.0f;
+    float lon = 0.0f;
+    float speed = 0.0f; // km/h
+};
+GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay);
+
+// Turns the chosen files into blocks of front videos (list order, rears skipped, at most
+// kMaxBlocks), gives each its rear video when block 0's name carries "A.MOV"/"A.MP4", fills
+// the players through setPlaylists(number of fronts), sets nBlocks and probe_index and reads
+// the GPS data (the box reader, or the freeGPS reader for Novatek when the probe video has no
+// boxes). False, with nothing changed, when there is no front video.
+bool pair_front_rear_files(ReaderProgress &progress, const QFileInfoList &files,
+                           const std::function<void(int fronts)> &setPlaylists);
+
+// The probe video (block probe_index) is an ".mp4" file with at least one "GPS " box.
+bool probe_mp4_gps_boxes();
+
+// Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache before and
+// after each block; distances carried from video to video; presence flags cleared), at most
+// kMaxPoints points a video. A first box with layout word 264 hands the whole load to the RMC
+// tag reader.
+void load_gps_data_gps_boxes(ReaderProgress &progress, int n);

@@ -1,0 +1,95 @@
+#include "subtitle_fix_line_reader.h"
+
+#include "finite_number.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+#include "side_file_lines.h"
+#include "subtitle_extraction.h"
+#include "subtitle_line_forms.h"
+
+#include <QDebug>
+#include <QFile>
+
+namespace {
+
+// Groups of the fix line (see fix_line_form).
+constexpr int kSpeedGroup = 13;
+constexpr int kGforceXGroup = 14;
+constexpr int kGforceZGroup = 15;
+constexpr int kGforceYGroup = 16;
+
+float group_float(const QRegularExpressionMatch &m, int group)
+{
+    return finite_or_zero(m.captured(group).toFloat());
+}
+
+} // namespace
+
+bool has_subtitle_fix_lines(const QFileInfo &video, const SubtitleExtractor &extract)
+{
+    QString path;
+    if (!extract(video, kCameraTextStream, &path) || path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    SideFileLineReader lines(file, kMaxSubtitleLineBytes);
+    QByteArray bytes;
+    while (lines.next(&bytes)) {
+        const QString line = QString::fromUtf8(bytes);
+        if (!has_long_number_run(line) && fix_line_form().match(line).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &files)
+{
+    load_gps_data_subtitles(progress, files, extract_subtitles);
+}
+
+void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &files,
+                             const SubtitleExtractor &extract)
+{
+    const int n = int(qMin(files.size(), kMaxBlocks));
+    for (int i = 0; i < n; ++i)
+        blocks[i].movieFile = files[i];
+    nBlocks = n;
+    progress.begin(n);
+    for (int i = 0; i < n; ++i) {
+        if (!reader_next_video(progress, i, n))
+            break;
+        SubtitleStreamText text(i, extract, kMaxSubtitleLineBytes);
+        // Without ffmpeg no later video can be read either; its warning is shown once.
+        if (text.extractorMissing())
+            break;
+        if (!text.isOpen()) {
+            qWarning().noquote() << "No subtitle text could be copied out of stream 2 of"
+                                 << blocks[i].movieFile.absoluteFilePath() << "- the video has no points.";
+            continue;
+        }
+        MovieBlock &b = blocks[i];
+        int count = 0;
+        QByteArray bytes;
+        while (count < kMaxPoints && text.next(&bytes)) {
+            const QString line = QString::fromUtf8(bytes);
+            if (has_long_number_run(line))
+                continue;
+            for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
+                if (count >= kMaxPoints)
+                    break;
+                b.time[count] = a_form_time(m);
+                b.lat[count] = degrees_minutes(m, 7, 9, "S");
+                b.lon[count] = degrees_minutes(m, 10, 12, "W");
+                b.speed[count] = group_float(m, kSpeedGroup);
+                b.gforceX[count] = group_float(m, kGforceXGroup);
+                b.gforceZ[count] = group_float(m, kGforceZGroup);
+                b.gforceY[count] = group_float(m, kGforceYGroup);
+                b.hasGforce = true;
+                ++count;
+            }
+        }
+        b.nPoints = count;
+    }
+    progress.end();
+}

@@ -1,0 +1,107 @@
+#include "subtitle_rmc_reader.h"
+
+#include "camera_reader_frame.h"
+#include "finite_number.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+#include "speed_unit.h"
+#include "static_tables.h"
+#include "subtitle_extraction.h"
+#include "subtitle_line_forms.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QRegExp>
+
+bool is_subtitle_rmc_name(const QString &fileName)
+{
+    // File names are short: one unanchored search.
+    static const QRegExp pattern(QStringLiteral(R"(\d{8}-\d{4}_\d{4})"));
+    QRegExp re(pattern);
+    return re.indexIn(fileName) >= 0;
+}
+
+bool last_rmc_fix_of_line(const QString &line, SubtitleRmcFix *fix)
+{
+    // A copy holds the captures: the shared expression's state is never written.
+    QRegExp re(gprmcRegExp);
+    int at = -1;
+    QStringList last;
+    int pos = 0;
+    while (pos <= line.size() && (at = re.indexIn(line, pos)) != -1) {
+        last = re.capturedTexts();
+        pos = at + qMax(1, re.matchedLength());
+    }
+    if (last.isEmpty())
+        return false;
+    // Groups: 1-3 time of day, 5/6 latitude, 7/8 longitude, 9 knots, 11-13 day, month, year.
+    fix->time = text_time(QStringLiteral("20") + last[13] + last[12] + last[11], last[1] + last[2] + last[3],
+                          QStringLiteral("hhmmss.z"));
+    const double lat = ddmm_degrees(number_or_zero(last[5]));
+    const double lon = ddmm_degrees(number_or_zero(last[7]));
+    fix->lat = last[6] == QLatin1String("S") ? -lat : lat;
+    fix->lon = last[8] == QLatin1String("W") ? -lon : lon;
+    fix->speed = float(double(finite_or_zero(last[9].toFloat())) * kKmhPerKnot);
+    return true;
+}
+
+void load_gps_data_subtitle_rmc(ReaderProgress &progress, const QFileInfoList &files)
+{
+    load_gps_data_subtitle_rmc(progress, files, extract_subtitles);
+}
+
+void load_gps_data_subtitle_rmc(ReaderProgress &progress, const QFileInfoList &files,
+                                const SubtitleExtractor &extract)
+{
+    progress.begin(int(qMin(files.size(), kMaxBlocks)));
+    const int n = int(qMin(files.size(), kMaxBlocks));
+    for (int i = 0; i < n; ++i)
+        blocks[i].movieFile = files[i];
+    nBlocks = n;
+
+    // The time of the last point kept runs on from one video into the next: a video that
+    // begins with the second the previous one ended on does not store it twice.
+    bool havePrevious = false;
+    int32_t previousTime = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!is_subtitle_rmc_name(blocks[i].movieFile.fileName())) {
+            progress.warning(appTitle, QCoreApplication::translate(
+                                           "MainWindow", "The movie files are not recognized as Plovand format. "
+                                                         "GPS data cannot be processed."));
+            break;
+        }
+        if (!reader_next_video(progress, i, n))
+            break;
+        SubtitleStreamText text(i, extract, kMaxSubtitleLineBytes);
+        // Without ffmpeg no later video can be read either; its warning is shown once.
+        if (text.extractorMissing())
+            break;
+        if (!text.isOpen()) {
+            qWarning().noquote() << "No subtitle text could be copied out of stream 2 of"
+                                 << blocks[i].movieFile.absoluteFilePath() << "- the video has no points.";
+            continue;
+        }
+        MovieBlock &b = blocks[i];
+        int count = 0;
+        QByteArray bytes;
+        while (count < kMaxPoints && text.next(&bytes)) {
+            const QString line = QString::fromUtf8(bytes);
+            if (has_long_number_run(line))
+                continue;
+            SubtitleRmcFix fix;
+            if (!last_rmc_fix_of_line(line, &fix))
+                continue;
+            if (havePrevious && fix.time == previousTime)
+                continue;
+            b.time[count] = fix.time;
+            b.lat[count] = fix.lat;
+            b.lon[count] = fix.lon;
+            b.speed[count] = fix.speed;
+            ++count;
+            havePrevious = true;
+            previousTime = fix.time;
+        }
+        b.nPoints = count;
+    }
+    progress.end();
+}

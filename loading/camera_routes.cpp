@@ -1,0 +1,124 @@
+#include "camera_routes.h"
+
+#include "channel_pairing.h"
+#include "front_rear_gps_boxes.h"
+#include "probe_chain.h"
+#include "program_paths.h"
+#include "shared_tables.h"
+#include "side_file_search.h"
+#include "subtitle_extraction.h"
+#include "subtitle_fix_line_reader.h"
+#include "subtitle_rmc_reader.h"
+
+namespace {
+
+// Anything the side-file search would read for this folder.
+bool side_files_found(const QDir &folder)
+{
+    const SideFileFindings f = find_side_files(folder);
+    return f.nmeaFiles || f.gpxFiles || f.dataEntered || f.datFiles || f.dtsFiles || f.gpsUp
+           || f.gpsUpCapital || f.infoEntered || f.numberedGps;
+}
+
+bool all_names(const QFileInfoList &files, bool (*fits)(const QString &fileName))
+{
+    if (files.isEmpty())
+        return false;
+    for (const QFileInfo &file : files)
+        if (!fits(file.fileName()))
+            return false;
+    return true;
+}
+
+void clear_paired_blocks(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        blocks[i].movieFile = QFileInfo();
+        blocks[i].movieFile2 = QFileInfo();
+    }
+    nBlocks = 0;
+    probe_index = 0;
+}
+
+// The fix-line camera: the blocks are paired as the ordinary route would pair them, so that
+// the probe video and the chain's probes are the ordinary route's; they are cleared again.
+bool fix_line_camera(MainWindow *window, const QFileInfoList &files, const QDir &folder,
+                     const SubtitleExtractor &extract)
+{
+    const int n = pair_channels(files, folder);
+    bool single = n > 0;
+    for (int i = 0; single && i < n; ++i)
+        single = blocks[i].movieFile2.filePath().isEmpty();
+    bool fits = false;
+    if (single) {
+        nBlocks = n;
+        probe_index = n / 2;
+        fits = has_subtitle_fix_lines(blocks[probe_index].movieFile, extract);
+        for (const ProbeChainRow &row : camera_probe_chain().rows) {
+            if (!fits)
+                break;
+            fits = row.probe(window) == 0;
+        }
+    }
+    clear_paired_blocks(n);
+    return fits;
+}
+
+bool front_rear_camera(const QFileInfoList &files)
+{
+    bool front = false;
+    for (const QFileInfo &file : files) {
+        if (is_front_rear_rear_name(file.fileName()))
+            continue;
+        if (!is_front_rear_front_path(file.absoluteFilePath()))
+            return false;
+        front = true;
+    }
+    return front;
+}
+
+} // namespace
+
+CameraRoute camera_route(MainWindow *window, const QFileInfoList &files, const QDir &folder,
+                         const SubtitleExtractor &extract)
+{
+    if (files.isEmpty() || side_files_found(folder))
+        return CameraRoute::Ordinary;
+    if (front_rear_camera(files))
+        return CameraRoute::FrontRearBoxes;
+    if (all_names(files, is_subtitle_rmc_name))
+        return CameraRoute::SubtitleRmc;
+    // Without ffmpeg no text stream can be looked at; the ordinary route says so in its own way.
+    QString ffmpeg;
+    if (find_ffmpeg(&ffmpeg) && fix_line_camera(window, files, folder, extract))
+        return CameraRoute::SubtitleFixLines;
+    return CameraRoute::Ordinary;
+}
+
+bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, const QFileInfoList &files,
+                               const QDir &folder, const std::function<void(int blocks)> &setPlaylists,
+                               const SubtitleExtractor &extract)
+{
+    const CameraRoute route = camera_route(window, files, folder, extract);
+    switch (route) {
+    case CameraRoute::Ordinary:
+        return false;
+    case CameraRoute::FrontRearBoxes:
+        // It fills the players itself, before it reads the GPS data.
+        return pair_front_rear_files(progress, files, setPlaylists);
+    case CameraRoute::SubtitleRmc:
+        load_gps_data_subtitle_rmc(progress, files, extract);
+        break;
+    case CameraRoute::SubtitleFixLines:
+        load_gps_data_subtitles(progress, files, extract);
+        break;
+    }
+    setPlaylists(nBlocks);
+    return true;
+}
+
+bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, const QFileInfoList &files,
+                               const QDir &folder, const std::function<void(int blocks)> &setPlaylists)
+{
+    return load_through_camera_route(window, progress, files, folder, setPlaylists, extract_subtitles);
+}

@@ -1,0 +1,68 @@
+// The two readers of camera lines in a video's text stream ($GPRMC sentences, "A," fix lines
+// with G-forces) over the input as the text that ffmpeg copied out; the first byte chooses the
+// reader.
+
+#include "configuration.h"
+#include "fuzz_checks.h"
+#include "fuzz_target.h"
+#include "reader_progress.h"
+#include "shared_tables.h"
+#include "subtitle_fix_line_reader.h"
+#include "subtitle_rmc_reader.h"
+
+#include <cmath>
+
+void fuzz_one(const QByteArray &input)
+{
+    static const bool ready = allocate_all_point_arrays() == -1;
+    if (!ready)
+        return;
+    FuzzInput in(input);
+    const bool rmc = in.u8() & 1;
+    const QString text = fuzz_file(in.rest(), 0, 0, QStringLiteral("input.nmea.srt"));
+    const auto extract = [&text](const QFileInfo &, int, QString *path) {
+        *path = text;
+        return true;
+    };
+    config.useCache = false;
+    reset_movie_blocks(1.0);
+    SilentProgress progress;
+    const QFileInfoList files{QFileInfo(QStringLiteral("/nowhere/20210513-0859_0001.MP4"))};
+    if (rmc)
+        load_gps_data_subtitle_rmc(progress, files, extract);
+    else
+        load_gps_data_subtitles(progress, files, extract);
+    const MovieBlock &b = blocks[0];
+    FUZZ_REQUIRE(nBlocks == 1);
+    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
+    for (int k = 0; k < b.nPoints; ++k) {
+        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k]));
+        FUZZ_REQUIRE(std::isfinite(b.gforceX[k]) && std::isfinite(b.gforceY[k]) && std::isfinite(b.gforceZ[k]));
+    }
+}
+
+std::vector<QByteArray> fuzz_seeds()
+{
+    const QByteArray rmc = "$GPRMC,085956.500,A,3723.4567,N,12158.3416,W,25.30,90.0,130521,,,A*6C";
+    const QByteArray fix = "A,130521,085956.500,3723.4567,N,12158.3416,W,25.3,0.01,0.02,1e39";
+    QByteArray many, manyFixes, oneLine;
+    for (int i = 0; i < 4100; ++i) {
+        many += "1\n00:00:01,000 --> 00:00:01,500\n" + rmc + "\n\n";
+        manyFixes += fix + "\n";
+    }
+    for (int i = 0; i < 300; ++i)
+        oneLine += fix + " " + rmc + " ";
+    return {
+        fuzz_u8(1) + rmc + "\n" + rmc + " " + rmc + "\n",
+        fuzz_u8(0) + fix + "\n" + fix + fix + "\n",
+        fuzz_u8(1) + many,
+        fuzz_u8(0) + manyFixes,
+        fuzz_u8(0) + oneLine,
+        fuzz_u8(1) + oneLine,
+        fuzz_u8(0) + "A,130521,085956." + QByteArray(5000, '1') + "\n",
+        fuzz_u8(1) + "$GPRMC,0859" + QByteArray(5000, '5') + "\n",
+        fuzz_u8(0) + fix.left(40),
+    };
+}
+
+FUZZ_TARGET_ENTRY
