@@ -162,7 +162,7 @@ private slots:
 
     void info_side_file()
     {
-        const QString f = folder("info");
+        const QString f = folder("sidecar");
         const QString clip = f + "/FILE0001.MP4";
         QVERIFY(make_clip(clip, "mp4"));
         QByteArray text;
