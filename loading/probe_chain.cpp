@@ -148,34 +148,12 @@ bool routed(int64_t type)
     return false;
 }
 
-// The classifier's answer when a reader takes it (or it is the type without a reader); the
-// types whose readers are still to come let the chain go on, as an unknown camera does.
-int64_t novatek_probe(MainWindow *window)
-{
-    const int type = get_novatek_type(window);
-    return type == kNoReaderType || routed(type) ? type : 0;
-}
-
 void by_camera_type(ReaderProgress &progress, int64_t type, int n)
 {
     load_by_camera_type(progress, type, n, camera_type_routes());
 }
 
-// The DrivePro model as the camera type, 0 when the probe answers no.
-int64_t drivepro_probe(MainWindow *window)
-{
-    int type = 0;
-    return probe_drivepro(window, type) ? type : 0;
-}
-
 constexpr int kPapagoGs780 = 24;
-
-// The offset of "JUNK" in a Garmin DC20's probe video, 0 when the probe answers no.
-int64_t vdo_junk_probe(MainWindow *window)
-{
-    uint64_t junkOffset = 0;
-    return probe_vdo_junk(window, junkOffset) ? int64_t(junkOffset) : 0;
-}
 
 // The IDIT probe's answer: 44 for the LAMAX, 45 for the other IDIT cameras (Cobra CDR855BT).
 void idit_loader(ReaderProgress &progress, int64_t type, int n)
@@ -202,6 +180,49 @@ void tag_loader(ReaderProgress &progress, int64_t tag, int n)
 
 } // namespace
 
+int64_t chain_probe_vdo_junk(MainWindow *window)
+{
+    uint64_t junkOffset = 0;
+    return probe_vdo_junk(window, junkOffset) ? int64_t(junkOffset) : 0;
+}
+
+int64_t chain_probe_novatek(MainWindow *window)
+{
+    const int type = get_novatek_type(window);
+    return type == kNoReaderType || routed(type) ? type : 0;
+}
+
+int64_t chain_probe_drivepro(MainWindow *window)
+{
+    int type = 0;
+    return probe_drivepro(window, type) ? type : 0;
+}
+
+int64_t chain_probe_gprmc_text(MainWindow *window)
+{
+    return probe_string_in_file(window, "GPRMC", kTagSearchBytes);
+}
+
+int64_t chain_probe_gnrmc_text(MainWindow *window)
+{
+    return probe_string_in_file(window, "GNRMC", kTagSearchBytes);
+}
+
+int64_t chain_probe_ion_text(MainWindow *window)
+{
+    return probe_string_in_file(window, "iON Adventure,", kTagSearchBytes);
+}
+
+int64_t chain_probe_cardv_text(MainWindow *window)
+{
+    return probe_string_in_file(window, "CarDV,", kTagSearchBytes);
+}
+
+int64_t chain_probe_vantrue_text(MainWindow *window)
+{
+    return probe_string_in_file(window, "OFNIMMASSAMM", kTagSearchBytes);
+}
+
 const ProbeChain &camera_probe_chain()
 {
     // In the order the probes are tried, one row per line:
@@ -215,21 +236,16 @@ const ProbeChain &camera_probe_chain()
     // A row is added together with its camera reader; until then it is absent.
     static const ProbeChain chain{
         {
-            {vdo_junk_probe, loader_with<load_gps_data_garminDC20, uint64_t>, kProbeAnswer},
+            {chain_probe_vdo_junk, loader_with<load_gps_data_garminDC20, uint64_t>, kProbeAnswer},
             {answer_of<probe_idit_box>, idit_loader, kProbeAnswer},
-            {novatek_probe, by_camera_type, kProbeAnswer},
+            {chain_probe_novatek, by_camera_type, kProbeAnswer},
             {answer_of<probe_pndm>, loader_of<load_gps_data_garmin>, 0},
-            {drivepro_probe, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
-            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GPRMC", kTagSearchBytes); },
-             tag_loader, e_GPRMC},
-            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "GNRMC", kTagSearchBytes); },
-             tag_loader, e_GNRMC},
-            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "iON Adventure,", kTagSearchBytes); },
-             tag_loader, e_IonAdventure},
-            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "CarDV,", kTagSearchBytes); },
-             tag_loader, e_CarDV},
-            {[](MainWindow *w) -> int64_t { return probe_string_in_file(w, "OFNIMMASSAMM", kTagSearchBytes); },
-             loader_of<load_gps_data_vantrueN2S>, 0},
+            {chain_probe_drivepro, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
+            {chain_probe_gprmc_text, tag_loader, e_GPRMC},
+            {chain_probe_gnrmc_text, tag_loader, e_GNRMC},
+            {chain_probe_ion_text, tag_loader, e_IonAdventure},
+            {chain_probe_cardv_text, tag_loader, e_CarDV},
+            {chain_probe_vantrue_text, loader_of<load_gps_data_vantrueN2S>, 0},
             {answer_of<probe_dod>, dod_loader, kProbeAnswer},
             {answer_of<probe_scrambled_marker>,
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_scrambled_nmea(progress, n); }, 0},

@@ -56,6 +56,18 @@ template <auto Loader, typename Arg> void loader_with(ReaderProgress &progress, 
     Loader(progress, Arg(argument), n);
 }
 
+// The chain's own probes: a plain probe put into the row's form (an out-argument as the answer,
+// a classifier's answer only for the types a reader takes, a text looked for in the first
+// 30,000,000 bytes).
+int64_t chain_probe_vdo_junk(MainWindow *window);     // the offset of "JUNK" in a "VDO_" video
+int64_t chain_probe_novatek(MainWindow *window);      // a Novatek type that a route reads, or 48
+int64_t chain_probe_drivepro(MainWindow *window);     // the DrivePro model's camera type
+int64_t chain_probe_gprmc_text(MainWindow *window);   // "GPRMC"
+int64_t chain_probe_gnrmc_text(MainWindow *window);   // "GNRMC"
+int64_t chain_probe_ion_text(MainWindow *window);     // "iON Adventure,"
+int64_t chain_probe_cardv_text(MainWindow *window);   // "CarDV,"
+int64_t chain_probe_vantrue_text(MainWindow *window); // "OFNIMMASSAMM"
+
 // The program's chain, in the order the probes are tried.
 const ProbeChain &camera_probe_chain();
 // The program's type dispatch for the classifier's answer.

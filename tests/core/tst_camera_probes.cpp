@@ -38,21 +38,19 @@ struct ChainStep {
     CameraProbe probe;
 };
 
-constexpr uint64_t kTagLimit = 30000000;
-
 const std::vector<ChainStep> &chain_order()
 {
     static const std::vector<ChainStep> steps{
-        {"vdo_junk", [](MainWindow *w) { uint64_t at = 0; return probe_vdo_junk(w, at) ? int64_t(at) : 0; }},
+        {"vdo_junk", chain_probe_vdo_junk},
         {"idit_box", answer_of<probe_idit_box>},
-        {"novatek_type", answer_of<get_novatek_type>},
+        {"novatek_type", chain_probe_novatek},
         {"pndm", answer_of<probe_pndm>},
-        {"drivepro", [](MainWindow *w) { int type = 0; return probe_drivepro(w, type) ? int64_t(type) : 0; }},
-        {"GPRMC", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "GPRMC", kTagLimit)); }},
-        {"GNRMC", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "GNRMC", kTagLimit)); }},
-        {"iON", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "iON Adventure,", kTagLimit)); }},
-        {"CarDV", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "CarDV,", kTagLimit)); }},
-        {"vantrue", [](MainWindow *w) { return int64_t(probe_string_in_file(w, "OFNIMMASSAMM", kTagLimit)); }},
+        {"drivepro", chain_probe_drivepro},
+        {"GPRMC", chain_probe_gprmc_text},
+        {"GNRMC", chain_probe_gnrmc_text},
+        {"iON", chain_probe_ion_text},
+        {"CarDV", chain_probe_cardv_text},
+        {"vantrue", chain_probe_vantrue_text},
         {"dod", answer_of<probe_dod>},
         {"scrambled_marker", answer_of<probe_scrambled_marker>},
         {"junk", answer_of<probe_junk>},
@@ -78,15 +76,26 @@ const std::vector<ChainStep> &chain_order()
     return steps;
 }
 
-// The first step that answers for the probe video, and its answer ("none", 0 when none).
+// The step whose probe a row of the program's chain runs.
+QString step_name(CameraProbe probe)
+{
+    for (const ChainStep &step : chain_order())
+        if (step.probe == probe)
+            return QString::fromLatin1(step.name);
+    return QStringLiteral("a row of no step");
+}
+
+// The row of the program's chain that answers for the probe video (given no video to load, the
+// chain answers without loading), named by its step, and its answer ("none", 0 when none).
 QPair<QString, qint64> first_answer()
 {
-    for (const ChainStep &step : chain_order()) {
-        const int64_t answer = step.probe(nullptr);
-        if (answer != 0)
-            return {QString::fromLatin1(step.name), answer};
-    }
-    return {QStringLiteral("none"), 0};
+    const ProbeChain &chain = camera_probe_chain();
+    ScriptedProgress progress;
+    const int row = run_probe_chain(chain, nullptr, progress, 0);
+    if (row < 0 || row >= int(chain.rows.size()))
+        return {QStringLiteral("none"), 0};
+    const CameraProbe probe = chain.rows[size_t(row)].probe;
+    return {step_name(probe), probe(nullptr)};
 }
 
 void use_as_probe_video(const QString &path)
@@ -126,6 +135,7 @@ class TestCameraProbes : public QObject {
     Q_OBJECT
 
 private slots:
+    void programChainFollowsTheSteps();
     void firstAnswer_data();
     void firstAnswer();
     void boxCameraVideos_data();
@@ -187,6 +197,20 @@ private:
     int files_ = 0;
 };
 
+// The program's chain holds one row for every step, in the steps' order: a row moved, lost or
+// added shows here, and the fixtures below show which row answers.
+void TestCameraProbes::programChainFollowsTheSteps()
+{
+    const ProbeChain &chain = camera_probe_chain();
+    QStringList rows, steps;
+    for (const ProbeChainRow &row : chain.rows)
+        rows << step_name(row.probe);
+    for (const ChainStep &step : chain_order())
+        steps << QString::fromLatin1(step.name);
+    QCOMPARE(rows, steps);
+    QVERIFY(chain.lastResort);
+}
+
 void TestCameraProbes::firstAnswer_data()
 {
     QTest::addColumn<QString>("name");
@@ -241,6 +265,12 @@ void TestCameraProbes::firstAnswer_data()
     QTest::newRow("6 GPRMC") << mp4 << small << Placements{{100, "GPRMC"}} << QStringList() << "GPRMC" << qint64(1);
     QTest::newRow("7 GNRMC near the start") << mp4 << small << Placements{{100, "GNRMC"}} << QStringList() << "GNRMC"
                                    << qint64(1);
+    // Two cameras' signatures in one video: the earlier step of the chain takes it.
+    QTest::newRow("6 before 7: GNRMC first in the file, GPRMC after it")
+        << mp4 << small << Placements{{100, "GNRMC"}, {2000, "GPRMC"}} << QStringList() << "GPRMC" << qint64(1);
+    QTest::newRow("6 before 31: GPRMC near the start, GNRMC in the tail")
+        << mp4 << qint64(40000000) << Placements{{100, "GPRMC"}, {35000000, "GNRMC"}} << QStringList() << "GPRMC"
+        << qint64(1);
     QTest::newRow("8 iON") << mp4 << small << Placements{{100, "iON Adventure,"}} << QStringList() << "iON" << qint64(1);
     QTest::newRow("9 CarDV") << mp4 << small << Placements{{100, "CarDV,"}} << QStringList() << "CarDV" << qint64(1);
     QTest::newRow("10 Vantrue") << mp4 << small << Placements{{100, "OFNIMMASSAMM"}} << QStringList() << "vantrue"
