@@ -267,15 +267,20 @@ private slots:
         QVERIFY(run_process(tag).succeeded());
         if (!find_program("exiv2", &exiv2))
             QSKIP("exiv2 (Debian package exiv2) is needed to read the tags back");
+        // The stored values themselves, not exiv2's rounded and translated text of them: the
+        // rationals as they are, read in the C locale whatever the machine's.
+        const QByteArray locale = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "C");
         ProcessRun read;
         read.program = exiv2;
-        read.arguments = QStringList{"-pa", jpeg};
+        read.arguments = QStringList{"-pv", jpeg};
         const QString tags = QString::fromUtf8(run_process(read).standardOutput);
-        QVERIFY2(tags.contains(QRegularExpression("GPSLatitudeRef\\s+Ascii\\s+2\\s+North")), qPrintable(tags));
-        QVERIFY(tags.contains(QRegularExpression("GPSLongitudeRef\\s+Ascii\\s+2\\s+West")));
-        QVERIFY(tags.contains(QRegularExpression("GPSLatitude\\s+Rational\\s+3\\s+37deg 19' 54")));
-        QVERIFY(tags.contains(QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122deg 1' 48")));
-        QVERIFY(tags.contains("GPSAltitude "));
+        QVERIFY2(tags.contains(QRegularExpression("GPSLatitudeRef\\s+Ascii\\s+2\\s+N\\b")), qPrintable(tags));
+        QVERIFY(tags.contains(QRegularExpression("GPSLongitudeRef\\s+Ascii\\s+2\\s+W\\b")));
+        // 37.3318 is 37 deg 19' 54.48", -122.03 is 122 deg 1' 48" west.
+        QVERIFY(tags.contains(QRegularExpression("GPSLatitude\\s+Rational\\s+3\\s+37/1 19/1 544800/10000")));
+        QVERIFY(tags.contains(QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122/1 1/1 480000/10000")));
+        QVERIFY(tags.contains(QRegularExpression("GPSAltitude\\s+Rational\\s+1\\s+0/")));
         QVERIFY(tags.contains("Created by Korvane"));
 
         // The program's own arguments keep the position to the centimetre: -122.41535 is
@@ -286,6 +291,11 @@ private slots:
         const QString precise = QString::fromUtf8(run_process(read).standardOutput);
         QVERIFY2(precise.contains(QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122/1 24/1 55(25|26)\\d\\d/10000")),
                  qPrintable(precise));
+
+        if (locale.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", locale);
 
         // Wrong arguments and an unreadable image fail with a non-zero exit.
         tag.arguments = QStringList{jpeg, jpeg, "c", "north", "0", "0"};
