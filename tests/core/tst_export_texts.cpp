@@ -162,6 +162,54 @@ QVector<ReadPoint> written_points(const TrackSelection &s)
     return points;
 }
 
+// The records of a whole CSV text as a strict reader (RFC 4180) takes them, line breaks inside
+// quoted cells included; false for any text such a reader refuses.
+bool strict_csv_records(const QByteArray &text, QList<QList<QByteArray>> *records)
+{
+    QList<QByteArray> record;
+    QByteArray cell;
+    bool quoted = false, afterQuote = false, inCell = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c != '"') {
+                cell += c;
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else {
+                quoted = false;
+                afterQuote = true;
+            }
+            continue;
+        }
+        if (c == ',' || c == '\n' || c == '\r') {
+            record << cell;
+            cell.clear();
+            afterQuote = inCell = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            if (c != ',') {
+                records->append(record);
+                record.clear();
+            }
+            continue;
+        }
+        if (afterQuote || (c == '"' && inCell))
+            return false;
+        inCell = true;
+        if (c == '"')
+            quoted = true;
+        else
+            cell += c;
+    }
+    if (quoted)
+        return false;
+    if (inCell || !record.isEmpty())
+        records->append(record << cell);
+    return true;
+}
+
 // The cells of one CSV record as a strict reader (RFC 4180) takes them; false when a quoted
 // cell is followed by anything but a comma or the end of the record.
 bool strict_csv_cells(const QString &line, QStringList *cells)
@@ -462,6 +510,54 @@ private slots:
             QVERIFY(strict_csv_cells(lines.at(1), &cells));
             const int name = header.indexOf(QRegularExpression(QStringLiteral("\\s*Filename\\s*")));
             QCOMPARE(cells.value(name).trimmed(), QStringLiteral("a,b.MP4"));
+        }
+    }
+
+    // Names and titles with control characters, line breaks, "|" and quotes: the XML texts stay
+    // well-formed for xmllint, and a strict CSV reader gets every record whole, the name intact.
+    void hostile_names_stay_well_formed()
+    {
+        const TrackSelection s = fixture_selection(QStringLiteral("all"));
+        const QString name = QStringLiteral("a\x01b\x1b|c\nd\re,\"q\".MP4");
+        blocks[0].movieFile = QFileInfo(QStringLiteral("/v/") + name);
+        QVector<ExportGeotag> geotags = fixture_geotags();
+        geotags[0].title = QStringLiteral("bell\x07 tab\t & <x> \x0b|\n");
+        geotags[0].fileName = name;
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QVector<QPair<QString, QByteArray>> xml{{QStringLiteral("t10.gpx"), make_gpx(s, true)},
+                                                      {QStringLiteral("t11.gpx"), make_gpx(s, false)},
+                                                      {QStringLiteral("t.kml"), make_kml(s, geotags)}};
+        for (const auto &file : xml) {
+            QVERIFY(!file.second.contains('\x01') && !file.second.contains('\x07') && !file.second.contains('\x1b'));
+            const QString path = write_temp(dir, file.first, file.second);
+            QVERIFY(!path.isEmpty());
+            const ProcessResult r = run_tool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+            QVERIFY2(r.succeeded(), qPrintable(file.first + QLatin1Char(' ') + QString::fromUtf8(r.standardError)));
+        }
+
+        // Each character that needs quotes on its own, through the file's writer and through the
+        // view's text with its column marks taken out.
+        for (const QString &hostile : {QStringLiteral("a\nb.MP4"), QStringLiteral("c\rd.MP4"), QStringLiteral("e|f.MP4"),
+                                       QStringLiteral("g,h.MP4"), QStringLiteral("i\"j.MP4"), name}) {
+            blocks[0].movieFile = QFileInfo(QStringLiteral("/v/") + hostile);
+            TextOut out;
+            write_csv_text(out, s, csv_name_width(0, nBlocks), false);
+            const QByteArray viewed = strip_csv_column_marks(QString::fromUtf8(make_csv(s, csv_name_width(0, nBlocks)))).toUtf8();
+            for (const QByteArray &text : {out.take(), viewed}) {
+                QList<QList<QByteArray>> records;
+                QVERIFY2(strict_csv_records(text, &records), qPrintable(hostile));
+                QVERIFY(records.size() > 2);
+                const int columns = records.first().size();
+                bool nameSeen = false;
+                for (const QList<QByteArray> &r : records) {
+                    QVERIFY2(r.size() == columns, qPrintable(hostile));
+                    for (const QByteArray &cell : r)
+                        nameSeen = nameSeen || cell.trimmed() == hostile.toUtf8();
+                }
+                QVERIFY2(nameSeen, qPrintable(hostile));
+            }
         }
     }
 
