@@ -182,7 +182,10 @@ void TestMainWindowForm::actions()
         // The action shows exactly the image it names: compare pixels at the image's own size.
         const QImage expected(icon);
         QVERIFY2(!expected.isNull(), qPrintable(icon));
-        QCOMPARE(action->icon().pixmap(expected.size()).toImage().convertToFormat(expected.format()), expected);
+        // Compared premultiplied, as a pixmap holds it: taking the alpha back out rounds
+        // differently with the processor's vector instructions.
+        QCOMPARE(action->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 
