@@ -169,8 +169,16 @@ void mapDialog::run_script(const QString &script)
 
 void mapDialog::run_scripts(const QStringList &scripts)
 {
-    for (const QString &script : scripts)
-        run_script(script);
+    // One call to the page for the whole batch: a route's scripts and a marker pair per video
+    // would otherwise each wait their turn across the process boundary. Each script keeps its
+    // own failure to itself, as it would if sent alone.
+    QString batch;
+    for (const QString &script : scripts) {
+        emit script_sent(script);
+        batch += QStringLiteral("try {\n") + script + QStringLiteral("\n} catch (e) {}\n");
+    }
+    if (view && !scripts.isEmpty())
+        view->page()->runJavaScript(batch);
 }
 
 void mapDialog::load_map_page()

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QUrl>
+#include <charconv>
 #include <cmath>
 
 const char *const kDeletePolylinesScript = "deletePolylines();";
@@ -194,16 +195,34 @@ bool is_route_point(double lat, double lon)
     return std::isfinite(lat) && std::isfinite(lon) && !(std::fabs(lat) < 1e-7 && std::fabs(lon) < 1e-7);
 }
 
+namespace {
+
+// "[lat, lon]" appended as JavaScript text, with js_coordinate's digits. A route has tens of
+// thousands of points: formatting each into bytes in place keeps building the route's scripts
+// well below the time the page takes to draw them.
+void append_route_point(QByteArray *out, double lat, double lon)
+{
+    char text[64];
+    char *p = text;
+    char *const end = text + sizeof text;
+    *p++ = '[';
+    p = std::to_chars(p, end, lat, std::chars_format::general, 12).ptr;
+    *p++ = ',';
+    *p++ = ' ';
+    p = std::to_chars(p, end, lon, std::chars_format::general, 12).ptr;
+    *p++ = ']';
+    out->append(text, int(p - text));
+}
+
+} // namespace
+
 QStringList route_scripts(MapFamily, const MovieBlock *table, int count)
 {
     // The paths of each colour, in the order the colours first appear. A path is an unbroken
     // run of segments of one colour: a route of tens of thousands of segments becomes a few
     // page objects and a few scripts instead of one of each per segment.
     QStringList colours;
-    QVector<QString> paths;
-    const auto point = [](double lat, double lon) {
-        return QLatin1Char('[') + lat_lon(lat, lon) + QLatin1Char(']');
-    };
+    QVector<QByteArray> paths;
     for (int b = 0; b < count; ++b) {
         const MovieBlock &block = table[b];
         const int n = qMin(block.nPoints, kMaxPoints);
@@ -215,7 +234,7 @@ QStringList route_scripts(MapFamily, const MovieBlock *table, int count)
             if (!is_route_point(block.lat[i], block.lon[i])
                 || !is_route_point(block.lat[i + 1], block.lon[i + 1])) {
                 if (open >= 0)
-                    paths[open] += QLatin1Char(']');
+                    paths[open] += ']';
                 open = -1;
                 continue;
             }
@@ -225,26 +244,28 @@ QStringList route_scripts(MapFamily, const MovieBlock *table, int count)
             int k = open >= 0 && colours.at(open) == colour ? open : -1;
             if (k < 0) {
                 if (open >= 0)
-                    paths[open] += QLatin1Char(']');
+                    paths[open] += ']';
                 k = colours.indexOf(colour);
                 if (k < 0) {
                     colours << colour;
-                    paths << QString();
+                    paths << QByteArray();
                     k = colours.size() - 1;
                 } else {
-                    paths[k] += QStringLiteral(", ");
+                    paths[k] += ", ";
                 }
-                paths[k] += QLatin1Char('[') + point(block.lat[i], block.lon[i]);
+                paths[k] += '[';
+                append_route_point(&paths[k], block.lat[i], block.lon[i]);
                 open = k;
             }
-            paths[k] += QStringLiteral(", ") + point(block.lat[i + 1], block.lon[i + 1]);
+            paths[k] += ", ";
+            append_route_point(&paths[k], block.lat[i + 1], block.lon[i + 1]);
         }
         if (open >= 0)
-            paths[open] += QLatin1Char(']');
+            paths[open] += ']';
     }
     QStringList scripts{QLatin1String(kDeletePolylinesScript)};
     for (int k = 0; k < colours.size(); ++k)
-        scripts << route_script(paths[k], colours[k]);
+        scripts << route_script(QString::fromLatin1(paths[k]), colours[k]);
     scripts << QLatin1String(kShowPolylinesScript);
     return scripts;
 }

@@ -22,7 +22,8 @@ function makeMap(layers) {
     map = L.map('map', {
         center: [37.3318, -122.02955],
         zoom: 12,
-        layers: layers
+        layers: layers,
+        preferCanvas: true
     });
     map.on('click', function (event) {
         if (mapDialog)
