@@ -41,12 +41,17 @@ int write_cache_file(int kind, const QFileInfo &video, const QByteArray &bytes)
     const QString name = cache_file_name(kind, video);
     if (QFileInfo::exists(name))
         return kCacheExists;
-    // Finding the oldest means a look at every file's time: only when the kind is full.
-    if (count_cache_files_oldest(kind, nullptr) >= kMaxCacheFiles) {
+    // Finding the oldest means a look at every file's time: only when the kind may be full,
+    // and the folder is listed anew to be sure.
+    int count = counted_cache_files(kind);
+    if (count >= kMaxCacheFiles) {
         QString oldest;
-        count_cache_files_oldest(kind, &oldest);
-        if (!QFile::remove(oldest))
-            return kCacheEvictFailed;
+        count = count_cache_files_oldest(kind, &oldest);
+        if (count >= kMaxCacheFiles) {
+            if (!QFile::remove(oldest))
+                return kCacheEvictFailed;
+            --count;
+        }
     }
 
     QSaveFile file(name);
@@ -57,5 +62,8 @@ int write_cache_file(int kind, const QFileInfo &video, const QByteArray &bytes)
     // An uncommitted QSaveFile discards its temporary file when it goes.
     if (file.write(bytes) != bytes.size())
         return kCacheWriteFailed;
-    return file.commit() ? kCacheDone : kCacheWriteFailed;
+    if (!file.commit())
+        return kCacheWriteFailed;
+    remember_cache_count(kind, count + 1);
+    return kCacheDone;
 }

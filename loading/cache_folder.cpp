@@ -47,6 +47,36 @@ QString oldest_file(const QString &cacheDir, const QStringList &names)
     return oldest;
 }
 
+// The counts of both kinds as last known, and the folder as it was then: adding, removing
+// or renaming an entry changes a folder's modification time.
+struct KnownCounts {
+    QString folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified = {};
+    int counts[2] = {-1, -1};
+};
+
+KnownCounts known;
+
+bool folder_state(const QString &folder, KnownCounts *state)
+{
+    struct stat info;
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    state->folder = folder;
+    state->device = info.st_dev;
+    state->inode = info.st_ino;
+    state->modified = info.st_mtim;
+    return true;
+}
+
+bool same_folder_state(const KnownCounts &a, const KnownCounts &b)
+{
+    return a.folder == b.folder && a.device == b.device && a.inode == b.inode
+           && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
 } // namespace
 
 QString make_cache_dir()
@@ -92,6 +122,40 @@ int count_cache_files_oldest(int kind, QString *oldest)
         *oldest = name.isEmpty() ? QString() : cacheFolder + QLatin1Char('/') + name;
     }
     return files.size();
+}
+
+int counted_cache_files(int kind)
+{
+    if (kind < 0 || kind >= 2)
+        return 0;
+    KnownCounts now;
+    if (!folder_state(cacheFolder, &now)) {
+        known = KnownCounts();
+        return 0;
+    }
+    if (!same_folder_state(now, known)) {
+        known = now;
+        known.counts[0] = known.counts[1] = -1;
+    }
+    if (known.counts[kind] < 0)
+        known.counts[kind] = cache_files(cacheFolder, kind).size();
+    return known.counts[kind];
+}
+
+void remember_cache_count(int kind, int count)
+{
+    if (kind < 0 || kind >= 2)
+        return;
+    KnownCounts now;
+    // The other kind's count was checked against the folder just before this change.
+    const int other = known.folder == cacheFolder ? known.counts[1 - kind] : -1;
+    if (!folder_state(cacheFolder, &now)) {
+        known = KnownCounts();
+        return;
+    }
+    known = now;
+    known.counts[kind] = count;
+    known.counts[1 - kind] = other;
 }
 
 int count_cache_files()

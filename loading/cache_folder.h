@@ -31,6 +31,14 @@ QString cache_file_name(int kind, const QFileInfo &video);
 // sets *oldest, unless null, to the path of the one modified first (empty when none).
 int count_cache_files_oldest(int kind, QString *oldest);
 
+// The number of the kind's files in cacheFolder as last counted, counted again only when the
+// folder has changed since in a way remember_cache_count was not told of. A load writes
+// thousands of cache files: listing a folder of up to kMaxCacheFiles names before each one
+// made a first load's time grow with the square of its videos.
+int counted_cache_files(int kind);
+// Right after this program changed cacheFolder: the kind now has count files.
+void remember_cache_count(int kind, int count);
+
 // The larger of the numbers of ".cache" and ".cacheF" files in cacheFolder / in a folder
 // (0 for an empty folder name, which never means the current folder).
 int count_cache_files();

@@ -2,8 +2,10 @@
 // big-endian layout, round trips, status codes, damaged files, failed writes, eviction and
 // the useCache switch.
 
+#include "cache_file_io.h"
 #include "cache_folder.h"
 #include "configuration.h"
+#include "cpu_clock.h"
 #include "gps_cache.h"
 #include "gps_points.h"
 #include "shared_tables.h"
@@ -229,6 +231,7 @@ private slots:
     void failedWriteLeavesNoFile();
 
     void evictsOldestOfKindAtLimit();
+    void writesIntoALargeFolderStayCheap();
 
 private:
     void flagCombos();
@@ -770,6 +773,46 @@ void TestGpsCache::evictsOldestOfKindAtLimit()
     QCOMPARE(save_video_info_cache(2), kCacheDone);
     QCOMPARE(cache_files_of_kind(1), 2);
     QCOMPARE(cache_files_of_kind(0), kMaxCacheFiles);
+}
+
+void TestGpsCache::writesIntoALargeFolderStayCheap()
+{
+    // A cache near its limit, and a first load writing both files of 600 videos. Listing the
+    // folder before every write (to count it) made the load's time grow with the folder
+    // times its videos: over 5 s of CPU here, where 1200 writes take a few hundred ms.
+    const QDir dir(cacheFolder);
+    constexpr int kOld = 9000;
+    for (int i = 0; i < kOld; ++i) {
+        QFile file(dir.filePath(QStringLiteral("old%1.cache").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    constexpr int kVideos = 600;
+    CpuClock clock;
+    for (int i = 0; i < kVideos; ++i) {
+        const QFileInfo video(root_->filePath(QStringLiteral("videos/V%1.MP4").arg(i)));
+        QCOMPARE(write_cache_file(kGpsCacheKind, video, "g"), int(kCacheDone));
+        QCOMPARE(write_cache_file(kVideoInfoCacheKind, video, "v"), int(kCacheDone));
+    }
+    const qint64 spent = clock.elapsed();
+    QVERIFY2(spent < time_limit_ms(2000), qPrintable(QStringLiteral("%1 ms of CPU").arg(spent)));
+    QCOMPARE(cache_files_of_kind(kGpsCacheKind), kOld + kVideos);
+    QCOMPARE(cache_files_of_kind(kVideoInfoCacheKind), kVideos);
+
+    // Files that come and go behind the program's back still count: at the limit the oldest
+    // of the kind goes.
+    for (int i = kOld + kVideos; i < kMaxCacheFiles; ++i) {
+        QFile file(dir.filePath(QStringLiteral("new%1.cache").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("old7.cache"))));
+    set_modified(dir.filePath(QStringLiteral("old8.cache")), utc(1999, 1, 1, 0, 0, 0));
+    const QFileInfo last(root_->filePath(QStringLiteral("videos/LAST.MP4")));
+    QCOMPARE(write_cache_file(kGpsCacheKind, last, "g"), int(kCacheDone));
+    QCOMPARE(cache_files_of_kind(kGpsCacheKind), kMaxCacheFiles);
+    const QFileInfo after(root_->filePath(QStringLiteral("videos/AFTER.MP4")));
+    QCOMPARE(write_cache_file(kGpsCacheKind, after, "g"), int(kCacheDone));
+    QCOMPARE(cache_files_of_kind(kGpsCacheKind), kMaxCacheFiles);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("old8.cache"))));
 }
 
 QTEST_GUILESS_MAIN(TestGpsCache)
