@@ -120,12 +120,15 @@ QString existing_name_any_case(const QString &folderPath, const QString &name)
     return listing->folded.value(name.toCaseFolded());
 }
 
-bool any_name_begins_with_any_case(const QString &folderPath, const QString &prefix)
+QStringList folded_names_beginning_with(const QString &folderPath, const QString &prefix)
 {
     auto listing = listing_of(folderPath);
     const QString key = prefix.toCaseFolded();
-    const auto at = std::lower_bound(listing->foldedSorted.cbegin(), listing->foldedSorted.cend(), key);
-    return at != listing->foldedSorted.cend() && at->startsWith(key);
+    QStringList names;
+    for (auto at = std::lower_bound(listing->foldedSorted.cbegin(), listing->foldedSorted.cend(), key);
+         at != listing->foldedSorted.cend() && at->startsWith(key); ++at)
+        names << *at;
+    return names;
 }
 
 QString existing_folder_any_case(const QString &path)

@@ -30,9 +30,10 @@ QString existing_path_any_case(const QString &path);
 // many names in one folder: nothing is built or split per name.
 QString existing_name_any_case(const QString &folderPath, const QString &name);
 
-// Whether some entry of the folder begins with prefix, letter case ignored. Lets a search of
-// many names that share a beginning skip them all at once.
-bool any_name_begins_with_any_case(const QString &folderPath, const QString &prefix);
+// The folder's entry names that begin with prefix, letter case ignored, case-folded and in
+// order. A search of many names that share a beginning can skip them all at once when there
+// are none, and test them against these few otherwise.
+QStringList folded_names_beginning_with(const QString &folderPath, const QString &prefix);
 
 // The folder that the path names, each component found whatever its letter case ("..", as
 // QDir::cleanPath takes it, goes up); "" when some component is missing or not a folder.

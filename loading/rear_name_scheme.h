@@ -58,12 +58,13 @@ constexpr int kRearSequenceSpread = 4;
 // Calls visit with every rear file name the scheme allows for the front text, in the order
 // they are to be tried, until visit returns true. Returns false when the front text does
 // not fit the pattern or its channel marker has no rear letters (nothing is visited then).
-// possible(head) (may be null) is asked, before the names of one time stamp that differ only
-// from their sequence number on, with the part they share: false passes over all of them but
-// the last.
+// existing(head) (may be null) is asked, before the names of one time stamp that differ only
+// from their sequence number on, with the part they share; it gives the names, case-folded,
+// that exist with that beginning. Of those names only the ones among them and the last are
+// visited: the others cannot exist.
 bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
                         const std::function<bool(const QString &name)> &visit,
-                        const std::function<bool(const QString &head)> &possible = nullptr);
+                        const std::function<QStringList(const QString &head)> &existing = nullptr);
 
 // Tries the rear names in folderPath. True when one exists: *outputPath is then its full
 // path. Otherwise *outputPath is the last path tried, or the front text when none was.

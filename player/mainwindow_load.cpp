@@ -17,6 +17,7 @@
 #include "map_dialog.h"
 #include "playlists.h"
 #include "program_paths.h"
+#include "progress_pace.h"
 #include "reader_progress_dialog.h"
 #include "shared_tables.h"
 #include "side_file_search.h"
@@ -181,9 +182,12 @@ bool MainWindow::analyze_videos()
     dialog.setAutoReset(false);
     dialog.setAutoClose(false);
     dialog.setValue(0);
+    ProgressPace pace;
     analyze_loaded_videos(
         ffmpeg,
         [&](int i) {
+            if (i >= 0 && !pace.due(i, nBlocks))
+                return;
             if (i >= 0) {
                 dialog.setValue(i + 1);
                 dialog.setLabelText(QStringLiteral("Analyzing %1 of %2...").arg(i + 1).arg(nBlocks));

@@ -23,6 +23,7 @@ void ReaderProgressDialog::begin(int count)
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->show();
+    pace_.restart();
 }
 
 bool ReaderProgressDialog::next_video(int index, int count)
@@ -31,6 +32,8 @@ bool ReaderProgressDialog::next_video(int index, int count)
         return true;
     if (dialog_->wasCanceled())
         return false;
+    if (!pace_.due(index, count))
+        return true;
     dialog_->setLabelText(reader_progress_label(index, count));
     dialog_->setValue(index + 1);
     QCoreApplication::processEvents();

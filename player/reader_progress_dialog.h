@@ -3,6 +3,8 @@
 
 #include "reader_progress.h"
 
+#include "progress_pace.h"
+
 #include <QPointer>
 
 class QProgressDialog;
@@ -21,4 +23,5 @@ public:
 private:
     QWidget *parent_;
     QPointer<QProgressDialog> dialog_;
+    ProgressPace pace_;
 };
