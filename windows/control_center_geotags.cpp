@@ -34,6 +34,7 @@
 
 namespace {
 
+// The least height of a geotag row; fonts that need more make the row taller.
 constexpr int kGeotagRowHeight = 72;
 const QString kGeotagEvenStyle = QStringLiteral("background-color: rgb(223, 247, 255);");
 
@@ -152,7 +153,7 @@ bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int blo
     grid->addLayout(lines, 0, 1);
 
     auto *item = new QListWidgetItem(ui->tagsListWidget);
-    item->setSizeHint(QSize(0, kGeotagRowHeight));
+    item->setSizeHint(QSize(0, qMax(kGeotagRowHeight, container->sizeHint().height())));
     item->setData(Qt::UserRole, QString::asprintf("%03d", slot));
     ui->tagsListWidget->setItemWidget(item, container);
 

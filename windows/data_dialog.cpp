@@ -19,16 +19,36 @@
 #include "window_forwarders.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QTableView>
+#include <QtMath>
 
 namespace {
 
 const char *const kVehicleImageKey = "compassPointer";
 const QString kNormalWeatherStyle = QStringLiteral("color: rgb(194, 228, 255);");
+// The form's places of the weather summary and its button on the weather page.
+const QRect kSummaryBox(6, 126, 198, 26);
+const QRect kWeatherButtonBox(50, 152, 110, 20);
+
+// A label box of the form grown to hold its text at the desktop's font, about its middle
+// line; it never shrinks.
+void grow_to_text(QLabel *label)
+{
+    const QSize text = label->sizeHint();
+    QRect box = label->geometry();
+    const int height = qMax(box.height(), text.height());
+    box.translate(0, -(height - box.height()) / 2);
+    box.setHeight(height);
+    box.setWidth(qMax(box.width(), text.width()));
+    label->setGeometry(box);
+}
 
 QString unit_name(int outUnits)
 {
@@ -67,6 +87,8 @@ dataDialog::dataDialog(QWidget *parent)
         layout_horizontal();
         setWindowTitle(QStringLiteral("Dashboard"));
     }
+    fit_readouts();
+    fit_calendar();
 
     gauge = new QcGaugeWidget(ui->speedometerGroup);
     build_speedometer();
@@ -139,6 +161,68 @@ void dataDialog::layout_horizontal()
     ui->compassGraphicsView->setMaximumSize(12500, 12500);
     ui->carGraphicsView->move(44, 40);
     ui->layoutWidget->setGeometry(275, 170, 62, 27);
+}
+
+void dataDialog::fit_readouts()
+{
+    // The form was drawn for smaller fonts than a Linux desktop's: the labels grow to their
+    // texts and the numbers beside "Alt:" and "Sats:" move right by what those gained.
+    for (QLabel *label : {ui->latDirectionLabel, ui->lonDirectionLabel, ui->altitudeLabel,
+                          ui->altitudeUnits, ui->satsLabel, ui->gpsAccuracyLabel})
+        grow_to_text(label);
+    const int numbersX = qMax(ui->altitudeLabel->geometry().right(), ui->satsLabel->geometry().right()) + 2;
+    const int shift = qMax(0, numbersX - ui->altitudeNumber->x());
+    for (QWidget *w : {static_cast<QWidget *>(ui->altitudeNumber), static_cast<QWidget *>(ui->satsNumber),
+                       static_cast<QWidget *>(ui->altitudeUnits)})
+        w->move(w->x() + shift, w->y());
+    if (!config.dashboardVertical)
+        return;
+    // Upright, the read-outs are the bottom of the window: it is never made shorter than they
+    // need, so a size put back from the settings cannot cut them off.
+    int bottom = 0;
+    for (const QWidget *w : ui->groupBox_3->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        bottom = qMax(bottom, w->geometry().bottom() + 1);
+    const int needed = ui->groupBox_3->y() + bottom + ui->latitudeNumber->y();
+    setMinimumHeight(qMin(needed, maximumHeight()));
+}
+
+void dataDialog::fit_calendar()
+{
+    // The day table's rows and columns are by default no smaller than the style's header
+    // sections, which here makes six weeks taller and wider than the page; the day numbers
+    // in the calendar's own font are what they have to hold.
+    auto *days = ui->calendarWidget->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    if (!days)
+        return;
+    const QFontMetrics metrics(ui->calendarWidget->font());
+    days->verticalHeader()->setMinimumSectionSize(metrics.height());
+    days->horizontalHeader()->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("00")) + 2);
+}
+
+void dataDialog::fit_weather_page()
+{
+    // The button stays at the foot of the page, above the arrows, wide and tall enough for its
+    // text. A summary taller than the room under the weather rows rises over them, and the rows
+    // it would cover stand aside while it shows.
+    QToolButton *button = ui->getWeatherButton;
+    const QFontMetrics buttonMetrics = button->fontMetrics();
+    const int buttonWidth = qMax(kWeatherButtonBox.width(), buttonMetrics.horizontalAdvance(button->text()) + 8);
+    const int buttonHeight = qMax(kWeatherButtonBox.height(), buttonMetrics.height() + 2);
+    button->setGeometry(kWeatherButtonBox.center().x() - buttonWidth / 2,
+                        kWeatherButtonBox.bottom() + 1 - buttonHeight, buttonWidth, buttonHeight);
+
+    QPlainTextEdit *summary = ui->summaryTextEdit;
+    const int inset = qCeil(summary->document()->documentMargin()) + summary->frameWidth();
+    const QRect text = summary->fontMetrics().boundingRect(
+        QRect(0, 0, kSummaryBox.width() - 2 * inset, 1 << 20), Qt::TextWordWrap, summary->toPlainText());
+    const int bottom = button->y();
+    // The text box wants one pixel beyond its margins before it counts the last line as seen;
+    // an empty one needs no room at all.
+    const int needed = summary->toPlainText().isEmpty() ? 0 : text.height() + 2 * inset + 1;
+    const int top = qBound(0, bottom - needed, kSummaryBox.y());
+    summary->setGeometry(kSummaryBox.x(), top, kSummaryBox.width(), bottom - top);
+    for (QLabel *row : ui->weatherGroup->findChildren<QLabel *>())
+        row->setVisible(row->geometry().bottom() < top);
 }
 
 void dataDialog::reset_needle()
@@ -420,18 +504,21 @@ void dataDialog::show_weather()
     apply_weather_label(ui->visLabel, shown.visibility);
     apply_weather_label(ui->cloudLabel, shown.cloud);
     apply_weather_label(ui->windLabel, shown.wind);
+    fit_weather_page();
 }
 
 void dataDialog::get_weather_slot()
 {
     if (weatherRequestCount >= kWeatherRequestLimit) {
         ui->getWeatherButton->setText(QStringLiteral("Limit Exceeded"));
+        fit_weather_page();
         return;
     }
     const QString key = read_service_key(QString::fromLatin1(kWeatherKeyEntry));
     if (key.isEmpty()) {
         ui->summaryTextEdit->setPlainText(
             tr("A weather service key is needed: enter one in Preferences, Advanced."));
+        fit_weather_page();
         return;
     }
     const QString json = private_temp_file(QStringLiteral("weather.json"));

@@ -62,6 +62,9 @@ public slots:
 
 private:
     void layout_horizontal();
+    void fit_readouts();
+    void fit_calendar();
+    void fit_weather_page();
     void build_speedometer();
     void create_speedometer_items(float minValue, float maxValue, const QString &units,
                                   float needleValue, float distanceValue);

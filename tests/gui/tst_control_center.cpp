@@ -12,6 +12,7 @@
 #include "playlists.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
+#include "test_artifacts.h"
 #include "video_selection.h"
 #include "web_services.h"
 #include "window_pointers.h"
@@ -333,6 +334,32 @@ private slots:
         cc()->update_geotag_distances(true, 3, 10, blocks[3].lat[10], blocks[3].lon[10], 500.0);
         QCOMPARE(row_label(form()->tagsListWidget, 0, "routeDistance"), QStringLiteral("Route: 0.690 km"));
         QCOMPARE(row_label(form()->tagsListWidget, 0, "losDistance"), QStringLiteral("LOS: 0.779 km"));
+    }
+
+    // Every line of a geotag row is shown whole at this desktop's fonts, which are larger than
+    // the ones a row of fixed height was once drawn for.
+    void geotag_rows_show_every_line_whole()
+    {
+        cc()->show();
+        cc()->resize(420, 480);
+        QVERIFY(cc()->add_geotag_row(0, QStringLiteral("Untitled Event"), 2, blocks[2].movieFile,
+                                     QDateTime::fromSecsSinceEpoch(kStart + 1000, Qt::UTC), 12000,
+                                     true, 2, 12, false, 60.0f, blocks[2].lat[12], 11.0, 500.0, 50.0));
+        nGeotags = 1;
+        cc()->update_geotag_count();
+        QListWidget *list = form()->tagsListWidget;
+        QWidget *row = list->itemWidget(list->item(0));
+        QTRY_VERIFY(row->isVisible());
+        save_test_artifact(cc(), QStringLiteral("control-center-geotag-row"));
+        const QRect shown = list->visualItemRect(list->item(0));
+        const QList<QLabel *> labels = row->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 9);
+        for (const QLabel *label : labels) {
+            const QRect where(label->mapTo(list->viewport(), QPoint(0, 0)), label->size());
+            const QByteArray name = label->objectName().toLatin1();
+            QVERIFY2(shown.contains(where), name.constData());
+            QVERIFY2(label->height() >= label->fontMetrics().height(), name.constData());
+        }
     }
 
     void street_address_becomes_the_title_data()

@@ -6,9 +6,11 @@
 #include "configuration.h"
 #include "data_dialog.h"
 #include "fake_credential_backend.h"
+#include "my_dialog.h"
 #include "qc_gauge_items.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
+#include "test_artifacts.h"
 #include "weather_report.h"
 #include "web_services.h"
 #include "window_pointers.h"
@@ -22,9 +24,11 @@
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTcpServer>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -89,6 +93,43 @@ QByteArray weather_json(double temp, double precip)
                                         + ", \"conditions\": \"Clear\"}}");
 }
 
+// The application's font for one test, put back when it ends however the test ends. A point
+// size of 0 keeps the desktop's own.
+class ApplicationFont
+{
+public:
+    explicit ApplicationFont(int pointSize)
+        : before(QApplication::font())
+    {
+        QFont font = before;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFont() { QApplication::setFont(before); }
+
+private:
+    const QFont before;
+};
+
+// The dashboard in both orientations at the desktop's font and at a larger one, as Linux
+// desktops often use.
+void add_orientation_and_font_rows()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("pointSize");
+    for (const bool vertical : {true, false})
+        for (const int points : {0, 14})
+            QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(vertical ? "vertical" : "horizontal")
+                                         .arg(points ? QString::number(points) + "pt" : QStringLiteral("desktop"))))
+                << vertical << points;
+}
+
+QString artifact_name(const char *what)
+{
+    return QStringLiteral("dashboard-%1-%2").arg(QLatin1String(what), QLatin1String(QTest::currentDataTag()));
+}
+
 } // namespace
 
 class TstDataDialog : public QObject
@@ -117,6 +158,14 @@ private slots:
     void weatherRepliesAreEachTakenOnce();
     void failedWeatherRequestChangesNothingAndHidesTheKey();
     void weatherLimit();
+    void compassLettersAreWhole_data();
+    void compassLettersAreWhole();
+    void weatherKeyTextAndButtonBothShow_data();
+    void weatherKeyTextAndButtonBothShow();
+    void calendarShowsEveryWeek_data();
+    void calendarShowsEveryWeek();
+    void readoutsAreNeverCut_data();
+    void readoutsAreNeverCut();
 };
 
 void TstDataDialog::initTestCase()
@@ -408,6 +457,196 @@ void TstDataDialog::weatherLimit()
     auto *button = child<QToolButton>(dialog, "getWeatherButton");
     button->click();
     QCOMPARE(button->text(), QStringLiteral("Limit Exceeded"));
+    // The longer text widens the button about its middle rather than being cut.
+    QVERIFY(button->width() >= button->fontMetrics().horizontalAdvance(button->text()));
+    QCOMPARE(button->geometry().center().x(), QRect(50, 152, 110, 20).center().x());
+    QVERIFY(child<QWidget>(dialog, "weatherGroup")->rect().contains(button->geometry()));
+}
+
+void TstDataDialog::compassLettersAreWhole_data()
+{
+    add_orientation_and_font_rows();
+}
+
+// The compass is a picture behind the vehicle: its four letters must lie inside the part of the
+// view that shows it, not under the view's frame.
+void TstDataDialog::compassLettersAreWhole()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, pointSize);
+    const ApplicationFont font(pointSize);
+    config.dashboardVertical = vertical;
+    dataDialog dialog;
+    dialog.show();
+    dialog.show_vehicle();
+    auto *view = child<QGraphicsView>(dialog, "compassGraphicsView");
+    QVERIFY(view->isVisible());
+    save_test_artifact(&dialog, artifact_name("compass"));
+    const QImage picture = QImage(QStringLiteral(":/images/compass.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Where the letters stand in the picture, which the view draws near its top left corner.
+    const struct { const char *letter; QRect box; } letters[] = {
+        {"N", QRect(89, 27, 9, 11)}, {"W", QRect(26, 87, 15, 11)},
+        {"E", QRect(150, 87, 7, 11)}, {"S", QRect(89, 147, 8, 11)},
+    };
+    const auto inked = [](QRgb p) {
+        return qRed(p) + qGreen(p) + qBlue(p) > 600 || (qRed(p) > 180 && qGreen(p) < 100 && qBlue(p) < 100);
+    };
+    // Pixels of the letter drawn in the picture, and how many of them the view shows when the
+    // picture's corner lies at the given place of the view.
+    const auto strokes = [&](const QRect &box) {
+        QVector<QPoint> points;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255 && inked(picture.pixel(x, y)))
+                    points << QPoint(x, y);
+        return points;
+    };
+    const auto seen = [&](const QVector<QPoint> &points, const QPoint &corner) {
+        int n = 0;
+        for (const QPoint &p : points)
+            n += shown.rect().contains(p + corner) && inked(shown.pixel(p + corner));
+        return n;
+    };
+    // The style draws the picture a pixel or so from the view's corner; the top letter, which
+    // was never cut, tells where.
+    const QVector<QPoint> north = strokes(letters[0].box);
+    QPoint corner;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (seen(north, QPoint(dx, dy)) > seen(north, corner))
+                corner = QPoint(dx, dy);
+    for (const auto &l : letters) {
+        const QVector<QPoint> points = strokes(l.box);
+        QVERIFY2(points.size() > 30, l.letter); // the picture still has its letter there
+        const int found = seen(points, corner);
+        QVERIFY2(found == points.size(), qPrintable(QStringLiteral("%1: %2 of %3").arg(l.letter).arg(found).arg(points.size())));
+        QVERIFY2(view->viewport()->geometry().contains(l.box.translated(corner)), l.letter);
+    }
+}
+
+void TstDataDialog::weatherKeyTextAndButtonBothShow_data()
+{
+    add_orientation_and_font_rows();
+}
+
+// The text asking for a key takes the room it needs above the button, over the rows that hold
+// no weather yet; shown weather brings the rows back.
+void TstDataDialog::weatherKeyTextAndButtonBothShow()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, pointSize);
+    const ApplicationFont font(pointSize);
+    config.dashboardVertical = vertical;
+    dataDialog dialog;
+    dialog.show();
+    child<QStackedWidget>(dialog, "stackedWidget")->setCurrentIndex(1);
+    auto *summary = child<QPlainTextEdit>(dialog, "summaryTextEdit");
+    auto *button = child<QToolButton>(dialog, "getWeatherButton");
+    auto *page = child<QWidget>(dialog, "weatherGroup");
+    const auto rows = page->findChildren<QLabel *>();
+    QCOMPARE(rows.size(), 10);
+    button->click();
+    QVERIFY(summary->toPlainText().contains(QStringLiteral("key")));
+    QApplication::processEvents();
+    save_test_artifact(&dialog, artifact_name("weather-key"));
+    // Nothing left to scroll to: every line of the text is in view.
+    QCOMPARE(summary->verticalScrollBar()->maximum(), 0);
+    QVERIFY(summary->isVisible() && button->isVisible());
+    QVERIFY(!summary->geometry().intersects(button->geometry()));
+    QVERIFY(page->rect().contains(summary->geometry()) && page->rect().contains(button->geometry()));
+    QVERIFY(button->height() >= button->fontMetrics().height());
+    for (const QLabel *row : rows)
+        if (row->isVisible())
+            QVERIFY2(!row->geometry().intersects(summary->geometry()), qPrintable(row->text()));
+
+    dialog.setup_speedometer(); // shows the (cleared) weather again
+    QApplication::processEvents();
+    save_test_artifact(&dialog, artifact_name("weather"));
+    QVERIFY(summary->toPlainText().isEmpty());
+    for (const QLabel *row : rows)
+        QVERIFY2(row->isVisible(), qPrintable(row->text()));
+    QVERIFY(!summary->geometry().intersects(button->geometry()));
+}
+
+void TstDataDialog::calendarShowsEveryWeek_data()
+{
+    add_orientation_and_font_rows();
+}
+
+// A month can span six weeks; the last one and the last weekday must be shown whole.
+void TstDataDialog::calendarShowsEveryWeek()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, pointSize);
+    const ApplicationFont font(pointSize);
+    config.dashboardVertical = vertical;
+    dataDialog dialog;
+    dialog.show();
+    child<QStackedWidget>(dialog, "stackedWidget")->setCurrentIndex(2);
+    // March 2026 begins on a Sunday and ends on a Tuesday: six weeks.
+    const QDateTime when(QDate(2026, 3, 31), QTime(12, 0), Qt::UTC);
+    dialog.update_position(when, true, true, true, 9, 1.0, 1.0, 0.0f, 0.0, 0.0, 1.0f, 0.0);
+    auto *calendar = child<QCalendarWidget>(dialog, "calendarWidget");
+    auto *days = calendar->findChild<QTableView *>();
+    QVERIFY(days);
+    QApplication::processEvents();
+    save_test_artifact(&dialog, artifact_name("calendar"));
+    const QSize needed = calendar->minimumSizeHint();
+    QVERIFY2(needed.height() <= calendar->height() && needed.width() <= calendar->width(),
+             qPrintable(QStringLiteral("needs %1x%2").arg(needed.width()).arg(needed.height())));
+    const QFontMetrics metrics(calendar->font());
+    const int rows = days->model()->rowCount();
+    const int columns = days->model()->columnCount();
+    QCOMPARE(rows, 7); // the day names and six weeks
+    for (int r = 0; r < rows; ++r)
+        QVERIFY2(days->rowHeight(r) >= metrics.height(), qPrintable(QString::number(r)));
+    QVERIFY(days->rowViewportPosition(rows - 1) + days->rowHeight(rows - 1) <= days->viewport()->height());
+    for (int c = 0; c < columns; ++c)
+        if (!days->isColumnHidden(c))
+            QVERIFY2(days->columnWidth(c) >= metrics.horizontalAdvance(QStringLiteral("28")), qPrintable(QString::number(c)));
+    const int last = columns - 1;
+    QVERIFY(days->columnViewportPosition(last) + days->columnWidth(last) <= days->viewport()->width());
+    QVERIFY(days->viewport()->rect().contains(days->visualRect(days->model()->index(rows - 1, last))));
+}
+
+void TstDataDialog::readoutsAreNeverCut_data()
+{
+    add_orientation_and_font_rows();
+}
+
+// A dashboard put back at a stored size smaller than its read-outs (the fallback size cut to
+// the vertical width gives 210 x 395) still shows them whole, each text inside its label.
+void TstDataDialog::readoutsAreNeverCut()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, pointSize);
+    const ApplicationFont font(pointSize);
+    config.dashboardVertical = vertical;
+    const QString group = geometry_group_name(vertical ? QStringLiteral("Dashboard ") : QStringLiteral("Dashboard"));
+    // Narrowed to its speedometer the horizontal dashboard hides its read-outs on purpose: it
+    // comes back at its full width here, to be looked at.
+    open_settings()->setValue(group + QStringLiteral("/size"), vertical ? QSize(210, 395) : QSize(620, 194));
+    dataDialog dialog;
+    dialog.show();
+    QApplication::processEvents();
+    save_test_artifact(&dialog, artifact_name("readouts"));
+    auto *readouts = child<QGroupBox>(dialog, "groupBox_3");
+    const QList<QWidget *> shown = readouts->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(shown.size() >= 9);
+    for (const QWidget *w : shown) {
+        const QByteArray name = w->objectName().toLatin1();
+        QVERIFY2(readouts->rect().contains(w->geometry()), name.constData());
+        QVERIFY2(dialog.rect().contains(QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size())), name.constData());
+        for (const QWidget *other : shown)
+            if (other != w && !other->isHidden())
+                QVERIFY2(!w->geometry().intersects(other->geometry()), (name + " " + other->objectName().toLatin1()).constData());
+        if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+            QVERIFY2(label->contentsRect().width() >= text.width(), name.constData());
+            QVERIFY2(label->contentsRect().height() >= text.height(), name.constData());
+        }
+    }
 }
 
 QTEST_MAIN(TstDataDialog)
