@@ -23,6 +23,8 @@ function makeMap(layers) {
         center: [37.3318, -122.02955],
         zoom: 12,
         layers: layers,
+        // A route of a thousand videos is tens of thousands of points: one canvas draws
+        // them faster than as many path elements.
         preferCanvas: true
     });
     map.on('click', function (event) {
