@@ -125,6 +125,32 @@ void add_orientation_and_font_rows()
                 << vertical << points;
 }
 
+bool row_vertical()
+{
+    QFETCH(bool, vertical);
+    config.dashboardVertical = vertical;
+    return vertical;
+}
+
+int row_point_size()
+{
+    QFETCH(int, pointSize);
+    return pointSize;
+}
+
+// The dashboard of the test row's orientation and font, shown (at a page, when given).
+struct RowDashboard {
+    explicit RowDashboard(int page = -1)
+    {
+        dialog.show();
+        if (page >= 0)
+            child<QStackedWidget>(dialog, "stackedWidget")->setCurrentIndex(page);
+    }
+    const ApplicationFont font{row_point_size()};
+    const bool vertical = row_vertical();
+    dataDialog dialog;
+};
+
 QString artifact_name(const char *what)
 {
     return QStringLiteral("dashboard-%1-%2").arg(QLatin1String(what), QLatin1String(QTest::currentDataTag()));
@@ -472,12 +498,8 @@ void TstDataDialog::compassLettersAreWhole_data()
 // view that shows it, not under the view's frame.
 void TstDataDialog::compassLettersAreWhole()
 {
-    QFETCH(bool, vertical);
-    QFETCH(int, pointSize);
-    const ApplicationFont font(pointSize);
-    config.dashboardVertical = vertical;
-    dataDialog dialog;
-    dialog.show();
+    RowDashboard row;
+    dataDialog &dialog = row.dialog;
     dialog.show_vehicle();
     auto *view = child<QGraphicsView>(dialog, "compassGraphicsView");
     QVERIFY(view->isVisible());
@@ -534,13 +556,8 @@ void TstDataDialog::weatherKeyTextAndButtonBothShow_data()
 // no weather yet; shown weather brings the rows back.
 void TstDataDialog::weatherKeyTextAndButtonBothShow()
 {
-    QFETCH(bool, vertical);
-    QFETCH(int, pointSize);
-    const ApplicationFont font(pointSize);
-    config.dashboardVertical = vertical;
-    dataDialog dialog;
-    dialog.show();
-    child<QStackedWidget>(dialog, "stackedWidget")->setCurrentIndex(1);
+    RowDashboard row(1);
+    dataDialog &dialog = row.dialog;
     auto *summary = child<QPlainTextEdit>(dialog, "summaryTextEdit");
     auto *button = child<QToolButton>(dialog, "getWeatherButton");
     auto *page = child<QWidget>(dialog, "weatherGroup");
@@ -577,13 +594,8 @@ void TstDataDialog::calendarShowsEveryWeek_data()
 // A month can span six weeks; the last one and the last weekday must be shown whole.
 void TstDataDialog::calendarShowsEveryWeek()
 {
-    QFETCH(bool, vertical);
-    QFETCH(int, pointSize);
-    const ApplicationFont font(pointSize);
-    config.dashboardVertical = vertical;
-    dataDialog dialog;
-    dialog.show();
-    child<QStackedWidget>(dialog, "stackedWidget")->setCurrentIndex(2);
+    RowDashboard row(2);
+    dataDialog &dialog = row.dialog;
     // March 2026 begins on a Sunday and ends on a Tuesday: six weeks.
     const QDateTime when(QDate(2026, 3, 31), QTime(12, 0), Qt::UTC);
     dialog.update_position(when, true, true, true, 9, 1.0, 1.0, 0.0f, 0.0, 0.0, 1.0f, 0.0);
@@ -619,16 +631,13 @@ void TstDataDialog::readoutsAreNeverCut_data()
 // the vertical width gives 210 x 395) still shows them whole, each text inside its label.
 void TstDataDialog::readoutsAreNeverCut()
 {
-    QFETCH(bool, vertical);
-    QFETCH(int, pointSize);
-    const ApplicationFont font(pointSize);
-    config.dashboardVertical = vertical;
+    const bool vertical = row_vertical();
     const QString group = geometry_group_name(vertical ? QStringLiteral("Dashboard ") : QStringLiteral("Dashboard"));
     // Narrowed to its speedometer the horizontal dashboard hides its read-outs on purpose: it
     // comes back at its full width here, to be looked at.
     open_settings()->setValue(group + QStringLiteral("/size"), vertical ? QSize(210, 395) : QSize(620, 194));
-    dataDialog dialog;
-    dialog.show();
+    RowDashboard row;
+    dataDialog &dialog = row.dialog;
     QApplication::processEvents();
     save_test_artifact(&dialog, artifact_name("readouts"));
     auto *readouts = child<QGroupBox>(dialog, "groupBox_3");
