@@ -5,10 +5,9 @@
 #include "box_reader_fixtures.h"
 #include "cache_folder.h"
 #include "configuration.h"
-#include "fake_credential_backend.h"
 #include "gps_cache.h"
+#include "loaded_window_fixture.h"
 #include "mainwindow.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 
@@ -25,32 +24,18 @@ constexpr int kRecords = 4;
 
 } // namespace
 
-class BoxReadersLoadTest : public QObject
+class BoxReadersLoadTest : public LoadedWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
-    QTemporaryDir root, cache;
     QByteArray clip;      // ftyp, free, mdat, moov
     QByteArray skipClip;  // the same with "skip" for "free", as the IDIT cameras write it
-    std::unique_ptr<MainWindow> window;
-    QTimer boxCloser;
-    QStringList boxTexts;
-
-    bool playing_first() const
-    {
-        return currentBlock == 0 && window->front_player()->state() == QMediaPlayer::PlayingState;
-    }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        QVERIFY(root.isValid() && cache.isValid());
+        QVERIFY(prepare_settings());
         const QString made = root.filePath("clip.mp4");
         QVERIFY(make_test_clip(made, kClipSeconds, "testsrc", false));
         QFile f(made);
@@ -59,29 +44,10 @@ private slots:
         QCOMPARE(clip.mid(36, 4), QByteArray("free"));
         skipClip = QByteArray(clip).replace(36, 4, "skip");
 
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        cacheFolder = cache.path();
-        connect(&boxCloser, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w))
-                    if (box->isVisible()) {
-                        boxTexts << box->text();
-                        box->done(QMessageBox::Ok);
-                    }
-        });
-        boxCloser.start(50);
+        QVERIFY(open_window(SavedAvSettings::Leave));
     }
 
-    void cleanupTestCase()
-    {
-        if (window) {
-            window->pause_playback();
-            window->file_close_slot();
-            window.reset();
-        }
-    }
+    void cleanupTestCase() { close_window(); }
 
     void cameraFolderLoads_data()
     {

@@ -7,14 +7,13 @@
 #include "cache_folder.h"
 #include "configuration.h"
 #include "control_center_dialog.h"
-#include "fake_credential_backend.h"
 #include "geotags.h"
 #include "gps_cache.h"
 #include "load_guard.h"
+#include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "process_runner.h"
 #include "program_paths.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
 #include "window_forwarders.h"
@@ -63,17 +62,12 @@ QByteArray nmea_for_clip(int i)
 
 } // namespace
 
-class LoadPipelineTest : public QObject
+class LoadPipelineTest : public LoadedWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
-    QTemporaryDir root, cache;
     QString clipFolder, noGpsFolder, brokenFolder;
-    std::unique_ptr<MainWindow> window;
-    QTimer boxCloser;
-    QStringList boxTexts; // every message box the test closed
 
     template <typename T> T *form(const char *name) const { return window->findChild<T *>(name); }
 
@@ -114,19 +108,10 @@ private:
         return event.isAccepted();
     }
 
-    bool playing_first() const
-    {
-        return currentBlock == 0 && window->front_player()->state() == QMediaPlayer::PlayingState;
-    }
-
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        QVERIFY(root.isValid() && cache.isValid());
+        QVERIFY(prepare_settings());
         clipFolder = root.filePath("clips");
         noGpsFolder = root.filePath("nogps");
         brokenFolder = root.filePath("broken");
@@ -149,32 +134,10 @@ private slots:
         broken.write(QByteArray(4096, 'x'));
         broken.close();
 
-        window = std::make_unique<MainWindow>();
-        window->apply_saved_av_settings(window.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        // A cache of this run only: an earlier run's files must not answer for these clips.
-        cacheFolder = cache.path();
-        // Message boxes would wait for a click: note their text and close them.
-        connect(&boxCloser, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w))
-                    if (box->isVisible()) {
-                        boxTexts << box->text();
-                        box->done(QMessageBox::Ok);
-                    }
-        });
-        boxCloser.start(50);
+        QVERIFY(open_window(SavedAvSettings::Apply));
     }
 
-    void cleanupTestCase()
-    {
-        if (window) {
-            window->pause_playback();
-            window->file_close_slot();
-            window.reset();
-        }
-    }
+    void cleanupTestCase() { close_window(); }
 
     void init() { boxTexts.clear(); }
 

@@ -5,10 +5,9 @@
 #include "binary_fixtures.h"
 #include "cache_folder.h"
 #include "configuration.h"
-#include "fake_credential_backend.h"
+#include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "marker_fixtures.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 
@@ -39,16 +38,11 @@ bool append_box(const QString &path, const std::function<QByteArray(int64_t base
 
 } // namespace
 
-class MarkerReadersLoadTest : public QObject
+class MarkerReadersLoadTest : public LoadedWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
-    QTemporaryDir root, cache;
-    std::unique_ptr<MainWindow> window;
-    QTimer boxCloser;
-    QStringList boxTexts;
 
     // One clip in a folder of its own, with the camera's records added by make; the latitude
     // that point 1 must have.
@@ -125,35 +119,11 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        QVERIFY(root.isValid() && cache.isValid());
-        window = std::make_unique<MainWindow>();
-        window->apply_saved_av_settings(window.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        cacheFolder = cache.path();
-        connect(&boxCloser, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w))
-                    if (box->isVisible()) {
-                        boxTexts << box->text();
-                        box->done(QMessageBox::Ok);
-                    }
-        });
-        boxCloser.start(50);
+        QVERIFY(prepare_settings());
+        QVERIFY(open_window(SavedAvSettings::Apply));
     }
 
-    void cleanupTestCase()
-    {
-        if (window) {
-            window->pause_playback();
-            window->file_close_slot();
-            window.reset();
-        }
-    }
+    void cleanupTestCase() { close_window(); }
 
     void folderLoads_data()
     {

@@ -5,11 +5,10 @@
 #include "binary_fixtures.h"
 #include "cache_folder.h"
 #include "configuration.h"
-#include "fake_credential_backend.h"
+#include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "process_runner.h"
 #include "program_paths.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ts_fixtures.h"
 #include "window_pointers.h"
@@ -80,16 +79,12 @@ const double kLat = 48.0 + 7.0 / 60.0;
 
 } // namespace
 
-class StreamReadersLoadTest : public QObject {
+class StreamReadersLoadTest : public LoadedWindowFixture
+{
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
     std::unique_ptr<TimeZoneOverride> zone;
-    QTemporaryDir root, cache;
-    std::unique_ptr<MainWindow> window;
-    QTimer boxCloser;
-    QStringList boxTexts;
 
     QString folder(const QString &name)
     {
@@ -116,35 +111,12 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         zone = std::make_unique<TimeZoneOverride>("UTC0");
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        QVERIFY(root.isValid() && cache.isValid());
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        cacheFolder = cache.path();
-        connect(&boxCloser, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w))
-                    if (box->isVisible()) {
-                        boxTexts << box->text();
-                        box->done(QMessageBox::Ok);
-                    }
-        });
-        boxCloser.start(50);
+        QVERIFY(prepare_settings());
+        QVERIFY(open_window(SavedAvSettings::Leave));
     }
 
-    void cleanupTestCase()
-    {
-        if (window) {
-            window->pause_playback();
-            window->file_close_slot();
-            window.reset();
-        }
-    }
+    void cleanupTestCase() { close_window(); }
 
     void init() { boxTexts.clear(); }
 

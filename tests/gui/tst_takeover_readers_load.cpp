@@ -6,10 +6,9 @@
 #include "box_reader_fixtures.h"
 #include "cache_folder.h"
 #include "configuration.h"
-#include "fake_credential_backend.h"
 #include "gps_cache.h"
+#include "loaded_window_fixture.h"
 #include "mainwindow.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 #include "window_pointers.h"
@@ -57,21 +56,11 @@ QStringList fix_lines(int v, int fixes)
 
 } // namespace
 
-class TakeoverReadersLoadTest : public QObject
+class TakeoverReadersLoadTest : public LoadedWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
-    QTemporaryDir root, cache;
-    std::unique_ptr<MainWindow> window;
-    QTimer boxCloser;
-    QStringList boxTexts;
-
-    bool playing_first() const
-    {
-        return currentBlock == 0 && window->front_player()->state() == QMediaPlayer::PlayingState;
-    }
 
     QString folder_with(const QString &name, const QStringList &videos, const QList<QStringList> &texts)
     {
@@ -101,34 +90,11 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        QVERIFY(root.isValid() && cache.isValid());
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        cacheFolder = cache.path();
-        connect(&boxCloser, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w))
-                    if (box->isVisible()) {
-                        boxTexts << box->text();
-                        box->done(QMessageBox::Ok);
-                    }
-        });
-        boxCloser.start(50);
+        QVERIFY(prepare_settings());
+        QVERIFY(open_window(SavedAvSettings::Leave));
     }
 
-    void cleanupTestCase()
-    {
-        if (window) {
-            window->pause_playback();
-            window->file_close_slot();
-            window.reset();
-        }
-    }
+    void cleanupTestCase() { close_window(); }
 
     void init() { boxTexts.clear(); }
 

@@ -1,0 +1,43 @@
+#pragma once
+// The main window that the load tests drive, shared by them: a throw-away settings store, the
+// fake credential store, the default configuration, a shown window whose caches go to a folder
+// of this run, and message boxes closed as they appear with their texts kept. A test class
+// derives from it and calls open_window() from its initTestCase and close_window() from its
+// cleanupTestCase; what it makes for itself (clips, time zone) goes around those calls.
+
+#include "mainwindow.h"
+#include "settings_sandbox.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+class LoadedWindowFixture : public QObject {
+public:
+    // Whether the window takes the saved sound and picture settings, as the program does at start.
+    enum class SavedAvSettings { Apply, Leave };
+
+protected:
+    // Test-mode standard paths, the settings sandbox, the fake credential store and a fresh
+    // configuration; false when a temporary folder could not be made.
+    bool prepare_settings();
+    // Makes, shows and waits for the window, points the caches at this run's folder (an
+    // earlier run's files must not answer for the test's clips) and starts closing message
+    // boxes; false when the window was never exposed.
+    bool open_window(SavedAvSettings av);
+    // Stops playback and closes the loaded videos before the window goes.
+    void close_window();
+
+    // The first video is current and the front player plays it.
+    bool playing_first() const;
+
+    std::unique_ptr<SettingsSandbox> sandbox;
+    QTemporaryDir root;  // the test's own folders
+    QTemporaryDir cache; // the cache folder of this run
+    std::unique_ptr<MainWindow> window;
+    QTimer boxCloser;
+    QStringList boxTexts; // every message box closed, in order
+};
