@@ -4,14 +4,12 @@
 
 #include "binary_fixtures.h"
 #include "box_reader_fixtures.h"
-#include "cache_folder.h"
 #include "configuration.h"
 #include "freegps_reader.h"
 #include "loaded_videos.h"
-#include "probe_chain.h"
+#include "reader_test_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
-#include "temp_tree.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -49,29 +47,17 @@ private:
     // Writes the videos into a folder of their own and sets them up as the load's blocks.
     bool load(const QList<QByteArray> &videos)
     {
-        const QString folder = QStringLiteral("v%1/").arg(++folders_);
-        QStringList names;
-        for (int i = 0; i < videos.size(); ++i) {
-            const QString name = QStringLiteral("FILE%1.MP4").arg(i + 1, 4, 10, QLatin1Char('0'));
-            if (!tree_->write(folder + name, videos[i]) || !set_file_time(tree_->path(folder + name), kFileTime))
-                return false;
-            names.append(name);
-        }
-        return load_video_names(tree_->dir(folder), names);
+        return videos_.load(videos, QStringLiteral("FILE"), QStringLiteral("MP4"), kFileTime);
     }
 
-    std::unique_ptr<TempTree> tree_;
+    ReaderTestVideos videos_;
     std::unique_ptr<TimeZoneOverride> zone_;
-    int folders_ = 0;
 };
 
 void TestFreeGpsReader::init()
 {
     zone_ = std::make_unique<TimeZoneOverride>(kZone);
-    tree_ = std::make_unique<TempTree>();
-    QVERIFY(tree_->make({"cache/"}));
-    cacheFolder = tree_->path("cache");
-    config.useCache = false;
+    QVERIFY(videos_.reset());
 }
 
 void TestFreeGpsReader::cleanup()
@@ -127,13 +113,7 @@ void TestFreeGpsReader::everyType()
     // Read with its type, then the same video through the whole probe chain.
     for (const bool chain : {false, true}) {
         QVERIFY(load({freegps_video(type)}));
-        ScriptedProgress progress;
-        if (chain) {
-            probe_index = 0;
-            QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, progress, 1) >= 0);
-        } else {
-            load_gps_data_freeGPS(progress, type, 1);
-        }
+        QVERIFY(read_one_video(chain, [&](ReaderProgress &progress) { load_gps_data_freeGPS(progress, type, 1); }));
         const MovieBlock &b = blocks[0];
         QCOMPARE(b.nPoints, 3);
         QCOMPARE(b.time[0], time);

@@ -4,15 +4,13 @@
 
 #include "binary_fixtures.h"
 #include "box_reader_fixtures.h"
-#include "cache_folder.h"
 #include "configuration.h"
 #include "gps_box_readers.h"
 #include "gps_record_parsers.h"
 #include "loaded_videos.h"
-#include "probe_chain.h"
+#include "reader_test_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
-#include "temp_tree.h"
 
 #include <QtTest>
 
@@ -37,27 +35,15 @@ private slots:
 private:
     bool load(const QString &suffix, const QList<QByteArray> &videos)
     {
-        const QString folder = QStringLiteral("v%1/").arg(++folders_);
-        QStringList names;
-        for (int i = 0; i < videos.size(); ++i) {
-            const QString name = QStringLiteral("FILE%1.").arg(i + 1, 4, 10, QLatin1Char('0')) + suffix;
-            if (!tree_->write(folder + name, videos[i]))
-                return false;
-            names.append(name);
-        }
-        return load_video_names(tree_->dir(folder), names);
+        return videos_.load(videos, QStringLiteral("FILE"), suffix);
     }
 
-    std::unique_ptr<TempTree> tree_;
-    int folders_ = 0;
+    ReaderTestVideos videos_;
 };
 
 void TestGpsBoxReaders::init()
 {
-    tree_ = std::make_unique<TempTree>();
-    QVERIFY(tree_->make({"cache/"}));
-    cacheFolder = tree_->path("cache");
-    config.useCache = false;
+    QVERIFY(videos_.reset());
 }
 
 void TestGpsBoxReaders::everyCamera_data()
@@ -91,13 +77,7 @@ void TestGpsBoxReaders::everyCamera()
     QFETCH(bool, distances);
     for (const bool chain : {false, true}) {
         QVERIFY(load(suffix, {video}));
-        ScriptedProgress progress;
-        if (chain) {
-            probe_index = 0;
-            QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, progress, 1) >= 0);
-        } else {
-            loader(progress, 1);
-        }
+        QVERIFY(read_one_video(chain, [&](ReaderProgress &progress) { loader(progress, 1); }));
         const MovieBlock &b = blocks[0];
         QCOMPARE(b.nPoints, 3);
         QCOMPARE(b.time[0], box_fixture_time(0));

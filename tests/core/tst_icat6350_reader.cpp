@@ -5,14 +5,12 @@
 #include "cpu_clock.h"
 #include "binary_fixtures.h"
 #include "box_reader_fixtures.h"
-#include "cache_folder.h"
 #include "configuration.h"
 #include "icat6350_reader.h"
 #include "loaded_videos.h"
-#include "probe_chain.h"
+#include "reader_test_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
-#include "temp_tree.h"
 
 #include <QtTest>
 
@@ -30,43 +28,22 @@ private slots:
     void hostileText();
 
 private:
-    bool load(const QList<QByteArray> &videos)
-    {
-        const QString folder = QStringLiteral("v%1/").arg(++folders_);
-        QStringList names;
-        for (int i = 0; i < videos.size(); ++i) {
-            const QString name = QStringLiteral("FILE%1.MP4").arg(i + 1, 4, 10, QLatin1Char('0'));
-            if (!tree_->write(folder + name, videos[i]))
-                return false;
-            names.append(name);
-        }
-        return load_video_names(tree_->dir(folder), names);
-    }
+    bool load(const QList<QByteArray> &videos) { return videos_.load(videos); }
 
-    std::unique_ptr<TempTree> tree_;
-    int folders_ = 0;
+    ReaderTestVideos videos_;
 };
 
 void TestIcat6350Reader::init()
 {
-    tree_ = std::make_unique<TempTree>();
-    QVERIFY(tree_->make({"cache/"}));
-    cacheFolder = tree_->path("cache");
-    config.useCache = false;
+    QVERIFY(videos_.reset());
 }
 
 void TestIcat6350Reader::videoTrack()
 {
     for (const bool chain : {false, true}) {
         QVERIFY(load({icat6350_video()}));
-        ScriptedProgress progress;
         blocks[0].totalDist = -5.0;
-        if (chain) {
-            probe_index = 0;
-            QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, progress, 1) >= 0);
-        } else {
-            load_gps_data_icat6350(progress, 1);
-        }
+        QVERIFY(read_one_video(chain, [](ReaderProgress &progress) { load_gps_data_icat6350(progress, 1); }));
         const MovieBlock &b = blocks[0];
         QCOMPARE(b.nPoints, 3);
         QCOMPARE(b.time[0], box_fixture_time(0));

@@ -8,10 +8,9 @@
 #include "configuration.h"
 #include "junk_idit_readers.h"
 #include "loaded_videos.h"
-#include "probe_chain.h"
+#include "reader_test_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
-#include "temp_tree.h"
 
 #include <QtTest>
 
@@ -61,29 +60,14 @@ private slots:
     void lamaxTrackEnds();
 
 private:
-    bool load(const QString &prefix, const QList<QByteArray> &videos)
-    {
-        const QString folder = QStringLiteral("v%1/").arg(++folders_);
-        QStringList names;
-        for (int i = 0; i < videos.size(); ++i) {
-            const QString name = prefix + QStringLiteral("%1.MP4").arg(i + 1, 4, 10, QLatin1Char('0'));
-            if (!tree_->write(folder + name, videos[i]))
-                return false;
-            names.append(name);
-        }
-        return load_video_names(tree_->dir(folder), names);
-    }
+    bool load(const QString &prefix, const QList<QByteArray> &videos) { return videos_.load(videos, prefix); }
 
-    std::unique_ptr<TempTree> tree_;
-    int folders_ = 0;
+    ReaderTestVideos videos_;
 };
 
 void TestJunkIditReaders::init()
 {
-    tree_ = std::make_unique<TempTree>();
-    QVERIFY(tree_->make({"cache/"}));
-    cacheFolder = tree_->path("cache");
-    config.useCache = false;
+    QVERIFY(videos_.reset());
 }
 
 void TestJunkIditReaders::everyCamera_data()
@@ -108,13 +92,7 @@ void TestJunkIditReaders::everyCamera()
     QFETCH(bool, gforce);
     for (const bool chain : {false, true}) {
         QVERIFY(load(prefix, {video}));
-        if (chain) {
-            ScriptedProgress progress;
-            probe_index = 0;
-            QVERIFY(run_probe_chain(camera_probe_chain(), nullptr, progress, 1) >= 0);
-        } else {
-            run(reader, 1);
-        }
+        QVERIFY(read_one_video(chain, [&](ReaderProgress &) { run(reader, 1); }));
         const MovieBlock &b = blocks[0];
         QCOMPARE(b.nPoints, 3);
         QCOMPARE(b.time[0], box_fixture_time(0));
