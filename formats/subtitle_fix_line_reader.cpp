@@ -7,7 +7,6 @@
 #include "subtitle_extraction.h"
 #include "subtitle_line_forms.h"
 
-#include <QDebug>
 #include <QFile>
 
 namespace {
@@ -56,40 +55,23 @@ void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &file
         blocks[i].movieFile = files[i];
     nBlocks = n;
     progress.begin(n);
-    for (int i = 0; i < n; ++i) {
-        if (!reader_next_video(progress, i, n))
-            break;
-        SubtitleStreamText text(i, extract, kMaxSubtitleLineBytes);
-        // Without ffmpeg no later video can be read either; its warning is shown once.
-        if (text.extractorMissing())
-            break;
-        if (!text.isOpen()) {
-            qWarning().noquote() << "No subtitle text could be copied out of stream 2 of"
-                                 << blocks[i].movieFile.absoluteFilePath() << "- the video has no points.";
-            continue;
+    const auto readLine = [](const QString &line, MovieBlock &b, int *count) {
+        for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
+            if (*count >= kMaxPoints)
+                break;
+            const int k = (*count)++;
+            b.time[k] = a_form_time(m);
+            b.lat[k] = degrees_minutes(m, 7, 9, "S");
+            b.lon[k] = degrees_minutes(m, 10, 12, "W");
+            b.speed[k] = group_float(m, kSpeedGroup);
+            b.gforceX[k] = group_float(m, kGforceXGroup);
+            b.gforceZ[k] = group_float(m, kGforceZGroup);
+            b.gforceY[k] = group_float(m, kGforceYGroup);
+            b.hasGforce = true;
         }
-        MovieBlock &b = blocks[i];
-        int count = 0;
-        QByteArray bytes;
-        while (count < kMaxPoints && text.next(&bytes)) {
-            const QString line = QString::fromUtf8(bytes);
-            if (has_long_number_run(line))
-                continue;
-            for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
-                if (count >= kMaxPoints)
-                    break;
-                b.time[count] = a_form_time(m);
-                b.lat[count] = degrees_minutes(m, 7, 9, "S");
-                b.lon[count] = degrees_minutes(m, 10, 12, "W");
-                b.speed[count] = group_float(m, kSpeedGroup);
-                b.gforceX[count] = group_float(m, kGforceXGroup);
-                b.gforceZ[count] = group_float(m, kGforceZGroup);
-                b.gforceY[count] = group_float(m, kGforceYGroup);
-                b.hasGforce = true;
-                ++count;
-            }
-        }
-        b.nPoints = count;
-    }
+    };
+    for (int i = 0; i < n; ++i)
+        if (!read_subtitle_stream_points(progress, i, n, extract, readLine))
+            break;
     progress.end();
 }

@@ -10,7 +10,6 @@
 #include "subtitle_line_forms.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QRegExp>
 
 bool is_subtitle_rmc_name(const QString &fileName)
@@ -63,6 +62,20 @@ void load_gps_data_subtitle_rmc(ReaderProgress &progress, const QFileInfoList &f
     // begins with the second the previous one ended on does not store it twice.
     bool havePrevious = false;
     int32_t previousTime = 0;
+    const auto readLine = [&](const QString &line, MovieBlock &b, int *count) {
+        SubtitleRmcFix fix;
+        if (!last_rmc_fix_of_line(line, &fix))
+            return;
+        if (havePrevious && fix.time == previousTime)
+            return;
+        const int k = (*count)++;
+        b.time[k] = fix.time;
+        b.lat[k] = fix.lat;
+        b.lon[k] = fix.lon;
+        b.speed[k] = fix.speed;
+        havePrevious = true;
+        previousTime = fix.time;
+    };
     for (int i = 0; i < n; ++i) {
         if (!is_subtitle_rmc_name(blocks[i].movieFile.fileName())) {
             progress.warning(appTitle, QCoreApplication::translate(
@@ -70,38 +83,8 @@ void load_gps_data_subtitle_rmc(ReaderProgress &progress, const QFileInfoList &f
                                                          "GPS data cannot be processed."));
             break;
         }
-        if (!reader_next_video(progress, i, n))
+        if (!read_subtitle_stream_points(progress, i, n, extract, readLine))
             break;
-        SubtitleStreamText text(i, extract, kMaxSubtitleLineBytes);
-        // Without ffmpeg no later video can be read either; its warning is shown once.
-        if (text.extractorMissing())
-            break;
-        if (!text.isOpen()) {
-            qWarning().noquote() << "No subtitle text could be copied out of stream 2 of"
-                                 << blocks[i].movieFile.absoluteFilePath() << "- the video has no points.";
-            continue;
-        }
-        MovieBlock &b = blocks[i];
-        int count = 0;
-        QByteArray bytes;
-        while (count < kMaxPoints && text.next(&bytes)) {
-            const QString line = QString::fromUtf8(bytes);
-            if (has_long_number_run(line))
-                continue;
-            SubtitleRmcFix fix;
-            if (!last_rmc_fix_of_line(line, &fix))
-                continue;
-            if (havePrevious && fix.time == previousTime)
-                continue;
-            b.time[count] = fix.time;
-            b.lat[count] = fix.lat;
-            b.lon[count] = fix.lon;
-            b.speed[count] = fix.speed;
-            ++count;
-            havePrevious = true;
-            previousTime = fix.time;
-        }
-        b.nPoints = count;
     }
     progress.end();
 }

@@ -1,7 +1,11 @@
 #include "subtitle_stream_text.h"
 
+#include "reader_progress.h"
 #include "shared_tables.h"
 #include "side_file_lines.h"
+#include "subtitle_line_forms.h"
+
+#include <QDebug>
 
 SubtitleStreamText::SubtitleStreamText(int block, const SubtitleExtractor &extract, int maxLineBytes)
 {
@@ -24,4 +28,31 @@ SubtitleStreamText::~SubtitleStreamText() = default;
 bool SubtitleStreamText::next(QByteArray *line)
 {
     return lines_ && lines_->next(line);
+}
+
+bool read_subtitle_stream_points(ReaderProgress &progress, int i, int n, const SubtitleExtractor &extract,
+                                 const SubtitleLinePoints &readLine)
+{
+    if (!reader_next_video(progress, i, n))
+        return false;
+    SubtitleStreamText text(i, extract, kMaxSubtitleLineBytes);
+    // Without ffmpeg no later video can be read either; its warning is shown once.
+    if (text.extractorMissing())
+        return false;
+    if (!text.isOpen()) {
+        qWarning().noquote() << "No subtitle text could be copied out of stream 2 of"
+                             << blocks[i].movieFile.absoluteFilePath() << "- the video has no points.";
+        return true;
+    }
+    MovieBlock &b = blocks[i];
+    int count = 0;
+    QByteArray bytes;
+    while (count < kMaxPoints && text.next(&bytes)) {
+        const QString line = QString::fromUtf8(bytes);
+        if (has_long_number_run(line))
+            continue;
+        readLine(line, b, &count);
+    }
+    b.nPoints = count;
+    return true;
 }

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class ReaderProgress;
 class SideFileLineReader;
+struct MovieBlock;
 
 // Copies subtitle stream `stream` of the video into a text file and sets *path to it; false
 // when no extraction could be tried. The program's is extract_subtitles.
@@ -44,3 +46,15 @@ private:
     QFile file_;
     std::unique_ptr<SideFileLineReader> lines_;
 };
+
+// Stores the points of one line of a block's text from index *count on, counting *count up;
+// never at or beyond kMaxPoints.
+using SubtitleLinePoints = std::function<void(const QString &line, MovieBlock &block, int *count)>;
+
+// Video i of n for the readers that take a whole load over: moves the progress on, copies the
+// text stream out and hands each line (up to kMaxSubtitleLineBytes bytes, as UTF-8, none
+// holding a long run of digits) to readLine until the block has kMaxPoints points, then sets
+// the block's nPoints. A video whose stream gives no copy keeps its points as they were, and a
+// note goes to the log. False when the load stops here: Cancel, or ffmpeg is missing.
+bool read_subtitle_stream_points(ReaderProgress &progress, int i, int n, const SubtitleExtractor &extract,
+                                 const SubtitleLinePoints &readLine);
