@@ -7,9 +7,8 @@
 #include "configuration.h"
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
-#include "process_runner.h"
-#include "program_paths.h"
 #include "shared_tables.h"
+#include "test_clips.h"
 #include "ts_fixtures.h"
 #include "window_pointers.h"
 
@@ -28,16 +27,7 @@ const QDateTime kStart(QDate(2021, 5, 13), QTime(8, 59, 56), Qt::UTC);
 // A clip of kClipSeconds in the given container ("mp4", "mov", "mpegts").
 bool make_clip(const QString &path, const QString &format)
 {
-    QString ffmpeg;
-    if (!find_ffmpeg(&ffmpeg))
-        return false;
-    ProcessRun run;
-    run.program = ffmpeg;
-    run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                QString("testsrc=duration=%1:size=160x120:rate=10").arg(kClipSeconds),
-                                "-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", format, path};
-    run.timeoutMs = 60000;
-    return run_process(run).succeeded();
+    return make_test_clip(path, kClipSeconds, QStringLiteral("testsrc"), false, format);
 }
 
 bool append(const QString &path, const QByteArray &bytes)

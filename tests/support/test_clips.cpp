@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-bool make_test_clip(const QString &path, int seconds, const QString &pattern, bool withAudio)
+bool make_test_clip(const QString &path, int seconds, const QString &pattern, bool withAudio,
+                    const QString &container)
 {
     QString ffmpeg;
     if (!find_ffmpeg(&ffmpeg))
@@ -22,7 +23,7 @@ bool make_test_clip(const QString &path, int seconds, const QString &pattern, bo
     if (withAudio)
         run.arguments << "-f" << "lavfi" << "-i" << QString("sine=frequency=440:duration=%1").arg(seconds)
                       << "-c:a" << "aac";
-    run.arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p" << "-f" << "mp4" << path;
+    run.arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p" << "-f" << container << path;
     run.timeoutMs = 60000;
     return run_process(run).succeeded();
 }
