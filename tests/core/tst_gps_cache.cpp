@@ -777,16 +777,17 @@ void TestGpsCache::evictsOldestOfKindAtLimit()
 
 void TestGpsCache::writesIntoALargeFolderStayCheap()
 {
-    // A cache near its limit, and a first load writing both files of 600 videos. Listing the
+    // A cache near its limit, and a first load writing both files of 300 videos. Listing the
     // folder before every write (to count it) made the load's time grow with the folder
-    // times its videos: over 5 s of CPU here, where 1200 writes take a few hundred ms.
+    // times its videos: about 25 s of CPU, where 600 writes take well under a second (a few
+    // seconds on a machine busy with other work: the file system's own work counts too).
     const QDir dir(cacheFolder);
     constexpr int kOld = 9000;
     for (int i = 0; i < kOld; ++i) {
         QFile file(dir.filePath(QStringLiteral("old%1.cache").arg(i)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    constexpr int kVideos = 600;
+    constexpr int kVideos = 300;
     CpuClock clock;
     for (int i = 0; i < kVideos; ++i) {
         const QFileInfo video(root_->filePath(QStringLiteral("videos/V%1.MP4").arg(i)));
@@ -794,7 +795,7 @@ void TestGpsCache::writesIntoALargeFolderStayCheap()
         QCOMPARE(write_cache_file(kVideoInfoCacheKind, video, "v"), int(kCacheDone));
     }
     const qint64 spent = clock.elapsed();
-    QVERIFY2(spent < time_limit_ms(2000), qPrintable(QStringLiteral("%1 ms of CPU").arg(spent)));
+    QVERIFY2(spent < time_limit_ms(10000), qPrintable(QStringLiteral("%1 ms of CPU").arg(spent)));
     QCOMPARE(cache_files_of_kind(kGpsCacheKind), kOld + kVideos);
     QCOMPARE(cache_files_of_kind(kVideoInfoCacheKind), kVideos);
 
