@@ -7,10 +7,10 @@
 #include "control_center_form.h"
 #include "canned_http_server.h"
 #include "fake_credential_backend.h"
+#include "fresh_window_fixture.h"
 #include "geotags.h"
 #include "mainwindow.h"
 #include "playlists.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_artifacts.h"
 #include "video_selection.h"
@@ -26,13 +26,11 @@ namespace {
 constexpr int32_t kStart = 1700000000;
 }
 
-class TstControlCenter : public QObject
+class TstControlCenter : public FreshWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<SettingsSandbox> sandbox;
     FakeCredentialBackend *keys = nullptr;
-    std::unique_ptr<MainWindow> window;
     QTemporaryDir videos;
     QStringList boxTexts;   // texts of the message boxes answered
     QString titleToEnter;   // typed into a title dialog; empty cancels it
@@ -153,10 +151,7 @@ private slots:
 
     void init()
     {
-        sandbox = std::make_unique<SettingsSandbox>();
-        keys = install_fake_credential_backend();
-        config = Configuration();
-        window = std::make_unique<MainWindow>();
+        keys = open_fresh_window();
         window->apply_saved_av_settings(window.get());
         window->enable_actions(false);
         config.outUnits = 1;
@@ -171,11 +166,7 @@ private slots:
 
     void cleanup()
     {
-        window->close();
-        window.reset();
-        mainWin = nullptr;
-        nBlocks = 0;
-        nMBlocks = 0;
+        close_fresh_window();
         nGeotags = 0;
     }
 

@@ -6,10 +6,9 @@
 #include "csv_text.h"
 #include "data_browser_dialog.h"
 #include "export_services.h"
-#include "fake_credential_backend.h"
+#include "fresh_window_fixture.h"
 #include "gpx_text.h"
 #include "mainwindow.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "track_fixture.h"
 #include "window_pointers.h"
@@ -76,31 +75,22 @@ QByteArray file_bytes(const QString &path)
 
 } // namespace
 
-class MainWindowExportTest : public QObject
+class MainWindowExportTest : public FreshWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<SettingsSandbox> sandbox;
-    std::unique_ptr<MainWindow> window;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void init()
     {
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        window = std::make_unique<MainWindow>();
+        open_fresh_window();
     }
 
     void cleanup()
     {
-        window->close();
-        window.reset();
-        mainWin = nullptr;
-        nBlocks = 0;
-        nMBlocks = 0;
+        close_fresh_window();
     }
 
     void data_browser_needs_videos()

@@ -7,11 +7,10 @@
 
 #include "configuration.h"
 #include "control_center_dialog.h"
-#include "fake_credential_backend.h"
+#include "fresh_window_fixture.h"
 #include "mainwindow.h"
 #include "play_order.h"
 #include "playlists.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
 #include "user_notice.h"
@@ -34,13 +33,11 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
-class NavigationTest : public QObject
+class NavigationTest : public FreshWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
-    std::unique_ptr<MainWindow> window;
     QTemporaryDir videos;
 
     Ui_MainWindow *ui() const { return window->form(); }
@@ -93,21 +90,14 @@ private slots:
 
     void init()
     {
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        window = std::make_unique<MainWindow>();
+        open_fresh_window();
         window->apply_saved_av_settings(window.get());
         window->enable_actions(false);
     }
 
     void cleanup()
     {
-        window->close();
-        window.reset();
-        mainWin = nullptr;
-        nBlocks = 0;
-        nMBlocks = 0;
+        close_fresh_window();
     }
 
     void jump_buttons_data()

@@ -2,10 +2,9 @@
 // next one deletes it after a question; failures leave file and button as they were.
 
 #include "configuration.h"
-#include "fake_credential_backend.h"
+#include "fresh_window_fixture.h"
 #include "mainwindow.h"
 #include "settings_file.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
 #include "window_pointers.h"
@@ -15,12 +14,10 @@
 
 #include <memory>
 
-class TstSettingsFile : public QObject
+class TstSettingsFile : public FreshWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<SettingsSandbox> sandbox;
-    std::unique_ptr<MainWindow> window;
     QTemporaryDir folder;
     QStringList boxTexts;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
@@ -43,10 +40,7 @@ private slots:
 
     void init()
     {
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        window = std::make_unique<MainWindow>();
+        open_fresh_window();
         window->apply_saved_av_settings(window.get());
         reset_movie_blocks(1.0);
         nBlocks = 1;

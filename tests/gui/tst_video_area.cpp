@@ -2,9 +2,8 @@
 // reset, nothing at all while no video is loaded, and Space left to a focused text field.
 
 #include "configuration.h"
-#include "fake_credential_backend.h"
+#include "fresh_window_fixture.h"
 #include "mainwindow.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
 #include "window_pointers.h"
@@ -17,13 +16,11 @@
 
 #include <memory>
 
-class VideoAreaTest : public QObject
+class VideoAreaTest : public FreshWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
-    std::unique_ptr<MainWindow> window;
 
     Ui_MainWindow *ui() const { return window->form(); }
 
@@ -44,10 +41,7 @@ private slots:
 
     void init()
     {
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        window = std::make_unique<MainWindow>();
+        open_fresh_window();
         window->apply_saved_av_settings(window.get());
         window->resize(1000, 700);
         ui()->widget->resize(800, 450);
@@ -56,11 +50,7 @@ private slots:
 
     void cleanup()
     {
-        window->close();
-        window.reset();
-        mainWin = nullptr;
-        nBlocks = 0;
-        nMBlocks = 0;
+        close_fresh_window();
     }
 
     void keys_move_the_main_video_data()
