@@ -7,7 +7,7 @@
 #include "binary_fixtures.h"
 #include "test_clips.h"
 #include "configuration.h"
-#include "fake_credential_backend.h"
+#include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "playback_clock.h"
 #include "playlists.h"
@@ -15,7 +15,6 @@
 #include "ui_preferences_dialog.h"
 #include "process_runner.h"
 #include "program_paths.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
@@ -49,16 +48,14 @@ QList<int> playback_timers(QObject *owner)
 
 } // namespace
 
-class PlaybackTest : public QObject
+class PlaybackTest : public LoadedWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
     QTemporaryDir clipDir;
     QStringList frontClips, rearClips;
     QString cutClip; // the first half of a front clip: its index is missing, it cannot play
-    std::unique_ptr<MainWindow> window;
 
     QMediaPlayer *p1() const { return window->front_player(); }
     QMediaPlayer *p2() const { return window->rear_player(); }
@@ -144,10 +141,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
+        QVERIFY(prepare_settings());
         QVERIFY(clipDir.isValid());
         for (int i = 0; i < kClips; ++i) {
             const QDateTime end = firstClipEnd.addSecs(kClipSeconds * i);
@@ -162,21 +156,11 @@ private slots:
         QVERIFY(cut.open(QIODevice::WriteOnly));
         QVERIFY(cut.setFileTime(firstClipEnd.addSecs(kClipSeconds), QFileDevice::FileModificationTime));
         cut.close();
-        window = std::make_unique<MainWindow>();
-        window->apply_saved_av_settings(window.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_window(SavedAvSettings::Apply));
         form<QWidget>("videoWidget")->show();
     }
 
-    void cleanupTestCase()
-    {
-        if (window) {
-            window->pause_playback();
-            window->file_close_slot();
-            window.reset();
-        }
-    }
+    void cleanupTestCase() { close_window(); }
 
     void init()
     {

@@ -6,11 +6,10 @@
 
 #include "cache_folder.h"
 #include "configuration.h"
-#include "fake_credential_backend.h"
+#include "loaded_window_fixture.h"
 #include "geotags.h"
 #include "mainwindow.h"
 #include "playlists.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 #include "time_offset.h"
@@ -44,15 +43,12 @@ QString clip_name(int i, const char *channel)
 
 } // namespace
 
-class VideoKeysTest : public QObject
+class VideoKeysTest : public LoadedWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> sandbox;
-    QTemporaryDir clipDir, cache, pictures;
-    std::unique_ptr<MainWindow> window;
-    QTimer boxCloser;
+    QTemporaryDir clipDir, pictures;
 
     Ui_MainWindow *ui() const { return window->form(); }
     QMediaPlayer *p1() const { return window->front_player(); }
@@ -120,10 +116,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
+        QVERIFY(prepare_settings());
         QVERIFY(clipDir.isValid() && cache.isValid() && pictures.isValid());
         cacheFolder = cache.path();
         for (int i = 0; i < kClips; ++i)
@@ -139,11 +132,7 @@ private slots:
                 QVERIFY(file.setFileTime(firstClipEnd.addSecs(kClipSeconds * i),
                                          QFileDevice::FileModificationTime));
             }
-        window = std::make_unique<MainWindow>();
-        window->apply_saved_av_settings(window.get());
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_window(SavedAvSettings::Apply, QSize(1000, 700)));
         // Message boxes and the geotag's title question would wait for a click.
         connect(&boxCloser, &QTimer::timeout, this, [] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -170,14 +159,7 @@ private slots:
                     && ui()->resizeLabel->isHidden());
     }
 
-    void cleanupTestCase()
-    {
-        if (window) {
-            window->pause_playback();
-            window->file_close_slot();
-            window.reset();
-        }
-    }
+    void cleanupTestCase() { close_window(); }
 
     void init()
     {

@@ -20,13 +20,20 @@ bool LoadedWindowFixture::prepare_settings()
     return root.isValid() && cache.isValid();
 }
 
-bool LoadedWindowFixture::open_window(SavedAvSettings av)
+bool LoadedWindowFixture::show_window(SavedAvSettings av, const QSize &size)
 {
     window = std::make_unique<MainWindow>();
     if (av == SavedAvSettings::Apply)
         window->apply_saved_av_settings(window.get());
+    if (size.isValid())
+        window->resize(size);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+bool LoadedWindowFixture::open_window(SavedAvSettings av)
+{
+    if (!show_window(av))
         return false;
     cacheFolder = cache.path();
     // Message boxes would wait for a click: note their text and close them.

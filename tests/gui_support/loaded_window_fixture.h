@@ -4,11 +4,14 @@
 // of this run, and message boxes closed as they appear with their texts kept. A test class
 // derives from it and calls open_window() from its initTestCase and close_window() from its
 // cleanupTestCase; what it makes for itself (clips, time zone) goes around those calls.
+// Tests that keep one shown window through all their functions but answer message boxes their
+// own way (or not at all) call show_window() in place of open_window().
 
 #include "mainwindow.h"
 #include "settings_sandbox.h"
 
 #include <QObject>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +31,9 @@ protected:
     // earlier run's files must not answer for the test's clips) and starts closing message
     // boxes; false when the window was never exposed.
     bool open_window(SavedAvSettings av);
+    // Makes, sizes (when a size is given) and shows the window, then waits for it; false when
+    // it was never exposed. Caches and message boxes are left to the test.
+    bool show_window(SavedAvSettings av, const QSize &size = QSize());
     // Stops playback and closes the loaded videos before the window goes.
     void close_window();
 
