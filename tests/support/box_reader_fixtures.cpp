@@ -108,6 +108,23 @@ QByteArray be_i32(int32_t v)
     return be32(uint32_t(v));
 }
 
+// One 32-byte big-endian sample of the sample-group records (ten to a record): speed
+// 500 × 0.036 = 18 km/h, 2023-07-15 08:30, `second` in tenths, N 48.125° + k/120°, E 11.5208333°.
+QByteArray sample_group_entry(int k, uint32_t second)
+{
+    QByteArray one(32, '\0');
+    one.replace(0, 2, be16(500));
+    one.replace(4, 2, be16(2023));
+    one[6] = 7;
+    one[7] = 15;
+    one[8] = 8;
+    one[9] = 30;
+    one.replace(10, 2, be16(uint16_t(10 * second)));
+    one.replace(13, 4, be_i32(481250000 + 83333 * k));
+    one.replace(17, 4, be_i32(115208333));
+    return one;
+}
+
 // The payload of record k for the type.
 QByteArray record_payload(const TypeForm &f, int k)
 {
@@ -164,19 +181,8 @@ QByteArray record_payload(const TypeForm &f, int k)
     case Form::SampleGroup: {
         // Ten big-endian samples of 32 bytes from E + 46: speed 500 × 0.036 = 18 km/h.
         QByteArray samples;
-        for (int s = 0; s < 10; ++s) {
-            QByteArray one(32, '\0');
-            one.replace(0, 2, be16(500));
-            one.replace(4, 2, be16(2023));
-            one[6] = 7;
-            one[7] = 15;
-            one[8] = 8;
-            one[9] = 30;
-            one.replace(10, 2, be16(uint16_t(10 * second)));
-            one.replace(13, 4, be_i32(481250000 + 83333 * k));
-            one.replace(17, 4, be_i32(115208333));
-            samples += one;
-        }
+        for (int s = 0; s < 10; ++s)
+            samples += sample_group_entry(k, second);
         p.put(f.layout.eFromPayload + 46, samples);
         break;
     }
@@ -275,19 +281,8 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
                         + le32(second) + lef32(kLonDdmm) + lef32(lat_ddmm(k)) + lef32(speed));
         } else if (camera == "dod") {
             put(12, le32(376));
-            for (int s = 0; s < 10; ++s) {
-                QByteArray one(32, '\0');
-                one.replace(0, 2, be16(500));
-                one.replace(4, 2, be16(2023));
-                one[6] = 7;
-                one[7] = 15;
-                one[8] = 8;
-                one[9] = 30;
-                one.replace(10, 2, be16(uint16_t(10 * second)));
-                one.replace(13, 4, be_i32(481250000 + 83333 * k));
-                one.replace(17, 4, be_i32(115208333));
-                put(4 + 46 + 32 * s, one);
-            }
+            for (int s = 0; s < 10; ++s)
+                put(4 + 46 + 32 * s, sample_group_entry(k, second));
         } else if (camera == "azdome") {
             put(12, le32(261));
             put(26, text_record(k, 257, QByteArray::number(10 + k)));
