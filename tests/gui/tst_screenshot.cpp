@@ -4,11 +4,10 @@
 // exporter refuses without videos.
 
 #include "configuration.h"
-#include "fake_credential_backend.h"
+#include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "process_runner.h"
 #include "program_paths.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "window_pointers.h"
 
@@ -17,25 +16,18 @@
 
 #include <memory>
 
-class ScreenshotTest : public QObject
+class ScreenshotTest : public LoadedWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<SettingsSandbox> sandbox;
-    std::unique_ptr<MainWindow> window;
     QTemporaryDir folder;
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
+        QVERIFY(prepare_settings());
         QVERIFY(folder.isValid());
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_window(SavedAvSettings::Leave));
     }
 
     void cleanupTestCase()
