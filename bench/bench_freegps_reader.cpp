@@ -4,6 +4,7 @@
 // plain sequential read of the same file.
 
 #include "binary_fixtures.h"
+#include "bytes_read.h"
 #include "configuration.h"
 #include "freegps_reader.h"
 #include "reader_progress.h"
@@ -15,22 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 namespace {
-
-// Bytes this process has read through read() and the like, from /proc/self/io.
-long long bytes_read()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
 
 double seconds_since(std::chrono::steady_clock::time_point start)
 {

@@ -4,6 +4,7 @@
 // file; ExifTool's extraction of the same track ("exiftool -ee -n -p '$GPSLatitude'") is the
 // yardstick.
 
+#include "bytes_read.h"
 #include "gopro_fixtures.h"
 #include "gopro_gps.h"
 
@@ -15,9 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -26,18 +25,6 @@ constexpr int64_t kFileBytes = 1024LL * 1024 * 1024;
 constexpr int kPayloads = 3600;
 constexpr int kSamplesPerPayload = 18;
 constexpr int kRuns = 5;
-
-// Bytes this process has read through read() and the like, from /proc/self/io.
-long long bytes_read()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
 
 double ms_since(std::chrono::steady_clock::time_point start)
 {

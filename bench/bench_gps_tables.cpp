@@ -3,6 +3,7 @@
 // tag must run near the speed of a plain read of the same bytes from the page cache.
 
 #include "byte_search.h"
+#include "bytes_read.h"
 #include "mp4_gps_tables.h"
 
 #include <QByteArray>
@@ -13,23 +14,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <string>
 
 namespace {
-
-// Bytes this process has read through read() and the like, from /proc/self/io.
-long long bytes_read()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
 
 QByteArray be32(quint32 v)
 {
