@@ -1,7 +1,7 @@
 // The GPGGA tail reader: the pairing of RMC and GGA sentences over a tail text, and the whole
 // reader over the bytes as a video.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gpgga_tail_reader.h"
@@ -12,10 +12,8 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     const QString text = gpgga_tail_text(input.left(110000));
     for (const QChar c : text)
         FUZZ_REQUIRE(c.unicode() >= 0x20 && c.unicode() < 0x80 && c != QLatin1Char('\\'));
@@ -25,12 +23,10 @@ void fuzz_one(const QByteArray &input)
         FUZZ_REQUIRE(std::isfinite(p.lat) && std::isfinite(p.lon) && std::isfinite(p.speed)
                      && std::isfinite(p.hdop) && std::isfinite(p.alt));
 
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(input));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(input));
     SilentProgress progress;
     load_gps_data_gpgga_tail(progress, 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    fuzz_check_points(blocks[0]);
 }
 
 std::vector<QByteArray> fuzz_seeds()

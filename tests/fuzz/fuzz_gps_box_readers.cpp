@@ -2,14 +2,12 @@
 // bytes. Their boxes are listed by the "gps " table in "moov".
 
 #include "box_reader_fixtures.h"
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gps_box_readers.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
-
-#include <cmath>
 
 namespace {
 
@@ -21,22 +19,14 @@ const Loader kLoaders[] = {load_gps_data_junsun_s590, load_gps_data_dodrc500s, l
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     FuzzInput in(input);
     const Loader loader = kLoaders[in.u8() % 4];
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(in.rest()));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(in.rest()));
     SilentProgress progress;
     loader(progress, 1);
-    const MovieBlock &b = blocks[0];
-    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
-    for (int k = 0; k < b.nPoints; ++k)
-        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k])
-                     && std::isfinite(b.gforceX[k]));
+    fuzz_check_points(blocks[0], kFuzzFix | kFuzzGforceX);
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -1,7 +1,7 @@
 // The "GPS INFORMATION" tail reader: the parse of one record's text, the title search and the
 // whole reader over the bytes placed at the end of a file of 1,024,000 bytes.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gps_information_reader.h"
@@ -19,10 +19,8 @@ constexpr int64_t kFileBytes = 1024000;
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     const QByteArray text = information_record_text(input);
     FUZZ_REQUIRE(text.size() <= kInformationRecordText && !text.contains('\0'));
     for (const InformationPoint &p : information_record_points(text))
@@ -34,12 +32,10 @@ void fuzz_one(const QByteArray &input)
     const QString path = fuzz_file(input, qMax<int64_t>(0, kFileBytes - input.size()), kFileBytes);
     const int64_t title = find_gps_information_title(path);
     FUZZ_REQUIRE(title < 0 || (title >= kFileBytes - 299 && title <= int64_t(QFileInfo(path).size()) - 147));
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(path);
-    nBlocks = 1;
+    fuzz_one_movie_block(path);
     SilentProgress progress;
     load_gps_data_gps_information(progress, 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    fuzz_check_points(blocks[0]);
 }
 
 std::vector<QByteArray> fuzz_seeds()

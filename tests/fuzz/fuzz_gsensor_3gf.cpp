@@ -2,6 +2,7 @@
 // that run backwards or jump, more seconds than a block holds.
 
 #include "binary_fixtures.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gsensor_3gf_reader.h"
@@ -9,24 +10,18 @@
 
 #include <QFileInfo>
 
-#include <cmath>
-
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
     const QFileInfo side(fuzz_file(input, 0, 0, QStringLiteral("input.3gf")));
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(side.dir(), QStringLiteral("input.mp4"));
+    fuzz_one_movie_block(side.dir().filePath(QStringLiteral("input.mp4")));
     blocks[0].nPoints = 3;
-    nBlocks = 1;
     const int result = load_gsensor_3gf(side.dir(), blocks[0]);
     FUZZ_REQUIRE(result == 0 || result == 1);
     FUZZ_REQUIRE(blocks[0].nPoints == 3);
-    for (int i = 0; i < kMaxPoints; ++i)
-        FUZZ_REQUIRE(std::isfinite(blocks[0].gforceX[i]) && std::isfinite(blocks[0].gforceY[i])
-                     && std::isfinite(blocks[0].gforceZ[i]));
+    // Every slot, not only the points the block holds.
+    fuzz_check_points(blocks[0], kMaxPoints, kFuzzGforces);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The ".info" side-file reader: the record parse of one line, and the whole reader over the bytes
 // as the side file of a video.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "info_sidecar_reader.h"
@@ -15,10 +15,8 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     const QByteArray line = input.left(kMaxSideFileLineBytes);
     const QVector<InfoRecord> records = info_line_records(line);
     // The shortest record: "yyyyMMdd_hh:mm:s," and ten one-digit columns with their commas.
@@ -28,12 +26,10 @@ void fuzz_one(const QByteArray &input)
                      && std::isfinite(r.gforceX) && std::isfinite(r.gforceY) && std::isfinite(r.gforceZ));
 
     const QFileInfo side(fuzz_file(input, 0, 0, QStringLiteral("input.info")));
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(side.absolutePath() + QStringLiteral("/input.MP4"));
-    nBlocks = 1;
+    fuzz_one_movie_block(side.absolutePath() + QStringLiteral("/input.MP4"));
     SilentProgress progress;
     load_gps_data_info(progress, 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    fuzz_check_points(blocks[0]);
 }
 
 std::vector<QByteArray> fuzz_seeds()

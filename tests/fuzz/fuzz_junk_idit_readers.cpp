@@ -2,28 +2,23 @@
 // and scan_cobra_records over the bytes as an IDIT payload.
 
 #include "box_reader_fixtures.h"
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "junk_idit_readers.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 
-#include <cmath>
 #include <vector>
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     FuzzInput in(input);
     const int reader = in.u8() % 3;
     const QByteArray bytes = in.rest();
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(bytes, 0, 0, QStringLiteral("VDO_0001.MP4")));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(bytes, 0, 0, QStringLiteral("VDO_0001.MP4")));
     SilentProgress progress;
     if (reader == 0)
         load_gps_data_garminDC20(progress, 100, 1);
@@ -31,10 +26,7 @@ void fuzz_one(const QByteArray &input)
         load_gps_data_cobraCDR855BT(progress, 1);
     else
         load_gps_data_lamax(progress, 1);
-    const MovieBlock &b = blocks[0];
-    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
-    for (int k = 0; k < b.nPoints; ++k)
-        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k]));
+    fuzz_check_points(blocks[0], kFuzzFix);
 
     std::vector<double> lat(16), lon(16);
     std::vector<float> speed(16);

@@ -2,14 +2,12 @@
 // type selects the finder (the tables near the end, every "freeGPS" text) and the record layout.
 
 #include "box_reader_fixtures.h"
-#include "configuration.h"
 #include "freegps_reader.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
-
-#include <cmath>
 
 namespace {
 
@@ -20,21 +18,14 @@ constexpr int kTypeCount = int(sizeof kTypes / sizeof kTypes[0]);
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     FuzzInput in(input);
     const int type = kTypes[in.u8() % kTypeCount];
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(in.rest()));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(in.rest()));
     SilentProgress progress;
     load_gps_data_freeGPS(progress, type, 1);
-    const MovieBlock &b = blocks[0];
-    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
-    for (int k = 0; k < b.nPoints; ++k)
-        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k]));
+    fuzz_check_points(blocks[0], kFuzzFix);
     FUZZ_REQUIRE(nBlocks == 1);
 }
 

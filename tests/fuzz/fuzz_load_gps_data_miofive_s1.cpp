@@ -1,7 +1,7 @@
 // load_gps_data_miofive_s1 over one video: the first bytes of a 1,000,000-byte video (the
 // record table is looked for in that window).
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gpsdata_record_reader.h"
@@ -13,19 +13,12 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(input, 0, 1000000));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(input, 0, 1000000));
     SilentProgress progress;
     load_gps_data_miofive_s1(progress, 1);
-    const MovieBlock &b = blocks[0];
-    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
-    for (int k = 0; k < b.nPoints; ++k)
-        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k]));
+    fuzz_check_points(blocks[0], kFuzzFix);
     // The window parse alone, on the input as text.
     const GpsdataFix fix = parse_gpsdata_record(input.left(100));
     FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));

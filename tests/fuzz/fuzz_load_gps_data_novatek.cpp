@@ -1,7 +1,7 @@
 // load_gps_data_novatek over one video: camera type (u8, one of the reader's own), the bytes.
 
 #include "binary_fixtures.h"
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "novatek_reader.h"
@@ -10,20 +10,16 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     // The types this reader reads itself (the others hand the load to the tag reader).
     static const int types[] = {1, 14, 15, 18, 21, 38, 46, 47, 49};
     FuzzInput in(input);
     const int type = types[in.u8() % (sizeof types / sizeof types[0])];
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(in.rest()));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(in.rest()));
     SilentProgress progress;
     load_gps_data_novatek(progress, type, 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    fuzz_check_points(blocks[0]);
     FUZZ_REQUIRE(nBlocks == 1);
 }
 

@@ -2,7 +2,7 @@
 // positions (u32 each), the video's bytes.
 
 #include "binary_fixtures.h"
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gps_tag_reader.h"
@@ -13,24 +13,20 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     FuzzInput in(input);
     const GpsTag tag = GpsTag(in.u8() % 4);
     std::vector<uint64_t> packets(in.u8() % 8);
     for (uint64_t &p : packets)
         p = in.u32();
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(in.rest()));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(in.rest()));
     SilentProgress progress;
     load_gps_data_tag(progress, tag, 1, [&](const QFileInfo &, uint64_t *positions) {
         std::copy(packets.begin(), packets.end(), positions);
         return int(packets.size());
     });
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    fuzz_check_points(blocks[0]);
     FUZZ_REQUIRE(nBlocks == 1);
 }
 

@@ -2,7 +2,7 @@
 // forms, the repeat and A1 rules, the per-block cap, long and hostile lines. Every value stored
 // is finite.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "reader_progress.h"
@@ -13,14 +13,6 @@
 
 namespace {
 
-bool finite_point(const MovieBlock &b, int k)
-{
-    return std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k])
-           && std::isfinite(b.gforceX[k]) && std::isfinite(b.gforceY[k])
-           && std::isfinite(b.gforceZ[k]) && std::isfinite(b.dist[k])
-           && std::isfinite(b.bearing[k]);
-}
-
 QByteArray entry(int number, const QByteArray &text)
 {
     return QByteArray::number(number) + "\n00:00:01,000 --> 00:00:01,500\n" + text + "\n\n";
@@ -30,18 +22,14 @@ QByteArray entry(int number, const QByteArray &text)
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
-    reset_movie_blocks(1.0);
+    fuzz_one_movie_block(QStringLiteral("/nonexistent/V.MP4"));
     for (int k = 0; k < kMaxPoints; ++k) {
         MovieBlock &b = blocks[0];
         b.lat[k] = b.lon[k] = b.dist[k] = b.bearing[k] = 0.0;
         b.speed[k] = b.gforceX[k] = b.gforceY[k] = b.gforceZ[k] = 0.0f;
     }
-    blocks[0].movieFile = QFileInfo(QStringLiteral("/nonexistent/V.MP4"));
-    nBlocks = 1;
     const QString text = fuzz_file(input, 0, 0, QStringLiteral("V.nmea.srt"));
     SilentProgress progress;
     load_gps_data_text(progress, 1, [&](const QFileInfo &, int, QString *path) {
@@ -49,10 +37,8 @@ void fuzz_one(const QByteArray &input)
         return true;
     });
     const MovieBlock &b = blocks[0];
-    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
+    fuzz_check_points(b, kFuzzFix | kFuzzGforces | kFuzzDist | kFuzzBearing);
     FUZZ_REQUIRE(nBlocks == 1);
-    for (int k = 0; k < b.nPoints; ++k)
-        FUZZ_REQUIRE(finite_point(b, k));
     FUZZ_REQUIRE(std::isfinite(b.totalDist));
 }
 

@@ -1,6 +1,6 @@
 // load_gps_data_vantrueN2S over one video: the video's bytes.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "marker_fixtures.h"
@@ -8,22 +8,14 @@
 #include "reader_progress.h"
 #include "shared_tables.h"
 
-#include <cmath>
-
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(input));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(input));
     SilentProgress progress;
     load_gps_data_vantrueN2S(progress, 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
-    for (int k = 0; k < blocks[0].nPoints; ++k)
-        FUZZ_REQUIRE(std::isfinite(blocks[0].lat[k]) && std::isfinite(blocks[0].lon[k]));
+    fuzz_check_points(blocks[0], kFuzzPosition);
 }
 
 std::vector<QByteArray> fuzz_seeds()

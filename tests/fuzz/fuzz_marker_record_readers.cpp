@@ -1,7 +1,7 @@
 // The marker-located record readers over one video: reader (u8: Nextbase 302G, 70mai, AITG,
 // KingSlim D4), the video's bytes.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "marker_fixtures.h"
@@ -9,28 +9,19 @@
 #include "reader_progress.h"
 #include "shared_tables.h"
 
-#include <cmath>
-
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     static void (*const readers[])(ReaderProgress &, int) = {load_gps_data_nextbase302g,
                                                              load_gps_data_70mai_dashcam_pro, load_gps_data_aitg,
                                                              load_gps_data_KingSlimD4};
     FuzzInput in(input);
     const auto reader = readers[in.u8() % 4];
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(in.rest()));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(in.rest()));
     SilentProgress progress;
     reader(progress, 1);
-    const MovieBlock &b = blocks[0];
-    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
-    for (int k = 0; k < b.nPoints; ++k)
-        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k]));
+    fuzz_check_points(blocks[0], kFuzzFix);
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -1,6 +1,7 @@
 // Nexar Beam logs of any bytes beside one video: headers, records with any number of fields,
 // numbers far beyond 32 bits, many records.
 
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "nexar_beam_reader.h"
@@ -9,24 +10,16 @@
 
 #include <QFileInfo>
 
-#include <cmath>
-
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
     const QFileInfo side(fuzz_file(input, 0, 0, QStringLiteral("input.txt")));
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(side.dir(), QStringLiteral("input.mp4"));
-    nBlocks = 1;
+    fuzz_one_movie_block(side.dir().filePath(QStringLiteral("input.mp4")));
     SilentProgress progress;
     const int result = load_gps_data_nexar_beam(progress, side.dir(), 1);
     FUZZ_REQUIRE(result == 0 || result == 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
-    for (int i = 0; i < blocks[0].nPoints; ++i)
-        FUZZ_REQUIRE(std::isfinite(blocks[0].lat[i]) && std::isfinite(blocks[0].lon[i])
-                     && std::isfinite(blocks[0].speed[i]));
+    fuzz_check_points(blocks[0], kFuzzFix);
 }
 
 std::vector<QByteArray> fuzz_seeds()

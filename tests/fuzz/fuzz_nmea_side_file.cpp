@@ -1,6 +1,7 @@
 // NMEA side files of any bytes beside one video: RMC, GGA and G-sensor lines, overlong lines,
 // cut lines, every kind of line end, a Nexar Beam header.
 
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "nmea_reader.h"
@@ -9,24 +10,16 @@
 
 #include <QFileInfo>
 
-#include <cmath>
-
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
     const QFileInfo side(fuzz_file(input, 0, 0, QStringLiteral("input.nmea")));
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(side.dir(), QStringLiteral("input.mp4"));
-    nBlocks = 1;
+    fuzz_one_movie_block(side.dir().filePath(QStringLiteral("input.mp4")));
     SilentProgress progress;
     const int result = load_gps_data_nmea(progress, side.dir(), 1);
     FUZZ_REQUIRE(result >= -1 && result <= 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
-    for (int i = 0; i < blocks[0].nPoints; ++i)
-        FUZZ_REQUIRE(std::isfinite(blocks[0].lat[i]) && std::isfinite(blocks[0].lon[i])
-                     && std::isfinite(blocks[0].speed[i]));
+    fuzz_check_points(blocks[0], kFuzzFix);
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -1,5 +1,6 @@
 // orbix camera logs of any bytes, read in both date orders.
 
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_seed_files.h"
 #include "fuzz_target.h"
@@ -10,15 +11,14 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool allocated = allocate_all_point_arrays() == -1;
-    if (!allocated)
+    if (!fuzz_blocks_ready())
         return;
     QByteArray bytes(input);
     for (bool yearFirst : {false, true}) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         read_orbix_log(buffer, yearFirst, blocks[0]);
-        FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+        fuzz_check_points(blocks[0]);
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include "binary_fixtures.h"
 #include "box_reader_fixtures.h"
-#include "configuration.h"
 #include "front_rear_gps_boxes.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "reader_progress.h"
@@ -29,18 +29,12 @@ void fuzz_one(const QByteArray &input)
     FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
 
     if (selector & 2) {
-        static const bool ready = allocate_all_point_arrays() == -1;
-        if (!ready)
+        if (!fuzz_blocks_ready())
             return;
-        config.useCache = false;
-        reset_movie_blocks(1.0);
-        blocks[0].movieFile = QFileInfo(fuzz_file(bytes));
-        nBlocks = 1;
+        fuzz_one_movie_block(fuzz_file(bytes));
         SilentProgress progress;
         load_gps_data_gps_boxes(progress, 1);
-        FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
-        for (int k = 0; k < blocks[0].nPoints; ++k)
-            FUZZ_REQUIRE(std::isfinite(blocks[0].lat[k]) && std::isfinite(blocks[0].lon[k]));
+        fuzz_check_points(blocks[0], kFuzzPosition);
     }
 }
 

@@ -1,7 +1,7 @@
 // The byte-shifted RMC reader: one window read back at a shift (u8, the shift less 36), and now
 // and then the whole reader over a video that holds the bytes where the shift is detected.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "reader_progress.h"
@@ -12,10 +12,8 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     FuzzInput in(input);
     const int shift = int(in.u8()) - 36;
     const QByteArray bytes = in.rest();
@@ -27,12 +25,10 @@ void fuzz_one(const QByteArray &input)
     // The whole reader reads 25 MB per video: one input in sixteen.
     if ((qHash(bytes) & 0xF) != 0)
         return;
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(bytes, 6000000, 15000000, QStringLiteral("input.MOV")));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(bytes, 6000000, 15000000, QStringLiteral("input.MOV")));
     SilentProgress progress;
     load_gps_data_gprmc_mov(progress, 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    fuzz_check_points(blocks[0]);
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -2,7 +2,7 @@
 // with G-forces) over the input as the text that ffmpeg copied out; the first byte chooses the
 // reader.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "reader_progress.h"
@@ -10,12 +10,9 @@
 #include "subtitle_fix_line_reader.h"
 #include "subtitle_rmc_reader.h"
 
-#include <cmath>
-
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
     FuzzInput in(input);
     const bool rmc = in.u8() & 1;
@@ -24,7 +21,6 @@ void fuzz_one(const QByteArray &input)
         *path = text;
         return true;
     };
-    config.useCache = false;
     reset_movie_blocks(1.0);
     SilentProgress progress;
     const QFileInfoList files{QFileInfo(QStringLiteral("/nowhere/20210513-0859_0001.MP4"))};
@@ -34,11 +30,7 @@ void fuzz_one(const QByteArray &input)
         load_gps_data_subtitles(progress, files, extract);
     const MovieBlock &b = blocks[0];
     FUZZ_REQUIRE(nBlocks == 1);
-    FUZZ_REQUIRE(b.nPoints >= 0 && b.nPoints <= kMaxPoints);
-    for (int k = 0; k < b.nPoints; ++k) {
-        FUZZ_REQUIRE(std::isfinite(b.lat[k]) && std::isfinite(b.lon[k]) && std::isfinite(b.speed[k]));
-        FUZZ_REQUIRE(std::isfinite(b.gforceX[k]) && std::isfinite(b.gforceY[k]) && std::isfinite(b.gforceZ[k]));
-    }
+    fuzz_check_points(b, kFuzzFix | kFuzzGforces);
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -1,7 +1,7 @@
 // The transport-stream GPS reader: the packet walk over a whole video (load_gps_data_TS) and the
 // record parse of the first packets as they are. Input: camera type (u8, 31 .. 35), the bytes.
 
-#include "configuration.h"
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "reader_progress.h"
@@ -15,10 +15,8 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    static const bool ready = allocate_all_point_arrays() == -1;
-    if (!ready)
+    if (!fuzz_blocks_ready())
         return;
-    config.useCache = false;
     FuzzInput in(input);
     const int type = kBlueskyseaB4kTs + in.u8() % 5;
     const QByteArray bytes = in.rest();
@@ -43,12 +41,10 @@ void fuzz_one(const QByteArray &input)
     }
 
     // The whole reader over the bytes as a video.
-    reset_movie_blocks(1.0);
-    blocks[0].movieFile = QFileInfo(fuzz_file(bytes, 0, 0, QStringLiteral("input.TS")));
-    nBlocks = 1;
+    fuzz_one_movie_block(fuzz_file(bytes, 0, 0, QStringLiteral("input.TS")));
     SilentProgress progress;
     load_gps_data_TS(progress, type, 1);
-    FUZZ_REQUIRE(blocks[0].nPoints >= 0 && blocks[0].nPoints <= kMaxPoints);
+    fuzz_check_points(blocks[0]);
     FUZZ_REQUIRE(nBlocks == 1);
 }
 

@@ -1,0 +1,52 @@
+#include "fuzz_blocks.h"
+
+#include "configuration.h"
+#include "fuzz_checks.h"
+#include "shared_tables.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+bool fuzz_blocks_ready()
+{
+    static const bool ready = allocate_all_point_arrays() == -1;
+    if (!ready)
+        return false;
+    config.useCache = false;
+    return true;
+}
+
+void fuzz_one_movie_block(const QString &path)
+{
+    reset_movie_blocks(1.0);
+    blocks[0].movieFile = QFileInfo(path);
+    nBlocks = 1;
+}
+
+namespace {
+
+bool finite_values(const MovieBlock &b, int k, unsigned values)
+{
+    const auto finite = [values](unsigned value, double v) { return !(values & value) || std::isfinite(v); };
+    return finite(kFuzzLat, b.lat[k]) && finite(kFuzzLon, b.lon[k]) && finite(kFuzzSpeed, b.speed[k])
+           && finite(kFuzzGforceX, b.gforceX[k]) && finite(kFuzzGforceY, b.gforceY[k])
+           && finite(kFuzzGforceZ, b.gforceZ[k]) && finite(kFuzzDist, b.dist[k])
+           && finite(kFuzzBearing, b.bearing[k]);
+}
+
+} // namespace
+
+void fuzz_check_points(const MovieBlock &b, int count, unsigned values)
+{
+    FUZZ_REQUIRE(count >= 0 && count <= kMaxPoints);
+    if (values == 0)
+        return;
+    for (int k = 0; k < count; ++k)
+        FUZZ_REQUIRE(finite_values(b, k, values));
+}
+
+void fuzz_check_points(const MovieBlock &b, unsigned values)
+{
+    fuzz_check_points(b, b.nPoints, values);
+}
