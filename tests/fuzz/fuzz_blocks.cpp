@@ -2,6 +2,7 @@
 
 #include "configuration.h"
 #include "fuzz_checks.h"
+#include "reader_progress.h"
 #include "shared_tables.h"
 
 #include <QFileInfo>
@@ -22,6 +23,13 @@ void fuzz_one_movie_block(const QString &path)
     reset_movie_blocks(1.0);
     blocks[0].movieFile = QFileInfo(path);
     nBlocks = 1;
+}
+
+void fuzz_read_one_video(const QString &path, void (*reader)(ReaderProgress &, int))
+{
+    fuzz_one_movie_block(path);
+    SilentProgress progress;
+    reader(progress, 1);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class ReaderProgress;
 struct MovieBlock;
 
 // The point arrays (allocated on the first call) and no GPS cache, so that every input is read
@@ -12,6 +13,8 @@ bool fuzz_blocks_ready();
 
 // The load holds one block, fresh, whose video is the file at path.
 void fuzz_one_movie_block(const QString &path);
+// The same, then a camera reader's load of that one block, without progress shown.
+void fuzz_read_one_video(const QString &path, void (*reader)(ReaderProgress &, int));
 
 // The values of a point that a check requires finite.
 enum FuzzPointValue : unsigned {

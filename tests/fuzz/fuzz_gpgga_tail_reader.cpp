@@ -5,7 +5,6 @@
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gpgga_tail_reader.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 
 #include <cmath>
@@ -23,9 +22,7 @@ void fuzz_one(const QByteArray &input)
         FUZZ_REQUIRE(std::isfinite(p.lat) && std::isfinite(p.lon) && std::isfinite(p.speed)
                      && std::isfinite(p.hdop) && std::isfinite(p.alt));
 
-    fuzz_one_movie_block(fuzz_file(input));
-    SilentProgress progress;
-    load_gps_data_gpgga_tail(progress, 1);
+    fuzz_read_one_video(fuzz_file(input), load_gps_data_gpgga_tail);
     fuzz_check_points(blocks[0]);
 }
 

@@ -6,7 +6,6 @@
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gps_box_readers.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 
 namespace {
@@ -23,9 +22,7 @@ void fuzz_one(const QByteArray &input)
         return;
     FuzzInput in(input);
     const Loader loader = kLoaders[in.u8() % 4];
-    fuzz_one_movie_block(fuzz_file(in.rest()));
-    SilentProgress progress;
-    loader(progress, 1);
+    fuzz_read_one_video(fuzz_file(in.rest()), loader);
     fuzz_check_points(blocks[0], kFuzzFix | kFuzzGforceX);
 }
 

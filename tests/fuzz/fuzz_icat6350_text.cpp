@@ -5,7 +5,6 @@
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "icat6350_reader.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 
 void fuzz_one(const QByteArray &input)
@@ -15,9 +14,7 @@ void fuzz_one(const QByteArray &input)
     reset_movie_blocks(1.0);
     const int n = read_icat6350_text(input, blocks[0]);
     fuzz_check_points(blocks[0], n, kFuzzFix);
-    fuzz_one_movie_block(fuzz_file(input));
-    SilentProgress progress;
-    load_gps_data_icat6350(progress, 1);
+    fuzz_read_one_video(fuzz_file(input), load_gps_data_icat6350);
     fuzz_check_points(blocks[0]);
 }
 

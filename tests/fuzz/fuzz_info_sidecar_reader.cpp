@@ -5,7 +5,6 @@
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "info_sidecar_reader.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 #include "side_file_lines.h"
 
@@ -26,9 +25,7 @@ void fuzz_one(const QByteArray &input)
                      && std::isfinite(r.gforceX) && std::isfinite(r.gforceY) && std::isfinite(r.gforceZ));
 
     const QFileInfo side(fuzz_file(input, 0, 0, QStringLiteral("input.info")));
-    fuzz_one_movie_block(side.absolutePath() + QStringLiteral("/input.MP4"));
-    SilentProgress progress;
-    load_gps_data_info(progress, 1);
+    fuzz_read_one_video(side.absolutePath() + QStringLiteral("/input.MP4"), load_gps_data_info);
     fuzz_check_points(blocks[0]);
 }
 

@@ -6,7 +6,6 @@
 #include "fuzz_target.h"
 #include "gpsdata_record_reader.h"
 #include "marker_fixtures.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 
 #include <cmath>
@@ -15,9 +14,7 @@ void fuzz_one(const QByteArray &input)
 {
     if (!fuzz_blocks_ready())
         return;
-    fuzz_one_movie_block(fuzz_file(input, 0, 1000000));
-    SilentProgress progress;
-    load_gps_data_miofive_s1(progress, 1);
+    fuzz_read_one_video(fuzz_file(input, 0, 1000000), load_gps_data_miofive_s1);
     fuzz_check_points(blocks[0], kFuzzFix);
     // The window parse alone, on the input as text.
     const GpsdataFix fix = parse_gpsdata_record(input.left(100));

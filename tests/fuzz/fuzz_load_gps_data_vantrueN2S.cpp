@@ -5,16 +5,13 @@
 #include "fuzz_target.h"
 #include "marker_fixtures.h"
 #include "metadata_track_reader.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 
 void fuzz_one(const QByteArray &input)
 {
     if (!fuzz_blocks_ready())
         return;
-    fuzz_one_movie_block(fuzz_file(input));
-    SilentProgress progress;
-    load_gps_data_vantrueN2S(progress, 1);
+    fuzz_read_one_video(fuzz_file(input), load_gps_data_vantrueN2S);
     fuzz_check_points(blocks[0], kFuzzPosition);
 }
 

@@ -6,7 +6,6 @@
 #include "fuzz_target.h"
 #include "marker_fixtures.h"
 #include "marker_record_readers.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 
 void fuzz_one(const QByteArray &input)
@@ -18,9 +17,7 @@ void fuzz_one(const QByteArray &input)
                                                              load_gps_data_KingSlimD4};
     FuzzInput in(input);
     const auto reader = readers[in.u8() % 4];
-    fuzz_one_movie_block(fuzz_file(in.rest()));
-    SilentProgress progress;
-    reader(progress, 1);
+    fuzz_read_one_video(fuzz_file(in.rest()), reader);
     fuzz_check_points(blocks[0], kFuzzFix);
 }
 

@@ -8,7 +8,6 @@
 #include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 
 #include <QBuffer>
@@ -31,9 +30,7 @@ void fuzz_one(const QByteArray &input)
     if (selector & 2) {
         if (!fuzz_blocks_ready())
             return;
-        fuzz_one_movie_block(fuzz_file(bytes));
-        SilentProgress progress;
-        load_gps_data_gps_boxes(progress, 1);
+        fuzz_read_one_video(fuzz_file(bytes), load_gps_data_gps_boxes);
         fuzz_check_points(blocks[0], kFuzzPosition);
     }
 }

@@ -4,7 +4,6 @@
 #include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
-#include "reader_progress.h"
 #include "shared_tables.h"
 #include "shifted_rmc_reader.h"
 
@@ -25,9 +24,8 @@ void fuzz_one(const QByteArray &input)
     // The whole reader reads 25 MB per video: one input in sixteen.
     if ((qHash(bytes) & 0xF) != 0)
         return;
-    fuzz_one_movie_block(fuzz_file(bytes, 6000000, 15000000, QStringLiteral("input.MOV")));
-    SilentProgress progress;
-    load_gps_data_gprmc_mov(progress, 1);
+    const QString video = fuzz_file(bytes, 6000000, 15000000, QStringLiteral("input.MOV"));
+    fuzz_read_one_video(video, load_gps_data_gprmc_mov);
     fuzz_check_points(blocks[0]);
 }
 
