@@ -2,6 +2,8 @@
 // What every fuzz target checks beyond "no crash": results within their bounds and nothing
 // written past the caller's array.
 
+#include "fuzz_target.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -29,3 +31,15 @@ template <typename T, int Guard = 8> struct GuardedTable {
     int capacity;
     std::vector<T> entries;
 };
+
+// A reader of a table in a file into the caller's array of capacity entries, over capacity
+// (u8) and the file's bytes: the count stays within the capacity and nothing lands past it.
+template <typename T> void fuzz_table_reader(const QByteArray &input, int (*read)(const QString &, T *, int))
+{
+    FuzzInput in(input);
+    const int capacity = in.u8();
+    GuardedTable<T> table(capacity);
+    const int n = read(fuzz_file(in.rest()), table.data(), capacity);
+    FUZZ_REQUIRE(n >= 0 && n <= capacity);
+    FUZZ_REQUIRE(table.guard_intact());
+}

@@ -11,12 +11,10 @@ void fuzz_one(const QByteArray &input)
     const int64_t offset = in.u32();
     const int whence = in.u8() % 3;
     const int capacity = in.u8();
-    const int len = 1 + in.u8() % 16;
-    const QByteArray rest = in.rest();
-    const QByteArray text = rest.left(len);
+    const QByteArray text = in.short_text();
     if (text.isEmpty())
         return;
-    const QByteArray file = rest.mid(len);
+    const QByteArray file = in.rest();
     GuardedTable<uint64_t> table(capacity);
     const uint64_t n = find_all_strings_in_file(fuzz_file(file), offset, whence, text,
                                                 table.data(), uint64_t(capacity));

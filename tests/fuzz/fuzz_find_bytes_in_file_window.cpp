@@ -11,12 +11,10 @@ void fuzz_one(const QByteArray &input)
     const int64_t offset = in.u32() % (1u << 24);
     const int whence = in.u8() % 3;
     const int64_t window = in.u32() % (1u << 26);
-    const int len = 1 + in.u8() % 16;
-    const QByteArray rest = in.rest();
-    const QByteArray pattern = rest.left(len);
+    const QByteArray pattern = in.short_text();
     if (pattern.isEmpty())
         return;
-    const QByteArray file = rest.mid(len);
+    const QByteArray file = in.rest();
     const uint64_t at = find_bytes_in_file_window(fuzz_file(file), offset, whence, pattern, window);
     // A match may end in the zero bytes after the file's end, never start beyond it.
     FUZZ_REQUIRE(at <= uint64_t(file.size()));

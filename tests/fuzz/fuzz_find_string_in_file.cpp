@@ -10,12 +10,10 @@ void fuzz_one(const QByteArray &input)
     const int64_t offset = in.u32();
     const int whence = in.u8() % 3;
     const uint64_t limit = in.u32();
-    const int len = 1 + in.u8() % 16;
-    const QByteArray rest = in.rest();
-    const QByteArray text = rest.left(len);
+    const QByteArray text = in.short_text();
     if (text.isEmpty())
         return;
-    const QByteArray file = rest.mid(len);
+    const QByteArray file = in.rest();
     const uint64_t at = find_string_in_file(fuzz_file(file), offset, whence, text, limit);
     FUZZ_REQUIRE(at == 0 || (at + uint64_t(text.size()) <= uint64_t(file.size())
                              && file.mid(int(at), text.size()) == text));

@@ -7,12 +7,7 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    FuzzInput in(input);
-    const int capacity = in.u8();
-    GuardedTable<uint32_t> table(capacity);
-    const int n = read_metadata_stco_table(fuzz_file(in.rest()), table.data(), capacity);
-    FUZZ_REQUIRE(n >= 0 && n <= capacity);
-    FUZZ_REQUIRE(table.guard_intact());
+    fuzz_table_reader(input, read_metadata_stco_table);
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -17,6 +17,14 @@ uint32_t FuzzInput::u32()
     return v;
 }
 
+QByteArray FuzzInput::short_text()
+{
+    const int len = 1 + u8() % 16;
+    const QByteArray text = bytes_.mid(pos_, len);
+    pos_ += text.size();
+    return text;
+}
+
 QByteArray fuzz_u8(uint8_t v)
 {
     return QByteArray(1, char(v));

@@ -29,6 +29,9 @@ public:
     explicit FuzzInput(const QByteArray &input) : bytes_(input) {}
     uint8_t u8();
     uint32_t u32();
+    // A text of 1 to 16 bytes (its length a u8) taken off what remains: shorter, or empty, when
+    // fewer bytes remain.
+    QByteArray short_text();
     // The bytes not taken.
     QByteArray rest() const { return bytes_.mid(pos_); }
 
