@@ -4,18 +4,10 @@
 #include "fuzz_target.h"
 #include "gps_record_parsers.h"
 
-#include <QFile>
-
 void fuzz_one(const QByteArray &input)
 {
-    FuzzInput in(input);
-    const uint32_t offset = in.u32();
-    const QByteArray bytes = in.rest();
-    QFile file(fuzz_file(bytes));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     GpsRecordFix fix;
-    if (parse_gps_record_257(file, offset % uint32_t(bytes.size() + 64), &fix))
+    if (fuzz_parse_record_at(input, parse_gps_record_257, &fix) == 1)
         FUZZ_REQUIRE(fix.dateText.size() == 14);
 }
 

@@ -5,22 +5,16 @@
 #include "fuzz_target.h"
 #include "gps_record_parsers.h"
 
-#include <QFile>
-
 #include <cmath>
 
 void fuzz_one(const QByteArray &input)
 {
-    FuzzInput in(input);
-    const uint32_t offset = in.u32();
-    const QByteArray bytes = in.rest();
-    QFile file(fuzz_file(bytes));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     GpsRecordFix fix;
-    const bool point = parse_gps_record_bin(file, offset % uint32_t(bytes.size() + 64), &fix);
+    const int point = fuzz_parse_record_at(input, parse_gps_record_bin, &fix);
+    if (point < 0)
+        return;
     FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
-    FUZZ_REQUIRE(point || (fix.lat == 0.0f && fix.lon == 0.0f && fix.speed == 0.0f));
+    FUZZ_REQUIRE(point == 1 || (fix.lat == 0.0f && fix.lon == 0.0f && fix.speed == 0.0f));
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -5,6 +5,7 @@
 // with a small driver that runs every seed and mutations of it for a few seconds.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -49,3 +50,18 @@ QByteArray fuzz_u32(uint32_t v);
 // parser looks at the file's name may give its own.
 QString fuzz_file(const QByteArray &bytes, int64_t startAt = 0, int64_t minSize = 0,
                   const QString &name = QStringLiteral("input.mp4"));
+
+// Runs a parser of the record at an offset in a file over offset (u32, taken modulo the file's
+// size + 64, so that it may lie past the end) and the file's bytes. Returns the parser's answer,
+// 1 or 0, or -1 when the file does not open.
+template <typename Fix>
+int fuzz_parse_record_at(const QByteArray &input, bool (*parse)(QIODevice &, int64_t, Fix *), Fix *fix)
+{
+    FuzzInput in(input);
+    const uint32_t offset = in.u32();
+    const QByteArray bytes = in.rest();
+    QFile file(fuzz_file(bytes));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return parse(file, offset % uint32_t(bytes.size() + 64), fix) ? 1 : 0;
+}
