@@ -259,14 +259,7 @@ FreeGpsFix read_freegps_fix(QIODevice &file, uint64_t entry, int k, int cameraTy
         GpsRecordFix r;
         const bool ok = t->layout == Layout::SampleGroup ? parse_gps_record_bin(file, int64_t(entry), &r)
                                                          : parse_gps_record_257(file, int64_t(entry), &r);
-        if (!ok)
-            return fix;
-        fix.stored = true;
-        fix.time = compact_fix_time(QString::fromLatin1(r.dateText));
-        fix.lat = finite_or_zero(double(r.lat));
-        fix.lon = finite_or_zero(double(r.lon));
-        fix.speed = finite_or_zero(r.speed);
-        return fix;
+        return ok ? fix_of_record<FreeGpsFix>(r) : fix;
     }
     const Span span = span_of(*t);
     std::vector<char> r(size_t(span.count));

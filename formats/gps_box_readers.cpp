@@ -109,17 +109,11 @@ BoxFix read_junsun_s590_fix(QIODevice &file, int64_t boxOffset)
 
 BoxFix read_dodrc500s_fix(QIODevice &file, int64_t boxOffset)
 {
-    BoxFix fix;
     GpsRecordFix group;
     // A group without a dated sample has no position: no point rather than a mean of nothing.
     if (!parse_gps_record_bin(file, boxOffset + kDodGroupAt, &group))
-        return fix;
-    fix.stored = true;
-    fix.time = compact_fix_time(QString::fromLatin1(group.dateText));
-    fix.lat = finite_or_zero(double(group.lat));
-    fix.lon = finite_or_zero(double(group.lon));
-    fix.speed = finite_or_zero(group.speed);
-    return fix;
+        return BoxFix();
+    return fix_of_record<BoxFix>(group);
 }
 
 BoxFix read_azdome_fix(QIODevice &file, int64_t boxOffset)

@@ -3,8 +3,12 @@
 // and time as the text "yyyyMMddhhmmss" (a field out of range makes a text that does not parse
 // as a date, which the readers store as a bad time).
 
+#include "finite_number.h"
+#include "nmea_sentences.h"
+
 #include <QByteArray>
 #include <QIODevice>
+#include <QString>
 
 #include <cstdint>
 
@@ -78,3 +82,17 @@ struct GpsBoxRecordFix {
 // A year above 1999 is taken as written, or (yearAfter20) still written after "20", which
 // makes no date.
 GpsBoxRecordFix parse_gps_box_record(const char *record, int fileDay, bool yearAfter20 = false);
+
+// A parsed record as the point of a reader's fix (any type with stored, time, lat, lon and
+// speed): its date as seconds since 1970 UTC (0 when the text does not parse), values that
+// are no numbers as 0.
+template <typename Fix> Fix fix_of_record(const GpsRecordFix &record)
+{
+    Fix fix;
+    fix.stored = true;
+    fix.time = compact_fix_time(QString::fromLatin1(record.dateText));
+    fix.lat = finite_or_zero(double(record.lat));
+    fix.lon = finite_or_zero(double(record.lon));
+    fix.speed = finite_or_zero(record.speed);
+    return fix;
+}
