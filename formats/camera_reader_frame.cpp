@@ -48,6 +48,13 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
     return readInRun;
 }
 
+void clear_block_track(MovieBlock &block)
+{
+    block.nPoints = 0;
+    block.totalDist = 0.0;
+    block.hasAlt = block.hasSats = block.hasHdop = block.hasGforce = false;
+}
+
 void DistanceTrail::add_point(int block, int k)
 {
     MovieBlock &b = blocks[block];

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ReaderProgress;
+struct MovieBlock;
 
 // How a reader's run departs from the plain frame.
 struct CameraReaderRun {
@@ -38,6 +39,10 @@ enum class BlockRead {
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
                                const std::function<BlockRead(int block)> &readBlock,
                                const std::function<void()> &afterLoop = {});
+
+// Empties a block before its video is read: no points, no distance, none of the optional
+// values.
+void clear_block_track(MovieBlock &block);
 
 // Distances and bearings of the points as a reader stores them, carried from the last point of
 // one block to the first of the next block read (blocks from the cache are passed over).

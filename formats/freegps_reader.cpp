@@ -276,9 +276,7 @@ void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n)
     std::vector<uint64_t> entries(static_cast<size_t>(kMaxPoints));
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
-        b.nPoints = 0;
-        b.totalDist = 0.0;
-        b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = false;
+        clear_block_track(b);
         readFromVideo.append(i);
         if (!t)
             return BlockRead::Next;

@@ -122,9 +122,7 @@ void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
     int skip = 0;
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
-        b.nPoints = 0;
-        b.totalDist = 0.0;
-        b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = false;
+        clear_block_track(b);
         const QString path = b.movieFile.absoluteFilePath();
         QVector<int64_t> boxes;
         if (index_mp4_gps_boxes(path, boxes, false) < 1)

@@ -57,9 +57,7 @@ void load_gps_data_vantrueN2S(ReaderProgress &progress, int n)
     std::vector<uint32_t> chunks(kMaxPoints);
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
-        b.nPoints = 0;
-        b.totalDist = 0.0;
-        b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = false;
+        clear_block_track(b);
         const QString path = b.movieFile.absoluteFilePath();
         const int count = qBound(0, read_metadata_stco_table(path, chunks.data(), kMaxPoints), kMaxPoints);
         QFile file(path);

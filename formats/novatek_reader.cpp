@@ -68,9 +68,7 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
     DistanceTrail trail;
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
-        b.nPoints = 0;
-        b.totalDist = 0.0;
-        b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = false;
+        clear_block_track(b);
         const QString path = b.movieFile.absoluteFilePath();
         QVector<int64_t> boxes;
         if (index_mp4_gps_boxes(path, boxes, false) < 1)
