@@ -183,7 +183,9 @@ int sample_layout(const GpmfState &s, const Item &item, bool fourccAsBytes, Samp
     if (item.type == '?') {
         char text[kMaxTypeChars + 1];
         uint32_t n = 0;
-        if (!stream_type_text(s, true, text, &n)
+        // Every character must have a size and the sizes must add up to the item's structure
+        // size, which must not be 0: otherwise the elements would lie outside the samples.
+        if (!stream_type_text(s, true, text, &n) || item.structSize == 0
             || gpmf_complex_type_size(text, n) != item.structSize)
             return kGpmfUnsupportedType;
         for (uint32_t k = 0; k < n; ++k) {

@@ -78,6 +78,7 @@ private slots:
     void complexTypeSize_data();
     void complexTypeSize();
     void formattedDataInHostOrder();
+    void typeOfNoSizeIsRefused();
     void scaledData_data();
     void scaledData();
     void scaledComplexStream();
@@ -330,6 +331,25 @@ void TestGpmfParser::formattedDataInHostOrder()
     s = q.state();
     QCOMPARE(gpmf_find_next(&s, gpmf_fourcc("STRM"), true), int(kGpmfOk));
     QCOMPARE(gpmf_formatted_data(&s, out, sizeof out, 0, 1), int(kGpmfBadStructure));
+}
+
+void TestGpmfParser::typeOfNoSizeIsRefused()
+{
+    // A complex item of structure size 0 under a TYPE with a character of no size ("0"): the
+    // sizes add up to 0 as well, but its elements have no room in a sample of 0 bytes.
+    const Payload p(QByteArray::fromBase64("REVWQwABACBTVFJNAAEAGFRZUEVjBgABbGxsbGwwAABHUFM5PwAAAQ=="));
+    GpmfState s = p.state();
+    QCOMPARE(gpmf_find_next(&s, gpmf_fourcc("GPS9"), true), int(kGpmfOk));
+    QCOMPARE(gpmf_struct_size(&s), 0u);
+    // The output has room for what the item claims (nothing); what lies after it stays.
+    uint8_t out[32];
+    for (int k = 0; k < 32; ++k)
+        out[k] = uint8_t(k + 1);
+    QCOMPARE(gpmf_formatted_data(&s, out, 0, 0, 1), int(kGpmfUnsupportedType));
+    double scaled[8];
+    QCOMPARE(gpmf_scaled_data(&s, scaled, sizeof scaled, 0, 1, 'd'), int(kGpmfUnsupportedType));
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(out[k], uint8_t(k + 1));
 }
 
 void TestGpmfParser::scaledData_data()

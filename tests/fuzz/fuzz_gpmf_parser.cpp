@@ -107,7 +107,10 @@ std::vector<QByteArray> fuzz_seeds()
     const QByteArray filler = gopro_payload(gpmf_nest("STRM", QByteArray(40000, '\0') + gpmf_item("GPS5", 'l', 20, 1, QByteArray(20, '\2'))));
     const QByteArray longType = gopro_payload(gpmf_nest(
         "STRM", gpmf_text("TYPE", "l[" + QByteArray(5000, '9') + "]" + QByteArray(3000, '[')) + gpmf_item("GPS9", '?', 32, 1, QByteArray(32, '\3'))));
-    std::vector<QByteArray> seeds{gps5, mixed, gpmf_nest("DEVC", deep), manySamples, manyItems, filler, longType};
+    // A complex item of structure size 0 whose TYPE holds a character of no size.
+    const QByteArray typeOfNoSize = QByteArray::fromBase64("REVWQwABACBTVFJNAAEAGFRZUEVjBgABbGxsbGwwAABHUFM5PwAAAQ==");
+    std::vector<QByteArray> seeds{gps5,     mixed,    gpmf_nest("DEVC", deep), manySamples, manyItems, filler,
+                                  longType, typeOfNoSize};
     for (int cut : {7, 8, 23, 60, 100, 200})
         seeds.push_back(gps5.left(cut));
     return seeds;
