@@ -13,6 +13,7 @@
 #include "loaded_videos.h"
 #include "mp4_source.h"
 #include "probe_chain.h"
+#include "process_io.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
@@ -55,6 +56,9 @@ private slots:
     void otherTracksGiveNoPayloads_data();
     void otherTracksGiveNoPayloads();
     void payloadsOutsideTheFileAreRefused();
+    void oneSizeForAllIsBoundedByTheFile_data();
+    void oneSizeForAllIsBoundedByTheFile();
+    void onePositionedReadPerPayload();
     void damagedTreesEndTheWalk();
     void everyTruncationIsSafe();
     void oneSamplePerSecond_data();
@@ -230,6 +234,67 @@ void TestGoProReader::payloadsOutsideTheFileAreRefused()
     source = open_mp4_source(tree_->path("v/b.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
     QVERIFY(source);
     QCOMPARE(mp4_payload_count(source.get()), 0u);
+}
+
+void TestGoProReader::oneSizeForAllIsBoundedByTheFile_data()
+{
+    QTest::addColumn<uint32_t>("sampleSize");
+    QTest::addColumn<uint32_t>("samples");
+    QTest::addColumn<uint32_t>("perChunk");
+    QTest::addColumn<int>("payloads");
+
+    // A million one-byte samples fit in a file of a megabyte, yet none can hold a GPS item.
+    QTest::newRow("a million one-byte samples") << 1u << 1000000u << 1000000u << 0;
+    QTest::newRow("one byte short of a GPS item") << kSmallestGpsPayload - 1 << 1000u << 1000u << 0;
+    // Samples that could hold one, more than the chunk table has room for: as many as it has.
+    QTest::newRow("more samples than the chunks hold") << 100u << 10000u << 3u << 3;
+}
+
+void TestGoProReader::oneSizeForAllIsBoundedByTheFile()
+{
+    QFETCH(uint32_t, sampleSize);
+    QFETCH(uint32_t, samples);
+    QFETCH(uint32_t, perChunk);
+    QFETCH(int, payloads);
+    // One chunk; "stsz" says one size for all samples, "stsc" how many the chunk holds.
+    GpmdLayout layout;
+    layout.holeBytes = 1000000;
+    layout.samplesPerChunk = {1};
+    QByteArray bytes = gopro_file(gps5_payloads(1, 18), layout).bytes();
+    const int stsz = bytes.lastIndexOf("stsz");
+    bytes.replace(stsz + 8, 8, be32(sampleSize) + be32(samples));
+    const int stsc = bytes.lastIndexOf("stsc");
+    bytes.replace(stsc + 16, 4, be32(perChunk));
+    QVERIFY(tree_->write("v/a.mp4", bytes));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/a.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(int(mp4_payload_count(source.get())), payloads);
+    // No size is kept for a sample the index cannot place.
+    QCOMPARE(int(source->sizes.size()), payloads);
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(tree_->path("v/a.mp4"), &track), 0);
+    QCOMPARE(track.count, 0u);
+}
+
+void TestGoProReader::onePositionedReadPerPayload()
+{
+    // Ten payloads after a megabyte of video, "moov" at the end: the walk reads the start of
+    // the file and "moov" once each, then every payload costs one read.
+    const int payloads = 10;
+    GpmdLayout layout;
+    layout.holeBytes = 1000000;
+    const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(payloads, 18), layout));
+    if (read_calls() < 0)
+        QSKIP("The read calls of a process are not known on this system");
+    // Reading the counter is a read call of its own.
+    long long before = read_calls();
+    const long long counting = read_calls() - before;
+    before = read_calls();
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    const long long calls = read_calls() - before - counting;
+    QCOMPARE(int(track.count), payloads);
+    QVERIFY2(calls <= payloads + 2, qPrintable(QString::number(calls)));
 }
 
 void TestGoProReader::damagedTreesEndTheWalk()
