@@ -43,6 +43,8 @@ int32_t utc(int y, int mo, int d, int h, int mi, int s)
 } // namespace
 
 Q_DECLARE_METATYPE(GpmdLayout)
+using Payloads = QVector<QByteArray>;
+Q_DECLARE_METATYPE(Payloads)
 
 class TestGoProReader : public QObject {
     Q_OBJECT
@@ -64,6 +66,9 @@ private slots:
     void oneSamplePerSecond_data();
     void oneSamplePerSecond();
     void streamPreferenceAndValues();
+    void karmaStreamReadByItsOwnPositions();
+    void samplesWithoutFixAreDropped_data();
+    void samplesWithoutFixAreDropped();
     void unusableStreamsGiveNoPoint();
     void trackStopsAtMaxPoints();
     void readerAnchorsTrackToFileDate();
@@ -409,6 +414,63 @@ void TestGoProReader::streamPreferenceAndValues()
         QVERIFY(std::fabs(track.alt[k] - 35.25) < 1e-9);
         QCOMPARE(track.speed[k], 36.0f); // 10 m/s
     }
+}
+
+void TestGoProReader::karmaStreamReadByItsOwnPositions()
+{
+    // A Karma drone's GPRI: element 0 is a time (145.9 s), then latitude, longitude, altitude;
+    // its speed is element 6.
+    const GpsFix drone{33.1, -117.3, 412.75, 0.0, 7.5};
+    const QString path = write("a.mp4", gopro_file({gopro_payload(gpri_stream({drone, drone}), "Karma")}, GpmdLayout()));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(track.count, 1u);
+    QVERIFY2(std::fabs(track.lat[0] - 33.1) < 1e-9, qPrintable(QString::number(track.lat[0])));
+    QVERIFY2(std::fabs(track.lon[0] + 117.3) < 1e-9, qPrintable(QString::number(track.lon[0])));
+    QVERIFY2(std::fabs(track.alt[0] - 412.75) < 1e-9, qPrintable(QString::number(track.alt[0])));
+    QCOMPARE(track.speed[0], 27.0f);
+}
+
+void TestGoProReader::samplesWithoutFixAreDropped_data()
+{
+    QTest::addColumn<Payloads>("payloads");
+    QTest::addColumn<QVector<uint32_t>>("times");
+    QTest::addColumn<double>("firstLat");
+
+    // Seven good payloads of 18 fixes each, from the fourth second on.
+    Payloads good;
+    for (int i = 3; i < 10; ++i)
+        good.append(gopro_payload(gps5_stream(gps_fixes(18, 18 * i))));
+    const QVector<uint32_t> seven{3, 4, 5, 6, 7, 8, 9};
+    const double fix54 = gps_fixes(1, 54)[0].lat;
+    const auto before = [&](const QByteArray &noFix) { return Payloads(3, noFix) + good; };
+
+    QTest::newRow("zeros under GPSF 0 before the lock")
+        << before(gopro_payload(gps5_stream(no_fixes(18), 0, 9999))) << seven << fix54;
+    QTest::newRow("positions under GPSF 0") << before(gopro_payload(gps5_stream(gps_fixes(18), 0, 9999))) << seven
+                                            << fix54;
+    QTest::newRow("0,0 under a 3D lock") << before(gopro_payload(gps5_stream(no_fixes(18)))) << seven << fix54;
+    QTest::newRow("0,0 in a stream without GPSF") << before(gopro_payload(gps9_stream(no_fixes(10)))) << seven << fix54;
+    // Within one second: the first sample with a position opens it.
+    QTest::newRow("a lock in the middle of a second")
+        << Payloads{gopro_payload(gps5_stream(no_fixes(5) + gps_fixes(13, 5)))} << QVector<uint32_t>{0}
+        << gps_fixes(1, 5)[0].lat;
+}
+
+void TestGoProReader::samplesWithoutFixAreDropped()
+{
+    QFETCH(Payloads, payloads);
+    QFETCH(QVector<uint32_t>, times);
+    QFETCH(double, firstLat);
+    const QString path = write("a.mp4", gopro_file(payloads, GpmdLayout()));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(int(track.count), times.size());
+    for (int k = 0; k < times.size(); ++k) {
+        QCOMPARE(track.time[k], times[k]);
+        QVERIFY(track.lat[k] != 0.0 && track.alt[k] != 0.0);
+    }
+    QVERIFY2(std::fabs(track.lat[0] - firstLat) < 1e-9, qPrintable(QString::number(track.lat[0], 'f', 7)));
 }
 
 void TestGoProReader::unusableStreamsGiveNoPoint()
