@@ -375,22 +375,27 @@ int store_scaled(const uint8_t *data, const Item &item, const SampleLayout &layo
     return kGpmfOk;
 }
 
-// What a scaled copy checks before it reads: the item and the sample range, the element
-// layout, and that every picked element can be read.
-int scaled_layout(const GpmfState *s, uint32_t first, uint32_t count, Item *item, SampleLayout *layout)
+// What a scaled copy checks before it reads: a state, a buffer and an output, the item and the
+// sample range, and the element layout.
+int scaled_layout(const GpmfState *s, const void *out, uint32_t first, uint32_t count, Item *item,
+                  SampleLayout *layout)
 {
+    if (!s || !s->buffer || !out)
+        return kGpmfBadArgument;
     const int range = check_sample_range(s, item, first, count, kGpmfBadArgument);
     if (range != kGpmfOk)
         return range;
     return sample_layout(*s, *item, false, layout);
 }
 
-bool picked_readable(const SampleLayout &layout, const Picked &picked)
+// The scales of a copy of the picked elements, once each of them is known to be readable:
+// 0, or the status that refuses the copy.
+int picked_scales(const GpmfState &s, const SampleLayout &layout, const Picked &picked, Number *scales)
 {
     for (uint32_t p = 0; p < picked.count; ++p)
         if (!readable_element(layout.types[picked.index[p]]))
-            return false;
-    return true;
+            return kGpmfUnsupportedType;
+    return stream_scales(s, layout, scales);
 }
 
 } // namespace
@@ -670,11 +675,9 @@ int gpmf_formatted_data(const GpmfState *s, void *out, size_t outBytes, uint32_t
 int gpmf_scaled_data(const GpmfState *s, void *out, size_t outBytes, uint32_t first, uint32_t count,
                      char outputType)
 {
-    if (!s || !s->buffer || !out)
-        return kGpmfBadArgument;
     Item item;
     SampleLayout layout;
-    const int status = scaled_layout(s, first, count, &item, &layout);
+    const int status = scaled_layout(s, out, first, count, &item, &layout);
     if (status != kGpmfOk)
         return status;
     const uint32_t outSize = gpmf_type_size(outputType);
@@ -685,10 +688,8 @@ int gpmf_scaled_data(const GpmfState *s, void *out, size_t outBytes, uint32_t fi
     Picked all;
     for (uint32_t k = 0; k < layout.count; ++k)
         all.index[all.count++] = k;
-    if (!picked_readable(layout, all))
-        return kGpmfUnsupportedType;
     Number scales[256];
-    const int scaled = stream_scales(*s, layout, scales);
+    const int scaled = picked_scales(*s, layout, all, scales);
     if (scaled != kGpmfOk)
         return scaled;
 
@@ -710,14 +711,12 @@ int gpmf_scaled_data(const GpmfState *s, void *out, size_t outBytes, uint32_t fi
 int gpmf_scaled_elements(const GpmfState *s, double *out, size_t outValues, uint32_t first, uint32_t count,
                          const uint32_t *elements, uint32_t n)
 {
-    if (!s || !s->buffer || !out || !elements || n > 256)
-        return kGpmfBadArgument;
     Item item;
     SampleLayout layout;
-    const int status = scaled_layout(s, first, count, &item, &layout);
+    const int status = scaled_layout(s, out, first, count, &item, &layout);
     if (status != kGpmfOk)
         return status;
-    if (uint64_t(count) * n > outValues)
+    if (!elements || n > 256 || uint64_t(count) * n > outValues)
         return kGpmfBadArgument;
     Picked picked;
     for (uint32_t p = 0; p < n; ++p) {
@@ -725,10 +724,8 @@ int gpmf_scaled_elements(const GpmfState *s, double *out, size_t outValues, uint
             return kGpmfBadArgument;
         picked.index[picked.count++] = elements[p];
     }
-    if (!picked_readable(layout, picked))
-        return kGpmfUnsupportedType;
     Number scales[256];
-    const int scaled = stream_scales(*s, layout, scales);
+    const int scaled = picked_scales(*s, layout, picked, scales);
     if (scaled != kGpmfOk)
         return scaled;
     return store_scaled<double>(data_of(*s), item, layout, picked, first, count, scales,
