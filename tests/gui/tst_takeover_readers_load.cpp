@@ -38,11 +38,12 @@ QString latitude_of(int k)
     return QString::asprintf("48%07.4f", 7.5 + 0.01 * k);
 }
 
-QStringList rmc_lines(int v, int fixes)
+QStringList rmc_lines(int v, int fixes, bool fraction = true)
 {
     QStringList lines;
     for (int k = 0; k < fixes; ++k)
-        lines << "$GPRMC," + clock_of(v, k) + ",A," + latitude_of(k) + ",N,01131.2500,E,20.00,0.0,130521,,,A*00";
+        lines << "$GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k)
+                     + ",N,01131.2500,E,20.00,0.0,130521,,,A*00";
     return lines;
 }
 
@@ -101,23 +102,27 @@ private slots:
     void subtitleCameraFoldersLoad_data()
     {
         QTest::addColumn<bool>("rmc");
+        QTest::addColumn<bool>("fraction");
         QTest::addColumn<QStringList>("videos");
         QTest::addColumn<float>("speed");
-        QTest::newRow("RMC sentences") << true
-                                       << QStringList{"20210513-0859_0001.MP4", "20210513-0900_0002.MP4"}
-                                       << float(20.0 * 1.852);
-        QTest::newRow("fix lines") << false << QStringList{"CLIP0001.MP4", "CLIP0002.MP4"} << 40.0f;
+        const QStringList rmcNames{"20210513-0859_0001.MP4", "20210513-0900_0002.MP4"};
+        QTest::newRow("RMC sentences") << true << true << rmcNames << float(20.0 * 1.852);
+        // NMEA allows whole seconds ("085010"): every sentence is still a point of its own.
+        QTest::newRow("RMC sentences, whole seconds") << true << false << rmcNames << float(20.0 * 1.852);
+        QTest::newRow("fix lines") << false << true << QStringList{"CLIP0001.MP4", "CLIP0002.MP4"} << 40.0f;
     }
 
     void subtitleCameraFoldersLoad()
     {
         QFETCH(bool, rmc);
+        QFETCH(bool, fraction);
         QFETCH(QStringList, videos);
         QFETCH(float, speed);
         const int fixes = 4;
-        const QString folder = folder_with(rmc ? "rmc" : "fixlines", videos,
-                                           rmc ? QList<QStringList>{rmc_lines(0, fixes), rmc_lines(1, fixes)}
-                                               : QList<QStringList>{fix_lines(0, fixes), fix_lines(1, fixes)});
+        const QString folder = folder_with(
+            rmc ? (fraction ? "rmc" : "rmcwhole") : "fixlines", videos,
+            rmc ? QList<QStringList>{rmc_lines(0, fixes, fraction), rmc_lines(1, fixes, fraction)}
+                : QList<QStringList>{fix_lines(0, fixes), fix_lines(1, fixes)});
         QVERIFY(!folder.isEmpty());
 
         window->process_command_line({"korvane", "--input=" + folder});
