@@ -26,6 +26,12 @@ QString packet_listing_name(const QString &videoName);
 // when the extraction succeeded (an earlier run's file is removed first).
 bool extract_subtitles(const QFileInfo &video, int stream, QString *subtitlePath);
 
+// Whether the video may hold a subtitle stream to copy out, asked before ffmpeg runs a pass over
+// the whole video. An MP4 or MOV file answers from its box index: a track whose handler or
+// sample format is a text or subtitle track's. Any other container answers true: telling would
+// take a program run as long as the copy itself.
+bool may_hold_subtitle_stream(const QFileInfo &video);
+
 // Has ffprobe list the packets of the video's subtitle streams and fills pos (byte offset in
 // the video) and ptsTime (seconds) for every packet whose data shows the marker "PNDM", in
 // listing order. Both arrays hold kMaxPoints entries; further packets are dropped. Returns the
