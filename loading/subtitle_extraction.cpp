@@ -94,6 +94,8 @@ bool extract_subtitles(const QFileInfo &video, int stream, QString *subtitlePath
         return true;
     // A file left by an earlier video of the same name must not pass for this one's.
     QFile::remove(output);
+    if (!may_hold_subtitle_stream(video))
+        return true;
 
     // The absolute path keeps a name such as "http:clip.mp4" from being read as a protocol.
     const QStringList arguments{QStringLiteral("-i"), video.absoluteFilePath(), QStringLiteral("-y"),
