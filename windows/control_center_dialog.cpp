@@ -113,8 +113,12 @@ controlCenterDialog::controlCenterDialog(QWidget *parent)
     ui->tabWidget->setCurrentIndex(0);
     // The rows' text colour, given once to each list: a style sheet per label is parsed and
     // applied per label, which made a list of 1200 videos take seconds to build.
-    for (QListWidget *list : {ui->videosListWidget, ui->tripsListWidget, ui->tagsListWidget})
+    // The lists take no keyboard focus: their rows answer the mouse, and the video keys
+    // (which a focused list would keep for its selection) go on driving playback here.
+    for (QListWidget *list : {ui->videosListWidget, ui->tripsListWidget, ui->tagsListWidget}) {
         list->viewport()->setStyleSheet(QStringLiteral("QLabel { %1; }").arg(labelStyle));
+        list->setFocusPolicy(Qt::NoFocus);
+    }
 
     connect(ui->videosListWidget, &QListWidget::itemDoubleClicked, this,
             &controlCenterDialog::movie_item_double_clicked_slot);
