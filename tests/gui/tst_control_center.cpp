@@ -7,6 +7,7 @@
 #include "control_center_form.h"
 #include "canned_http_server.h"
 #include "fake_credential_backend.h"
+#include "file_chooser_watch.h"
 #include "fresh_window_fixture.h"
 #include "geotags.h"
 #include "mainwindow.h"
@@ -351,6 +352,21 @@ private slots:
             QVERIFY2(shown.contains(where), name.constData());
             QVERIFY2(label->height() >= label->fontMetrics().height(), name.constData());
         }
+    }
+
+    // The geotag file's choosers belong to the control center, which may stay on top: a
+    // chooser without a parent opens behind it and, being modal, seems to hang the program.
+    void geotag_file_choosers_open_in_front()
+    {
+        geotags[0].movieFile = blocks[0].movieFile;
+        nGeotags = 1;
+        cc()->show();
+        FileChooserWatch watch;
+        cc()->export_slot();
+        cc()->import_slot();
+        QCOMPARE(watch.seen(), 2);
+        for (const QPointer<QWidget> &parent : watch.parents)
+            QCOMPARE(parent.data(), static_cast<QWidget *>(cc()));
     }
 
     void street_address_becomes_the_title_data()
