@@ -576,6 +576,9 @@ void preferencesDialog::apply_preferences()
     // While paused no tick comes to write the readings again: a new unit shows at once.
     if (config.outUnits != oldUnits[0] || config.altUnits != oldUnits[1] || config.tempUnits != oldUnits[2])
         refresh_main_window();
+    // The Jump To list names Vmax in the speed unit.
+    if (config.outUnits != oldUnits[0])
+        refresh_jump_to_list();
     save_settings();
 }
 
