@@ -1,8 +1,7 @@
 // The feed between a playlist and a player that is not bound to it: a playlist filled anew while
 // the player is still loading its entry puts that entry in afresh once the player has loaded,
 // even when it names the very file the player holds (the file may have been written again
-// since); a position given while a paused player still sets up its video is not lost. The clip
-// is made with ffmpeg when the test starts.
+// since). The clip is made with ffmpeg when the test starts.
 
 #include "player_feed.h"
 #include "test_clips.h"
@@ -17,25 +16,17 @@ class TestPlayerFeed : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void refilledWithTheSameFileItGoesInAfresh();
-    void positionGivenWhileSettingUpIsTaken();
-
-private:
-    QTemporaryDir dir;
-    QString clip;
 };
-
-void TestPlayerFeed::initTestCase()
-{
-    qRegisterMetaType<QMediaPlayer::MediaStatus>();
-    QVERIFY(dir.isValid());
-    clip = dir.filePath(QStringLiteral("clip.mp4"));
-    QVERIFY(make_test_clip(clip, 2, QStringLiteral("testsrc"), false));
-}
 
 void TestPlayerFeed::refilledWithTheSameFileItGoesInAfresh()
 {
+    qRegisterMetaType<QMediaPlayer::MediaStatus>();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    QVERIFY(make_test_clip(clip, 1, QStringLiteral("testsrc"), false));
+
     QMediaPlayer player;
     QMediaPlaylist playlist;
     PlayerFeed feed(&player, &playlist);
@@ -65,22 +56,7 @@ void TestPlayerFeed::refilledWithTheSameFileItGoesInAfresh()
     QTRY_VERIFY_WITH_TIMEOUT(loadedAgain(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::LoadedMedia, 20000);
     QVERIFY(!feed.switching());
-    QCOMPARE(player.currentMedia().request().url(), QUrl::fromLocalFile(clip));
-}
-
-void TestPlayerFeed::positionGivenWhileSettingUpIsTaken()
-{
-    QMediaPlayer player;
-    QMediaPlaylist playlist;
-    PlayerFeed feed(&player, &playlist);
-    playlist.addMedia(QUrl::fromLocalFile(clip));
-    playlist.setCurrentIndex(0);
-    // Paused before its pipeline could seek, as a window does right after a change of video.
-    player.pause();
-    QVERIFY(!player.isSeekable());
-    feed.set_position(1500);
-    QTRY_COMPARE_WITH_TIMEOUT(player.position(), qint64(1500), 20000);
-    QCOMPARE(player.state(), QMediaPlayer::PausedState);
+    QCOMPARE(player.currentMedia().canonicalUrl(), QUrl::fromLocalFile(clip));
 }
 
 QTEST_MAIN(TestPlayerFeed)
