@@ -2,6 +2,7 @@
 
 #include "channel_pairing.h"
 #include "front_rear_gps_boxes.h"
+#include "possible_points.h"
 #include "probe_chain.h"
 #include "program_paths.h"
 #include "shared_tables.h"
@@ -113,6 +114,9 @@ bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, con
         load_gps_data_subtitles(progress, files, extract);
         break;
     }
+    // The subtitle readers store outside the camera reader frame: their points pass its rule here.
+    for (int i = 0; i < qBound(0, int(nBlocks), kMaxBlocks); ++i)
+        keep_possible_points(blocks[i]);
     setPlaylists(nBlocks);
     return true;
 }
