@@ -39,3 +39,9 @@ void keep_possible_points(MovieBlock &b)
     else
         b.nPoints = kept;
 }
+
+void keep_possible_points_of_load()
+{
+    for (int i = 0; i < qBound(0, int(nBlocks), kMaxBlocks); ++i)
+        keep_possible_points(blocks[i]);
+}

@@ -20,3 +20,5 @@ bool is_possible_point(double lat, double lon, float speed);
 // is left without points. Points that a reader stores for a record without a fix (0, 0 with
 // a good time, or a position without one) stay.
 void keep_possible_points(MovieBlock &block);
+// The same for blocks 0 .. nBlocks - 1: where a reader stores outside the camera reader frame.
+void keep_possible_points_of_load();

@@ -115,8 +115,7 @@ bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, con
         break;
     }
     // The subtitle readers store outside the camera reader frame: their points pass its rule here.
-    for (int i = 0; i < qBound(0, int(nBlocks), kMaxBlocks); ++i)
-        keep_possible_points(blocks[i]);
+    keep_possible_points_of_load();
     setPlaylists(nBlocks);
     return true;
 }

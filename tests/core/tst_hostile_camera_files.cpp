@@ -1,8 +1,9 @@
 // Videos that no camera wrote as the reader that takes them expects: hostile bytes, tables
 // pointing nowhere, a neighbouring camera's layout, a clip without GPS data under a camera's
-// names. Each is loaded as the program loads a folder (the take-over routes, else the side-file
-// search and the camera probe chain) and must give no points, never a track of impossible ones;
-// a camera's own layout keeps its track point for point.
+// names; and logs beside the videos with the same faults. Each is loaded as the program loads a
+// folder (the take-over routes, else the side-file search and the camera probe chain) and must
+// give no points, never a track of impossible ones; a camera's own layout keeps its track point
+// for point.
 
 #include "binary_fixtures.h"
 #include "box_reader_fixtures.h"
@@ -123,11 +124,14 @@ private slots:
 
 private:
     // Loads one video named name holding bytes, whose text stream (when text is not null)
-    // holds text, as a load of its folder runs.
-    void load(const QString &name, const QByteArray &bytes, const QByteArray &text)
+    // holds text and beside which (when nmea is not null) lies an NMEA log of the same name, as a
+    // load of its folder runs.
+    void load(const QString &name, const QByteArray &bytes, const QByteArray &text, const QByteArray &nmea)
     {
         const QString folder = QStringLiteral("v%1").arg(++folders_);
         QVERIFY(tree_->write(folder + "/" + name, bytes));
+        if (!nmea.isNull())
+            QVERIFY(tree_->write(folder + "/" + QFileInfo(name).completeBaseName() + ".nmea", nmea));
         const QDir dir = tree_->dir(folder);
         const QFileInfoList files{QFileInfo(dir.filePath(name))};
         const SubtitleExtractor extract = [&](const QFileInfo &video, int stream, QString *path) {
@@ -156,24 +160,30 @@ void TestHostileCameraFiles::noImpossibleTrack_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("text"); // the text stream; null: none
+    QTest::addColumn<QByteArray>("nmea"); // the NMEA log beside the video; null: none
 
     const QByteArray head = box("ftyp", "isom0000");
-    QTest::newRow("\"AITG\" every 4 bytes") << "CLIP0001.MP4" << head + QByteArray("AITG").repeated(100) << QByteArray();
+    const QByteArray none;
+    QTest::newRow("\"AITG\" every 4 bytes")
+        << "CLIP0001.MP4" << head + QByteArray("AITG").repeated(100) << none << none;
     QTest::newRow("\"&&&&LIGOGPSINFO\" repeated")
-        << "CLIP0001.MP4" << head + QByteArray("&&&&LIGOGPSINFO").repeated(30) << QByteArray();
-    QTest::newRow("zero-filled JUNK records") << "CLIP0001.MP4" << head + zero_junk_records(8) << QByteArray();
+        << "CLIP0001.MP4" << head + QByteArray("&&&&LIGOGPSINFO").repeated(30) << none << none;
+    QTest::newRow("zero-filled JUNK records") << "CLIP0001.MP4" << head + zero_junk_records(8) << none << none;
     QTest::newRow("GPSDATA table past the file's end")
-        << "CLIP0001.MP4" << gpsdata_table_past_the_end(60) << QByteArray();
+        << "CLIP0001.MP4" << gpsdata_table_past_the_end(60) << none << none;
     QTest::newRow("front/rear names on a clip without GPS boxes")
-        << "2023_0715_083012_001A.MP4" << plain_clip() << QByteArray();
+        << "2023_0715_083012_001A.MP4" << plain_clip() << none << none;
     // The chain takes a .MOV with "GPS " boxes for the AKASO layout.
-    QTest::newRow("Novatek boxes in a .MOV") << "CLIP0001.MOV" << freegps_video(43, 2) << QByteArray();
+    QTest::newRow("Novatek boxes in a .MOV") << "CLIP0001.MOV" << freegps_video(43, 2) << none << none;
     QTest::newRow("freeGPS with the longitude where the latitude belongs")
-        << "CLIP0001.MP4" << freegps_with_swapped_coordinates(43, 3) << QByteArray();
+        << "CLIP0001.MP4" << freegps_with_swapped_coordinates(43, 3) << none << none;
+    const QList<QByteArray> beyond{rmc("083012.000", "9130.0000,N", "01131.2500,E", "20.0"),
+                                   rmc("083013.000", "4807.5000,N", "01131.2500,E", "1100.0"),
+                                   rmc("083014.000", "4807.5000,N", "18131.2500,E", "20.0")};
     QTest::newRow("RMC names, latitudes beyond the pole and speeds beyond any vehicle")
-        << "20230715-0830_0001.MP4" << box("ftyp", "isom0000")
-        << rmc_text({rmc("083012.000", "9130.0000,N", "01131.2500,E", "20.0"),
-                     rmc("083013.000", "4807.5000,N", "01131.2500,E", "1100.0")});
+        << "20230715-0830_0001.MP4" << head << rmc_text(beyond) << none;
+    QTest::newRow("an NMEA log beside the video, beyond the pole and beyond any vehicle")
+        << "CLIP0001.MP4" << head << none << beyond.join("\n") + "\n";
 }
 
 void TestHostileCameraFiles::noImpossibleTrack()
@@ -181,7 +191,8 @@ void TestHostileCameraFiles::noImpossibleTrack()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, text);
-    load(name, bytes, text);
+    QFETCH(QByteArray, nmea);
+    load(name, bytes, text, nmea);
     QCOMPARE(nBlocks, 1);
     QCOMPARE(blocks[0].nPoints, 0);
 }
@@ -191,30 +202,35 @@ void TestHostileCameraFiles::cameraLayoutsKeepTheirTracks_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("nmea");
     QTest::addColumn<Points>("points");
 
+    const QByteArray none;
     const Points boxFixes{box_fixture_point(0), box_fixture_point(1), box_fixture_point(2)};
-    QTest::newRow("freeGPS boxes") << "CLIP0001.MP4" << freegps_video(43, 3) << QByteArray() << boxFixes;
-    QTest::newRow("front/rear boxes") << "2023_0715_083012_001A.MP4" << front_rear_gps_video(3) << QByteArray()
+    QTest::newRow("freeGPS boxes") << "CLIP0001.MP4" << freegps_video(43, 3) << none << none << boxFixes;
+    QTest::newRow("front/rear boxes") << "2023_0715_083012_001A.MP4" << front_rear_gps_video(3) << none << none
                                       << boxFixes;
 
     // One record of each track lies beyond the pole: only it goes.
     const int32_t t = int32_t(kFixTime.toSecsSinceEpoch());
     const double lat = 37.0 + 23.4567 / 60.0;
     const double lon = 121.0 + 58.3416 / 60.0;
-    QByteArray aitg = box("ftyp", "isom0000");
+    const QByteArray head = box("ftyp", "isom0000");
+    QByteArray aitg = head;
     for (int k = 0; k < 4; ++k)
         aitg += aitg_record(kFixTime.addSecs(k), k == 2 ? 9130.0 : 3723.4567, 12158.3416, int16_t(10 + k));
     QTest::newRow("AITG records")
-        << "CLIP0001.MP4" << aitg << QByteArray()
+        << "CLIP0001.MP4" << aitg << none << none
         << Points{{t, lat, lon, float(10 * 1.852)}, {t + 1, lat, lon, float(11 * 1.852)},
                   {t + 3, lat, lon, float(13 * 1.852)}};
+    const QList<QByteArray> sentences{rmc("083012.000", "3723.4567,N", "12158.3416,W", "20.0"),
+                                      rmc("083013.000", "9130.0000,N", "12158.3416,W", "20.0"),
+                                      rmc("083014.000", "3723.4567,N", "12158.3416,W", "21.0")};
+    const Points rmcFixes{{t, lat, -lon, float(20 * 1.852)}, {t + 2, lat, -lon, float(21 * 1.852)}};
     QTest::newRow("RMC sentences of the take-over route")
-        << "20230715-0830_0001.MP4" << box("ftyp", "isom0000")
-        << rmc_text({rmc("083012.000", "3723.4567,N", "12158.3416,W", "20.0"),
-                     rmc("083013.000", "9130.0000,N", "12158.3416,W", "20.0"),
-                     rmc("083014.000", "3723.4567,N", "12158.3416,W", "21.0")})
-        << Points{{t, lat, -lon, float(20 * 1.852)}, {t + 2, lat, -lon, float(21 * 1.852)}};
+        << "20230715-0830_0001.MP4" << head << rmc_text(sentences) << none << rmcFixes;
+    QTest::newRow("an NMEA log beside the video") << "CLIP0001.MP4" << head << none << sentences.join("\n") + "\n"
+                                                  << rmcFixes;
 }
 
 void TestHostileCameraFiles::cameraLayoutsKeepTheirTracks()
@@ -222,8 +238,9 @@ void TestHostileCameraFiles::cameraLayoutsKeepTheirTracks()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, text);
+    QFETCH(QByteArray, nmea);
     QFETCH(Points, points);
-    load(name, bytes, text);
+    load(name, bytes, text, nmea);
     QCOMPARE(nBlocks, 1);
     const MovieBlock &b = blocks[0];
     QCOMPARE(b.nPoints, points.size());
