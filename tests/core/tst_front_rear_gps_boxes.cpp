@@ -127,6 +127,9 @@ private slots:
         load_gps_data_gps_boxes(progress, 1);
         QCOMPARE(blocks[0].nPoints, 0); // no box record read
         QCOMPARE(progress.begun.size(), 2); // the tag reader's own run
+        // It runs after the box reader's run has ended, not inside it.
+        QCOMPARE(progress.deepestNesting, 1);
+        QCOMPARE(progress.ended, 2);
     }
 
     void moreBoxesThanMaxPointsStopThere()
