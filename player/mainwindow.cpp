@@ -16,6 +16,7 @@
 #include "program_paths.h"
 #include "shared_tables.h"
 #include "startup_checks.h"
+#include "startup_environment.h"
 #include "static_tables.h"
 #include "window_effects.h"
 #include "window_forwarders.h"
@@ -36,6 +37,7 @@ MainWindow::MainWindow(QWidget *parent)
     closingDown = false;
     ui = new Ui_MainWindow;
     ui->setupUi(this);
+    rank_out_console_video_sink();
     player1 = new QMediaPlayer(nullptr, QMediaPlayer::VideoSurface);
     player2 = new QMediaPlayer(nullptr);
 
