@@ -61,7 +61,6 @@ MainWindow::MainWindow(QWidget *parent)
     set_default_configuration();
     make_cache_dir();
     require_ffmpeg();
-    compute_default_placement();
     firstRun = read_configuration();
     init_geoid();
     setWindowTitle(appTitle);
@@ -82,6 +81,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     create_companion_windows();
     enable_actions(true);
+    // The first run's places, made for the companion windows' least sizes.
+    compute_default_placement();
     show_companion_windows();
     update_settings_button(settings_file_exists(true));
     set_export_image_button(config.imageType);
