@@ -75,8 +75,10 @@ void fit_frame_into(QWidget *window, const QRect &area)
     if (fitted == frame)
         return;
     syncMoveGuard = true;
-    window->resize(window->size() - (frame.size() - fitted.size()));
-    window->move(fitted.topLeft());
+    if (fitted.size() != frame.size())
+        window->resize(window->size() - (frame.size() - fitted.size()));
+    if (fitted.topLeft() != frame.topLeft())
+        window->move(fitted.topLeft());
     syncMoveGuard = false;
 }
 
