@@ -10,6 +10,7 @@
 #include "geotag_file.h"
 #include "geotags.h"
 #include "load_guard.h"
+#include "open_export_file.h"
 #include "play_sound.h"
 #include "reveal_in_finder.h"
 #include "static_tables.h"
@@ -337,8 +338,13 @@ void controlCenterDialog::export_slot()
         tr("%1 Text Files (*%2)").arg(kind, extension));
     if (name.isEmpty())
         return;
-    if (!name.contains(extension))
+    // The save dialog asked about the name as typed; a name the extension changed is asked
+    // about here.
+    if (!name.contains(extension)) {
         name += extension;
+        if (!confirm_replacing(this, {name}))
+            return;
+    }
     exportFolder = QFileInfo(name).absolutePath();
     if (!write_geotag_file(name))
         return;
