@@ -184,10 +184,10 @@ void TrackWalk::walk()
             read_times(payload, length, type == mp4_fourcc("mvhd"));
         else if (type == mp4_fourcc("hdlr"))
             read_handler(payload, length);
+        else if (type == mp4_fourcc("stsd"))
+            read_sample_description(payload, length);
         else if (currentType_ == wantType_ && wantType_ != 0) {
-            if (type == mp4_fourcc("stsd"))
-                read_sample_description(payload, length);
-            else if (type == mp4_fourcc("stts"))
+            if (type == mp4_fourcc("stts"))
                 read_sample_times(payload, length);
             else if (type == mp4_fourcc("stsz"))
                 read_sample_sizes(payload, length);
@@ -234,25 +234,31 @@ void TrackWalk::read_times(int64_t payload, int64_t length, bool movie)
 }
 
 // "hdlr": version and flags, component type, handler type. The data handler of a QuickTime
-// "minf" ("alis") names no track type.
+// "minf" (component "dhlr", handler "alis") names no track type.
 void TrackWalk::read_handler(int64_t payload, int64_t length)
 {
     uchar b[12];
     if (!read_in_box(payload, length, 0, b, 12))
         return;
     const uint32_t handler = qFromBigEndian<quint32>(b + 8);
-    if (handler != mp4_fourcc("alis"))
-        currentType_ = handler;
+    if (handler == mp4_fourcc("alis"))
+        return;
+    currentType_ = handler;
+    if (qFromBigEndian<quint32>(b + 4) != mp4_fourcc("dhlr"))
+        s_.tracks.push_back({handler, 0});
 }
 
 // "stsd": version and flags, entry count, then the first entry's size and format. A track of
-// another format is dropped; a description too short to tell keeps it.
+// another format than the one wanted is dropped; a description too short to tell keeps it.
 void TrackWalk::read_sample_description(int64_t payload, int64_t length)
 {
     uchar b[16];
     if (!read_in_box(payload, length, 0, b, 16))
         return;
-    if (qFromBigEndian<quint32>(b + 12) != wantFormat_)
+    const uint32_t format = qFromBigEndian<quint32>(b + 12);
+    if (!s_.tracks.empty() && s_.tracks.back().format == 0)
+        s_.tracks.back().format = format;
+    if (currentType_ == wantType_ && wantType_ != 0 && format != wantFormat_)
         currentType_ = 0;
 }
 
@@ -399,6 +405,28 @@ std::unique_ptr<Mp4Source> open_mp4_source(const QString &path, uint32_t handler
     TrackWalk walk(*source, handlerType, sampleFormat);
     walk.index();
     return source;
+}
+
+bool mp4_tracks(const QString &path, std::vector<Mp4Track> *tracks)
+{
+    static const uint32_t firstBoxes[] = {mp4_fourcc("ftyp"), mp4_fourcc("moov"), mp4_fourcc("mdat"),
+                                          mp4_fourcc("free"), mp4_fourcc("skip"), mp4_fourcc("wide"),
+                                          mp4_fourcc("pnot")};
+    {
+        QFile file(path);
+        BoxHeader first;
+        if (!file.open(QIODevice::ReadOnly) || read_box_header(file, 0, &first) != HeaderRead::Ok)
+            return false;
+        const uint32_t type = qFromBigEndian<quint32>(first.type);
+        if (std::find(std::begin(firstBoxes), std::end(firstBoxes), type) == std::end(firstBoxes))
+            return false;
+    }
+    // No handler is wanted: the walk reads headers, handlers and sample descriptions only.
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, 0, 0);
+    if (!source)
+        return false;
+    *tracks = std::move(source->tracks);
+    return true;
 }
 
 void mp4_close_source(std::unique_ptr<Mp4Source> &source)

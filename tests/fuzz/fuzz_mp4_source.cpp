@@ -1,5 +1,6 @@
-// The metadata-track index and the GoPro GPS extraction over one file: the index must keep
-// its payloads inside the file and its counts within its tables; the track within kMaxPoints.
+// The metadata-track index, the track list and the GoPro GPS extraction over one file: the index
+// must keep its payloads inside the file and its counts within its tables; the track list within
+// the file's handler boxes; the track within kMaxPoints.
 
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
@@ -37,6 +38,11 @@ void fuzz_one(const QByteArray &input)
     }
     FUZZ_REQUIRE(!mp4_get_payload(source.get(), buffer, count));
     mp4_close_source(source);
+
+    // Every listed track has a handler box of its own: 8 header and 12 payload bytes at least.
+    std::vector<Mp4Track> tracks;
+    if (mp4_tracks(path, &tracks))
+        FUZZ_REQUIRE(tracks.size() <= size_t(input.size()) / 20);
 
     static GoProTrack track;
     load_gopro_gps(path, &track);
