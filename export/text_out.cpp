@@ -1,8 +1,8 @@
 #include "text_out.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -73,8 +73,8 @@ int digit_count(uint64_t v)
 
 // A number right-aligned in a field: its length is counted first, so the padding and the
 // digits (written backwards from the field's end) go straight to their place in dst, which
-// has room for TextOut::kShortField bytes. D is a constant of each instance: a division by a number
-// known only at run time costs more than all the rest of a number's formatting.
+// has room for TextOut::kShortField bytes. D is a constant of each instance: a division by a
+// number known only at run time costs more than all the rest of a number's formatting.
 template <int D>
 int scaled_field(char *dst, uint64_t r, char sign, int width)
 {

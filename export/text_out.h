@@ -1,7 +1,8 @@
 #pragma once
 // A growing UTF-8 text for the track writers. Millions of points pass through it, so numbers
-// are formatted with std::to_chars (exactly rounded like printf's "%.Nf", and always with a
-// point as decimal separator whatever the locale) and dates with plain calendar arithmetic.
+// are formatted with integer arithmetic straight into the text (exactly rounded like printf's
+// "%.Nf", std::to_chars deciding the rare halfway cases, and always with a point as decimal
+// separator whatever the locale) and dates with plain calendar arithmetic.
 
 #include <QByteArray>
 #include <QIODevice>

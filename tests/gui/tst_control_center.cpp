@@ -36,7 +36,7 @@ class TstControlCenter : public FreshWindowFixture
     QTemporaryDir videos;
     QStringList boxTexts;   // texts of the message boxes answered
     QString titleToEnter;   // typed into a title dialog; empty cancels it
-    QString saveAs;         // typed into a file chooser; empty cancels it
+    QString saveAs;         // typed into a file chooser; empty leaves it alone
     QString yesTo;          // message boxes holding this text are answered Yes
     QTimer answerer;
 
@@ -163,12 +163,10 @@ private slots:
                     b->button(QMessageBox::Yes)->click();
                 else
                     b->accept();
-            } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            } else if (auto *files = qobject_cast<QFileDialog *>(modal); files && !saveAs.isEmpty()) {
                 // Typed into the name field, as a user would: the field takes a whole path.
-                auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (saveAs.isEmpty() || !name) {
-                    files->reject();
-                } else {
+                // (Without a name the chooser is left to the test's own watch.)
+                if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
                     name->setText(saveAs);
                     QMetaObject::invokeMethod(files, "accept");
                 }
