@@ -1,5 +1,6 @@
 #include "configuration.h"
 #include "mainwindow.h"
+#include "private_temp.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    // Runs that crashed or were killed left their private folders behind.
+    remove_stale_private_folders();
 
     QTranslator qtTranslator;
     QTranslator appTranslator;
