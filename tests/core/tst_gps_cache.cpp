@@ -231,6 +231,7 @@ private slots:
     void failedWriteLeavesNoFile();
 
     void evictsOldestOfKindAtLimit();
+    void firstFailedWriteOfALoadIsLogged();
     void writesIntoALargeFolderStayCheap();
 
 private:
@@ -773,6 +774,48 @@ void TestGpsCache::evictsOldestOfKindAtLimit()
     QCOMPARE(save_video_info_cache(2), kCacheDone);
     QCOMPARE(cache_files_of_kind(1), 2);
     QCOMPARE(cache_files_of_kind(0), kMaxCacheFiles);
+}
+
+namespace {
+QStringList loggedWarnings;
+void keep_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        loggedWarnings << text;
+}
+} // namespace
+
+void TestGpsCache::firstFailedWriteOfALoadIsLogged()
+{
+    fill_block(0, 2, Flags{false, false, false, false, false});
+    fill_block(1, 2, Flags{false, false, false, false, false});
+    blocks[0].duration = 5.0f;
+    // A cache folder that went away (an unplugged disk) fails every write, as a full one does.
+    const QString gone = root_->filePath(QStringLiteral("gone"));
+    cacheFolder = gone;
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_warning);
+    begin_cache_writes_of_load();
+    const int first = save_gps_cache(0);
+    const int second = save_video_info_cache(0);
+    const int third = save_gps_cache(1);
+    const QStringList ofFirstLoad = loggedWarnings;
+    // The next load says it again, once; a write that succeeds says nothing.
+    begin_cache_writes_of_load();
+    save_gps_cache(0);
+    save_gps_cache(1);
+    cacheFolder = root_->filePath(QStringLiteral("cache"));
+    begin_cache_writes_of_load();
+    const int written = save_gps_cache(0);
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(first, kCacheWriteFailed);
+    QCOMPARE(second, kCacheWriteFailed);
+    QCOMPARE(third, kCacheWriteFailed);
+    QCOMPARE(written, kCacheDone);
+    QCOMPARE(ofFirstLoad.size(), 1);
+    QVERIFY2(ofFirstLoad[0].contains(QDir::toNativeSeparators(gone)), qPrintable(ofFirstLoad[0]));
+    QCOMPARE(loggedWarnings.size(), 2);
 }
 
 void TestGpsCache::writesIntoALargeFolderStayCheap()
