@@ -69,7 +69,10 @@ public:
     bool check_ffprobe();
     bool process_audio();
     // The load pipeline (mainwindow_load.cpp) and its doors (mainwindow_open.cpp).
-    void load_videos(const QFileInfoList &files, const QDir &folder);
+    // undecodable: files of the folder left out for the characters in their names, named in
+    // the warning at the end of the load.
+    void load_videos(const QFileInfoList &files, const QDir &folder,
+                     const QStringList &undecodable = QStringList());
     bool pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder);
     // The camera families that take a load over before the ordinary pairing; false when the
     // load takes the ordinary route.
