@@ -8,6 +8,7 @@
 #include "cpu_clock.h"
 #include "gps_cache.h"
 #include "gps_points.h"
+#include "logged_warnings.h"
 #include "shared_tables.h"
 
 #include <QDateTime>
@@ -776,15 +777,6 @@ void TestGpsCache::evictsOldestOfKindAtLimit()
     QCOMPARE(cache_files_of_kind(0), kMaxCacheFiles);
 }
 
-namespace {
-QStringList loggedWarnings;
-void keep_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtWarningMsg)
-        loggedWarnings << text;
-}
-} // namespace
-
 void TestGpsCache::firstFailedWriteOfALoadIsLogged()
 {
     fill_block(0, 2, Flags{false, false, false, false, false});
@@ -793,13 +785,12 @@ void TestGpsCache::firstFailedWriteOfALoadIsLogged()
     // A cache folder that went away (an unplugged disk) fails every write, as a full one does.
     const QString gone = root_->filePath(QStringLiteral("gone"));
     cacheFolder = gone;
-    loggedWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keep_warning);
+    auto warnings = std::make_unique<LoggedWarnings>();
     begin_cache_writes_of_load();
     const int first = save_gps_cache(0);
     const int second = save_video_info_cache(0);
     const int third = save_gps_cache(1);
-    const QStringList ofFirstLoad = loggedWarnings;
+    const QStringList ofFirstLoad = warnings->texts();
     // The next load says it again, once; a write that succeeds says nothing.
     begin_cache_writes_of_load();
     save_gps_cache(0);
@@ -807,7 +798,8 @@ void TestGpsCache::firstFailedWriteOfALoadIsLogged()
     cacheFolder = root_->filePath(QStringLiteral("cache"));
     begin_cache_writes_of_load();
     const int written = save_gps_cache(0);
-    qInstallMessageHandler(previous);
+    const QStringList ofAllLoads = warnings->texts();
+    warnings.reset();
 
     QCOMPARE(first, kCacheWriteFailed);
     QCOMPARE(second, kCacheWriteFailed);
@@ -815,7 +807,7 @@ void TestGpsCache::firstFailedWriteOfALoadIsLogged()
     QCOMPARE(written, kCacheDone);
     QCOMPARE(ofFirstLoad.size(), 1);
     QVERIFY2(ofFirstLoad[0].contains(QDir::toNativeSeparators(gone)), qPrintable(ofFirstLoad[0]));
-    QCOMPARE(loggedWarnings.size(), 2);
+    QCOMPARE(ofAllLoads.size(), 2);
 }
 
 void TestGpsCache::writesIntoALargeFolderStayCheap()
