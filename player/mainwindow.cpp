@@ -172,6 +172,10 @@ void MainWindow::prepare_widgets()
     ui->dashboardVerticalAction->setCheckable(true);
     ui->dashboardHorizontalAction->setCheckable(true);
     ui->quitAction->setMenuRole(QAction::QuitRole);
+    // The platform's own quit key; Ctrl+Q where the platform names none, as Linux programs have.
+    ui->quitAction->setShortcuts(QKeySequence::Quit);
+    if (ui->quitAction->shortcuts().isEmpty())
+        ui->quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     ui->preferencesAction->setMenuRole(QAction::PreferencesRole);
     ui->aboutAction->setMenuRole(QAction::AboutRole);
 

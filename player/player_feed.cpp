@@ -24,6 +24,13 @@ PlayerFeed::PlayerFeed(QMediaPlayer *player, QMediaPlaylist *playlist, QObject *
         connect(playlist, changed, this, [this](int, int) { refilled = true; });
     connect(playlist, &QMediaPlaylist::currentIndexChanged, this, [this](int) { feed(); });
     connect(player, &QMediaPlayer::mediaStatusChanged, this, &PlayerFeed::status_changed);
+    connect(player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
+        if (!seekable || heldPosition < 0)
+            return;
+        const qint64 position = heldPosition;
+        heldPosition = -1;
+        this->player->setPosition(position);
+    });
     movingCheck.setInterval(kMovingCheckMs);
     connect(&movingCheck, &QTimer::timeout, this, &PlayerFeed::check_moving);
     connect(player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
@@ -70,9 +77,10 @@ void PlayerFeed::feed()
     if (wanted == held && (wanted.isNull() || (!fresh && !done_with_media(player->mediaStatus())))) {
         waitingPosition = -1;
         if (position >= 0)
-            player->setPosition(position);
+            seek(position);
         return;
     }
+    heldPosition = -1;
     const QMediaPlayer::State before = player->state();
     const bool play = before == QMediaPlayer::PlayingState || (keepPlaying && keepPlaying());
     inSwitch = true;
@@ -96,7 +104,19 @@ void PlayerFeed::set_position(qint64 position)
     if (waiting)
         waitingPosition = position;
     else
-        player->setPosition(position);
+        seek(position);
+}
+
+void PlayerFeed::seek(qint64 position)
+{
+    // A stopped player keeps the position itself until it starts.
+    if (player->state() != QMediaPlayer::StoppedState && !player->isSeekable()
+        && !player->currentMedia().isNull()) {
+        heldPosition = position;
+        return;
+    }
+    heldPosition = -1;
+    player->setPosition(position);
 }
 
 void PlayerFeed::status_changed(QMediaPlayer::MediaStatus status)

@@ -14,6 +14,9 @@
 // for good while the player reports that it plays (the picture and the position stand still);
 // a player that plays but has not moved for a second and a half is paused and started again,
 // and one that still stands a second and a half later takes its video afresh at that position.
+//
+// A player that was told to pause or play drops a position given while its pipeline is still
+// setting up (not yet seekable): such a position is held here and given once the player can seek.
 
 #include <QMediaPlayer>
 #include <QObject>
@@ -49,6 +52,7 @@ private:
     void status_changed(QMediaPlayer::MediaStatus status);
     void retry_later();
     void check_moving();
+    void seek(qint64 position);
 
     QMediaPlayer *player;
     QMediaPlaylist *playlist;
@@ -60,6 +64,8 @@ private:
     // afresh even when the player holds the same file.
     bool refilled = false;
     qint64 waitingPosition = -1;
+    // A position given while the player held its entry but could not seek yet.
+    qint64 heldPosition = -1;
     // A player that never finishes loading must not hold the next entry back for good.
     QTimer giveUp;
     bool forced = false;

@@ -16,6 +16,7 @@
 #include "process_runner.h"
 #include "program_paths.h"
 #include "shared_tables.h"
+#include "test_artifacts.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
 #include "window_pointers.h"
@@ -395,6 +396,38 @@ private slots:
         // Nothing outside the load.
         goto_video_position(kClips, 0);
         QCOMPARE(currentBlock, 1);
+    }
+
+    // The Vmax entry shows whole at the window's width and at the desktop's font, and a
+    // speed unit chosen in Preferences shows in it at once, not at the next load.
+    void jump_to_vmax_shows_whole_in_the_unit()
+    {
+        load_clips();
+        config.outUnits = 0;
+        config.speedFactor = 0.621371;
+        blocks[1].speed[3] = 110.0f;
+        window->fill_jump_to_list();
+        auto *list = form<QComboBox>("jumpToComboBoxMac");
+        list->setCurrentIndex(0);
+        QCOMPARE(list->currentText(), QStringLiteral("Vmax (68 mph)"));
+        const auto shown_whole = [list] {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.currentText = list->currentText();
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, list);
+            return field.width() >= list->fontMetrics().horizontalAdvance(list->currentText());
+        };
+        QTRY_VERIFY(shown_whole());
+        save_test_artifact(list->parentWidget(), QStringLiteral("jump-to-vmax-mph"));
+        {
+            preferencesDialog prefs;
+            prefs.ui->outKmRadioButton->click();
+        }
+        list->setCurrentIndex(0);
+        QCOMPARE(list->currentText(), QStringLiteral("Vmax (110 km/h)"));
+        QTRY_VERIFY(shown_whole());
+        save_test_artifact(list->parentWidget(), QStringLiteral("jump-to-vmax-kmh"));
     }
 
     void jump_to_list_and_vmax()

@@ -263,8 +263,9 @@ QByteArray text_record(int k, int bytes, const QByteArray &speedText)
 
 } // namespace
 
-QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayout)
+QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayout, const QByteArray &hemispheres)
 {
+    const QByteArray latLetter = hemispheres.left(1), lonLetter = hemispheres.mid(1, 1);
     gLatStep = 0.5f;
     gSpeed0 = 10.0f;
     QByteArray v = head_or(box("ftyp", "isom0000") + box("mdat", QByteArray(200, '\x11')));
@@ -277,7 +278,7 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
         const float speed = 10.0f + float(k);
         if (camera == "junsun") {
             put(12, le32(120));
-            put(64, QByteArray("ANE", 3) + QByteArray(1, '\0') + le32(23) + le32(7) + le32(15) + le32(8) + le32(30)
+            put(64, "A" + latLetter + lonLetter + QByteArray(1, '\0') + le32(23) + le32(7) + le32(15) + le32(8) + le32(30)
                         + le32(second) + lef32(kLonDdmm) + lef32(lat_ddmm(k)) + lef32(speed));
         } else if (camera == "dod") {
             put(12, le32(376));
@@ -290,10 +291,10 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
             put(12, le32(0));
             const QByteArray time = le32(8) + le32(30) + le32(second);
             if (oldLayout)
-                put(48, time + le32(0) + lef32(lat_ddmm(k)) + "N" + QByteArray(3, '\0') + lef32(kLonDdmm) + "E"
+                put(48, time + le32(0) + lef32(lat_ddmm(k)) + latLetter + QByteArray(3, '\0') + lef32(kLonDdmm) + lonLetter
                             + QByteArray(3, '\0') + lef32(speed) + le32(0) + le32(2023) + le32(7) + le32(15));
             else
-                put(48, time + le32(2023) + le32(7) + le32(15) + "ANE" + QByteArray(9, '\0') + lef32(lat_ddmm(k))
+                put(48, time + le32(2023) + le32(7) + le32(15) + "A" + latLetter + lonLetter + QByteArray(9, '\0') + lef32(lat_ddmm(k))
                             + le32(0) + lef32(kLonDdmm) + lef32(speed));
         }
         const QByteArray b = free_gps_box(p);

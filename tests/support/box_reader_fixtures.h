@@ -26,7 +26,9 @@ const double kBoxFixtureLon = 11.0 + 31.25 / 60.0;
 // A video of one of the other box cameras: "junsun" (JUNSUN_S590, f1 120), "dod" (DOD_RC500S:
 // sample groups, "DOD-IX" at its end; a .MOV name), "akaso" (old layout when oldLayout), "azdome"
 // (masked text records, f1 261, G-sensor 12, -34, 56), each listed by a "gps " table in "moov".
-QByteArray box_camera_video(const QByteArray &camera, int records = 3, bool oldLayout = false);
+// The JUNSUN and AKASO records carry the hemisphere letters given (latitude's, then longitude's).
+QByteArray box_camera_video(const QByteArray &camera, int records = 3, bool oldLayout = false,
+                            const QByteArray &hemispheres = "NE");
 
 // A video whose tail holds the "udat" text lines of an ICAT6350 camera and "ICAT6350" in its last
 // 50 bytes.
