@@ -69,7 +69,12 @@ public:
     bool check_ffprobe();
     bool process_audio();
     // The load pipeline (mainwindow_load.cpp) and its doors (mainwindow_open.cpp).
-    void load_videos(const QFileInfoList &files, const QDir &folder);
+    // undecodable: files of the folder left out for the characters in their names, named in
+    // the warning at the end of the load.
+    void load_videos(const QFileInfoList &files, const QDir &folder,
+                     const QStringList &undecodable = QStringList());
+    // The load itself, with load_in_progress() set throughout.
+    void run_load(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable);
     bool pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder);
     // The camera families that take a load over before the ordinary pairing; false when the
     // load takes the ordinary route.
@@ -269,6 +274,8 @@ private:
     bool automaticVersionCheck = false;
 
     bool autoloadConsidered = false;
+    // A player did not load the first video of the load under way: said once the load ends.
+    bool playerTimeoutPending = false;
     // "Clean Up" or "Reset All Window Positions" is under way.
     bool arrangingWindows = false;
     int refreshTimerId = 0;
