@@ -2,9 +2,9 @@
 
 #include "camera_reader_frame.h"
 #include "finite_number.h"
+#include "nmea_sentences.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
-#include "speed_unit.h"
 #include "static_tables.h"
 #include "subtitle_extraction.h"
 #include "subtitle_line_forms.h"
@@ -40,7 +40,7 @@ bool last_rmc_fix_of_line(const QString &line, SubtitleRmcFix *fix)
     const double lon = ddmm_degrees(number_or_zero(last[7]));
     fix->lat = last[6] == QLatin1String("S") ? -lat : lat;
     fix->lon = last[8] == QLatin1String("W") ? -lon : lon;
-    fix->speed = float(double(finite_or_zero(last[9].toFloat())) * kKmhPerKnot);
+    fix->speed = knots_to_kmh(double(finite_or_zero(last[9].toFloat())));
     return true;
 }
 
