@@ -18,18 +18,25 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSettings>
 #include <QTabBar>
+#include <QWindow>
 
 #include <iterator>
 
 QString lastPreferencesPage;
 
 namespace {
+
+// Room kept for a window frame (title bar and borders) before the frame is known.
+constexpr int kFrameAllowance = 40;
 
 // The graph kinds that have a page, in page order.
 constexpr int kPagedGraphKinds[] = {GraphSpeed, GraphDistance, GraphBearing, GraphAltitude,
@@ -167,8 +174,8 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     }
     tab_changed_slot(ui->tabWidget->currentIndex());
 
-    // The General and Advanced pages scroll when the dialog is too low for them (they are
-    // taller than its maximum height), but never sideways: each keeps its full width.
+    // The General and Advanced pages scroll when the screen is too low for them, but never
+    // sideways: each keeps its full width.
     for (QScrollArea *area : {ui->generalScrollArea, ui->advancedScrollArea}) {
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setMinimumWidth(area->widget()->minimumSizeHint().width() +
@@ -176,7 +183,39 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     }
 
     read_window_settings();
-    adjustSize();
+    resize(content_size());
+}
+
+QSize preferencesDialog::content_size() const
+{
+    // A scroll area asks for only part of its page, and a tab widget for only part of its tab
+    // bar: both are counted whole here.
+    const QScrollArea *const areas[] = {ui->generalScrollArea, ui->advancedScrollArea};
+    int pagesTaller = 0;
+    for (const QScrollArea *area : areas)
+        pagesTaller = qMax(pagesTaller, area->widget()->sizeHint().height() + 2 * area->frameWidth()
+                                            - area->sizeHint().height());
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int tabsWide = ui->tabWidget->tabBar()->sizeHint().width() + margins.left()
+                         + margins.right() + 2 * frame;
+    QSize wanted = sizeHint();
+    wanted.rwidth() = qMax(wanted.width(), tabsWide);
+    wanted.rheight() += qMax(0, pagesTaller);
+    // Room for the window's frame, which is not known before the first show.
+    const QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    const QSize frameRoom = frameGeometry().size() - geometry().size();
+    const QSize room = screen->availableGeometry().size()
+                       - (frameRoom.isEmpty() ? QSize(kFrameAllowance, kFrameAllowance) : frameRoom);
+    return wanted.boundedTo(room);
+}
+
+void preferencesDialog::showEvent(QShowEvent *event)
+{
+    myDialog::showEvent(event);
+    resize(size().expandedTo(content_size()));
 }
 
 preferencesDialog::~preferencesDialog()
@@ -537,6 +576,9 @@ void preferencesDialog::apply_preferences()
     // While paused no tick comes to write the readings again: a new unit shows at once.
     if (config.outUnits != oldUnits[0] || config.altUnits != oldUnits[1] || config.tempUnits != oldUnits[2])
         refresh_main_window();
+    // The Jump To list names Vmax in the speed unit.
+    if (config.outUnits != oldUnits[0])
+        refresh_jump_to_list();
     save_settings();
 }
 

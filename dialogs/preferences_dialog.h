@@ -96,8 +96,14 @@ public slots:
     void auto_speedo_button_clicked_slot();
     void manual_speedo_button_clicked_slot();
 
+    // The size that shows every page whole: the scrolling pages at their full height and
+    // every tab's title, within the screen's free area.
+    QSize content_size() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // After the kept geometry is put back: never smaller than the content needs.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void read_window_settings();

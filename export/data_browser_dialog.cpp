@@ -168,7 +168,10 @@ void dataBrowserDialog::show_preview(int tab, const std::function<void(TextOut &
 
 void dataBrowserDialog::write_tab_text(TextOut &out, int tab, bool columnMarks) const
 {
-    const TrackSelection s = selection_for(mode);
+    if (tab < 0 || tab > 3)
+        return;
+    // The videos the view was made from, even when the current video has moved on since.
+    const TrackSelection &s = viewSelection[tab];
     switch (tab) {
     case 0:
         write_csv_text(out, s, csv_name_width_for(s), columnMarks);
@@ -194,7 +197,11 @@ void dataBrowserDialog::regenerate(SelectionMode newMode)
     update_info_line();
     setCursor(Qt::WaitCursor);
     QApplication::processEvents();
-    switch (ui->tabWidget->currentIndex()) {
+    const int tab = ui->tabWidget->currentIndex();
+    const bool upToDate[] = {csvUpToDate, gpxUpToDate, kmlUpToDate, geoJsonUpToDate};
+    if (tab >= 0 && tab < 4 && !upToDate[tab])
+        viewSelection[tab] = s;
+    switch (tab) {
     case 0:
         if (!csvUpToDate)
             make_csv(s.first, s.last, s.current, newMode, csv_name_width_for(s));
@@ -334,7 +341,7 @@ void dataBrowserDialog::close_button_clicked_slot()
 TrackSelection dataBrowserDialog::per_video_selection() const
 {
     // Every loaded video, or the current trip's; in mode enabledVideos the enabled ones.
-    TrackSelection s = selection_for(mode);
+    TrackSelection s = viewSelection[ExportGpx];
     if (mode != tripVideos) {
         s.first = 0;
         s.last = nBlocks;

@@ -77,6 +77,8 @@ private:
     // marks), as copied and saved.
     void write_tab_text(TextOut &out, int tab, bool columnMarks) const;
 
+    // The selection each view was written from: copy and save give the view's videos.
+    TrackSelection viewSelection[4];
     bool viewCut[4] = {false, false, false, false};
     int viewLines[4] = {0, 0, 0, 0};
 };

@@ -11,12 +11,14 @@
 VideoToolPrompts standard_video_tool_prompts(QWidget *dialog)
 {
     VideoToolPrompts p;
-    p.chooseFolder = [](const QString &caption, const QString &start) {
-        return QFileDialog::getExistingDirectory(nullptr, caption, start,
+    // The choosers belong to the dialog that asks: one without a parent opens behind a
+    // dialog that stays on top, and being modal makes the program look hung.
+    p.chooseFolder = [dialog](const QString &caption, const QString &start) {
+        return QFileDialog::getExistingDirectory(dialog, caption, start,
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     };
-    p.chooseSaveFile = [](const QString &caption, const QString &path, const QString &filter) {
-        return QFileDialog::getSaveFileName(nullptr, caption, path, filter);
+    p.chooseSaveFile = [dialog](const QString &caption, const QString &path, const QString &filter) {
+        return QFileDialog::getSaveFileName(dialog, caption, path, filter);
     };
     p.askYesNo = [dialog](const QString &text) {
         return QMessageBox::information(dialog, appTitle, text, QMessageBox::Yes | QMessageBox::No)

@@ -21,7 +21,7 @@ struct VideoToolPrompts {
 };
 
 // Message boxes over the dialog (caption appTitle), the standard folder and file choosers
-// without parent, and the file manager.
+// in front of it, and the file manager.
 VideoToolPrompts standard_video_tool_prompts(QWidget *dialog);
 
 // Runs a pass under a window-modal progress window (range 0..2, at 1 while it runs) whose

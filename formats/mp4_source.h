@@ -9,6 +9,9 @@
 // read, the walk only ever moves forward, and a payload is read only when it lies inside the
 // file: a damaged file gives fewer payloads or none, never a read beyond the file or memory
 // beyond what the file's own tables occupy.
+//
+// The file's size is asked once; "moov" is read in one read and walked in memory, and each
+// payload costs one positioned read.
 
 #include <QFile>
 #include <QString>
@@ -17,7 +20,15 @@
 #include <memory>
 #include <vector>
 
+// One track as the box index lists it: its handler type ("vide", "soun", "sbtl", ...) and the
+// format of its first sample description (0 when it has none).
+struct Mp4Track {
+    uint32_t handler = 0;
+    uint32_t format = 0;
+};
+
 struct Mp4Source {
+    std::vector<Mp4Track> tracks; // every track of the walk, in file order
     std::vector<uint32_t> sizes;   // bytes of each sample of the selected track
     std::vector<uint64_t> offsets; // file offset of each payload
     uint32_t payloadCount = 0;
@@ -34,6 +45,11 @@ struct Mp4Source {
     QFile file;
 };
 
+// A payload too small to hold a GPS item (a DEVC, a STRM and a GPS header with one sample of
+// five 32-bit values: 3 x 8 + 20 bytes) carries no GPS: it is not read, and a "stsz" of one
+// such size for all samples gives no payloads.
+constexpr uint32_t kSmallestGpsPayload = 44;
+
 // Four characters as one number, first character in the high byte ("meta", "gpmd").
 constexpr uint32_t mp4_fourcc(const char (&code)[5])
 {
@@ -45,6 +61,10 @@ constexpr uint32_t mp4_fourcc(const char (&code)[5])
 // file cannot be opened; a file without such a track gives a source of 0 payloads and duration 0.
 std::unique_ptr<Mp4Source> open_mp4_source(const QString &path, uint32_t handlerType,
                                            uint32_t sampleFormat);
+// The tracks of an MP4 or MOV file, from one walk of its box tree that reads no sample table.
+// False when the file cannot be opened or its first box is none that such a file begins with
+// ("ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"): another container is never walked.
+bool mp4_tracks(const QString &path, std::vector<Mp4Track> *tracks);
 // Closes the file and releases the index.
 void mp4_close_source(std::unique_ptr<Mp4Source> &source);
 

@@ -3,10 +3,6 @@
 #include "finite_number.h"
 #include "nmea_sentences.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QTime>
-
 namespace {
 
 // Longer than any number a record writes (a few tens of digits at most).
@@ -43,19 +39,6 @@ std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, c
     while (it.hasNext())
         out.push_back(it.next());
     return out;
-}
-
-// Seconds since 1970 UTC of "yyyyMMdd" and a time of day in the given format, any fraction of
-// the second dropped; 0 when either does not parse. Date and time are parsed apart so that no
-// local-time rule (a daylight-saving gap) touches a camera's UTC fix.
-int32_t text_time(const QString &date, const QString &time, const QString &timeFormat)
-{
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
-    const QTime t = QTime::fromString(time, timeFormat);
-    if (!d.isValid() || !t.isValid())
-        return 0;
-    const qint64 secs = QDateTime(d, QTime(t.hour(), t.minute(), t.second()), Qt::UTC).toSecsSinceEpoch();
-    return int32_t(secs);
 }
 
 // The date and time of a comma-separated "A," form: day, month, two-digit year, then hour,

@@ -28,11 +28,6 @@ const QRegularExpression &fix_line_form();
 // Every match of the form in the line, each search starting where the previous match ended.
 std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, const QString &line);
 
-// Seconds since 1970 UTC of "yyyyMMdd" and a time of day in the given format, any fraction of
-// the second dropped; 0 when either does not parse. Date and time are parsed apart so that no
-// local-time rule (a daylight-saving gap) touches a camera's UTC fix.
-int32_t text_time(const QString &date, const QString &time, const QString &timeFormat);
-
 // The date and time of a comma-separated "A," form: day, month, two-digit year, then hour,
 // minute and second (one to three digits of fraction dropped); 0 when they form no valid date
 // and time.

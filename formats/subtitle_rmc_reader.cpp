@@ -1,13 +1,10 @@
 #include "subtitle_rmc_reader.h"
 
-#include "camera_reader_frame.h"
-#include "finite_number.h"
 #include "nmea_sentences.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "subtitle_extraction.h"
-#include "subtitle_line_forms.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -24,24 +21,20 @@ bool last_rmc_fix_of_line(const QString &line, SubtitleRmcFix *fix)
 {
     // A copy holds the captures: the shared expression's state is never written.
     QRegExp re(gprmcRegExp);
+    bool found = false;
     int at = -1;
-    QStringList last;
     int pos = 0;
     while (pos <= line.size() && (at = re.indexIn(line, pos)) != -1) {
-        last = re.capturedTexts();
+        // Seconds with or without a fraction: NMEA allows both, and cameras write both.
+        const RmcFix rmc = gprmc_match_fix(re);
+        fix->time = rmc.time;
+        fix->lat = rmc.lat;
+        fix->lon = rmc.lon;
+        fix->speed = knots_to_kmh(double(rmc.knots));
+        found = true;
         pos = at + qMax(1, re.matchedLength());
     }
-    if (last.isEmpty())
-        return false;
-    // Groups: 1-3 time of day, 5/6 latitude, 7/8 longitude, 9 knots, 11-13 day, month, year.
-    fix->time = text_time(QStringLiteral("20") + last[13] + last[12] + last[11], last[1] + last[2] + last[3],
-                          QStringLiteral("hhmmss.z"));
-    const double lat = ddmm_degrees(number_or_zero(last[5]));
-    const double lon = ddmm_degrees(number_or_zero(last[7]));
-    fix->lat = last[6] == QLatin1String("S") ? -lat : lat;
-    fix->lon = last[8] == QLatin1String("W") ? -lon : lon;
-    fix->speed = knots_to_kmh(double(finite_or_zero(last[9].toFloat())));
-    return true;
+    return found;
 }
 
 void load_gps_data_subtitle_rmc(ReaderProgress &progress, const QFileInfoList &files)

@@ -17,7 +17,8 @@ bool is_subtitle_rmc_name(const QString &fileName);
 
 // One line's point: the values of the last valid sentence in it.
 struct SubtitleRmcFix {
-    int32_t time = 0;   // UTC; 0 when the date and time do not read as yyyyMMddhhmmss.z
+    int32_t time = 0;   // UTC, seconds written with or without a fraction (dropped); 0 when the
+                        // date and time are no valid ones, -1 beyond the 32-bit range
     double lat = 0.0;   // degrees, south negative
     double lon = 0.0;   // degrees, west negative
     float speed = 0.0f; // km/h

@@ -6,6 +6,33 @@
 #include "subtitle_line_forms.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QPair>
+
+SubtitleExtractor extract_once(const SubtitleExtractor &extract)
+{
+    using Stream = QPair<QString, int>;
+    auto copies = std::make_shared<QHash<Stream, QString>>();
+    return [extract, copies](const QFileInfo &video, int stream, QString *path) {
+        const Stream key(video.absoluteFilePath(), stream);
+        const auto kept = copies->constFind(key);
+        if (kept != copies->constEnd()) {
+            *path = *kept;
+            return true;
+        }
+        if (!extract(video, stream, path))
+            return false;
+        auto it = copies->begin();
+        while (it != copies->end()) {
+            if (it.value() == *path)
+                it = copies->erase(it);
+            else
+                ++it;
+        }
+        copies->insert(key, *path);
+        return true;
+    };
+}
 
 SubtitleStreamText::SubtitleStreamText(int block, const SubtitleExtractor &extract, int maxLineBytes)
 {

@@ -18,6 +18,12 @@ struct MovieBlock;
 // when no extraction could be tried. The program's is extract_subtitles.
 using SubtitleExtractor = std::function<bool(const QFileInfo &video, int stream, QString *path)>;
 
+// An extractor that has extract copy each video's stream out once and hands that copy on to
+// every later call for the same video and stream: a load that looks at a video's text before
+// its reader reads it runs ffmpeg once for it. A copy of another video that lands on the same
+// file (a video of the same name in another folder) ends the reuse of the earlier one.
+SubtitleExtractor extract_once(const SubtitleExtractor &extract);
+
 // Such cameras write their text into the third stream (video, audio, text).
 constexpr int kCameraTextStream = 2;
 

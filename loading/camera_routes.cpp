@@ -1,7 +1,9 @@
 #include "camera_routes.h"
 
+#include "camera_reader_frame.h"
 #include "channel_pairing.h"
 #include "front_rear_gps_boxes.h"
+#include "possible_points.h"
 #include "probe_chain.h"
 #include "program_paths.h"
 #include "shared_tables.h"
@@ -30,11 +32,15 @@ bool all_names(const QFileInfoList &files, bool (*fits)(const QString &fileName)
     return true;
 }
 
-void clear_paired_blocks(int n)
+// Puts blocks 0 .. n - 1 back as the load handed them to the route: no videos, no GPS file, no
+// points.
+void clear_route_blocks(int n)
 {
     for (int i = 0; i < n; ++i) {
         blocks[i].movieFile = QFileInfo();
         blocks[i].movieFile2 = QFileInfo();
+        blocks[i].gpsFile = QFileInfo();
+        clear_block_track(blocks[i]);
     }
     nBlocks = 0;
     probe_index = 0;
@@ -42,6 +48,8 @@ void clear_paired_blocks(int n)
 
 // The fix-line camera: the blocks are paired as the ordinary route would pair them, so that
 // the probe video and the chain's probes are the ordinary route's; they are cleared again.
+// Copying the text stream out takes ffmpeg a pass over the whole video: it is asked of a probe
+// video that may hold such a stream and that no probe of the chain claims, and only then.
 bool fix_line_camera(MainWindow *window, const QFileInfoList &files, const QDir &folder,
                      const SubtitleExtractor &extract)
 {
@@ -53,15 +61,29 @@ bool fix_line_camera(MainWindow *window, const QFileInfoList &files, const QDir 
     if (single) {
         nBlocks = n;
         probe_index = n / 2;
-        fits = has_subtitle_fix_lines(blocks[probe_index].movieFile, extract);
+        const QFileInfo probeVideo = blocks[probe_index].movieFile;
+        fits = may_hold_subtitle_stream(probeVideo);
         for (const ProbeChainRow &row : camera_probe_chain().rows) {
             if (!fits)
                 break;
             fits = row.probe(window) == 0;
         }
+        fits = fits && has_subtitle_fix_lines(probeVideo, extract);
     }
-    clear_paired_blocks(n);
+    clear_route_blocks(n);
     return fits;
+}
+
+// A route chosen by the videos' names alone that found no point in any of its n videos met
+// another camera of the same naming; a load cut short (Cancel) is not one of these.
+bool named_route_found_nothing(int n)
+{
+    if (nBlocks != n || closingDown)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (blocks[i].nPoints > 0)
+            return false;
+    return true;
 }
 
 bool front_rear_camera(const QFileInfoList &files)
@@ -99,21 +121,38 @@ bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, con
                                const QDir &folder, const std::function<void(int blocks)> &setPlaylists,
                                const SubtitleExtractor &extract)
 {
-    const CameraRoute route = camera_route(window, files, folder, extract);
+    // The probe video's text that the route check copied out is the one its reader reads.
+    const SubtitleExtractor extractOnce = extract_once(extract);
+    const CameraRoute route = camera_route(window, files, folder, extractOnce);
+    int routeBlocks = 0;
     switch (route) {
     case CameraRoute::Ordinary:
         return false;
     case CameraRoute::FrontRearBoxes:
         // It fills the players itself, before it reads the GPS data.
-        return pair_front_rear_files(progress, files, setPlaylists);
+        if (!pair_front_rear_files(progress, files, [&](int fronts) {
+                routeBlocks = fronts;
+                setPlaylists(fronts);
+            }))
+            return false;
+        break;
     case CameraRoute::SubtitleRmc:
-        load_gps_data_subtitle_rmc(progress, files, extract);
+        routeBlocks = int(qMin(files.size(), kMaxBlocks));
+        load_gps_data_subtitle_rmc(progress, files, extractOnce);
         break;
     case CameraRoute::SubtitleFixLines:
-        load_gps_data_subtitles(progress, files, extract);
+        load_gps_data_subtitles(progress, files, extractOnce);
         break;
     }
-    setPlaylists(nBlocks);
+    // The subtitle readers store outside the camera reader frame: their points pass its rule
+    // here, before a route chosen by name is judged by what it found.
+    keep_possible_points_of_load();
+    if (route != CameraRoute::SubtitleFixLines && named_route_found_nothing(routeBlocks)) {
+        clear_route_blocks(routeBlocks);
+        return false;
+    }
+    if (route != CameraRoute::FrontRearBoxes)
+        setPlaylists(nBlocks);
     return true;
 }
 

@@ -8,7 +8,9 @@
 // - the fix-line subtitle camera: no side file, the ordinary pairing finds no second channel,
 //   the probe video's text stream holds "A," fix lines and no probe of the camera chain
 //   answers (the chain would otherwise end with the last-resort text reader).
-// Every other load takes the ordinary route unchanged.
+// Every other load takes the ordinary route unchanged. The first two are chosen by the names
+// alone: when the camera's reader finds no point in any video, another camera shares the names
+// and the load takes the ordinary route after all.
 
 #include "subtitle_stream_text.h"
 
@@ -34,7 +36,8 @@ CameraRoute camera_route(MainWindow *window, const QFileInfoList &files, const Q
 
 // Runs the route the load takes when it is not the ordinary one: reads the files into the
 // blocks and fills the players' playlists through setPlaylists(number of blocks). False, with
-// nothing changed, for the ordinary route.
+// the blocks as they were handed in, for the ordinary route (the front-and-rear route may have
+// filled the players by then). Each video's text stream is copied out once.
 bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, const QFileInfoList &files,
                                const QDir &folder, const std::function<void(int blocks)> &setPlaylists,
                                const SubtitleExtractor &extract);

@@ -1,6 +1,7 @@
 #include "subtitle_extraction.h"
 
 #include "finite_number.h"
+#include "mp4_source.h"
 #include "private_temp.h"
 #include "process_runner.h"
 #include "program_paths.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +94,8 @@ bool extract_subtitles(const QFileInfo &video, int stream, QString *subtitlePath
         return true;
     // A file left by an earlier video of the same name must not pass for this one's.
     QFile::remove(output);
+    if (!may_hold_subtitle_stream(video))
+        return true;
 
     // The absolute path keeps a name such as "http:clip.mp4" from being read as a protocol.
     const QStringList arguments{QStringLiteral("-i"), video.absoluteFilePath(), QStringLiteral("-y"),
@@ -101,6 +106,24 @@ bool extract_subtitles(const QFileInfo &video, int stream, QString *subtitlePath
     if (!result.succeeded())
         QFile::remove(output); // a partial copy of a failed run is no extraction
     return true;
+}
+
+bool may_hold_subtitle_stream(const QFileInfo &video)
+{
+    std::vector<Mp4Track> tracks;
+    if (!mp4_tracks(video.absoluteFilePath(), &tracks))
+        return true;
+    // The handlers and sample formats that ffmpeg reads as a subtitle stream.
+    static const uint32_t textHandlers[] = {mp4_fourcc("text"), mp4_fourcc("sbtl"), mp4_fourcc("subt"),
+                                            mp4_fourcc("subp"), mp4_fourcc("clcp")};
+    static const uint32_t textFormats[] = {mp4_fourcc("text"), mp4_fourcc("tx3g"), mp4_fourcc("c608"),
+                                           mp4_fourcc("wvtt"), mp4_fourcc("stpp")};
+    const auto listed = [](const auto &list, uint32_t value) {
+        return std::find(std::begin(list), std::end(list), value) != std::end(list);
+    };
+    return std::any_of(tracks.begin(), tracks.end(), [&](const Mp4Track &track) {
+        return listed(textHandlers, track.handler) || listed(textFormats, track.format);
+    });
 }
 
 int dump_subtitle_packets(const QFileInfo &video, uint64_t *pos, double *ptsTime)

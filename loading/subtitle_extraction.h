@@ -23,8 +23,15 @@ QString packet_listing_name(const QString &videoName);
 // Has ffmpeg copy subtitle stream `stream` of the video ("0:<stream>") into a SubRip file
 // and sets *subtitlePath to it. Returns false, leaving *subtitlePath alone, when ffmpeg is
 // missing; otherwise true once ffmpeg has ended, whatever its outcome: the file exists only
-// when the extraction succeeded (an earlier run's file is removed first).
+// when the extraction succeeded (an earlier run's file is removed first). A video that cannot
+// hold a subtitle stream (may_hold_subtitle_stream) is not handed to ffmpeg: no file.
 bool extract_subtitles(const QFileInfo &video, int stream, QString *subtitlePath);
+
+// Whether the video may hold a subtitle stream to copy out, asked before ffmpeg runs a pass over
+// the whole video. An MP4 or MOV file answers from its box index: a track whose handler or
+// sample format is a text or subtitle track's. Any other container answers true: telling would
+// take a program run as long as the copy itself.
+bool may_hold_subtitle_stream(const QFileInfo &video);
 
 // Has ffprobe list the packets of the video's subtitle streams and fills pos (byte offset in
 // the video) and ptsTime (seconds) for every packet whose data shows the marker "PNDM", in

@@ -23,6 +23,8 @@
 
 #include <QMediaPlaylist>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 void MainWindow::select_video(int block)
 {
@@ -113,6 +115,11 @@ void MainWindow::update_channel_actions(int block, int layout)
     }
 }
 
+namespace {
+// The form's width of the Jump To box, kept as the least.
+constexpr int kJumpToMinimumWidth = 130;
+} // namespace
+
 void MainWindow::fill_jump_to_list()
 {
     compute_global_stats();
@@ -125,6 +132,14 @@ void MainWindow::fill_jump_to_list()
         if (blocks[i].enabled)
             entries << jump_to_entry_text(i, config.timeFormat);
     list->addItems(entries);
+    // The box is at least as wide as the Vmax entry at the desktop's font, so that it is
+    // never cut ("Vmax (68 mph" at a font wider than the one the form was drawn for).
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QFontMetrics metrics(list->font());
+    const QSize text(metrics.horizontalAdvance(entries.first()), metrics.height());
+    list->setMinimumWidth(qMax(kJumpToMinimumWidth,
+                               list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width()));
 }
 
 void MainWindow::jump_to_activated_slot(int index)

@@ -80,7 +80,7 @@ void MainWindow::export_screenshot(bool fromKeyboardShortcut)
                                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                          .toString();
     if (!fromKeyboardShortcut) {
-        folder = QFileDialog::getExistingDirectory(nullptr, tr("Image Export Destination Directory"), folder,
+        folder = QFileDialog::getExistingDirectory(this, tr("Image Export Destination Directory"), folder,
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (folder.isEmpty()) {
             raise_main_window(this);

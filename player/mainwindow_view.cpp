@@ -6,6 +6,7 @@
 
 #include "configuration.h"
 #include "current_block.h"
+#include "key_ownership.h"
 #include "load_guard.h"
 #include "play_order.h"
 #include "playback_clock.h"
@@ -14,17 +15,11 @@
 #include "video_geometry.h"
 #include "window_forwarders.h"
 
-#include <QAbstractSpinBox>
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVideoWidget>
 
 namespace {
@@ -33,53 +28,6 @@ namespace {
 qint64 sane_position(qint64 ms)
 {
     return (ms < 0 || ms > 2147483647) ? 0 : ms;
-}
-
-// Space and "C" keep their ordinary meaning wherever text is being typed, in any window and
-// any language, rather than only in a few windows named by title. A read-only field takes no
-// text, so there the keys keep driving playback.
-bool focus_takes_text()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (!w)
-        return false;
-    if (const auto *line = qobject_cast<QLineEdit *>(w))
-        return !line->isReadOnly();
-    if (const auto *text = qobject_cast<QTextEdit *>(w))
-        return !text->isReadOnly();
-    if (const auto *plain = qobject_cast<QPlainTextEdit *>(w))
-        return !plain->isReadOnly();
-    if (const auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-        return !spin->isReadOnly();
-    const QComboBox *combo = qobject_cast<QComboBox *>(w);
-    return combo && combo->isEditable();
-}
-
-// Windows where Space and "C" keep their ordinary meaning whatever has the focus.
-const char *const kOrdinaryKeyWindows[] = {"Enter Tag Title", "Preferences",
-                                           "Network Proxy Settings", "Data Browser"};
-
-// Whether Space and "C" belong to the window the user works in rather than to playback: a
-// field that takes text, a focused button, check box or radio button (Space presses it), any
-// modal dialog (playback behind it is out of reach), and the windows listed above.
-bool keys_stay_in_window(const QWidget *mainWindow)
-{
-    if (focus_takes_text())
-        return true;
-    // The main window's own buttons are excepted: one of its transport buttons holds the
-    // focus as the first in its tab chain, and Space there has always meant play/pause.
-    const QWidget *focus = QApplication::focusWidget();
-    if (qobject_cast<const QAbstractButton *>(focus) && focus->window() != mainWindow)
-        return true;
-    if (QApplication::activeModalWidget())
-        return true;
-    const QWidget *active = QApplication::activeWindow();
-    if (!active)
-        return false;
-    for (const char *title : kOrdinaryKeyWindows)
-        if (active->windowTitle() == QLatin1String(title))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -270,6 +218,25 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
+    // A modal dialog, a file chooser or any other window keeps its keys; so do the widgets
+    // of the video windows that use the key themselves.
+    if (!key_reaches_video_window(watched, this))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+    case Qt::Key_C:
+        if (!video_key_acts(watched, key->key(), this))
+            return false;
+        break;
+    default:
+        break;
+    }
     switch (key->key()) {
     case Qt::Key_Return:
         if (key->modifiers() != Qt::AltModifier)
@@ -299,8 +266,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     case Qt::Key_Space:
     case Qt::Key_C:
-        if (keys_stay_in_window(this))
-            return false;
         if (nBlocks != 0) {
             if (key->key() == Qt::Key_C) {
                 copy_position_to_clipboard();

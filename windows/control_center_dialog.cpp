@@ -113,8 +113,12 @@ controlCenterDialog::controlCenterDialog(QWidget *parent)
     ui->tabWidget->setCurrentIndex(0);
     // The rows' text colour, given once to each list: a style sheet per label is parsed and
     // applied per label, which made a list of 1200 videos take seconds to build.
-    for (QListWidget *list : {ui->videosListWidget, ui->tripsListWidget, ui->tagsListWidget})
+    // The lists take no keyboard focus: their rows answer the mouse, and the video keys
+    // (which a focused list would keep for its selection) go on driving playback here.
+    for (QListWidget *list : {ui->videosListWidget, ui->tripsListWidget, ui->tagsListWidget}) {
         list->viewport()->setStyleSheet(QStringLiteral("QLabel { %1; }").arg(labelStyle));
+        list->setFocusPolicy(Qt::NoFocus);
+    }
 
     connect(ui->videosListWidget, &QListWidget::itemDoubleClicked, this,
             &controlCenterDialog::movie_item_double_clicked_slot);
@@ -244,8 +248,19 @@ void controlCenterDialog::build_video_list()
     ui->videosListWidget->clear();
     std::fill(std::begin(checkBoxes), std::end(checkBoxes), nullptr);
     videosListed = true;
-    for (int i = 0; i < nBlocks && i < kMaxBlocks; ++i)
-        add_video_row(i);
+    // Rows as tall as their three lines need at the desktop's fonts (at least the old 50 px):
+    // every row has the same lines, so the first one made measures them all.
+    int rowHeight = kVideoRowHeight;
+    if (nBlocks > 0) {
+        add_video_row(0, rowHeight);
+        build_video_row(0);
+        QListWidgetItem *first = ui->videosListWidget->item(0);
+        if (QWidget *row = ui->videosListWidget->itemWidget(first))
+            rowHeight = qMax(rowHeight, row->sizeHint().height());
+        first->setSizeHint(QSize(0, rowHeight));
+    }
+    for (int i = 1; i < nBlocks && i < kMaxBlocks; ++i)
+        add_video_row(i, rowHeight);
     // The first rows at once (what a window shows, and more), the others as they are seen.
     for (int i = 0; i < nBlocks && i < kMaxBlocks && i < kRowsMadeAtOnce; ++i)
         build_video_row(i);
@@ -253,10 +268,10 @@ void controlCenterDialog::build_video_list()
     highlightedRow = 0;
 }
 
-void controlCenterDialog::add_video_row(int i)
+void controlCenterDialog::add_video_row(int i, int height)
 {
     auto *item = new QListWidgetItem(ui->videosListWidget);
-    item->setSizeHint(QSize(0, kVideoRowHeight));
+    item->setSizeHint(QSize(0, height));
     item->setData(Qt::UserRole, QString::asprintf("%03d", i));
 }
 

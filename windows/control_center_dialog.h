@@ -90,7 +90,7 @@ private:
     // A video's row is an item of the list; its widgets are made when the row is first seen
     // (scrolled into view) or touched, since a dozen widgets for each of 1200 videos took
     // seconds to make, lay out and show.
-    void add_video_row(int block);
+    void add_video_row(int block, int height);
     void build_video_row(int block);
     void build_visible_video_rows();
     void add_trip_row(int k, qint64 seconds, int count, int first, double distance, int gap);

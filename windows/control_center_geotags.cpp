@@ -333,7 +333,7 @@ void controlCenterDialog::export_slot()
     const QString kind = exportKindNames.value(exportKindNames.indexOf(QStringLiteral("TXT")));
     const QString extension = QStringLiteral(".text");
     QString name = QFileDialog::getSaveFileName(
-        nullptr, tr("Export %1").arg(kind), QStringLiteral("%1/%2%3").arg(exportFolder, "geotags", extension),
+        this, tr("Export %1").arg(kind), QStringLiteral("%1/%2%3").arg(exportFolder, "geotags", extension),
         tr("%1 Text Files (*%2)").arg(kind, extension));
     if (name.isEmpty())
         return;
@@ -390,7 +390,7 @@ void controlCenterDialog::import_slot()
         const std::unique_ptr<QSettings> settings = open_settings();
         folder = settings->value(QStringLiteral("movieDirectory"), QDir::currentPath()).toString();
     }
-    const QString name = QFileDialog::getOpenFileName(nullptr, tr("Select GeoTag File to Open"), folder,
+    const QString name = QFileDialog::getOpenFileName(this, tr("Select GeoTag File to Open"), folder,
                                                       tr("GeoTags (*%1)").arg(QStringLiteral(".text")));
     if (!name.isEmpty())
         read_geotag_file(name);

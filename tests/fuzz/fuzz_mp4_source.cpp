@@ -1,5 +1,6 @@
-// The metadata-track index and the GoPro GPS extraction over one file: the index must keep
-// its payloads inside the file and its counts within its tables; the track within kMaxPoints.
+// The metadata-track index, the track list and the GoPro GPS extraction over one file: the index
+// must keep its payloads inside the file and its counts within its tables; the track list within
+// the file's handler boxes; the track within kMaxPoints.
 
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
@@ -38,6 +39,11 @@ void fuzz_one(const QByteArray &input)
     FUZZ_REQUIRE(!mp4_get_payload(source.get(), buffer, count));
     mp4_close_source(source);
 
+    // Every listed track has a handler box of its own: 8 header and 12 payload bytes at least.
+    std::vector<Mp4Track> tracks;
+    if (mp4_tracks(path, &tracks))
+        FUZZ_REQUIRE(tracks.size() <= size_t(input.size()) / 20);
+
     static GoProTrack track;
     load_gopro_gps(path, &track);
     FUZZ_REQUIRE(track.count <= uint32_t(kMaxPoints));
@@ -71,6 +77,13 @@ std::vector<QByteArray> fuzz_seeds()
     for (int k = 0; k < 30; ++k)
         deep = box(k % 2 ? "trak" : "moov", deep);
     seeds.push_back(deep + good);
+    // One size for a great many samples in one chunk.
+    GpmdLayout oneChunk;
+    oneChunk.samplesPerChunk = {6};
+    QByteArray sameSize = gopro_file(payloads, oneChunk).bytes();
+    sameSize.replace(sameSize.lastIndexOf("stsz") + 8, 8, be32(1) + be32(0x7FFFFFFF));
+    sameSize.replace(sameSize.lastIndexOf("stsc") + 16, 4, be32(0x7FFFFFFF));
+    seeds.push_back(sameSize);
     for (int cut : {8, 40, 200, good.size() / 2, good.size() - 40, good.size() - 1})
         seeds.push_back(good.left(cut));
     return seeds;

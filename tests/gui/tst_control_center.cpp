@@ -7,6 +7,7 @@
 #include "control_center_form.h"
 #include "canned_http_server.h"
 #include "fake_credential_backend.h"
+#include "file_chooser_watch.h"
 #include "fresh_window_fixture.h"
 #include "geotags.h"
 #include "mainwindow.h"
@@ -100,6 +101,25 @@ class TstControlCenter : public FreshWindowFixture
         QWidget *w = list->itemWidget(list->item(row));
         auto *l = w ? w->findChild<QLabel *>(QLatin1String(name)) : nullptr;
         return l ? l->text() : QStringLiteral("<none>");
+    }
+
+    QRect label_rect(QListWidget *list, int row, const char *name) const
+    {
+        const QLabel *l = list->itemWidget(list->item(row))->findChild<QLabel *>(QLatin1String(name));
+        return l ? QRect(l->mapTo(list->viewport(), QPoint(0, 0)), l->size()) : QRect();
+    }
+
+    // The name of a label of the row that is cut by the row's edges or shorter than its
+    // font's line; empty when every one is shown whole.
+    QString label_cut_in_row(QListWidget *list, int row) const
+    {
+        const QRect shown = list->visualItemRect(list->item(row));
+        for (const QLabel *label : list->itemWidget(list->item(row))->findChildren<QLabel *>()) {
+            const QRect where(label->mapTo(list->viewport(), QPoint(0, 0)), label->size());
+            if (!shown.contains(where) || label->height() < label->fontMetrics().height())
+                return label->objectName();
+        }
+        return QString();
     }
 
     QCheckBox *box(int block) const
@@ -342,15 +362,41 @@ private slots:
         QWidget *row = list->itemWidget(list->item(0));
         QTRY_VERIFY(row->isVisible());
         save_test_artifact(cc(), QStringLiteral("control-center-geotag-row"));
-        const QRect shown = list->visualItemRect(list->item(0));
-        const QList<QLabel *> labels = row->findChildren<QLabel *>();
-        QCOMPARE(labels.size(), 9);
-        for (const QLabel *label : labels) {
-            const QRect where(label->mapTo(list->viewport(), QPoint(0, 0)), label->size());
-            const QByteArray name = label->objectName().toLatin1();
-            QVERIFY2(shown.contains(where), name.constData());
-            QVERIFY2(label->height() >= label->fontMetrics().height(), name.constData());
+        QCOMPARE(row->findChildren<QLabel *>().size(), 9);
+        QCOMPARE(label_cut_in_row(list, 0), QString());
+    }
+
+    // The same for the video rows, whose bold first line once overlapped the second; the
+    // next row starts below the last line.
+    void video_rows_show_every_line_whole()
+    {
+        cc()->show();
+        cc()->resize(420, 480);
+        QListWidget *list = form()->videosListWidget;
+        QTRY_VERIFY(list->itemWidget(list->item(1)) && list->itemWidget(list->item(1))->isVisible());
+        save_test_artifact(cc(), QStringLiteral("control-center-video-rows"));
+        for (int row : {0, 1}) {
+            QCOMPARE(list->itemWidget(list->item(row))->findChildren<QLabel *>().size(), 5);
+            QCOMPARE(label_cut_in_row(list, row), QString());
         }
+        const QRect line1 = label_rect(list, 0, "movieName");
+        const QRect line2 = label_rect(list, 0, "vmax");
+        QVERIFY(line1.bottom() < line2.top());
+    }
+
+    // The geotag file's choosers belong to the control center, which may stay on top: a
+    // chooser without a parent opens behind it and, being modal, seems to hang the program.
+    void geotag_file_choosers_open_in_front()
+    {
+        geotags[0].movieFile = blocks[0].movieFile;
+        nGeotags = 1;
+        cc()->show();
+        FileChooserWatch watch;
+        cc()->export_slot();
+        cc()->import_slot();
+        QCOMPARE(watch.seen(), 2);
+        for (const QPointer<QWidget> &parent : watch.parents)
+            QCOMPARE(parent.data(), static_cast<QWidget *>(cc()));
     }
 
     void street_address_becomes_the_title_data()

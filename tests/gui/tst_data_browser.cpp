@@ -74,6 +74,7 @@ private slots:
     void init()
     {
         open_settings()->clear();
+        currentMBlock = 0;
         QVERIFY(load_track_fixture());
     }
 
@@ -189,6 +190,28 @@ private slots:
         QCOMPARE(file_bytes(dir.filePath(QStringLiteral("track.KML.kml"))),
                  b.ui()->kmlPlainTextEdit->toPlainText().toUtf8());
         QCOMPARE(b.events.size(), 2); // no reveal after No
+    }
+
+    // The current video moving on while the save dialog is open (or before a copy) changes
+    // nothing: the file and the clipboard hold the videos the view shows.
+    void save_and_copy_keep_the_selection_viewed()
+    {
+        QTemporaryDir dir;
+        ScriptedBrowser b;
+        const QString viewed = strip_csv_column_marks(b.ui()->csvPlainTextEdit->toPlainText());
+        QVERIFY(viewed.contains(QStringLiteral("clip&one.MP4")));
+        b.dialog->prompts.savePath = [&](const QString &, const QString &, const QString &) {
+            currentBlock = 1;
+            currentMBlock = 1;
+            return dir.filePath(QStringLiteral("track.csv"));
+        };
+        b.ui()->saveButton->click();
+        QCOMPARE(QString::fromUtf8(file_bytes(dir.filePath(QStringLiteral("track.csv")))), viewed);
+        b.ui()->copyButton->click();
+        QCOMPARE(QApplication::clipboard()->text(), viewed);
+        // A new choice of videos is made from the video current now.
+        b.ui()->currentVideoRadio->click();
+        QVERIFY(!b.ui()->csvPlainTextEdit->toPlainText().contains(QStringLiteral("clip&one.MP4")));
     }
 
     // A save that cannot be written is reported and never called complete.

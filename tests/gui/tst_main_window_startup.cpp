@@ -118,6 +118,8 @@ private slots:
         QVERIFY(window.findChild<QWidget *>("videoWidget2")->isHidden());
         QCOMPARE(window.findChild<QSlider *>("brightnessSlider")->minimum(), -100);
         QCOMPARE(window.findChild<QToolBar *>("toolBar")->height(), 28);
+        // File > Quit answers the platform's quit key, Ctrl+Q as on Linux desktops.
+        QCOMPARE(window.findChild<QAction *>("quitAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         const bool vertical = config.dashboardVertical;
         QCOMPARE(window.findChild<QAction *>("dashboardVerticalAction")->isChecked(), vertical);
         QCOMPARE(window.findChild<QAction *>("dashboardHorizontalAction")->isChecked(), !vertical);

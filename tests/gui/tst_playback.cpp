@@ -16,6 +16,7 @@
 #include "process_runner.h"
 #include "program_paths.h"
 #include "shared_tables.h"
+#include "test_artifacts.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
 #include "window_pointers.h"
@@ -397,6 +398,38 @@ private slots:
         QCOMPARE(currentBlock, 1);
     }
 
+    // The Vmax entry shows whole at the window's width and at the desktop's font, and a
+    // speed unit chosen in Preferences shows in it at once, not at the next load.
+    void jump_to_vmax_shows_whole_in_the_unit()
+    {
+        load_clips();
+        config.outUnits = 0;
+        config.speedFactor = 0.621371;
+        blocks[1].speed[3] = 110.0f;
+        window->fill_jump_to_list();
+        auto *list = form<QComboBox>("jumpToComboBoxMac");
+        list->setCurrentIndex(0);
+        QCOMPARE(list->currentText(), QStringLiteral("Vmax (68 mph)"));
+        const auto shown_whole = [list] {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.currentText = list->currentText();
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, list);
+            return field.width() >= list->fontMetrics().horizontalAdvance(list->currentText());
+        };
+        QTRY_VERIFY(shown_whole());
+        save_test_artifact(list->parentWidget(), QStringLiteral("jump-to-vmax-mph"));
+        {
+            preferencesDialog prefs;
+            prefs.ui->outKmRadioButton->click();
+        }
+        list->setCurrentIndex(0);
+        QCOMPARE(list->currentText(), QStringLiteral("Vmax (110 km/h)"));
+        QTRY_VERIFY(shown_whole());
+        save_test_artifact(list->parentWidget(), QStringLiteral("jump-to-vmax-kmh"));
+    }
+
     void jump_to_list_and_vmax()
     {
         load_clips();
@@ -515,6 +548,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::StoppedState, 10000);
         QCOMPARE(front, (QStringList{"clip0F.mp4", "clip1F.mp4", "clip2F.mp4"}));
         QCOMPARE(rear, (QStringList{"clip0R.mp4", "clip1R.mp4", "clip2R.mp4"}));
+    }
+
+    // Transport-stream videos (".TS", as many dashcams write them) play like the others; the
+    // console video sink, whose probe would hold up every player, stays out of the players'
+    // choice unless the user ranked the plugins himself.
+    void transport_stream_clips_play()
+    {
+        QCOMPARE(qgetenv("GST_PLUGIN_FEATURE_RANK"), QByteArray("kmssink:NONE"));
+        const QStringList front{clipDir.filePath("streamF.TS")}, rear{clipDir.filePath("streamR.TS")};
+        const QDateTime end = firstClipEnd.addSecs(kClipSeconds * kClips);
+        QVERIFY(make_test_clip(front[0], kClipSeconds, "testsrc", true, "mpegts") && set_file_time(front[0], end));
+        QVERIFY(make_test_clip(rear[0], kClipSeconds, "smptebars", true, "mpegts") && set_file_time(rear[0], end));
+        load_videos(front, rear);
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 10000);
+        QCOMPARE(p1()->error(), QMediaPlayer::NoError);
+        QVERIFY(p1()->isVideoAvailable());
     }
 
     // A cut-off clip among four: the player skips it by itself. The labels, the GPS block, the

@@ -24,6 +24,9 @@
 #include <QKeyEvent>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
 #include <QtTest>
 
 #include <cstdlib>
@@ -136,19 +139,27 @@ private slots:
         QVERIFY(dialog->ui->hideWindowsCheckBox->isHidden());
     }
 
-    // The dialog opens within its form's maximum whatever its pages hold.
-    void opens_within_its_maximum()
+    // At its first opening the dialog is as wide as its content: every tab's title whole and
+    // every field's text in view. A page taller than the screen scrolls, but only up and
+    // down: every page keeps its full width. (The General page without a scroll bar, on a
+    // screen with room for it, is the desk test's.)
+    void opens_showing_its_whole_content()
     {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        config.clockBias = -5400;
         auto dialog = make_preferences();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        // A page taller than the room scrolls instead of stretching the dialog, but only
-        // up and down: every page keeps its full width.
-        QVERIFY(dialog->minimumSizeHint().height() <= 533);
+        const QTabBar *tabs = dialog->ui->tabWidget->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
         for (QScrollArea *area : {dialog->ui->generalScrollArea, dialog->ui->advancedScrollArea})
             QVERIFY(area->viewport()->width() >= area->widget()->minimumSizeHint().width());
-        QVERIFY(dialog->width() <= 840 && dialog->height() <= 533);
-        QCOMPARE(dialog->maximumSize(), QSize(840, 533));
+        // The field's text from its first character to its last.
+        QLineEdit *clock = dialog->ui->clockBias;
+        QCOMPARE(clock->text(), QStringLiteral("-1,5000"));
+        const int frame = clock->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, clock);
+        QVERIFY(clock->width() >= clock->fontMetrics().horizontalAdvance(clock->text()) + 2 * frame + 4);
     }
 
     void no_videos_give_six_tabs()

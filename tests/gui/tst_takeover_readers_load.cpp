@@ -3,12 +3,14 @@
 // text stream with the camera's lines), read by the camera's reader, analysed, post-processed
 // and played; and folders beside them that keep the ordinary route.
 
+#include "binary_fixtures.h"
 #include "box_reader_fixtures.h"
 #include "cache_folder.h"
 #include "configuration.h"
 #include "gps_cache.h"
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
+#include "marker_fixtures.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 #include "window_pointers.h"
@@ -38,11 +40,12 @@ QString latitude_of(int k)
     return QString::asprintf("48%07.4f", 7.5 + 0.01 * k);
 }
 
-QStringList rmc_lines(int v, int fixes)
+QStringList rmc_lines(int v, int fixes, bool fraction = true)
 {
     QStringList lines;
     for (int k = 0; k < fixes; ++k)
-        lines << "$GPRMC," + clock_of(v, k) + ",A," + latitude_of(k) + ",N,01131.2500,E,20.00,0.0,130521,,,A*00";
+        lines << "$GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k)
+                     + ",N,01131.2500,E,20.00,0.0,130521,,,A*00";
     return lines;
 }
 
@@ -101,23 +104,27 @@ private slots:
     void subtitleCameraFoldersLoad_data()
     {
         QTest::addColumn<bool>("rmc");
+        QTest::addColumn<bool>("fraction");
         QTest::addColumn<QStringList>("videos");
         QTest::addColumn<float>("speed");
-        QTest::newRow("RMC sentences") << true
-                                       << QStringList{"20210513-0859_0001.MP4", "20210513-0900_0002.MP4"}
-                                       << float(20.0 * 1.852);
-        QTest::newRow("fix lines") << false << QStringList{"CLIP0001.MP4", "CLIP0002.MP4"} << 40.0f;
+        const QStringList rmcNames{"20210513-0859_0001.MP4", "20210513-0900_0002.MP4"};
+        QTest::newRow("RMC sentences") << true << true << rmcNames << float(20.0 * 1.852);
+        // NMEA allows whole seconds ("085010"): every sentence is still a point of its own.
+        QTest::newRow("RMC sentences, whole seconds") << true << false << rmcNames << float(20.0 * 1.852);
+        QTest::newRow("fix lines") << false << true << QStringList{"CLIP0001.MP4", "CLIP0002.MP4"} << 40.0f;
     }
 
     void subtitleCameraFoldersLoad()
     {
         QFETCH(bool, rmc);
+        QFETCH(bool, fraction);
         QFETCH(QStringList, videos);
         QFETCH(float, speed);
         const int fixes = 4;
-        const QString folder = folder_with(rmc ? "rmc" : "fixlines", videos,
-                                           rmc ? QList<QStringList>{rmc_lines(0, fixes), rmc_lines(1, fixes)}
-                                               : QList<QStringList>{fix_lines(0, fixes), fix_lines(1, fixes)});
+        const QString folder = folder_with(
+            rmc ? (fraction ? "rmc" : "rmcwhole") : "fixlines", videos,
+            rmc ? QList<QStringList>{rmc_lines(0, fixes, fraction), rmc_lines(1, fixes, fraction)}
+                : QList<QStringList>{fix_lines(0, fixes), fix_lines(1, fixes)});
         QVERIFY(!folder.isEmpty());
 
         window->process_command_line({"korvane", "--input=" + folder});
@@ -219,6 +226,60 @@ private slots:
                 QCOMPARE(blocks[i].time[0], utc(2021, 5, 13, 8, name.endsWith("1.MP4") ? 50 : 52, 10));
             }
         }
+    }
+
+    // A camera named as a take-over camera is named but keeping its track elsewhere (JUNK records
+    // here): the take-over reader finds nothing, and the ordinary route reads the track.
+    void namedFoldersOfAnotherCameraKeepTheirTrack_data()
+    {
+        QTest::addColumn<QStringList>("fronts");
+        QTest::addColumn<QStringList>("rears");
+        QTest::newRow("YYYYMMDD-HHMM_NNNN names")
+            << QStringList{"20210513-0859_0001.MP4", "20210513-0900_0002.MP4"} << QStringList{};
+        QTest::newRow("front and rear names")
+            << QStringList{"2021_0513_085910_001A.MP4", "2021_0513_090010_002A.MP4"}
+            << QStringList{"2021_0513_085910_001B.MP4", "2021_0513_090010_002B.MP4"};
+    }
+
+    void namedFoldersOfAnotherCameraKeepTheirTrack()
+    {
+        QFETCH(QStringList, fronts);
+        QFETCH(QStringList, rears);
+        const int fixes = 4;
+        const QString folder = root.filePath(QStringLiteral("junk%1").arg(QTest::currentDataTag()).remove(' '));
+        QVERIFY(QDir().mkpath(folder));
+        for (int v = 0; v < fronts.size(); ++v) {
+            const QString path = folder + "/" + fronts[v];
+            QVERIFY(make_test_clip(path, kClipSeconds, "testsrc", false));
+            QByteArray junk;
+            for (int k = 0; k < fixes; ++k)
+                junk += nextbase302g_record(QDateTime(QDate(2021, 5, 13), QTime(8, 50 + v, 10 + k), Qt::UTC),
+                                            4807.5f + 0.01f * k, 'N', 1131.25f, 'E', 40.0f);
+            QVERIFY(append_to_file(path, box("free", junk)));
+        }
+        for (const QString &rear : rears)
+            QVERIFY(make_test_clip(folder + "/" + rear, kClipSeconds, "smptebars", false));
+        // The RMC camera's reader notes each video without a text stream.
+        for (int v = 0; rears.isEmpty() && v < fronts.size(); ++v)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stream 2 of .*" + fronts[v]));
+
+        window->process_command_line({"korvane", "--input=" + folder});
+        QCOMPARE(frontPlaylist->mediaCount(), nBlocks);
+        QVERIFY(nBlocks >= fronts.size());
+        for (int v = 0; v < fronts.size(); ++v) {
+            const int i = [&] {
+                for (int b = 0; b < nBlocks; ++b)
+                    if (blocks[b].movieFile.fileName() == fronts[v])
+                        return b;
+                return -1;
+            }();
+            QVERIFY(i >= 0);
+            QCOMPARE(blocks[i].nPoints, fixes);
+            QCOMPARE(blocks[i].time[0], utc(2021, 5, 13, 8, 50 + v, 10));
+            QVERIFY(qAbs(blocks[i].lat[0] - 48.125) < 1e-5);
+        }
+        QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
     }
 
     // Folders that the ordinary route reads keep it: a side file beside the camera's videos

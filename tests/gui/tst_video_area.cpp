@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(ui()->videoWidget->width(), width);
     }
 
-    // Space and "C" reach a text field wherever it is, while arrows still step the video.
+    // Space, "C" and the arrows reach a text field wherever it is: the arrows move its cursor.
     void text_fields_keep_space()
     {
         pretend_loaded();
@@ -137,7 +137,7 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("a c"));
         QCOMPARE(field->text(), QStringLiteral("a c"));
         QTest::keyClick(field, Qt::Key_Left);
-        QCOMPARE(field->cursorPosition(), 3);
+        QCOMPARE(field->cursorPosition(), 2);
     }
 
     // With the lock on, the other windows follow the one that moved, each exactly once; with

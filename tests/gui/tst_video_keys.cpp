@@ -14,6 +14,8 @@
 #include "test_clips.h"
 #include "time_offset.h"
 #include "ui_mainwindow.h"
+#include "control_center_form.h"
+#include "preferences_dialog.h"
 #include "video_selection.h"
 #include "video_geometry.h"
 #include "window_pointers.h"
@@ -321,99 +323,187 @@ private slots:
         }
     }
 
-    // Space and "C" go to whatever field takes text, to a focused button, check box or radio
-    // button, to any modal dialog and to the windows that keep them, in any window; a
-    // read-only field in an ordinary window takes none, so there Space still toggles
-    // playback. Arrows step the video in every case.
-    void text_fields_take_space_and_c_data()
+    // Keys belong to the widget that uses them. In a companion window a field that takes
+    // text keeps Space and "C", and a text field, spin box, combo box or list keeps the
+    // arrows (a read-only field keeps the arrows, which move its cursor, but takes no
+    // text); a focused button, check box or radio button keeps Space and leaves the arrows
+    // to the videos. A modal dialog, a file chooser and any window other than the main
+    // window and its companions keep every key.
+    void keys_stay_with_the_widget_that_uses_them_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("takesText");
-        QTest::newRow("line edit") << "line" << true;
-        QTest::newRow("text edit") << "text" << true;
-        QTest::newRow("plain text edit") << "plain" << true;
-        QTest::newRow("spin box") << "spin" << true;
-        QTest::newRow("editable combo box") << "combo" << true;
-        QTest::newRow("read-only line edit") << "readonly" << false;
-        QTest::newRow("push button") << "button" << true;
-        QTest::newRow("check box") << "check" << true;
-        QTest::newRow("radio button") << "radio" << true;
-        QTest::newRow("modal dialog") << "modal" << true;
-        QTest::newRow("Preferences") << "titled" << true;
+        QTest::addColumn<QString>("place"); // companion, modal, other
+        QTest::addColumn<bool>("spaceToVideo");
+        QTest::addColumn<bool>("arrowsToVideo");
+        QTest::newRow("line edit") << "line" << "companion" << false << false;
+        QTest::newRow("text edit") << "text" << "companion" << false << false;
+        QTest::newRow("plain text edit") << "plain" << "companion" << false << false;
+        QTest::newRow("spin box") << "spin" << "companion" << false << false;
+        QTest::newRow("editable combo box") << "combo" << "companion" << false << false;
+        QTest::newRow("list") << "list" << "companion" << true << false;
+        QTest::newRow("read-only line edit") << "readonly" << "companion" << true << false;
+        QTest::newRow("push button") << "button" << "companion" << false << true;
+        QTest::newRow("check box") << "check" << "companion" << false << true;
+        QTest::newRow("radio button") << "radio" << "companion" << false << true;
+        QTest::newRow("modal dialog") << "readonly" << "modal" << false << false;
+        QTest::newRow("file chooser") << "chooser" << "modal" << false << false;
+        QTest::newRow("other window") << "readonly" << "other" << false << false;
+        QTest::newRow("Preferences") << "preferences" << "modal" << false << false;
     }
-    void text_fields_take_space_and_c()
+    void keys_stay_with_the_widget_that_uses_them()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, takesText);
-        QDialog other;
-        other.setWindowTitle(kind == "titled" ? QStringLiteral("Preferences")
-                                              : QStringLiteral("Titel auf Deutsch"));
-        if (kind == "modal")
-            other.setWindowModality(Qt::ApplicationModal);
+        QFETCH(QString, place);
+        QFETCH(bool, spaceToVideo);
+        QFETCH(bool, arrowsToVideo);
+        QVERIFY(graphWin);
+        const bool graphShown = graphWin->isVisible();
+        // The field's own window: a companion window, or a dialog of its own.
+        std::unique_ptr<QDialog> own;
+        if (kind == "chooser") {
+            auto *chooser = new QFileDialog(nullptr, QStringLiteral("Save"), clipDir.path());
+            chooser->setOption(QFileDialog::DontUseNativeDialog);
+            own.reset(chooser);
+        } else if (kind == "preferences") {
+            own = std::make_unique<preferencesDialog>();
+        } else if (place != "companion") {
+            own = std::make_unique<QDialog>();
+            own->setWindowTitle(QStringLiteral("Titel auf Deutsch"));
+        }
+        if (place == "modal")
+            own->setWindowModality(Qt::ApplicationModal);
+        QWidget *host = own ? own.get() : static_cast<QWidget *>(graphWin);
         QWidget *field = nullptr;
         QAbstractButton *button = nullptr;
         std::function<QString()> text;
-        if (kind == "line" || kind == "readonly" || kind == "modal" || kind == "titled") {
-            auto *w = new QLineEdit(&other);
+        if (kind == "line" || kind == "readonly") {
+            auto *w = new QLineEdit(QStringLiteral("xyz"), host);
             w->setReadOnly(kind != "line");
             field = w;
             text = [w] { return w->text(); };
         } else if (kind == "text") {
-            auto *w = new QTextEdit(&other);
+            auto *w = new QTextEdit(host);
             field = w;
             text = [w] { return w->toPlainText(); };
         } else if (kind == "plain") {
-            auto *w = new QPlainTextEdit(&other);
+            auto *w = new QPlainTextEdit(host);
             field = w;
             text = [w] { return w->toPlainText(); };
         } else if (kind == "spin") {
             // Letters and spaces do not fit a number: the key still reaches the field, which
             // keeps its text.
-            auto *w = new QSpinBox(&other);
+            auto *w = new QSpinBox(host);
             field = w;
             text = [w] { return w->text(); };
         } else if (kind == "combo") {
-            auto *w = new QComboBox(&other);
+            auto *w = new QComboBox(host);
             w->setEditable(true);
             field = w;
             text = [w] { return w->currentText(); };
+        } else if (kind == "list") {
+            auto *w = new QListWidget(host);
+            w->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+            w->setCurrentRow(1);
+            field = w;
+            text = [w] { return QString::number(w->currentRow()); };
+        } else if (kind == "chooser" || kind == "preferences") {
+            field = host;
+            text = [] { return QString(); };
         } else {
             if (kind == "check")
-                button = new QCheckBox(QStringLiteral("Box"), &other);
+                button = new QCheckBox(QStringLiteral("Box"), host);
             else if (kind == "radio")
-                button = new QRadioButton(QStringLiteral("Radio"), &other);
+                button = new QRadioButton(QStringLiteral("Radio"), host);
             else
-                button = new QPushButton(QStringLiteral("OK"), &other);
+                button = new QPushButton(QStringLiteral("OK"), host);
             field = button;
             text = [] { return QString(); };
         }
+        const std::unique_ptr<QWidget> added(own || field == host ? nullptr : field);
         int presses = 0;
         if (button)
             connect(button, &QAbstractButton::clicked, [&presses] { ++presses; });
-        other.show();
-        QApplication::setActiveWindow(&other);
-        field->setFocus();
+        field->show();
+        host->show();
+        host->activateWindow();
+        QApplication::setActiveWindow(host);
+        if (field != host)
+            field->setFocus();
         QVERIFY(QTest::qWaitFor([&] {
-            return QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget());
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == field || field->isAncestorOf(focus));
         }));
-        QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         QWidget *receiver = QApplication::focusWidget();
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         QTest::keyClicks(receiver, QStringLiteral("a c"));
-        if (kind == "line" || kind == "text" || kind == "plain" || kind == "combo")
+        if (kind == "text" || kind == "plain" || kind == "combo")
             QCOMPARE(text(), QStringLiteral("a c"));
+        if (kind == "line")
+            QCOMPARE(text(), QStringLiteral("xyza c"));
         // Space reached the field or toggled playback, never both.
         if (button)
             QCOMPARE(presses, 1);
         if (kind == "check" || kind == "radio")
             QVERIFY(button->isChecked());
-        QCOMPARE(window->is_playing(), !takesText);
-        QCOMPARE(QGuiApplication::clipboard()->text() != QStringLiteral("untouched"), !takesText);
+        QCOMPARE(window->is_playing(), spaceToVideo);
+        QCOMPARE(QGuiApplication::clipboard()->text() != QStringLiteral("untouched"), spaceToVideo);
         window->pause_playback();
+
+        // Left steps the video back or stays in the widget (moving a cursor there); Up goes
+        // on to the next video or stays.
         QVERIFY(paused_at(0, 7500));
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setCursorPosition(line->text().size());
+        const QString before = text();
         QTest::keyClick(receiver, Qt::Key_Left);
-        QTRY_COMPARE(p1()->position(), qint64(4500));
-        if (kind == "line")
-            QCOMPARE(static_cast<QLineEdit *>(field)->cursorPosition(), 3);
+        if (arrowsToVideo)
+            QTRY_COMPARE(p1()->position(), qint64(4500));
+        QTest::keyClick(receiver, Qt::Key_Up);
+        QCOMPARE(int(currentBlock), arrowsToVideo ? 1 : 0);
+        if (!arrowsToVideo) {
+            QTest::qWait(200);
+            QCOMPARE(p1()->position(), qint64(7500));
+        }
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            QCOMPARE(line->cursorPosition(), line->text().size() - 1);
+        if (kind == "spin")
+            QCOMPARE(text(), QStringLiteral("1"));
+        if (kind == "list")
+            QCOMPARE(text(), QStringLiteral("0"));
+        if (kind == "check" || kind == "radio" || kind == "button")
+            QCOMPARE(text(), before);
+        host->setVisible(host == graphWin && graphShown);
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    // A companion window as it is activated gives the arrows to the videos, whatever it
+    // focuses first; the control center's lists take no keyboard focus, so a row clicked
+    // there changes nothing.
+    void arrows_drive_the_videos_from_every_companion_window()
+    {
+        QVERIFY(graphWin && dataWin && mapWin && controlCenterWin);
+        for (QWidget *companion : std::initializer_list<QWidget *>{graphWin, dataWin, mapWin, controlCenterWin}) {
+            const bool shown = companion->isVisible();
+            companion->show();
+            QApplication::setActiveWindow(companion);
+            QTRY_COMPARE(QApplication::activeWindow(), companion);
+            if (companion == controlCenterWin) {
+                QListWidget *list = controlCenterWin->form()->videosListWidget;
+                QTRY_VERIFY(list->itemWidget(list->item(1)));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualItemRect(list->item(1)).center());
+                QVERIFY(QApplication::focusWidget() != list);
+            }
+            QVERIFY(paused_at(0, 7500));
+            QWidget *focus = QApplication::focusWidget();
+            QWidget *receiver = focus && focus->window() == companion ? focus : companion;
+            QTest::keyClick(receiver, Qt::Key_Up);
+            QVERIFY2(currentBlock == 1, receiver->metaObject()->className());
+            companion->setVisible(shown);
+        }
+        QApplication::setActiveWindow(window.get());
     }
 
     // "C" copies the GPS point at the playback moment: the first point at or after its whole
@@ -444,6 +534,11 @@ private slots:
         b.duration = kClipSeconds;
         QVERIFY(paused_at(0, position));
         // As making the video current does once it has points.
+        // The time bias moves the offset by as much, in its own direction.
+        config.timeBias = 3;
+        QVERIFY(update_movie_time_offset());
+        QCOMPARE(config.timeOffset, 5);
+        config.timeBias = 0;
         QVERIFY(update_movie_time_offset());
         QCOMPARE(config.timeOffset, 2);
         key(Qt::Key_C);

@@ -5,6 +5,7 @@
 
 #include "configuration.h"
 #include "export_clip_dialog.h"
+#include "file_chooser_watch.h"
 #include "loaded_videos.h"
 #include "merge_dialog.h"
 #include "play_order.h"
@@ -132,6 +133,25 @@ private slots:
         QDir(out).removeRecursively();
         QDir().mkpath(out);
         load({"clip0.MP4", "clip1.MP4", "clip2.MP4"});
+    }
+
+    // The clip exporter's and the merge tool's choosers open in front of the dialog that
+    // asks (which may stay on top), not behind it.
+    void choosers_open_in_front()
+    {
+        exportClipDialog clip;
+        mergeDialog merge;
+        for (QDialog *d : {static_cast<QDialog *>(&clip), static_cast<QDialog *>(&merge)}) {
+            d->show();
+            const VideoToolPrompts &prompts = d == &clip ? clip.prompts : merge.prompts;
+            FileChooserWatch watch;
+            prompts.chooseFolder(QStringLiteral("Folder"), out);
+            prompts.chooseSaveFile(QStringLiteral("File"), out + "/merged.mp4", QStringLiteral("Videos (*.mp4)"));
+            QCOMPARE(watch.seen(), 2);
+            for (const QPointer<QWidget> &parent : watch.parents)
+                QCOMPARE(parent.data(), static_cast<QWidget *>(d));
+            d->hide();
+        }
     }
 
     void remembered_choices()
