@@ -119,6 +119,15 @@ private:
             w->show();
         const QList<QWidget *> all = companions() << window.get();
         for (QWidget *w : all) {
+            if (!QTest::qWaitFor([w] { return framed(w); }, kWmTimeoutMs / 3) && w->windowHandle()->isExposed()) {
+                // Mapped, so framed; but Qt reads a frame again only when the window manager
+                // reports a changed geometry, and a window shown again where it was hidden may
+                // get none: Qt keeps the frame it read while the window was unmapped (none). A
+                // move of one pixel gets a report.
+                syncMoveGuard = true;
+                w->move(w->pos() + QPoint(0, 1));
+                syncMoveGuard = false;
+            }
             if (!QTest::qWaitFor([w] { return framed(w); }, kWmTimeoutMs))
                 return w->windowTitle() + QStringLiteral(" was not framed: ") + rect_text(w->frameGeometry());
             reportedPlaces.watch(w);
