@@ -165,27 +165,34 @@ private slots:
     void short_lines_read_in_proportion_to_their_size()
     {
         const QByteArray good = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
-        QByteArray text = kHeaderKmh;
-        for (int i = 0; i < (1 << 20); ++i)
-            text += i % 2 ? "\n" : "x\r\n"; // 2.5 MB of lines of at most three bytes
-        text += good;
-        QBuffer buffer(&text);
-        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QByteArray text;
+        QBuffer buffer;
         qint64 lastPosition = 0;
         int reports = 0;
-        CpuClock clock;
-        GeotagFileRead r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [&](qint64 position) {
-            lastPosition = position;
-            ++reports;
-            return true;
+        GeotagFileRead r;
+        // A quarter of the lines timed against all of them; the checks below are of all.
+        const TimeGrowth growth = time_growth([&](int scale) {
+            text = kHeaderKmh;
+            for (int i = 0; i < (1 << 18) * scale; ++i)
+                text += i % 2 ? "\n" : "x\r\n"; // 2.5 MB of lines of at most three bytes
+            text += good;
+            buffer.close();
+            buffer.setBuffer(&text);
+            buffer.open(QIODevice::ReadOnly);
+            lastPosition = 0;
+            reports = 0;
+            r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [&](qint64 position) {
+                lastPosition = position;
+                ++reports;
+                return true;
+            });
         });
-        const qint64 ms = clock.elapsed();
+        QVERIFY2(growth.proportional(), qPrintable(growth.text()));
         QCOMPARE(r.count, 1);
         QCOMPARE(r.skipped, 1 << 19);
         QVERIFY(!r.cancelled);
         QCOMPARE(lastPosition, qint64(text.size()));
         QVERIFY2(reports > 10 && reports < text.size() / 1000, qPrintable(QString::number(reports)));
-        QVERIFY2(ms < time_limit_ms(2000), qPrintable(QString::number(ms)));
 
         buffer.seek(0);
         r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [](qint64) { return false; });
