@@ -6,6 +6,7 @@
 #include "screen_areas.h"
 #include "static_tables.h"
 #include "window_forwarders.h"
+#include "window_sync.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -160,6 +161,12 @@ void myDialog::showEvent(QShowEvent *event)
 void myDialog::hideEvent(QHideEvent *)
 {
     save_geometry();
+}
+
+void myDialog::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    remember_program_move(this, event);
 }
 
 void myDialog::closeEvent(QCloseEvent *)
