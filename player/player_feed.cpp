@@ -7,6 +7,8 @@ namespace {
 constexpr int kLoadWaitMs = 10000;
 constexpr int kMovingCheckMs = 500;
 constexpr int kStillChecks = 3;
+// How far a loading player may have moved by itself before a held position counts as taken.
+constexpr qint64 kLostSeekSlackMs = 250;
 
 // The player has finished with its media: played to the end or refused it.
 bool done_with_media(QMediaPlayer::MediaStatus status)
@@ -107,6 +109,7 @@ void PlayerFeed::seek(qint64 position)
     const bool loading = player->mediaStatus() == QMediaPlayer::LoadingMedia
                          && player->state() != QMediaPlayer::StoppedState;
     heldPosition = loading ? position : -1;
+    heldFrom = player->position();
     player->setPosition(position);
 }
 
@@ -117,7 +120,8 @@ void PlayerFeed::status_changed(QMediaPlayer::MediaStatus status)
     if (heldPosition >= 0) {
         const qint64 position = heldPosition;
         heldPosition = -1;
-        if (!done_with_media(status) && status != QMediaPlayer::NoMedia)
+        if (!done_with_media(status) && status != QMediaPlayer::NoMedia
+            && qAbs(player->position() - heldFrom) < kLostSeekSlackMs)
             player->setPosition(position);
     }
     if (!waiting)

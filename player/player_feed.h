@@ -68,6 +68,9 @@ private:
     qint64 waitingPosition = -1;
     // A position given while the player still loads its entry, to give again once it has (seek).
     qint64 heldPosition = -1;
+    // Where the player stood when that position was given: still there once it has loaded, the
+    // position was lost; anywhere else, something has moved it since and it is left there.
+    qint64 heldFrom = -1;
     // A player that never finishes loading must not hold the next entry back for good.
     QTimer giveUp;
     bool forced = false;

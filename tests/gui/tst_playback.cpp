@@ -491,6 +491,12 @@ private slots:
         // Through the program: the rear video may still be on its way into its player.
         window->seek_players(300);
         QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(300), 5000);
+        // The first player is moved directly below, as no part of the program moves a player that
+        // is still loading its video: GStreamer drops a seek given before it has paused on a picture.
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->mediaStatus() == QMediaPlayer::LoadedMedia
+                                     || p1()->mediaStatus() == QMediaPlayer::BufferedMedia,
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(300), 5000);
 
         // Within half a second the second player is left alone.
         p1()->setPosition(800);
