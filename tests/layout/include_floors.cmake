@@ -27,22 +27,21 @@ set(floor_player 6)
 set(floor_dialogs 7)
 set(folders app track formats loading windows export player dialogs)
 
-# The main window's ties, the one exception: the companion windows and the export dialogs reach
-# the main window through these headers of player/ (its forwarders, the window pointers, the
-# window base that asks it for flags and keys, the playlists, audio events, window sync and the
-# time offset of its current video) ...
-set(main_window_entry_points window_forwarders.h window_pointers.h my_dialog.h playlists.h
-  audio_events.h window_sync.h time_offset.h)
-# ... and the main window opens these dialogs.
-set(main_window_dialogs about_dialog.h preferences_dialog.h shortcuts_dialog.h
-  version_history_dialog.h)
-set(allowed_upward "")
-foreach(name ${main_window_entry_points})
-  list(APPEND allowed_upward "windows>${name}" "export>${name}")
-endforeach()
-foreach(name ${main_window_dialogs})
-  list(APPEND allowed_upward "player>${name}")
-endforeach()
+# The main window's ties, the one exception: the companion windows reach the main window
+# through its forwarders and these other entry points of player/, the export dialogs through its
+# forwarders, and the main window opens the dialogs.
+set(allowed_upward
+  "windows>window_forwarders.h"
+  "windows>window_sync.h"
+  "windows>playlists.h"
+  "windows>audio_events.h"
+  "windows>time_offset.h"
+  "export>window_forwarders.h"
+  "player>about_dialog.h"
+  "player>preferences_dialog.h"
+  "player>shortcuts_dialog.h"
+  "player>version_history_dialog.h"
+)
 
 # Every header and form of the tree, by bare name.
 set(problems "")
