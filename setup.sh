@@ -15,7 +15,7 @@ packages=(
   qtwebengine5-dev libqt5webchannel5-dev qttools5-dev qttools5-dev-tools
   qtkeychain-qt5-dev libgeographiclib-dev proj-data
   ffmpeg libexiv2-dev exiv2 libimage-exiftool-perl
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   libjs-leaflet pulseaudio xvfb xauth openbox fonts-dejavu-core
   gpsbabel libxml2-utils locales
 )

@@ -1,6 +1,7 @@
 #include "default_placement.h"
 
 #include <QRect>
+#include <QtGlobal>
 
 const QStringList defaultPlacementNames = {
     QStringLiteral("dataDialogHoriz"), QStringLiteral("dataDialogVert"), QStringLiteral("mapDialog"),
@@ -18,22 +19,24 @@ int default_placement_row(const QString &objectName)
     return index < 0 ? -1 : kRowOfName[index];
 }
 
-void compute_default_placement(const QRect &available, int titleBarHeight)
+void compute_default_placement(const QRect &available, int titleBarHeight, int stripClientHeight)
 {
     const int W = available.width();
     const int H = available.height();
     const int T = titleBarHeight;
     const int A = static_cast<int>(0.75 * W);
     const int F = static_cast<int>(0.2 * H);
-    const int E = static_cast<int>(0.8 * H);
-    const int strip = 194; // the bottom strip of the dashboard and the graph window
+    // The bottom strip of the dashboard and the graph window holds their frames: at least 194
+    // pixels, more when their clients need it; the main window gives up what the strip takes.
+    const int strip = qMax(194, stripClientHeight + T);
     const int dashboardWidth = 620;
 
+    // Each row's frame (a title bar above its client) ends inside the area.
     const int rows[kDefaultPlacementRows][4] = {
         {0, 0, A, H - strip - T},                                   // main window
         {A - dashboardWidth, H - strip, dashboardWidth, strip - T}, // dashboard
-        {A, F, W - A, E},                                           // map
-        {0, H - strip, A - dashboardWidth, strip - 2 * T},          // graph window
+        {A, F, W - A, H - F - T},                                   // map
+        {0, H - strip, A - dashboardWidth, strip - T},              // graph window
         {A, 0, W - A, F - T},                                       // control center
     };
     for (int r = 0; r < kDefaultPlacementRows; ++r) {
@@ -42,4 +45,18 @@ void compute_default_placement(const QRect &available, int titleBarHeight)
         defaultPlacementTable[r][2] = rows[r][2];
         defaultPlacementTable[r][3] = rows[r][3];
     }
+}
+
+QRect frame_fitted_into(const QRect &frame, const QSize &minimumFrame, const QRect &area)
+{
+    QRect fitted = frame;
+    const int overRight = fitted.right() - area.right();
+    if (overRight > 0)
+        fitted.setWidth(qMax(minimumFrame.width(), fitted.width() - overRight));
+    const int overBottom = fitted.bottom() - area.bottom();
+    if (overBottom > 0)
+        fitted.setHeight(qMax(minimumFrame.height(), fitted.height() - overBottom));
+    fitted.moveLeft(qMax(area.left(), fitted.left() - qMax(0, fitted.right() - area.right())));
+    fitted.moveTop(qMax(area.top(), fitted.top() - qMax(0, fitted.bottom() - area.bottom())));
+    return fitted;
 }

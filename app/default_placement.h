@@ -1,12 +1,13 @@
 #pragma once
 // Where the main window and the four companion windows go on the first run and after the
-// reset-windows command: the main window fills the left three quarters above a 194-pixel
-// bottom strip (graph window left, dashboard right); the right quarter holds the control
-// center above the map.
+// reset-windows command: the main window fills the left three quarters above a bottom strip
+// (graph window left, dashboard right) of at least 194 pixels; the right quarter holds the
+// control center above the map. Every frame, title bar included, lies inside the area.
 
 #include <QStringList>
 
 class QRect;
+class QSize;
 
 constexpr int kDefaultPlacementRows = 5;
 enum DefaultPlacementRow : int {
@@ -25,5 +26,11 @@ int default_placement_row(const QString &objectName);
 
 // Fills defaultPlacementTable for the available area of a screen (the screen less its panels)
 // and a title bar of titleBarHeight pixels. The rows start at the area's origin, so no
-// window lands under a panel at the top or the left.
-void compute_default_placement(const QRect &available, int titleBarHeight);
+// window lands under a panel at the top or the left. stripClientHeight: the least client
+// height of the windows in the bottom strip (the dashboard's and the graph window's minimum).
+void compute_default_placement(const QRect &available, int titleBarHeight, int stripClientHeight = 0);
+
+// The frame rectangle made to lie inside area: it keeps its top-left corner and gives up
+// width and height down to minimumFrame, then moves left or up by what is still outside
+// (never past the area's left or top edge).
+QRect frame_fitted_into(const QRect &frame, const QSize &minimumFrame, const QRect &area);

@@ -46,10 +46,11 @@ QVector<QRect> available_screen_areas()
     return areas;
 }
 
-void compute_default_placement(const QWidget *window)
+void compute_default_placement(const QWidget *window, int stripClientHeight)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    compute_default_placement(screen ? screen->availableGeometry() : QRect(), title_bar_height(window));
+    compute_default_placement(screen ? screen->availableGeometry() : QRect(), title_bar_height(window),
+                              stripClientHeight);
 }
 
 void keep_on_screens(QWidget *window)
@@ -67,23 +68,45 @@ void keep_on_screens(QWidget *window)
 // seconds to frame a new window.
 constexpr int kFrameWatchTicks = 200; // of 50 ms
 
-void place_frame_once_framed(QWidget *window, const QPoint &framePos)
+void fit_frame_into(QWidget *window, const QRect &area)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect fitted = frame_fitted_into(frame, frame.size() - window->size() + window->minimumSize(), area);
+    if (fitted == frame)
+        return;
+    syncMoveGuard = true;
+    if (fitted.size() != frame.size())
+        window->resize(window->size() - (frame.size() - fitted.size()));
+    if (fitted.topLeft() != frame.topLeft())
+        window->move(fitted.topLeft());
+    syncMoveGuard = false;
+}
+
+void place_frame_once_framed(QWidget *window, const QPoint &framePos, const QRect &fitInto)
 {
     const auto framed = [window] { return window->frameGeometry().size() != window->size(); };
-    if (framed())
+    const auto fit = [window, fitInto] {
+        if (fitInto.isValid())
+            fit_frame_into(window, fitInto);
+    };
+    if (framed()) {
+        fit();
         return;
+    }
     auto *timer = new QTimer(window);
     timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, window, [window, framePos, framed, timer, ticks = 0]() mutable {
+    QObject::connect(timer, &QTimer::timeout, window, [window, framePos, framed, fit, timer, ticks = 0]() mutable {
         bool done = !window->isVisible() || ++ticks >= kFrameWatchTicks;
         if (framed()) {
             if (window->pos() == framePos) {
+                fit();
                 done = true;
             } else if (window->geometry().topLeft() == framePos) {
                 // The client landed where its frame belongs: move the frame there.
                 syncMoveGuard = true;
                 window->move(framePos);
                 syncMoveGuard = false;
+                fit();
                 done = true;
             }
             // Otherwise the window manager has not reported the final place yet, or the

@@ -21,8 +21,8 @@ QRect available_area_of(const QWidget *window);
 QVector<QRect> available_screen_areas();
 
 // Fills defaultPlacementTable from the primary screen's available area and the title-bar
-// height of window's style.
-void compute_default_placement(const QWidget *window);
+// height of window's style, for a bottom strip whose windows need stripClientHeight.
+void compute_default_placement(const QWidget *window, int stripClientHeight = 0);
 
 // Moves a top-level window whose frame lies on no screen back onto the nearest one; a
 // window that is reachable stays where it is. Moves under syncMoveGuard.
@@ -31,6 +31,13 @@ void keep_on_screens(QWidget *window);
 // A window that X11 has not framed yet takes a position as its client's, so its title bar
 // lands a title-bar height above (off the screen, or under a panel, for a window placed at
 // the top). Called right after moving the window's frame to framePos: when the window is
-// not framed yet, watches it for up to two seconds and, once framed with its client where
-// the frame should be, moves the frame there (under syncMoveGuard).
-void place_frame_once_framed(QWidget *window, const QPoint &framePos);
+// not framed yet, watches it for up to ten seconds and, once framed with its client where
+// the frame should be, moves the frame there (under syncMoveGuard). With a valid fitInto,
+// the framed window is then fitted into that area (fit_frame_into).
+void place_frame_once_framed(QWidget *window, const QPoint &framePos, const QRect &fitInto = QRect());
+
+// Makes a framed window's frame lie inside area: it gives up width and height down to its
+// minimum size, and moves left or up by what it cannot give. Under syncMoveGuard. The
+// window manager's frame (borders, handle) may be larger than the title bar the default
+// places allow for.
+void fit_frame_into(QWidget *window, const QRect &area);

@@ -4,7 +4,7 @@
 // plain sequential read of the same file.
 
 #include "binary_fixtures.h"
-#include "bytes_read.h"
+#include "process_io.h"
 #include "configuration.h"
 #include "freegps_reader.h"
 #include "reader_progress.h"

@@ -3,7 +3,7 @@
 // tag must run near the speed of a plain read of the same bytes from the page cache.
 
 #include "byte_search.h"
-#include "bytes_read.h"
+#include "process_io.h"
 #include "mp4_gps_tables.h"
 
 #include <QByteArray>

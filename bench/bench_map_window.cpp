@@ -1,46 +1,57 @@
-// The program's resident memory after start-up with the OpenStreetMap page loaded in the map
-// window (no network: tiles are missing, the page and Leaflet are compiled in), and the time
+// The program's resident memory after a first start (no settings: the windows at their
+// default places, the OpenStreetMap page of a user without a key loaded in the map window; no
+// network: tiles are missing, the page and Leaflet are compiled in), and the time
 // the page takes to hold a route of 1200 videos of 60 points (70,800 segments).
-//   rss_mb: the program's own process; pss_at_startup_mb: with the web engine's helper
-//   processes, shared pages counted once; route_draw_1200_ms; pss_with_web_mb: as before,
-//   with the route on the page.
+//   main_window_ms: the main window built (its players, the companion windows);
+//   startup_with_map_ms: until the map page has its map;
+//   rss_mb: the program's own process; startup_with_map_mb: its resident set plus what each
+//   of the web engine's helper processes holds privately (goal under 250); web_helpers: how
+//   many helpers run; pss_at_startup_mb: all processes, shared pages counted once;
+//   route_draw_1200_ms; pss_with_web_mb: as before, with the route on the page.
+// Offscreen unless QT_QPA_PLATFORM says otherwise; a desktop's figures come from an X display
+// (e.g. xvfb-run -s "-screen 0 1920x1080x24" with QT_QPA_PLATFORM=xcb).
 
 #include "configuration.h"
 #include "mainwindow.h"
 #include "map_dialog.h"
 #include "resident_memory.h"
 #include "shared_tables.h"
+#include "startup_environment.h"
 #include "window_pointers.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
-// Proportional set size: shared libraries counted once over all the processes.
-long pss_kb_of(int pid)
+// The sum of the named fields ("Rss:", "Pss:", ...) of a process's smaps_rollup, in KiB.
+long rollup_kb(int pid, std::initializer_list<const char *> fields)
 {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
+    long sum = 0;
     while (std::getline(rollup, line))
-        if (line.rfind("Pss:", 0) == 0)
-            return std::stol(line.substr(4));
-    return 0;
+        for (const char *field : fields)
+            if (line.rfind(field, 0) == 0)
+                sum += std::stol(line.substr(std::strlen(field)));
+    return sum;
 }
 
-// The memory of every process below this one (the web engine's helpers).
-long descendants_pss_kb(int parent)
+// The processes below parent (the web engine's helpers), at any depth.
+std::vector<int> descendants(int parent)
 {
-    long sum = 0;
+    std::vector<int> found;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &entry : entries) {
         bool isPid = false;
@@ -56,10 +67,33 @@ long descendants_pss_kb(int parent)
         char state;
         int ppid = 0;
         rest >> state >> ppid;
-        if (ppid == parent)
-            sum += pss_kb_of(pid) + descendants_pss_kb(pid);
+        if (ppid == parent) {
+            found.push_back(pid);
+            const std::vector<int> below = descendants(pid);
+            found.insert(found.end(), below.begin(), below.end());
+        }
     }
+    return found;
+}
+
+long descendants_kb(int parent, std::initializer_list<const char *> fields)
+{
+    long sum = 0;
+    for (int pid : descendants(parent))
+        sum += rollup_kb(pid, fields);
     return sum;
+}
+
+// What the program holds: its own resident set, and what each helper holds for itself
+// (the libraries it shares with the program are counted once, in the program's set).
+double held_mb(int self)
+{
+    return (rollup_kb(self, {"Rss:"}) + descendants_kb(self, {"Private_Clean:", "Private_Dirty:"})) / 1024.0;
+}
+
+double pss_mb(int self)
+{
+    return (rollup_kb(self, {"Pss:"}) + descendants_kb(self, {"Pss:"})) / 1024.0;
 }
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)
@@ -98,21 +132,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
+    // Drawn as the program draws.
+    prefer_software_rendering();
     QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
     QApplication app(argc, argv);
-    {
-        QSettings settings(QString::fromLatin1(kSettingsOrganization),
-                           QString::fromLatin1(kSettingsApplication));
-        settings.setValue(QStringLiteral("configuration/confVersion"), 1);
-        settings.setValue(QStringLiteral("configuration/mapType"), int(MapOpenStreetMap));
-    }
 
     QElapsedTimer startup;
     startup.start();
     MainWindow window;
+    const double constructedMs = startup.elapsed();
     window.apply_saved_av_settings(&window);
     window.show();
     mapWin->show();
@@ -124,10 +153,13 @@ int main(int argc, char **argv)
     const double startupMs = startup.elapsed();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("main_window_ms=%.0f\n", constructedMs);
     std::printf("startup_with_map_ms=%.0f\n", startupMs);
     std::printf("rss_mb=%.1f\n", resident_kb() / 1024.0);
     const int self = int(QCoreApplication::applicationPid());
-    std::printf("pss_at_startup_mb=%.1f\n", (pss_kb_of(self) + descendants_pss_kb(self)) / 1024.0);
+    std::printf("web_helpers=%d\n", int(descendants(self).size()));
+    std::printf("startup_with_map_mb=%.1f\n", held_mb(self));
+    std::printf("pss_at_startup_mb=%.1f\n", pss_mb(self));
 
     constexpr int kVideos = 1200, kPoints = 60;
     nBlocks = kVideos;
@@ -155,7 +187,7 @@ int main(int argc, char **argv)
     }
     std::printf("route_draw_%d_ms=%.0f\n", kVideos, double(route.elapsed()));
     std::printf("rss_with_route_mb=%.1f\n", resident_kb() / 1024.0);
-    std::printf("pss_with_web_mb=%.1f\n", (pss_kb_of(self) + descendants_pss_kb(self)) / 1024.0);
+    std::printf("pss_with_web_mb=%.1f\n", pss_mb(self));
     std::fflush(stdout);
     window.close();
     return 0;

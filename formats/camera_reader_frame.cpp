@@ -2,6 +2,7 @@
 
 #include "geodesy.h"
 #include "gps_cache.h"
+#include "possible_points.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
@@ -22,14 +23,21 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
     for (int i = 0; i < n; ++i) {
         if (!reader_next_video(progress, i, n))
             break;
-        if (run.useCache && load_gps_cache(i) == kCacheDone)
+        if (run.useCache && load_gps_cache(i) == kCacheDone) {
+            // A cache written before impossible points were dropped may still hold some.
+            keep_possible_points(blocks[i]);
             continue;
+        }
         const BlockRead next = readBlock(i);
         MovieBlock &block = blocks[i];
         block.nPoints = qBound(0, block.nPoints, kMaxPoints);
         readInRun.append(i);
-        if (run.useCache && run.saveAfterEachBlock && !run.speedUnitPass)
-            save_gps_cache(i);
+        if (run.saveAfterEachBlock && !run.speedUnitPass) {
+            // The block's points are final: kept as they will be saved.
+            keep_possible_points(block);
+            if (run.useCache)
+                save_gps_cache(i);
+        }
         if (next == BlockRead::Stop)
             break;
     }
@@ -40,6 +48,10 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
         // the ratio toward 1.
         apply_speed_unit_factor(readInRun, detect_speed_unit_factor(readInRun));
     }
+    // Only now are the speeds in km/h for every reader (an after-loop step or the unit pass
+    // may have scaled them), so only now can the speed limit be applied to them.
+    for (int b : readInRun)
+        keep_possible_points(blocks[b]);
     if (run.useCache && (run.speedUnitPass || !run.saveAfterEachBlock)) {
         for (int b = 0; b < n; ++b)
             save_gps_cache(b);
@@ -58,6 +70,12 @@ void clear_block_track(MovieBlock &block)
 void DistanceTrail::add_point(int block, int k)
 {
     MovieBlock &b = blocks[block];
+    // A point the frame will drop neither measures nor is measured from.
+    if (!is_possible_position(b.lat[k], b.lon[k])) {
+        b.dist[k] = 0.0;
+        b.bearing[k] = 0.0;
+        return;
+    }
     if (!havePrevious_) {
         b.dist[k] = 0.0;
         b.bearing[k] = 0.0;

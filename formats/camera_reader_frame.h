@@ -34,8 +34,9 @@ enum class BlockRead {
 // n..." and a Cancel there makes nBlocks i and ends the loop; a block restored from its cache
 // is done; any other block is handed to readBlock, which writes its points, and its nPoints is
 // then held to 0 .. kMaxPoints. afterLoop (when given) runs once after the loop, however it
-// ended, before the speed-unit pass and the cache writes. Returns the blocks read from their
-// videos in this run.
+// ended, before the speed-unit pass and the cache writes. Every block, read or restored, keeps
+// only its possible points (keep_possible_points), before it is saved. Returns the blocks read
+// from their videos in this run.
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
                                const std::function<BlockRead(int block)> &readBlock,
                                const std::function<void()> &afterLoop = {});
@@ -48,7 +49,8 @@ void clear_block_track(MovieBlock &block);
 // one block to the first of the next block read (blocks from the cache are passed over).
 class DistanceTrail {
 public:
-    // Writes dist and bearing of point k of block; the very first point of the run gets 0.
+    // Writes dist and bearing of point k of block; the very first point of the run gets 0, and
+    // so does a point at an impossible position, which the trail then passes over.
     void add_point(int block, int k);
     // totalDist of block: the sum of its points' dist.
     static void total_distance(int block);

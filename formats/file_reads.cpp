@@ -1,8 +1,12 @@
 #include "file_reads.h"
 
+#include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n)
 {
@@ -17,6 +21,25 @@ bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n)
     int64_t got = 0;
     while (got < n) {
         const qint64 r = file.read(out + got, n - got);
+        if (r <= 0)
+            return false;
+        got += r;
+    }
+    return true;
+}
+
+bool read_exact_at(QFile &file, int64_t fileSize, int64_t offset, char *out, int64_t n)
+{
+    if (offset < 0 || n < 0 || offset > fileSize || n > fileSize - offset)
+        return false;
+    const int fd = file.handle();
+    if (fd < 0)
+        return read_exact(file, offset, out, n);
+    int64_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, out + got, size_t(n - got), off_t(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
         if (r <= 0)
             return false;
         got += r;

@@ -5,11 +5,17 @@
 
 #include <QIODevice>
 
+class QFile;
+
 #include <cstdint>
 
 // Reads exactly n bytes at offset into out; false when the offset is negative, the seek fails
 // or fewer bytes are there.
 bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n);
+// The same for a file whose size the caller already knows: one positioned read (more only when
+// the system hands back fewer bytes), no seek and no size query, for readers that fetch many
+// records from one file. False as well when the bytes do not lie inside fileSize.
+bool read_exact_at(QFile &file, int64_t fileSize, int64_t offset, char *out, int64_t n);
 // Big-endian 32-bit fields at offset.
 bool read_be32(QIODevice &file, int64_t offset, uint32_t *value);
 bool read_be32(QIODevice &file, int64_t offset, int32_t *value);

@@ -3,6 +3,7 @@
 #include "camera_reader_frame.h"
 #include "channel_pairing.h"
 #include "front_rear_pairing.h"
+#include "possible_points.h"
 #include "probe_chain.h"
 #include "program_paths.h"
 #include "shared_tables.h"
@@ -143,6 +144,9 @@ bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, con
         load_gps_data_subtitles(progress, files, extractOnce);
         break;
     }
+    // The subtitle readers store outside the camera reader frame: their points pass its rule
+    // here, before a route chosen by name is judged by what it found.
+    keep_possible_points_of_load();
     if (route != CameraRoute::SubtitleFixLines && named_route_found_nothing(routeBlocks)) {
         clear_route_blocks(routeBlocks);
         return false;

@@ -6,6 +6,7 @@
 #include "nexar_beam_reader.h"
 #include "nmea_reader.h"
 #include "orbix_reader.h"
+#include "possible_points.h"
 #include "probe_chain.h"
 #include "shared_tables.h"
 
@@ -126,8 +127,10 @@ SideFileFindings find_side_files(const QDir &loadFolder)
     return f;
 }
 
-void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
-                              int n, bool (*stopped)())
+namespace {
+
+void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
+                      bool (*stopped)())
 {
     nBlocks = qBound(0, n, kMaxBlocks);
     GpsSourceRun run{window, progress, nBlocks, stopped};
@@ -157,4 +160,15 @@ void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, cons
             probe_chain_step(run);
         return;
     }
+}
+
+} // namespace
+
+void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
+                              int n, bool (*stopped)())
+{
+    read_gps_sources(window, progress, loadFolder, n, stopped);
+    // The side-file readers store outside the camera reader frame: their points pass its rule
+    // here (the chain's readers have passed it already).
+    keep_possible_points_of_load();
 }

@@ -33,6 +33,7 @@ SideFileFindings find_side_files(const QDir &loadFolder);
 
 // Sets nBlocks := n, then reads the load's GPS data from the reader the findings choose,
 // or through the camera probe chain, whose probes are handed the window (may be null). stopped() (may be null) is asked after every reader:
-// true means the load is being abandoned (the window is closing) and nothing more runs.
+// true means the load is being abandoned (the window is closing) and nothing more runs. Every
+// block keeps only its possible points (keep_possible_points), whichever reader stored them.
 void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
                               int n, bool (*stopped)() = nullptr);

@@ -10,11 +10,15 @@ CleanupTargets cleanup_targets(const CleanupWindows &windows)
     const QRect &cc = windows.controlCenter;
     const QRect &avail = windows.available;
 
+    // The strip of the dashboard and the graph window: as high as the dashboard, or as the
+    // graph window's least height when that is more.
+    const int strip = qMax(dash.height(), windows.graphMinimumHeight);
+
     // The room on each side of the main window inside the available area, so that nothing
     // goes under a panel or off the screen.
     const int spaceAbove = main.y() - avail.y();
     const int spaceBelow = avail.y() + avail.height() - (main.y() + main.height());
-    if (spaceAbove < dash.height() && spaceBelow < dash.height()) {
+    if (spaceAbove < strip && spaceBelow < strip) {
         t.failure = CleanupFailure::TooTall;
         return t;
     }
@@ -35,24 +39,26 @@ CleanupTargets cleanup_targets(const CleanupWindows &windows)
     // Each window keeps its side while there is room on it, and takes the other otherwise;
     // a window centred level with the main window counts as below (right) like the others.
     t.dashboardAbove = dcy < mcy;
-    if (t.dashboardAbove && spaceAbove < dash.height())
+    if (t.dashboardAbove && spaceAbove < strip)
         t.dashboardAbove = false;
-    else if (!t.dashboardAbove && spaceBelow < dash.height())
+    else if (!t.dashboardAbove && spaceBelow < strip)
         t.dashboardAbove = true;
     t.dashboardLeft = dcx < mcx;
 
-    const int dashY = t.dashboardAbove ? main.y() - dash.height() : main.y() + main.height();
+    // The dashboard keeps to the main window's edge; the graph window fills the strip.
+    const int stripY = t.dashboardAbove ? main.y() - strip : main.y() + main.height();
+    const int dashY = t.dashboardAbove ? main.y() - dash.height() : stripY;
     const int stripWidth = qMax(0, main.width() - dash.width());
     if (t.dashboardLeft) {
         t.dashboard = QPoint(main.x(), dashY);
-        t.graph = QRect(main.x() + dash.width(), dashY, stripWidth, dash.height());
+        t.graph = QRect(main.x() + dash.width(), stripY, stripWidth, strip);
     } else {
         t.dashboard = QPoint(main.x() + main.width() - dash.width(), dashY);
-        t.graph = QRect(main.x(), dashY, stripWidth, dash.height());
+        t.graph = QRect(main.x(), stripY, stripWidth, strip);
     }
 
-    const int top = t.dashboardAbove ? dashY : main.y();
-    const int blockHeight = dash.height() + main.height();
+    const int top = t.dashboardAbove ? stripY : main.y();
+    const int blockHeight = strip + main.height();
 
     t.controlCenterLeft = ccx < mcx;
     if (t.controlCenterLeft && spaceLeft < cc.width())

@@ -16,6 +16,7 @@ struct CleanupWindows {
     QRect dashboard;     // horizontal, as the clean-up rebuilds it first
     QRect controlCenter;
     QRect available;     // the available area of the screen that holds the main window
+    int graphMinimumHeight = 0; // the graph window's least frame height: the strip is no lower
 };
 
 struct CleanupTargets {
@@ -25,7 +26,7 @@ struct CleanupTargets {
     bool controlCenterLeft = false;
     bool controlCenterTop = false;
     QPoint dashboard;    // moved only
-    QRect graph;         // moved and sized to fill the rest of the strip
+    QRect graph;         // moved and sized to fill the rest of the strip (its full height)
     QPoint controlCenter; // moved only
     QRect map;           // moved and sized to fill the rest of the column
 };

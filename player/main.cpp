@@ -1,5 +1,6 @@
 #include "configuration.h"
 #include "mainwindow.h"
+#include "startup_environment.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     // run as root (a kiosk, a container), the map runs without it.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    prefer_software_rendering();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
 

@@ -16,6 +16,7 @@
 #include "program_paths.h"
 #include "shared_tables.h"
 #include "startup_checks.h"
+#include "startup_environment.h"
 #include "static_tables.h"
 #include "window_effects.h"
 #include "window_forwarders.h"
@@ -36,6 +37,7 @@ MainWindow::MainWindow(QWidget *parent)
     closingDown = false;
     ui = new Ui_MainWindow;
     ui->setupUi(this);
+    rank_out_console_video_sink();
     player1 = new QMediaPlayer(nullptr, QMediaPlayer::VideoSurface);
     player2 = new QMediaPlayer(nullptr);
 
@@ -59,7 +61,6 @@ MainWindow::MainWindow(QWidget *parent)
     set_default_configuration();
     make_cache_dir();
     require_ffmpeg();
-    compute_default_placement();
     firstRun = read_configuration();
     init_geoid();
     setWindowTitle(appTitle);
@@ -80,6 +81,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     create_companion_windows();
     enable_actions(true);
+    // The first run's places, made for the companion windows' least sizes.
+    compute_default_placement();
     show_companion_windows();
     update_settings_button(settings_file_exists(true));
     set_export_image_button(config.imageType);

@@ -70,6 +70,8 @@ public:
     bool process_audio();
     // The load pipeline (mainwindow_load.cpp) and its doors (mainwindow_open.cpp).
     void load_videos(const QFileInfoList &files, const QDir &folder);
+    // The load itself, with load_in_progress() set throughout.
+    void run_load(const QFileInfoList &files, const QDir &folder);
     bool pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder);
     // The camera families that take a load over before the ordinary pairing; false when the
     // load takes the ordinary route.
@@ -269,6 +271,8 @@ private:
     bool automaticVersionCheck = false;
 
     bool autoloadConsidered = false;
+    // A player did not load the first video of the load under way: said once the load ends.
+    bool playerTimeoutPending = false;
     // "Clean Up" or "Reset All Window Positions" is under way.
     bool arrangingWindows = false;
     int refreshTimerId = 0;

@@ -144,6 +144,7 @@ void MainWindow::cleanup_windows_slot()
     windows.dashboard = frame_rect(dataWin, this);
     windows.controlCenter = frame_rect(controlCenterWin, this);
     windows.available = available_area_of(this);
+    windows.graphMinimumHeight = graphWin->minimumHeight() + decoration_of(graphWin, this).height();
     const CleanupTargets t = cleanup_targets(windows);
 
     if (t.failure != CleanupFailure::None) {

@@ -122,28 +122,20 @@ void MainWindow::set_playlists_and_wait(int count)
         if (closingDown)
             return;
     }
-    const QString timeout = tr(
-        "Timeout occurred while trying to load or play a video. The most likely cause is that "
-        "the video codec is not compatible with the system's video playback framework. You "
-        "will not be able to see the video but you will be able to see the navigation data, "
-        "if it is from a compatible dashcam model.");
-    // One player at a time: the front's first video goes in, then the rear's.
+    // One player at a time: the front's first video goes in, then the rear's. A player that
+    // does not load is told once the load has ended: a box now would stand over an empty
+    // window and hold the load until it is answered.
     frontPlaylist->setCurrentIndex(0);
     const bool frontLoaded = wait_for_player(player1, closingDown);
     if (closingDown)
         return;
-    if (!frontLoaded) {
-        QMessageBox::warning(this, appTitle, timeout);
-        if (closingDown)
-            return;
-    }
+    playerTimeoutPending = !frontLoaded;
     rearPlaylist->setCurrentIndex(0);
     if (!blocks[0].movieFile2.filePath().isEmpty()) {
         const bool rearLoaded = wait_for_player(player2, closingDown);
         if (closingDown)
             return;
-        if (!rearLoaded && frontLoaded)
-            QMessageBox::warning(this, appTitle, timeout);
+        playerTimeoutPending = playerTimeoutPending || !rearLoaded;
     }
 }
 
@@ -183,25 +175,28 @@ bool MainWindow::analyze_videos()
     dialog.setAutoClose(false);
     dialog.setValue(0);
     ProgressPace pace;
+    // The bar always stands at the video the text names. The text goes first: a modal
+    // dialog's setValue() lets events run, and they must see the two agree.
+    const auto show_video = [&](int i) {
+        dialog.setLabelText(QStringLiteral("Analyzing %1 of %2...").arg(i + 1).arg(nBlocks));
+        dialog.setValue(i + 1);
+        QCoreApplication::processEvents();
+    };
     analyze_loaded_videos(
         ffmpeg,
         [&](int i) {
             if (i >= 0 && !pace.due(i, nBlocks))
                 return;
             if (i >= 0) {
-                dialog.setValue(i + 1);
-                dialog.setLabelText(QStringLiteral("Analyzing %1 of %2...").arg(i + 1).arg(nBlocks));
+                show_video(i);
             } else {
                 dialog.setLabelText(QStringLiteral("Finishing..."));
+                QCoreApplication::processEvents();
             }
-            QCoreApplication::processEvents();
         },
         [this] { return closingDown; }, [&] { return closingDown || dialog.wasCanceled(); },
         // A run starting behind a file ffmpeg could not read says where it has got to.
-        [&](int i) {
-            dialog.setLabelText(QStringLiteral("Analyzing %1 of %2...").arg(i + 1).arg(nBlocks));
-            QCoreApplication::processEvents();
-        });
+        show_video);
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -211,6 +206,20 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     // One load at a time: a door used while a load runs is refused.
     if (load_in_progress() || closingDown)
         return;
+    playerTimeoutPending = false;
+    run_load(files, folder);
+    if (playerTimeoutPending && !closingDown)
+        QMessageBox::warning(
+            this, appTitle,
+            tr("Timeout occurred while trying to load or play a video. The most likely cause is that "
+               "the video codec is not compatible with the system's video playback framework. You "
+               "will not be able to see the video but you will be able to see the navigation data, "
+               "if it is from a compatible dashcam model."));
+    playerTimeoutPending = false;
+}
+
+void MainWindow::run_load(const QFileInfoList &files, const QDir &folder)
+{
     LoadInProgress running;
     // Between the long steps events run now and then; a window closed meanwhile ends the load.
     const auto responsive = [this] {

@@ -27,7 +27,10 @@
 
 void MainWindow::compute_default_placement()
 {
-    ::compute_default_placement(this);
+    // The strip under the main window takes the horizontal dashboard (the reset shows that
+    // one) and the graph window at their least heights.
+    const int graphHeight = graphWin ? graphWin->minimumHeight() : 0;
+    ::compute_default_placement(this, qMax(int(dataDialog::kHorizontalHeight), graphHeight));
 }
 
 void MainWindow::file_close_slot()
@@ -133,7 +136,8 @@ void MainWindow::restore_main_window_state()
     move(place);
     syncMoveGuard = false;
     settings->endGroup();
-    place_frame_once_framed(this, place);
+    // The first run's place is made whole on the screen once the window manager's frame is known.
+    place_frame_once_framed(this, place, firstRun ? available_area_of(this) : QRect());
     // A place on a monitor that is no longer there is out of reach.
     keep_on_screens(this);
     config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();

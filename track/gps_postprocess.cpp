@@ -49,6 +49,11 @@ bool is_null_position(double lat, double lon)
     return std::fabs(lat + lon) < kNullTolerance;
 }
 
+bool both_coordinates_zero(double lat, double lon)
+{
+    return std::fabs(lat) <= kNullTolerance && std::fabs(lon) <= kNullTolerance;
+}
+
 int32_t whole_seconds(float duration)
 {
     if (!(duration >= 0.0f))

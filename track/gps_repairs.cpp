@@ -58,11 +58,6 @@ bool both_coordinates_set(double lat, double lon)
     return std::fabs(lat) > kNullTolerance && std::fabs(lon) > kNullTolerance;
 }
 
-bool both_coordinates_zero(double lat, double lon)
-{
-    return std::fabs(lat) <= kNullTolerance && std::fabs(lon) <= kNullTolerance;
-}
-
 struct Position {
     double lat = 0.0;
     double lon = 0.0;

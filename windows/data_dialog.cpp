@@ -151,9 +151,9 @@ void dataDialog::layout_horizontal()
     ui->line->hide();
     ui->line_2->hide();
     // The limits first: the form's vertical maximum would otherwise cut the new width.
-    setMaximumSize(620, 194);
-    setMinimumSize(219, 194);
-    resize(610, 194);
+    setMaximumSize(620, kHorizontalHeight);
+    setMinimumSize(219, kHorizontalHeight);
+    resize(610, kHorizontalHeight);
     ui->groupBox_3->setGeometry(420, 0, 181, 190);
     ui->stackedWidget->setGeometry(210, 0, 210, 201);
     ui->compassGraphicsView->setGeometry(0, 0, 181, 171);

@@ -22,6 +22,9 @@ class dataDialog : public myDialog
     Q_OBJECT
 
 public:
+    // The client height of the horizontal layout, which the window keeps.
+    static constexpr int kHorizontalHeight = 194;
+
     explicit dataDialog(QWidget *parent = nullptr);
     ~dataDialog() override;
 

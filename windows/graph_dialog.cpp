@@ -14,6 +14,7 @@
 #include "window_forwarders.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -67,6 +68,16 @@ QFont point_font(int points)
     QFont f;
     f.setPointSize(points);
     return f;
+}
+
+// The plot (the view less its margins of 40 pixels above and below, which hold the title, the
+// date and "No Data") is tall enough for the labels of five tick intervals (autoscale's
+// count, one more than the default), one line of the scene's text each, not to overlap.
+int minimum_view_height()
+{
+    constexpr int kVerticalMargins = 80;
+    constexpr int kTickIntervals = 5;
+    return kVerticalMargins + kTickIntervals * QFontMetrics(QApplication::font()).height();
 }
 
 QGraphicsSimpleTextItem *add_text(QGraphicsScene *scene, const QString &text, const QColor &fill)
@@ -129,7 +140,6 @@ graphDialog::graphDialog(QWidget *parent)
 void graphDialog::build_form()
 {
     resize(580, 404);
-    setMinimumSize(300, 194);
     setStyleSheet(kBlackStyle);
     auto *grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout_7"));
@@ -164,6 +174,7 @@ void graphDialog::build_form()
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->viewport()->installEventFilter(this);
+        view->setMinimumHeight(minimum_view_height());
         layout->addWidget(view, 0, 0, 1, 3);
         if (k == GraphSpeed)
             build_audio_group(page);
@@ -173,6 +184,8 @@ void graphDialog::build_form()
         axes[k].view = view;
         tabWidget->addTab(page, formTexts[k]);
     }
+    // At its smallest the window still holds a readable plot above the audio controls.
+    setMinimumSize(300, qMax(194, minimumSizeHint().height()));
 }
 
 void graphDialog::build_audio_group(QWidget *speedTab)

@@ -3,6 +3,7 @@
 #include "byte_search.h"
 #include "file_reads.h"
 #include "mp4_gps_tables.h"
+#include "mp4_source.h"
 #include "text_probes.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@ constexpr int64_t k70maiFirstNumber = 12;
 constexpr int64_t k70maiEntryBytes = 36;
 constexpr uint32_t kPapagoRecordWord = 100;
 constexpr int64_t kMiofiveWindow = 1000000;
+constexpr uint64_t kGoProNameLimit = 100000;
 
 bool open_probe_video(QFile &file)
 {
@@ -87,6 +89,17 @@ bool probe_papago(MainWindow *)
         return false;
     uint32_t word = 0;
     return read_le32(file, int64_t(first) + 12, &word) && word == kPapagoRecordWord;
+}
+
+bool probe_hero_marker(MainWindow *window)
+{
+    if (probe_string_in_file(window, "HERO", kGoProNameLimit) || probe_string_in_file(window, "GoPro", kGoProNameLimit))
+        return true;
+    const QString path = probe_video_path();
+    if (path.isEmpty())
+        return false;
+    std::unique_ptr<Mp4Source> telemetry = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    return mp4_payload_count(telemetry.get()) > 0;
 }
 
 bool probe_miofive_gps_box(MainWindow *)

@@ -20,6 +20,10 @@ int probe_dod(MainWindow *window);
 bool probe_70mai_gps_box(MainWindow *window);
 // The "gps" index near the end lists a box whose u32 at +12 is 100.
 bool probe_papago(MainWindow *window);
+// A GoPro video, by what it holds: "HERO" or "GoPro" in the first 100,000 bytes (the camera's
+// name; a MAX or a Karma drone names no HERO), or a "meta" track of sample format "gpmd" (GPMF
+// telemetry) with payloads in its box index, wherever "moov" lies.
+bool probe_hero_marker(MainWindow *window);
 // 01 F0 "gps " 00 00 in the first 1,000,000 bytes (a shorter file never matches) at X, and
 // "skip" at X + 18 + 8 c, c being the big-endian count at X + 10.
 bool probe_miofive_gps_box(MainWindow *window);

@@ -58,6 +58,9 @@ void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
     DistanceTrail trail;
     // 0 until a first box with the long-prefix word is seen, then for the rest of the run.
     int skip = 0;
+    // A first box that says the camera keeps RMC text: the tag reader reads the whole load,
+    // after this run has ended, in a run of its own.
+    bool rmcText = false;
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         clear_block_track(b);
@@ -72,9 +75,7 @@ void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
         if (!read_le32(file, boxes[0] + kLayoutWordAfterBox, &layout))
             layout = 0;
         if (layout == kGpsBoxLayoutRmcText) {
-            file.close();
-            // The tag reader runs the whole load itself, blocks read here included.
-            load_gps_data_tag(progress, e_GPRMC, n);
+            rmcText = true;
             return BlockRead::Stop;
         }
         if (layout == kGpsBoxLayoutLongPrefix)
@@ -95,4 +96,6 @@ void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    if (rmcText)
+        load_gps_data_tag(progress, e_GPRMC, n);
 }

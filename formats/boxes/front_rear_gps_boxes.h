@@ -33,6 +33,6 @@ bool probe_mp4_gps_boxes();
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache before and
 // after each block; distances carried from video to video; presence flags cleared), at most
-// kMaxPoints points a video. A first box with layout word 264 hands the whole load to the RMC
-// tag reader.
+// kMaxPoints points a video. A first box with layout word 264 ends this run there and hands the
+// whole load to the RMC tag reader, which then runs on its own.
 void load_gps_data_gps_boxes(ReaderProgress &progress, int n);

@@ -26,18 +26,18 @@ constexpr int kMaxGpsTableEntries = 65536;
 
 } // namespace
 
-HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box)
+HeaderRead parse_box_header(const uchar *bytes, int64_t available, int64_t pos, BoxHeader *box)
 {
-    uint32_t size32 = 0;
-    if (!read_be32(file, pos, &size32) || !read_exact(file, pos + 4, box->type, 4))
+    if (available < kBoxHeaderBytes)
         return HeaderRead::Short;
+    std::memcpy(box->type, bytes + 4, 4);
+    const uint32_t size32 = qFromBigEndian<quint32>(bytes);
     box->header = kBoxHeaderBytes;
     box->size = int64_t(size32);
     if (size32 == 1) {
-        uchar large[8];
-        if (!read_exact(file, pos + 8, reinterpret_cast<char *>(large), 8))
+        if (available < kLargeBoxHeaderBytes)
             return HeaderRead::Short;
-        const uint64_t size64 = qFromBigEndian<quint64>(large);
+        const uint64_t size64 = qFromBigEndian<quint64>(bytes + 8);
         if (size64 > uint64_t(std::numeric_limits<int64_t>::max() - pos))
             return HeaderRead::Bad;
         box->header = kLargeBoxHeaderBytes;
@@ -46,6 +46,19 @@ HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box)
     if (box->size != 0 && box->size < box->header)
         return HeaderRead::Bad;
     return HeaderRead::Ok;
+}
+
+HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box)
+{
+    uchar bytes[kLargeBoxHeaderBytes];
+    if (!read_exact(file, pos, reinterpret_cast<char *>(bytes), kBoxHeaderBytes))
+        return HeaderRead::Short;
+    int64_t available = kBoxHeaderBytes;
+    if (qFromBigEndian<quint32>(bytes) == 1
+        && read_exact(file, pos + kBoxHeaderBytes, reinterpret_cast<char *>(bytes) + kBoxHeaderBytes,
+                      kLargeBoxHeaderBytes - kBoxHeaderBytes))
+        available = kLargeBoxHeaderBytes;
+    return parse_box_header(bytes, available, pos, box);
 }
 
 namespace {

@@ -30,6 +30,9 @@ enum class HeaderRead { Ok, Short, Bad };
 // Short; a size below the header's own length (other than 0) or beyond the 64-bit offsets a
 // file can have is Bad.
 HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box);
+// The same from the bytes of a header already read: available of them (8, or 16 for the 64-bit
+// form) from the box at pos.
+HeaderRead parse_box_header(const unsigned char *bytes, int64_t available, int64_t pos, BoxHeader *box);
 
 // Walks the top-level boxes to "moov" and its children to each "gps " table, whose 8-byte
 // entries (offset, size) start 16 bytes into it; appends to list every listed offset whose

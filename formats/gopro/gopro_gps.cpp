@@ -9,18 +9,49 @@
 
 namespace {
 
+// Where latitude, longitude, altitude (m) and speed (m/s) stand in a sample of each GPS
+// stream. GPS5 and GPS9 begin latitude, longitude, altitude, 2D speed, 3D speed (gpmf-parser's
+// README); a Karma drone's GPRI begins with a time in seconds, then latitude, longitude and
+// altitude, and holds its speed at element 6 (its track at 7).
+struct GpsStream {
+    uint32_t key;
+    uint32_t elements[4]; // latitude, longitude, altitude, speed
+};
+
 // The GPS streams, in order of preference.
-constexpr uint32_t kGpsStreams[] = {gpmf_fourcc("GPS5"), gpmf_fourcc("GPS9"), gpmf_fourcc("GPRI")};
-// Latitude, longitude, altitude and speed are elements 0, 1, 2 and 4 of a sample.
-constexpr uint32_t kElementsNeeded = 5;
+constexpr GpsStream kGpsStreams[] = {
+    {gpmf_fourcc("GPS5"), {0, 1, 2, 4}},
+    {gpmf_fourcc("GPS9"), {0, 1, 2, 4}},
+    {gpmf_fourcc("GPRI"), {1, 2, 3, 6}},
+};
+constexpr uint32_t kValuesPerSample = 4;
+constexpr uint32_t kGpsf = gpmf_fourcc("GPSF");
+// GPSF: 0 no lock, 2 or 3 a 2D or 3D lock (gpmf-parser's README).
+constexpr int kFirstFix = 2;
 constexpr double kKmhPerMetrePerSecond = 3.6;
 
-bool find_gps_stream(GpmfState *state)
+// The payload's first GPS stream by preference, the state on its data item.
+const GpsStream *find_gps_stream(GpmfState *state)
 {
-    for (uint32_t key : kGpsStreams)
-        if (gpmf_find_next(state, key, true) == kGpmfOk)
-            return true;
-    return false;
+    for (const GpsStream &stream : kGpsStreams)
+        if (gpmf_find_next(state, stream.key, true) == kGpmfOk)
+            return &stream;
+    return nullptr;
+}
+
+// Whether the stream's GPSF item says that the receiver has no fix; a stream without one (or
+// with one that cannot be read) does not say so.
+bool stream_without_fix(const GpmfState &gps)
+{
+    GpmfState f = gps;
+    if (gpmf_find_prev(&f, kGpsf, false) != kGpmfOk)
+        return false;
+    const char type = gpmf_type(&f);
+    uint32_t fix = 0;
+    if ((type != 'L' && type != 'l') || gpmf_struct_size(&f) != sizeof fix || gpmf_repeat(&f) < 1
+        || gpmf_formatted_data(&f, &fix, sizeof fix, 0, 1) != kGpmfOk)
+        return false;
+    return (type == 'l' ? int64_t(int32_t(fix)) : int64_t(fix)) < kFirstFix;
 }
 
 } // namespace
@@ -44,6 +75,9 @@ int load_gopro_gps(const QString &path, GoProTrack *track)
     std::vector<double> values;
     const uint32_t payloads = mp4_payload_count(source.get());
     for (uint32_t i = 0; i < payloads && track->count < uint32_t(kMaxPoints); ++i) {
+        // Too small for a GPS item: not worth a read.
+        if (mp4_payload_size(source.get(), i) < kSmallestGpsPayload)
+            continue;
         if (!mp4_get_payload(source.get(), payload, i))
             break;
         float start = 0.0f, end = 0.0f;
@@ -54,22 +88,33 @@ int load_gopro_gps(const QString &path, GoProTrack *track)
         result = gpmf_init(&state, payload.data(), payload.size());
         if (result != 0)
             break;
-        if (!find_gps_stream(&state))
+        const GpsStream *stream = find_gps_stream(&state);
+        if (!stream)
+            continue;
+        // Before the receiver locks, the camera writes samples of zeros under a GPSF of 0.
+        if (stream_without_fix(state))
             continue;
         const uint32_t samples = gpmf_repeat(&state);
-        const uint32_t elements = gpmf_elements_in_struct(&state);
-        if (samples == 0 || elements < kElementsNeeded)
+        if (samples == 0)
             continue;
         try {
-            values.resize(size_t(samples) * elements);
+            values.resize(size_t(samples) * kValuesPerSample);
         } catch (const std::bad_alloc &) {
             continue;
         }
-        if (gpmf_scaled_data(&state, values.data(), values.size() * sizeof(double), 0, samples, 'd') != kGpmfOk)
+        // Only the four elements used are converted, whatever the width of the sample; a stream
+        // too narrow to hold them, or whose scaling fails, gives no sample.
+        if (gpmf_scaled_elements(&state, values.data(), values.size(), 0, samples, stream->elements,
+                                 kValuesPerSample)
+            != kGpmfOk)
             continue;
         // The payload's span shared equally among its samples, in single precision.
         const float step = (end - start) / float(samples);
         for (uint32_t j = 0; j < samples; ++j) {
+            const double *v = values.data() + size_t(j) * kValuesPerSample;
+            // A position of exactly 0,0 is a receiver without a fix, not a place.
+            if (v[0] == 0.0 && v[1] == 0.0)
+                continue;
             const float t = float(j) * step + start;
             // A time no whole second of a video can have keeps no sample.
             if (!(t >= 0.0f && t < 4294967296.0f))
@@ -78,13 +123,12 @@ int load_gopro_gps(const QString &path, GoProTrack *track)
             if (second == previousSecond)
                 continue;
             previousSecond = second;
-            const double *v = values.data() + size_t(j) * elements;
             const uint32_t k = track->count;
             track->time[k] = uint32_t(second);
             track->lat[k] = v[0];
             track->lon[k] = v[1];
             track->alt[k] = v[2];
-            track->speed[k] = float_or_zero(v[4] * kKmhPerMetrePerSecond);
+            track->speed[k] = float_or_zero(v[3] * kKmhPerMetrePerSecond);
             if (++track->count == uint32_t(kMaxPoints))
                 break;
         }

@@ -18,10 +18,12 @@ struct GoProTrack {
 };
 
 // Fills the track from the video at path: of each payload the first "GPS5" stream, else
-// "GPS9", else "GPRI" (a Karma drone's), its samples divided by their scales, elements 0, 1,
-// 2 and 4 read as latitude, longitude, altitude and speed (m/s); a sample is kept when its
-// whole second differs from the previous sample's. A stream with fewer than five elements per
-// sample, or whose scaling fails, gives no sample. Returns 0 when the file was read (also when
-// it holds no telemetry), else the status of the payload time or parser set-up that stopped
-// the walk; track->count holds the samples kept either way.
+// "GPS9", else "GPRI" (a Karma drone's), its samples divided by their scales, latitude,
+// longitude, altitude and speed (m/s) read from the stream's own element positions; a sample
+// is kept when its whole second differs from the previous kept sample's. A stream whose GPSF
+// says no fix (below 2) gives no sample, nor does a sample at exactly 0,0; a stream too narrow
+// for the elements, or whose scaling fails, gives none either. Payloads too small to hold a
+// GPS item are not read. Returns 0 when the file was read (also when it holds no telemetry),
+// else the status of the payload time or parser set-up that stopped the walk; track->count
+// holds the samples kept either way.
 int load_gopro_gps(const QString &path, GoProTrack *track);

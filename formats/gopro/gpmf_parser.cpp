@@ -183,7 +183,9 @@ int sample_layout(const GpmfState &s, const Item &item, bool fourccAsBytes, Samp
     if (item.type == '?') {
         char text[kMaxTypeChars + 1];
         uint32_t n = 0;
-        if (!stream_type_text(s, true, text, &n)
+        // Every character must have a size and the sizes must add up to the item's structure
+        // size, which must not be 0: otherwise the elements would lie outside the samples.
+        if (!stream_type_text(s, true, text, &n) || item.structSize == 0
             || gpmf_complex_type_size(text, n) != item.structSize)
             return kGpmfUnsupportedType;
         for (uint32_t k = 0; k < n; ++k) {
@@ -292,46 +294,108 @@ template <typename T> T as_integer(const Number &n)
     }
 }
 
-// Scaled values in the output type T: value / scale per element, the scales checked to be
-// nonzero in T before anything is written.
+// The elements of a sample that a scaled copy writes, in the order written.
+struct Picked {
+    uint32_t index[256];
+    uint32_t count = 0;
+};
+
+// The scale of each element: the stream's SCAL (searched in the item's nest only), one value
+// per element or one for all; 1 without a SCAL.
+int stream_scales(const GpmfState &s, const SampleLayout &layout, Number *scales)
+{
+    for (uint32_t k = 0; k < layout.count; ++k) {
+        scales[k].kind = Number::Unsigned;
+        scales[k].u = 1;
+    }
+    GpmfState f = s;
+    if (s.nestLevel == 0 || gpmf_find_prev(&f, kScal, false) != kGpmfOk)
+        return kGpmfOk;
+    Item scal;
+    if (!item_at(f, f.position, &scal))
+        return kGpmfBadScale;
+    if (scal.type == 0 || !std::strchr("BLSbfls", scal.type))
+        return kGpmfUnsupportedType;
+    const uint32_t m = scal.repeat & 0xFF;
+    const uint32_t size = gpmf_type_size(scal.type);
+    // No value at all, a count that is neither one nor one per element, values wider than a
+    // scale table holds or not one per sample: no data rather than a guess.
+    if (m == 0 || (m >= 2 && m != layout.count) || scal.structSize != size
+        || uint64_t(m) * size > kScaleTableBytes || !fits_nest(f, scal.words_floor()) || !data_in_buffer(f, scal))
+        return kGpmfBadScale;
+    const uint8_t *values = data_of(f);
+    for (uint32_t k = 0; k < layout.count; ++k)
+        scales[k] = read_number(values + (m >= 2 ? k : 0) * size, scal.type);
+    return kGpmfOk;
+}
+
+// Scaled values in the output type T: value / scale for each picked element of each sample,
+// the picked scales checked to be nonzero in T before anything is written. Only the picked
+// elements are read.
 template <typename T>
-int store_scaled(const uint8_t *data, const Item &item, const SampleLayout &layout, uint32_t first,
-                 uint32_t count, const Number *scales, uint8_t *out)
+int store_scaled(const uint8_t *data, const Item &item, const SampleLayout &layout, const Picked &picked,
+                 uint32_t first, uint32_t count, const Number *scales, uint8_t *out)
 {
     T scale[256];
-    for (uint32_t k = 0; k < layout.count; ++k) {
-        if constexpr (std::is_same<T, double>::value)
-            scale[k] = as_double(scales[k]);
-        else if constexpr (std::is_same<T, float>::value)
-            scale[k] = as_float(scales[k]);
-        else
-            scale[k] = as_integer<T>(scales[k]);
-        if (scale[k] == T(0))
-            return kGpmfBadScale;
-    }
+    uint32_t at[256];
     uint32_t offsets[256];
     uint32_t offset = 0;
     for (uint32_t k = 0; k < layout.count; ++k) {
         offsets[k] = offset;
         offset += layout.sizes[k];
     }
+    for (uint32_t p = 0; p < picked.count; ++p) {
+        const uint32_t k = picked.index[p];
+        if constexpr (std::is_same<T, double>::value)
+            scale[p] = as_double(scales[k]);
+        else if constexpr (std::is_same<T, float>::value)
+            scale[p] = as_float(scales[k]);
+        else
+            scale[p] = as_integer<T>(scales[k]);
+        if (scale[p] == T(0))
+            return kGpmfBadScale;
+        at[p] = offsets[k];
+    }
     uint8_t *o = out;
     for (uint64_t j = first; j < uint64_t(first) + count; ++j) {
         const uint8_t *sample = data + j * item.structSize;
-        for (uint32_t k = 0; k < layout.count; ++k) {
-            const Number v = read_number(sample + offsets[k], layout.types[k]);
+        for (uint32_t p = 0; p < picked.count; ++p) {
+            const Number v = read_number(sample + at[p], layout.types[picked.index[p]]);
             T q;
             if constexpr (std::is_same<T, double>::value)
-                q = finite_or_zero(as_double(v) / scale[k]);
+                q = finite_or_zero(as_double(v) / scale[p]);
             else if constexpr (std::is_same<T, float>::value)
-                q = finite_or_zero(as_float(v) / scale[k]);
+                q = finite_or_zero(as_float(v) / scale[p]);
             else
-                q = T(uint64_t(int64_t(as_integer<T>(v)) / int64_t(scale[k])));
+                q = T(uint64_t(int64_t(as_integer<T>(v)) / int64_t(scale[p])));
             std::memcpy(o, &q, sizeof q);
             o += sizeof q;
         }
     }
     return kGpmfOk;
+}
+
+// What a scaled copy checks before it reads: a state, a buffer and an output, the item and the
+// sample range, and the element layout.
+int scaled_layout(const GpmfState *s, const void *out, uint32_t first, uint32_t count, Item *item,
+                  SampleLayout *layout)
+{
+    if (!s || !s->buffer || !out)
+        return kGpmfBadArgument;
+    const int range = check_sample_range(s, item, first, count, kGpmfBadArgument);
+    if (range != kGpmfOk)
+        return range;
+    return sample_layout(*s, *item, false, layout);
+}
+
+// The scales of a copy of the picked elements, once each of them is known to be readable:
+// 0, or the status that refuses the copy.
+int picked_scales(const GpmfState &s, const SampleLayout &layout, const Picked &picked, Number *scales)
+{
+    for (uint32_t p = 0; p < picked.count; ++p)
+        if (!readable_element(layout.types[picked.index[p]]))
+            return kGpmfUnsupportedType;
+    return stream_scales(s, layout, scales);
 }
 
 } // namespace
@@ -611,14 +675,9 @@ int gpmf_formatted_data(const GpmfState *s, void *out, size_t outBytes, uint32_t
 int gpmf_scaled_data(const GpmfState *s, void *out, size_t outBytes, uint32_t first, uint32_t count,
                      char outputType)
 {
-    if (!s || !s->buffer || !out)
-        return kGpmfBadArgument;
     Item item;
-    const int range = check_sample_range(s, &item, first, count, kGpmfBadArgument);
-    if (range != kGpmfOk)
-        return range;
     SampleLayout layout;
-    const int status = sample_layout(*s, item, false, &layout);
+    const int status = scaled_layout(s, out, first, count, &item, &layout);
     if (status != kGpmfOk)
         return status;
     const uint32_t outSize = gpmf_type_size(outputType);
@@ -626,48 +685,49 @@ int gpmf_scaled_data(const GpmfState *s, void *out, size_t outBytes, uint32_t fi
         return kGpmfBadArgument;
     if (outputType == 0 || !std::strchr("BLSbdfls", outputType))
         return kGpmfUnsupportedType;
+    Picked all;
     for (uint32_t k = 0; k < layout.count; ++k)
-        if (!readable_element(layout.types[k]))
-            return kGpmfUnsupportedType;
-
-    // The scale of each element: the stream's SCAL (searched in this nest only), one value per
-    // element or one for all; 1 without a SCAL.
+        all.index[all.count++] = k;
     Number scales[256];
-    for (uint32_t k = 0; k < layout.count; ++k) {
-        scales[k].kind = Number::Unsigned;
-        scales[k].u = 1;
-    }
-    GpmfState f = *s;
-    if (s->nestLevel > 0 && gpmf_find_prev(&f, kScal, false) == kGpmfOk) {
-        Item scal;
-        if (!item_at(f, f.position, &scal))
-            return kGpmfBadScale;
-        if (scal.type == 0 || !std::strchr("BLSbfls", scal.type))
-            return kGpmfUnsupportedType;
-        const uint32_t m = scal.repeat & 0xFF;
-        const uint32_t size = gpmf_type_size(scal.type);
-        // No value at all, a count that is neither one nor one per element, values wider
-        // than a scale table holds or not one per sample: no data rather than a guess.
-        if (m == 0 || (m >= 2 && m != layout.count) || scal.structSize != size
-            || uint64_t(m) * size > kScaleTableBytes || !fits_nest(f, scal.words_floor())
-            || !data_in_buffer(f, scal))
-            return kGpmfBadScale;
-        const uint8_t *values = data_of(f);
-        for (uint32_t k = 0; k < layout.count; ++k)
-            scales[k] = read_number(values + (m >= 2 ? k : 0) * size, scal.type);
-    }
+    const int scaled = picked_scales(*s, layout, all, scales);
+    if (scaled != kGpmfOk)
+        return scaled;
 
     const uint8_t *data = data_of(*s);
     uint8_t *o = static_cast<uint8_t *>(out);
     switch (outputType) {
-    case 'd': return store_scaled<double>(data, item, layout, first, count, scales, o);
-    case 'f': return store_scaled<float>(data, item, layout, first, count, scales, o);
-    case 'b': return store_scaled<int8_t>(data, item, layout, first, count, scales, o);
-    case 'B': return store_scaled<uint8_t>(data, item, layout, first, count, scales, o);
-    case 's': return store_scaled<int16_t>(data, item, layout, first, count, scales, o);
-    case 'S': return store_scaled<uint16_t>(data, item, layout, first, count, scales, o);
-    case 'l': return store_scaled<int32_t>(data, item, layout, first, count, scales, o);
-    case 'L': return store_scaled<uint32_t>(data, item, layout, first, count, scales, o);
+    case 'd': return store_scaled<double>(data, item, layout, all, first, count, scales, o);
+    case 'f': return store_scaled<float>(data, item, layout, all, first, count, scales, o);
+    case 'b': return store_scaled<int8_t>(data, item, layout, all, first, count, scales, o);
+    case 'B': return store_scaled<uint8_t>(data, item, layout, all, first, count, scales, o);
+    case 's': return store_scaled<int16_t>(data, item, layout, all, first, count, scales, o);
+    case 'S': return store_scaled<uint16_t>(data, item, layout, all, first, count, scales, o);
+    case 'l': return store_scaled<int32_t>(data, item, layout, all, first, count, scales, o);
+    case 'L': return store_scaled<uint32_t>(data, item, layout, all, first, count, scales, o);
     default: return kGpmfUnsupportedType;
     }
+}
+
+int gpmf_scaled_elements(const GpmfState *s, double *out, size_t outValues, uint32_t first, uint32_t count,
+                         const uint32_t *elements, uint32_t n)
+{
+    Item item;
+    SampleLayout layout;
+    const int status = scaled_layout(s, out, first, count, &item, &layout);
+    if (status != kGpmfOk)
+        return status;
+    if (!elements || n > 256 || uint64_t(count) * n > outValues)
+        return kGpmfBadArgument;
+    Picked picked;
+    for (uint32_t p = 0; p < n; ++p) {
+        if (elements[p] >= layout.count)
+            return kGpmfBadArgument;
+        picked.index[picked.count++] = elements[p];
+    }
+    Number scales[256];
+    const int scaled = picked_scales(*s, layout, picked, scales);
+    if (scaled != kGpmfOk)
+        return scaled;
+    return store_scaled<double>(data_of(*s), item, layout, picked, first, count, scales,
+                                reinterpret_cast<uint8_t *>(out));
 }

@@ -90,3 +90,9 @@ int gpmf_formatted_data(const GpmfState *state, void *out, size_t outBytes, uint
 // Non-finite quotients are stored as 0.
 int gpmf_scaled_data(const GpmfState *state, void *out, size_t outBytes, uint32_t first,
                      uint32_t count, char outputType);
+// The same as doubles for only the n elements listed (indices within a sample, in the order
+// wanted): count samples from sample first, n values each, into out (outValues long). Only
+// those elements are read and converted, so a reader that needs five elements of a wide
+// sample pays for five. 1 also when an element index is not below the elements per sample.
+int gpmf_scaled_elements(const GpmfState *state, double *out, size_t outValues, uint32_t first,
+                         uint32_t count, const uint32_t *elements, uint32_t n);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -22,8 +23,13 @@ constexpr int64_t kMinOpenBytes = 9;
 // stepped over whole); a damaged one could chain millions of tiny boxes or garbage read eight
 // bytes at a time. The walk ends after this many.
 constexpr int kMaxHeaders = 100000;
-// The "stts" entries are summed from reads of this many bytes at a time.
-constexpr int64_t kSttsReadBytes = 65536;
+// The walk reads the file through a window of at least a page: a header far from the last one
+// costs one read of a page (no more than a read of its 16 bytes would), and garbage stepped
+// over eight bytes at a time one read per page rather than one per step.
+constexpr int64_t kWindowBytes = 4096;
+// "moov" is read whole, in one read, when it is no larger than this (a GoPro chapter of 4 GB
+// has one of a few megabytes); a larger one is read a window at a time.
+constexpr int64_t kMaxMoovBytes = 64LL * 1024 * 1024;
 
 bool type_char(uint8_t c)
 {
@@ -44,6 +50,60 @@ bool is_container(uint32_t type)
     return std::find(std::begin(containers), std::end(containers), type) != std::end(containers);
 }
 
+// The bytes of the file as the walk asks for them: a stretch of the file kept in memory and
+// refilled by one positioned read when a request falls outside it. The file's size is known
+// from the start, so no read ever asks for bytes beyond it.
+class FileWindow {
+public:
+    FileWindow(QFile &file, int64_t fileSize) : file_(file), fileSize_(fileSize) {}
+
+    // The n bytes at offset, when they lie inside the file and the read succeeds.
+    bool read(int64_t offset, void *out, int64_t n)
+    {
+        if (offset < 0 || n < 0 || offset > fileSize_ || n > fileSize_ - offset)
+            return false;
+        if (!holds(offset, n) && !fill(offset, std::max(n, kWindowBytes)))
+            return false;
+        std::memcpy(out, bytes_.data() + (offset - start_), size_t(n));
+        return true;
+    }
+
+    // Reads the n bytes at offset in one go, so that the boxes inside them cost no further read.
+    void load(int64_t offset, int64_t n)
+    {
+        if (!holds(offset, n))
+            fill(offset, n);
+    }
+
+private:
+    bool holds(int64_t offset, int64_t n) const
+    {
+        return offset >= start_ && offset - start_ + n <= int64_t(bytes_.size());
+    }
+
+    bool fill(int64_t offset, int64_t n)
+    {
+        n = std::min(n, fileSize_ - offset);
+        try {
+            bytes_.resize(size_t(n));
+        } catch (const std::bad_alloc &) {
+            bytes_.clear();
+            return false;
+        }
+        start_ = offset;
+        if (!read_exact_at(file_, fileSize_, offset, reinterpret_cast<char *>(bytes_.data()), n)) {
+            bytes_.clear();
+            return false;
+        }
+        return true;
+    }
+
+    QFile &file_;
+    const int64_t fileSize_;
+    std::vector<uint8_t> bytes_;
+    int64_t start_ = 0;
+};
+
 // One stsc entry: the first chunk (counted from 1) that holds samplesPerChunk samples.
 struct ChunkRun {
     uint32_t firstChunk;
@@ -53,7 +113,7 @@ struct ChunkRun {
 class TrackWalk {
 public:
     TrackWalk(Mp4Source &source, uint32_t handlerType, uint32_t sampleFormat)
-        : s_(source), wantType_(handlerType), wantFormat_(sampleFormat)
+        : s_(source), bytes_(source.file, source.fileSize), wantType_(handlerType), wantFormat_(sampleFormat)
     {
     }
 
@@ -79,9 +139,9 @@ private:
     // inside both the box and the file.
     bool read_in_box(int64_t payload, int64_t length, int64_t at, void *out, int64_t n)
     {
-        if (at < 0 || n < 0 || at + n > length || payload + at + n > s_.fileSize)
+        if (at < 0 || n < 0 || at + n > length)
             return false;
-        return read_exact(s_.file, payload + at, static_cast<char *>(out), n);
+        return bytes_.read(payload + at, out, n);
     }
 
     // A table of count entries of entryBytes at offset at of the box, whole inside the box
@@ -97,7 +157,7 @@ private:
         } catch (const std::bad_alloc &) {
             return false;
         }
-        return bytes == 0 || read_exact(s_.file, payload + at, reinterpret_cast<char *>(table.data()), bytes);
+        return bytes == 0 || bytes_.read(payload + at, table.data(), bytes);
     }
 
     void consume(int64_t n)
@@ -131,14 +191,20 @@ private:
     void read_chunk_map(int64_t payload, int64_t length);
     void read_chunk_offsets(int64_t payload, int64_t length, bool wide);
     void build_offsets();
+    size_t chunk_run(size_t run, size_t chunk) const;
+    uint64_t chunk_capacity() const;
 
     Mp4Source &s_;
+    FileWindow bytes_;
     const uint32_t wantType_;
     const uint32_t wantFormat_;
     int64_t pos_ = 0;
     int64_t open_[kMaxOpenBoxes] = {};
     int depth_ = 0;
     uint32_t currentType_ = 0;
+    // A "stsz" of one size for all: the size and the count it claims.
+    uint32_t sameSize_ = 0;
+    uint32_t sameSizeCount_ = 0;
     std::vector<ChunkRun> chunkMap_;
     std::vector<uint64_t> chunkOffsets_;
     bool haveChunks_ = false;
@@ -149,7 +215,11 @@ void TrackWalk::walk()
     int64_t lastSize = 0;
     for (int headers = 0; headers < kMaxHeaders && pos_ + 8 <= s_.fileSize; ++headers) {
         BoxHeader box;
-        const HeaderRead read = read_box_header(s_.file, pos_, &box);
+        uchar head[16];
+        const int64_t headBytes = std::min<int64_t>(sizeof head, s_.fileSize - pos_);
+        const HeaderRead read = bytes_.read(pos_, head, headBytes)
+                                    ? parse_box_header(head, headBytes, pos_, &box)
+                                    : HeaderRead::Short;
         const uint32_t type = qFromBigEndian<quint32>(box.type);
         if (!valid_type(type)) {
             // Not a box: the box before it was no container after all. Step over the rest of
@@ -176,6 +246,8 @@ void TrackWalk::walk()
         if (is_container(type)) {
             if (depth_ == kMaxOpenBoxes)
                 return;
+            if (type == mp4_fourcc("moov") && length <= kMaxMoovBytes)
+                bytes_.load(payload, length);
             open_[depth_++] = length;
             close_finished();
             continue;
@@ -269,26 +341,19 @@ void TrackWalk::read_sample_times(int64_t payload, int64_t length)
     if (!read_in_box(payload, length, 0, b, 8))
         return;
     const uint32_t count = qFromBigEndian<quint32>(b + 4);
-    const int64_t bytes = int64_t(count) * 8;
-    if (8 + bytes > length || payload + 8 + bytes > s_.fileSize)
+    std::vector<uint8_t> table;
+    if (!read_table(payload, length, 8, count, 8, table))
         return;
     s_.metaTimescale = s_.trackTimescale;
     s_.metaTrackDuration = s_.trackDuration;
     double duration = s_.metaDuration;
     int64_t samples = 0;
-    std::vector<uchar> chunk(size_t(std::min(bytes, kSttsReadBytes)));
-    for (int64_t done = 0; done < bytes;) {
-        const int64_t n = std::min(bytes - done, kSttsReadBytes);
-        if (!read_exact(s_.file, payload + 8 + done, reinterpret_cast<char *>(chunk.data()), n))
-            return;
-        for (int64_t k = 0; k < n; k += 8) {
-            const int32_t c = qFromBigEndian<qint32>(chunk.data() + k);
-            const int32_t delta = qFromBigEndian<qint32>(chunk.data() + k + 4);
-            if (s_.metaTimescale != 0)
-                duration += double(delta) * double(c) / double(s_.metaTimescale);
-            samples += c;
-        }
-        done += n;
+    for (size_t k = 0; k < table.size(); k += 8) {
+        const int32_t c = qFromBigEndian<qint32>(table.data() + k);
+        const int32_t delta = qFromBigEndian<qint32>(table.data() + k + 4);
+        if (s_.metaTimescale != 0)
+            duration += double(delta) * double(c) / double(s_.metaTimescale);
+        samples += c;
     }
     s_.metaDuration = finite_or_zero(duration);
     if (samples != 0 && s_.metaTimescale != 0)
@@ -296,7 +361,10 @@ void TrackWalk::read_sample_times(int64_t payload, int64_t length)
 }
 
 // "stsz": version and flags, the size of every sample (0: each has its own), count, then the
-// sizes. Samples of one size must all fit in the file, as their payloads have to.
+// sizes. A table lists its samples one by one, so its count is bounded by its box. One size for
+// all lists none: those samples are placed in build_offsets, as many as the chunk table holds,
+// and only when they can hold a GPS item and all fit in the file, as their payloads have to. A
+// count of a million one-byte samples thus costs nothing rather than a million reads.
 void TrackWalk::read_sample_sizes(int64_t payload, int64_t length)
 {
     uchar b[12];
@@ -305,18 +373,17 @@ void TrackWalk::read_sample_sizes(int64_t payload, int64_t length)
     const uint32_t sampleSize = qFromBigEndian<quint32>(b + 4);
     const uint32_t count = qFromBigEndian<quint32>(b + 8);
     if (sampleSize != 0) {
-        if (uint64_t(sampleSize) * count > uint64_t(s_.fileSize))
+        if (sampleSize < kSmallestGpsPayload || uint64_t(sampleSize) * count > uint64_t(s_.fileSize))
             return;
-        try {
-            s_.sizes.assign(count, sampleSize);
-        } catch (const std::bad_alloc &) {
-            s_.sizes.clear();
-        }
+        s_.sizes.clear();
+        sameSize_ = sampleSize;
+        sameSizeCount_ = count;
         return;
     }
     std::vector<uint8_t> table;
     if (!read_table(payload, length, 12, count, 4, table))
         return;
+    sameSizeCount_ = 0;
     s_.sizes.resize(count);
     for (uint32_t k = 0; k < count; ++k)
         s_.sizes[k] = qFromBigEndian<quint32>(table.data() + size_t(k) * 4);
@@ -368,6 +435,8 @@ void TrackWalk::build_offsets()
 {
     if (!haveChunks_)
         return;
+    if (sameSizeCount_ != 0)
+        s_.sizes.assign(size_t(std::min<uint64_t>(sameSizeCount_, chunk_capacity())), sameSize_);
     if (chunkMap_.empty() || chunkOffsets_.size() == s_.sizes.size()) {
         s_.offsets = chunkOffsets_;
         s_.payloadCount = uint32_t(s_.offsets.size());
@@ -377,8 +446,7 @@ void TrackWalk::build_offsets()
     offsets.reserve(s_.sizes.size());
     size_t run = 0;
     for (size_t chunk = 0; chunk < chunkOffsets_.size() && offsets.size() < s_.sizes.size(); ++chunk) {
-        while (run + 1 < chunkMap_.size() && uint64_t(chunkMap_[run + 1].firstChunk) <= chunk + 1)
-            ++run;
+        run = chunk_run(run, chunk);
         uint64_t at = chunkOffsets_[chunk];
         for (uint32_t k = 0; k < chunkMap_[run].samplesPerChunk && offsets.size() < s_.sizes.size(); ++k) {
             offsets.push_back(at);
@@ -387,6 +455,29 @@ void TrackWalk::build_offsets()
     }
     s_.offsets = std::move(offsets);
     s_.payloadCount = uint32_t(s_.offsets.size());
+}
+
+// The chunk-map entry of a chunk (counted from 0), searched onwards from entry run.
+size_t TrackWalk::chunk_run(size_t run, size_t chunk) const
+{
+    while (run + 1 < chunkMap_.size() && uint64_t(chunkMap_[run + 1].firstChunk) <= chunk + 1)
+        ++run;
+    return run;
+}
+
+// The samples the chunk table has room for: a sample per chunk without a chunk map, else what
+// the map gives each chunk, counted no further than a stsz of one size claims.
+uint64_t TrackWalk::chunk_capacity() const
+{
+    if (chunkMap_.empty())
+        return chunkOffsets_.size();
+    uint64_t capacity = 0;
+    size_t run = 0;
+    for (size_t chunk = 0; chunk < chunkOffsets_.size() && capacity < sameSizeCount_; ++chunk) {
+        run = chunk_run(run, chunk);
+        capacity += chunkMap_[run].samplesPerChunk;
+    }
+    return capacity;
 }
 
 } // namespace
@@ -462,7 +553,8 @@ bool mp4_get_payload(Mp4Source *source, std::vector<uint8_t> &buffer, uint32_t i
         return false;
     }
     return size == 0
-           || read_exact(source->file, int64_t(offset), reinterpret_cast<char *>(buffer.data()), int64_t(size));
+           || read_exact_at(source->file, source->fileSize, int64_t(offset), reinterpret_cast<char *>(buffer.data()),
+                            int64_t(size));
 }
 
 int mp4_payload_time(const Mp4Source *source, uint32_t index, float *start, float *end)

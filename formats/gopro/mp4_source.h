@@ -9,6 +9,9 @@
 // read, the walk only ever moves forward, and a payload is read only when it lies inside the
 // file: a damaged file gives fewer payloads or none, never a read beyond the file or memory
 // beyond what the file's own tables occupy.
+//
+// The file's size is asked once; "moov" is read in one read and walked in memory, and each
+// payload costs one positioned read.
 
 #include <QFile>
 #include <QString>
@@ -41,6 +44,11 @@ struct Mp4Source {
     int64_t fileSize = 0;
     QFile file;
 };
+
+// A payload too small to hold a GPS item (a DEVC, a STRM and a GPS header with one sample of
+// five 32-bit values: 3 x 8 + 20 bytes) carries no GPS: it is not read, and a "stsz" of one
+// such size for all samples gives no payloads.
+constexpr uint32_t kSmallestGpsPayload = 44;
 
 // Four characters as one number, first character in the high byte ("meta", "gpmd").
 constexpr uint32_t mp4_fourcc(const char (&code)[5])

@@ -161,7 +161,8 @@ int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<boo
         if (havePending) {
             if (whole < 1 || uchar(b[0]) != kSyncByte || !hand_on(pending, b))
                 return count;
-            havePending = true;
+            // Used up: the next read begins with a packet of its own.
+            havePending = false;
             k = 1;
         }
         for (; k < whole; ++k) {

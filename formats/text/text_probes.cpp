@@ -11,7 +11,6 @@ namespace {
 // "From the start with limit L" covers at least the first search pass (about 1 MB), so these
 // small limits all mean "near the start".
 constexpr uint64_t kJunkLimit = 5000;
-constexpr uint64_t kHeroLimit = 100000;
 constexpr uint64_t kLigoLimit = 5000000;
 constexpr int64_t kGnrmcTailBytes = 30000000;
 
@@ -52,11 +51,6 @@ bool probe_vdo_junk(MainWindow *, uint64_t &junkOffset)
 bool probe_junk(MainWindow *window)
 {
     return probe_string_in_file(window, "JUNK", kJunkLimit);
-}
-
-bool probe_hero_marker(MainWindow *window)
-{
-    return probe_string_in_file(window, "HERO", kHeroLimit);
 }
 
 bool probe_ligogpsinfo_marker(MainWindow *window)

@@ -23,8 +23,6 @@ bool probe_string_in_file(MainWindow *window, const char *text, uint64_t limit);
 bool probe_vdo_junk(MainWindow *window, uint64_t &junkOffset);
 // "JUNK" near the start.
 bool probe_junk(MainWindow *window);
-// "HERO" in the first 100,000 bytes.
-bool probe_hero_marker(MainWindow *window);
 // "&&&&LIGOGPSINFO" in the first 5,000,000 bytes.
 bool probe_ligogpsinfo_marker(MainWindow *window);
 // "GNRMC" occurs in the last 30,000,000 bytes (the whole file when shorter).

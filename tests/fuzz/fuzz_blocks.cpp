@@ -2,6 +2,7 @@
 
 #include "configuration.h"
 #include "fuzz_checks.h"
+#include "possible_points.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 
@@ -30,6 +31,7 @@ void fuzz_read_one_video(const QString &path, void (*reader)(ReaderProgress &, i
     fuzz_one_movie_block(path);
     SilentProgress progress;
     reader(progress, 1);
+    fuzz_check_camera_points(blocks[0]);
 }
 
 namespace {
@@ -57,4 +59,11 @@ void fuzz_check_points(const MovieBlock &b, int count, unsigned values)
 void fuzz_check_points(const MovieBlock &b, unsigned values)
 {
     fuzz_check_points(b, b.nPoints, values);
+}
+
+void fuzz_check_camera_points(const MovieBlock &b, unsigned values)
+{
+    fuzz_check_points(b, values);
+    for (int k = 0; k < b.nPoints; ++k)
+        FUZZ_REQUIRE(is_possible_point(b.lat[k], b.lon[k], b.speed[k]));
 }

@@ -13,7 +13,8 @@ bool fuzz_blocks_ready();
 
 // The load holds one block, fresh, whose video is the file at path.
 void fuzz_one_movie_block(const QString &path);
-// The same, then a camera reader's load of that one block, without progress shown.
+// The same, then a camera reader's load of that one block, without progress shown; the block
+// must then pass fuzz_check_camera_points.
 void fuzz_read_one_video(const QString &path, void (*reader)(ReaderProgress &, int));
 
 // The values of a point that a check requires finite.
@@ -36,3 +37,6 @@ enum FuzzPointValue : unsigned {
 void fuzz_check_points(const MovieBlock &b, int count, unsigned values);
 // The same over the points the block holds.
 void fuzz_check_points(const MovieBlock &b, unsigned values = 0);
+// The same, and every point is one that a camera reader may hand on (is_possible_point), as
+// the camera reader frame leaves them.
+void fuzz_check_camera_points(const MovieBlock &b, unsigned values = 0);

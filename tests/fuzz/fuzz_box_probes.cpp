@@ -6,6 +6,7 @@
 #include "box_probes.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
+#include "gopro_fixtures.h"
 #include "shared_tables.h"
 
 #include <QFileInfo>
@@ -34,6 +35,9 @@ void fuzz_one(const QByteArray &input)
     if (probe_70mai_gps_box(nullptr))
         FUZZ_REQUIRE(bytes.contains("GPS "));
     probe_papago(nullptr);
+    // A GoPro by its name near the start, or by a "gpmd" track that its boxes must name.
+    if (probe_hero_marker(nullptr))
+        FUZZ_REQUIRE(bytes.contains("HERO") || bytes.contains("GoPro") || bytes.contains("gpmd"));
 }
 
 std::vector<QByteArray> fuzz_seeds()
@@ -50,8 +54,10 @@ std::vector<QByteArray> fuzz_seeds()
     const QByteArray miofive = QByteArray(100, '\0') + QByteArray("\x01\xF0gps \0\0", 8) + QByteArray(2, '\0')
                                + be32(1) + QByteArray(12, '\0') + "skip";
     const QByteArray papago = QByteArray(112, '\0') + le32(100) + "gps " + be32(0) + be32(1) + be32(100) + be32(0);
+    const QByteArray drone = gopro_file({gopro_payload(gpri_stream(gps_fixes(3)), "Karma")}).bytes();
     return {fuzz_u8(1) + gpsVideo + "DOD-IX", fuzz_u8(0) + idit, fuzz_u8(0) + mai, fuzz_u8(2) + miofive,
-            fuzz_u8(2) + QByteArray(50, '\0') + QByteArray("PNDM\0\0\0\0", 8), fuzz_u8(0) + papago};
+            fuzz_u8(2) + QByteArray(50, '\0') + QByteArray("PNDM\0\0\0\0", 8), fuzz_u8(0) + papago,
+            fuzz_u8(0) + drone};
 }
 
 FUZZ_TARGET_ENTRY

@@ -41,6 +41,15 @@ void copy_samples(const GpmfState &s)
         gpmf_scaled_data(&s, s16.data(), size_t(scaledValues * 2), 0, repeat, 's');
         FUZZ_REQUIRE(s16.guard_intact());
     }
+    // A few elements of every sample, as the GPS extraction picks them.
+    if (elements > 0 && uint64_t(repeat) * 4 * 8 <= kMaxOutputBytes) {
+        const uint32_t picked[] = {elements - 1, 0, elements / 2, 0};
+        GuardedTable<double> e{int(repeat) * 4};
+        if (gpmf_scaled_elements(&s, e.data(), size_t(repeat) * 4, 0, repeat, picked, 4) == kGpmfOk)
+            for (uint64_t k = 0; k < uint64_t(repeat) * 4; ++k)
+                FUZZ_REQUIRE(std::isfinite(e.entries[size_t(k)]));
+        FUZZ_REQUIRE(e.guard_intact());
+    }
     // A range past the samples is refused.
     double one = 0.0;
     if (structSize > 0)
@@ -107,7 +116,10 @@ std::vector<QByteArray> fuzz_seeds()
     const QByteArray filler = gopro_payload(gpmf_nest("STRM", QByteArray(40000, '\0') + gpmf_item("GPS5", 'l', 20, 1, QByteArray(20, '\2'))));
     const QByteArray longType = gopro_payload(gpmf_nest(
         "STRM", gpmf_text("TYPE", "l[" + QByteArray(5000, '9') + "]" + QByteArray(3000, '[')) + gpmf_item("GPS9", '?', 32, 1, QByteArray(32, '\3'))));
-    std::vector<QByteArray> seeds{gps5, mixed, gpmf_nest("DEVC", deep), manySamples, manyItems, filler, longType};
+    // A complex item of structure size 0 whose TYPE holds a character of no size.
+    const QByteArray typeOfNoSize = QByteArray::fromBase64("REVWQwABACBTVFJNAAEAGFRZUEVjBgABbGxsbGwwAABHUFM5PwAAAQ==");
+    std::vector<QByteArray> seeds{gps5,     mixed,    gpmf_nest("DEVC", deep), manySamples, manyItems, filler,
+                                  longType, typeOfNoSize};
     for (int cut : {7, 8, 23, 60, 100, 200})
         seeds.push_back(gps5.left(cut));
     return seeds;

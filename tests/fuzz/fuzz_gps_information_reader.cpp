@@ -35,7 +35,7 @@ void fuzz_one(const QByteArray &input)
     fuzz_one_movie_block(path);
     SilentProgress progress;
     load_gps_data_gps_information(progress, 1);
-    fuzz_check_points(blocks[0]);
+    fuzz_check_camera_points(blocks[0]);
 }
 
 std::vector<QByteArray> fuzz_seeds()

@@ -26,7 +26,7 @@ void fuzz_one(const QByteArray &input)
         load_gps_data_cobraCDR855BT(progress, 1);
     else
         load_gps_data_lamax(progress, 1);
-    fuzz_check_points(blocks[0], kFuzzFix);
+    fuzz_check_camera_points(blocks[0], kFuzzFix);
 
     std::vector<double> lat(16), lon(16);
     std::vector<float> speed(16);

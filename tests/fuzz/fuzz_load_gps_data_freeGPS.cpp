@@ -25,7 +25,7 @@ void fuzz_one(const QByteArray &input)
     fuzz_one_movie_block(fuzz_file(in.rest()));
     SilentProgress progress;
     load_gps_data_freeGPS(progress, type, 1);
-    fuzz_check_points(blocks[0], kFuzzFix);
+    fuzz_check_camera_points(blocks[0], kFuzzFix);
     FUZZ_REQUIRE(nBlocks == 1);
 }
 

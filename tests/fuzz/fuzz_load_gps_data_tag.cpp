@@ -26,7 +26,7 @@ void fuzz_one(const QByteArray &input)
         std::copy(packets.begin(), packets.end(), positions);
         return int(packets.size());
     });
-    fuzz_check_points(blocks[0]);
+    fuzz_check_camera_points(blocks[0]);
     FUZZ_REQUIRE(nBlocks == 1);
 }
 

@@ -37,7 +37,7 @@ void fuzz_one(const QByteArray &input)
         return true;
     });
     const MovieBlock &b = blocks[0];
-    fuzz_check_points(b, kFuzzFix | kFuzzGforces | kFuzzDist | kFuzzBearing);
+    fuzz_check_camera_points(b, kFuzzFix | kFuzzGforces | kFuzzDist | kFuzzBearing);
     FUZZ_REQUIRE(nBlocks == 1);
     FUZZ_REQUIRE(std::isfinite(b.totalDist));
 }

@@ -45,6 +45,10 @@ std::vector<QByteArray> fuzz_seeds()
         fuzz_u8(2) + QByteArray(10000, 'A') + "AITGAITGAITG",
         fuzz_u8(3) + QByteArray("&&&&LIGOGPSINFO") + king,
         fuzz_u8(3) + manyKing,
+        // Markers back to back: every record is made of markers.
+        fuzz_u8(2) + QByteArray("AITG").repeated(1000),
+        fuzz_u8(3) + QByteArray("&&&&LIGOGPSINFO").repeated(300),
+        fuzz_u8(0) + (QByteArray("JUNK") + QByteArray(4, '\0') + "GPS" + QByteArray(57, '\0')).repeated(300),
     };
 }
 

@@ -77,6 +77,13 @@ std::vector<QByteArray> fuzz_seeds()
     for (int k = 0; k < 30; ++k)
         deep = box(k % 2 ? "trak" : "moov", deep);
     seeds.push_back(deep + good);
+    // One size for a great many samples in one chunk.
+    GpmdLayout oneChunk;
+    oneChunk.samplesPerChunk = {6};
+    QByteArray sameSize = gopro_file(payloads, oneChunk).bytes();
+    sameSize.replace(sameSize.lastIndexOf("stsz") + 8, 8, be32(1) + be32(0x7FFFFFFF));
+    sameSize.replace(sameSize.lastIndexOf("stsc") + 16, 4, be32(0x7FFFFFFF));
+    seeds.push_back(sameSize);
     for (int cut : {8, 40, 200, good.size() / 2, good.size() - 40, good.size() - 1})
         seeds.push_back(good.left(cut));
     return seeds;

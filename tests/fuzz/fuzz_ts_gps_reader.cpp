@@ -44,7 +44,7 @@ void fuzz_one(const QByteArray &input)
     fuzz_one_movie_block(fuzz_file(bytes, 0, 0, QStringLiteral("input.TS")));
     SilentProgress progress;
     load_gps_data_TS(progress, type, 1);
-    fuzz_check_points(blocks[0]);
+    fuzz_check_camera_points(blocks[0]);
     FUZZ_REQUIRE(nBlocks == 1);
 }
 

@@ -364,6 +364,7 @@ private slots:
         }
         config.dateSort = false;
         QStringList labels;
+        QStringList barsBehind; // counts whose bar stood elsewhere
         bool cancelled = false;
         QTimer watcher;
         watcher.setInterval(5);
@@ -375,6 +376,12 @@ private slots:
                     continue;
                 if (labels.isEmpty() || labels.last() != label->text())
                     labels << label->text();
+                // The bar follows the count in the text.
+                const QRegularExpressionMatch count =
+                    QRegularExpression("^Analyzing (\\d+) of (\\d+)").match(label->text());
+                if (count.hasMatch()
+                    && (dialog->value() != count.captured(1).toInt() || dialog->maximum() != count.captured(2).toInt()))
+                    barsBehind << QString("%1 at %2 of %3").arg(label->text()).arg(dialog->value()).arg(dialog->maximum());
                 // Past "Finishing...", the runs behind each unreadable file say where they are.
                 if (!cancelled && labels.contains("Finishing...") && label->text().startsWith("Analyzing ")) {
                     auto *cancel = dialog->findChild<QPushButton *>();
@@ -390,6 +397,7 @@ private slots:
         window->load_folder(junk);
         watcher.stop();
         QVERIFY2(cancelled, qPrintable(labels.join(" | ")));
+        QVERIFY2(barsBehind.isEmpty(), qPrintable(barsBehind.join(" | ")));
         QCOMPARE(nBlocks, 26);
         QVERIFY(blocks[0].duration > 0.0f);
         QVERIFY(QFile::exists(cache_file(kVideoInfoCacheKind, 0)));
@@ -398,6 +406,42 @@ private slots:
         QCOMPARE(lines.size(), 22);
         QCOMPARE(lines[1], QString("j00.mp4"));
         QCOMPARE(lines.last(), QString("and 5 more"));
+    }
+
+    // A first video the player cannot load is told once the load has ended, after its own
+    // messages: the box must neither hold the load nor stand over an empty window.
+    void player_timeout_told_after_the_load()
+    {
+        const QString junk = root.filePath("alljunk");
+        QVERIFY(QDir().mkpath(junk));
+        for (int i = 0; i < 3; ++i) {
+            QFile file(junk + QString("/k%1.mp4").arg(i));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(2048, char('k' + i)));
+        }
+        config.dateSort = false;
+        QStringList boxesDuringLoad;
+        QStringList boxesAfterLoad;
+        QTimer watcher;
+        watcher.setInterval(5);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    QStringList &seen = load_in_progress() ? boxesDuringLoad : boxesAfterLoad;
+                    if (!seen.contains(box->text()))
+                        seen << box->text();
+                }
+        });
+        watcher.start();
+        window->load_folder(junk);
+        QTRY_VERIFY_WITH_TIMEOUT(boxTexts.size() >= 2, 5000);
+        watcher.stop();
+        QCOMPARE(nBlocks, 3);
+        QVERIFY2(boxTexts.last().startsWith("Timeout occurred while trying to load or play a video."),
+                 qPrintable(boxTexts.join(" | ")));
+        for (const QString &text : boxesDuringLoad)
+            QVERIFY2(!text.startsWith("Timeout occurred"), qPrintable(text));
+        QVERIFY(boxesAfterLoad.size() == 1 && boxesAfterLoad.first().startsWith("Timeout occurred"));
     }
 
     void only_rear_videos_load_nothing()

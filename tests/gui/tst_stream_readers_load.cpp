@@ -82,19 +82,16 @@ private:
         return QDir().mkpath(f) ? f : QString();
     }
 
-    // Loads the folder and checks its one video: its points, the first latitude, playback (not
-    // for transport streams: without GStreamer's "bad" plugins the players cannot open them, and
-    // the program says so).
-    void load_and_check(const QString &path, int points, double firstLat, bool plays = true)
+    // Loads the folder and checks its one video: its points, the first latitude, playback.
+    void load_and_check(const QString &path, int points, double firstLat)
     {
         window->load_folder(path);
         QCOMPARE(nBlocks, 1);
         QCOMPARE(blocks[0].nPoints, points);
         QVERIFY2(qAbs(blocks[0].lat[0] - firstLat) < 1e-5, qPrintable(QString::number(blocks[0].lat[0], 'f', 7)));
         QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
-        if (!plays)
-            return;
         QTRY_VERIFY_WITH_TIMEOUT(window->front_player()->state() == QMediaPlayer::PlayingState, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->front_player()->position() > 500, 5000);
         QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join('\n')));
     }
 
@@ -118,7 +115,7 @@ private slots:
         QCOMPARE(QFileInfo(clip).size() % 188, qint64(0));
         QVERIFY(append(clip, ts_stream(32, ts_records(kStart, kClipSeconds + 1))));
         QVERIFY(set_file_time(clip, kStart.addSecs(kClipSeconds)));
-        load_and_check(f, kClipSeconds + 1, kLat, false);
+        load_and_check(f, kClipSeconds + 1, kLat);
         QCOMPARE(blocks[0].time[0], int32_t(kStart.toSecsSinceEpoch()));
     }
 

@@ -28,6 +28,13 @@ float lat_ddmm(int k)
 {
     return 4807.5f + gLatStep * float(k);
 }
+
+// The speed of fix k: first + k, starting again every 500 fixes so that a video of
+// thousands of fixes never records a speed that no vehicle reaches.
+float speed_of(float first, int k)
+{
+    return first + float(k % 500);
+}
 constexpr float kLonDdmm = 1131.25f;
 
 // The bytes of a box payload (after "free" "GPS ") being filled at offsets counted from the
@@ -133,7 +140,7 @@ QByteArray record_payload(const TypeForm &f, int k)
     const int r = f.layout.eFromPayload + 12; // R
     const int t = r + f.layout.timeAt;        // T
     const uint32_t second = uint32_t(12 + k);
-    const float speed = gSpeed0 + float(k);
+    const float speed = speed_of(gSpeed0, k);
     switch (f.form) {
     case Form::TwoDigitYear: {
         // NOVATEK_ND (2) writes the year 10, which no other rule of the classifier takes for a
@@ -263,8 +270,9 @@ QByteArray text_record(int k, int bytes, const QByteArray &speedText)
 
 } // namespace
 
-QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayout)
+QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayout, const QByteArray &hemispheres)
 {
+    const QByteArray latLetter = hemispheres.left(1), lonLetter = hemispheres.mid(1, 1);
     gLatStep = 0.5f;
     gSpeed0 = 10.0f;
     QByteArray v = head_or(box("ftyp", "isom0000") + box("mdat", QByteArray(200, '\x11')));
@@ -274,10 +282,10 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
         QByteArray p(300, '\0');
         const auto put = [&](int boxAt, const QByteArray &b) { p.replace(boxAt - 12, b.size(), b); };
         const uint32_t second = uint32_t(12 + k);
-        const float speed = 10.0f + float(k);
+        const float speed = speed_of(10.0f, k);
         if (camera == "junsun") {
             put(12, le32(120));
-            put(64, QByteArray("ANE", 3) + QByteArray(1, '\0') + le32(23) + le32(7) + le32(15) + le32(8) + le32(30)
+            put(64, "A" + latLetter + lonLetter + QByteArray(1, '\0') + le32(23) + le32(7) + le32(15) + le32(8) + le32(30)
                         + le32(second) + lef32(kLonDdmm) + lef32(lat_ddmm(k)) + lef32(speed));
         } else if (camera == "dod") {
             put(12, le32(376));
@@ -290,10 +298,10 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
             put(12, le32(0));
             const QByteArray time = le32(8) + le32(30) + le32(second);
             if (oldLayout)
-                put(48, time + le32(0) + lef32(lat_ddmm(k)) + "N" + QByteArray(3, '\0') + lef32(kLonDdmm) + "E"
+                put(48, time + le32(0) + lef32(lat_ddmm(k)) + latLetter + QByteArray(3, '\0') + lef32(kLonDdmm) + lonLetter
                             + QByteArray(3, '\0') + lef32(speed) + le32(0) + le32(2023) + le32(7) + le32(15));
             else
-                put(48, time + le32(2023) + le32(7) + le32(15) + "ANE" + QByteArray(9, '\0') + lef32(lat_ddmm(k))
+                put(48, time + le32(2023) + le32(7) + le32(15) + "A" + latLetter + lonLetter + QByteArray(9, '\0') + lef32(lat_ddmm(k))
                             + le32(0) + lef32(kLonDdmm) + lef32(speed));
         }
         const QByteArray b = free_gps_box(p);
@@ -329,7 +337,7 @@ QByteArray garmin_dc20_video(int records, int64_t junkOffset, int firstSpeed, in
     QByteArray track = le32(0) + le32(uint32_t(38 * records));
     for (int k = 0; k < records; ++k) {
         QByteArray r(38, '\0');
-        r.replace(6, 2, le16(uint16_t(firstSpeed + k)));
+        r.replace(6, 2, le16(uint16_t(speed_of(float(firstSpeed), k))));
         r.replace(8, 4, le32(uint32_t(qRound(lon * 11930464.0))));
         r.replace(12, 4, le32(uint32_t(qRound(lat * 11930464.0) + stepUnits * k)));
         r.replace(16, 4, le32(uint32_t(box_fixture_time(k))));
@@ -404,7 +412,7 @@ QByteArray front_rear_gps_video(int records, uint32_t layoutWord, uint32_t year,
         const auto record = [&](uint32_t y) {
             return le32(8) + le32(30) + le32(uint32_t(12 + k)) + le32(y) + le32(7) + le32(badDay ? 0 : 15) + "A"
                    + hemispheres.left(2) + QByteArray(1, '\0') + lef32(lat_ddmm(k)) + lef32(kLonDdmm)
-                   + lef32(10.0f + float(k)) + lef32(0.0f);
+                   + lef32(speed_of(10.0f, k)) + lef32(0.0f);
         };
         QByteArray body = alternative ? le32(0) + le32(0) + le32(0) + le32(year) + QByteArray(prefixSkip + 16, '\0')
                                             + record(23)

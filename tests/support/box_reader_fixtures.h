@@ -3,8 +3,8 @@
 // them out, for the reader tests, the probe chain test and the end-to-end loads. Every video
 // holds `records` fixes, fix k at 2023-07-15 08:30:(12 + k) UTC (where the record has a date),
 // latitude ddmm 4807.5 + 0.5 k north (48.125° for k = 0), longitude ddmm 1131.25 east
-// (11.5208333°) and the speed 10 + k in the record's own unit, unless a type's note says
-// otherwise.
+// (11.5208333°) and the speed 10 + (k mod 500) in the record's own unit, unless a type's note
+// says otherwise.
 
 #include <QByteArray>
 #include <QString>
@@ -26,14 +26,16 @@ const double kBoxFixtureLon = 11.0 + 31.25 / 60.0;
 // A video of one of the other box cameras: "junsun" (JUNSUN_S590, f1 120), "dod" (DOD_RC500S:
 // sample groups, "DOD-IX" at its end; a .MOV name), "akaso" (old layout when oldLayout), "azdome"
 // (masked text records, f1 261, G-sensor 12, -34, 56), each listed by a "gps " table in "moov".
-QByteArray box_camera_video(const QByteArray &camera, int records = 3, bool oldLayout = false);
+// The JUNSUN and AKASO records carry the hemisphere letters given (latitude's, then longitude's).
+QByteArray box_camera_video(const QByteArray &camera, int records = 3, bool oldLayout = false,
+                            const QByteArray &hemispheres = "NE");
 
 // A video whose tail holds the "udat" text lines of an ICAT6350 camera and "ICAT6350" in its last
 // 50 bytes.
 QByteArray icat6350_video(int records = 3);
 // The JUNK header at junkOffset pointing to the track of 38-byte records of a Garmin DC20 ("VDO_"
 // names); position in 1/11930464 degree (fix k stepUnits north of the one before: 894 is about
-// 30 km/h), times as seconds since 1970, speed firstSpeed + k.
+// 30 km/h), times as seconds since 1970, speed firstSpeed + (k mod 500).
 QByteArray garmin_dc20_video(int records = 3, int64_t junkOffset = 100, int firstSpeed = 30, int stepUnits = 894,
                              double lat = 48.125, double lon = 11.0 + 31.25 / 60.0);
 // "ftyp", "skip", "mdat", "moov", then "IDIT" with its date text and the 32-byte records up to

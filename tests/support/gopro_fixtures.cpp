@@ -51,7 +51,22 @@ QByteArray gps5_sample(const GpsFix &f)
                        scaled(f.speed3d, 100)});
 }
 
-QByteArray nine_element_stream(const QByteArray &key, const QVector<GpsFix> &fixes)
+} // namespace
+
+QByteArray gps5_stream(const QVector<GpsFix> &fixes, uint32_t fix, uint16_t precision)
+{
+    QByteArray samples;
+    for (const GpsFix &f : fixes)
+        samples += gps5_sample(f);
+    return gpmf_nest("STRM", gpmf_item("TSMP", 'L', 4, 1, be32(uint32_t(fixes.size())))
+                                 + gpmf_text("STNM", "GPS (Lat., Long., Alt., 2D speed, 3D speed)")
+                                 + gpmf_item("GPSF", 'L', 4, 1, be32(fix)) + gpmf_item("GPSP", 'S', 2, 1, be16(precision))
+                                 + gpmf_item("UNIT", 'c', 3, 5, QByteArray("degdegm\0\0m/sm/s", 15))
+                                 + gpmf_item("SCAL", 'l', 4, 5, gpmf_longs({10000000, 10000000, 1000, 1000, 100}))
+                                 + gpmf_item("GPS5", 'l', 20, fixes.size(), samples));
+}
+
+QByteArray gps9_stream(const QVector<GpsFix> &fixes)
 {
     QByteArray samples;
     for (const GpsFix &f : fixes)
@@ -60,32 +75,28 @@ QByteArray nine_element_stream(const QByteArray &key, const QVector<GpsFix> &fix
                                  + gpmf_item("SCAL", 'l', 4, 9,
                                              gpmf_longs({10000000, 10000000, 1000, 1000, 100, 1, 1000, 100, 1}))
                                  + gpmf_text("TYPE", "lllllllSS")
-                                 + gpmf_item(key, '?', 32, fixes.size(), samples));
+                                 + gpmf_item("GPS9", '?', 32, fixes.size(), samples));
 }
 
-} // namespace
-
-QByteArray gps5_stream(const QVector<GpsFix> &fixes)
+QByteArray gpri_stream(const QVector<GpsFix> &fixes, double firstSecond)
 {
     QByteArray samples;
-    for (const GpsFix &f : fixes)
-        samples += gps5_sample(f);
-    return gpmf_nest("STRM", gpmf_item("TSMP", 'L', 4, 1, be32(uint32_t(fixes.size())))
-                                 + gpmf_text("STNM", "GPS (Lat., Long., Alt., 2D speed, 3D speed)")
-                                 + gpmf_item("GPSF", 'L', 4, 1, be32(3)) + gpmf_item("GPSP", 'S', 2, 1, be16(150))
-                                 + gpmf_item("UNIT", 'c', 3, 5, QByteArray("degdegm\0\0m/sm/s", 15))
-                                 + gpmf_item("SCAL", 'l', 4, 5, gpmf_longs({10000000, 10000000, 1000, 1000, 100}))
-                                 + gpmf_item("GPS5", 'l', 20, fixes.size(), samples));
+    for (int k = 0; k < fixes.size(); ++k) {
+        const GpsFix &f = fixes[k];
+        samples += be64(uint64_t(std::llround((firstSecond + 0.1 * k) * 1e6)))
+                   + gpmf_longs({scaled(f.lat, 1e7), scaled(f.lon, 1e7), scaled(f.alt, 1000), 1500, 2500,
+                                 scaled(f.speed3d, 1000), scaled(271.5, 100000)});
+    }
+    return gpmf_nest("STRM", gpmf_text("STNM", "GPS RAW")
+                                 + gpmf_item("SCAL", 'l', 4, 8,
+                                             gpmf_longs({1000000, 10000000, 10000000, 1000, 1000, 1000, 1000, 100000}))
+                                 + gpmf_text("TYPE", "Jlllllll")
+                                 + gpmf_item("GPRI", '?', 36, fixes.size(), samples));
 }
 
-QByteArray gps9_stream(const QVector<GpsFix> &fixes)
+QVector<GpsFix> no_fixes(int n)
 {
-    return nine_element_stream("GPS9", fixes);
-}
-
-QByteArray gpri_stream(const QVector<GpsFix> &fixes)
-{
-    return nine_element_stream("GPRI", fixes);
+    return QVector<GpsFix>(n, GpsFix());
 }
 
 QByteArray gopro_payload(const QByteArray &streams, const QByteArray &name)

@@ -31,13 +31,18 @@ struct GpsFix {
     double speed3d = 0.0;
 };
 
-// STRM with SCAL (1e7, 1e7, 1000, 1000, 100) and GPS5 (type l, 20 bytes a sample).
-QByteArray gps5_stream(const QVector<GpsFix> &fixes);
+// STRM with GPSF fix, GPSP precision (DOP x 100), SCAL (1e7, 1e7, 1000, 1000, 100) and GPS5
+// (type l, 20 bytes a sample).
+QByteArray gps5_stream(const QVector<GpsFix> &fixes, uint32_t fix = 3, uint16_t precision = 150);
 // STRM with SCAL of nine values, TYPE "lllllllSS" and GPS9 (type '?', 32 bytes a sample);
 // days, seconds, DOP and fix follow the five GPS5 values.
 QByteArray gps9_stream(const QVector<GpsFix> &fixes);
-// STRM with a GPRI stream laid out like GPS9 (a Karma drone's raw GPS).
-QByteArray gpri_stream(const QVector<GpsFix> &fixes);
+// STRM with a Karma drone's GPRI stream: TYPE "Jlllllll", a time in seconds (microseconds
+// scaled by 1e6) from firstSecond on, 0.1 s apart, then latitude, longitude, altitude (m),
+// two accuracies, speed (the 3D speed, m/s) and track (degrees).
+QByteArray gpri_stream(const QVector<GpsFix> &fixes, double firstSecond = 145.9);
+// GPS fixes of no lock: every value 0.
+QVector<GpsFix> no_fixes(int n);
 // DEVC with DVID 1, DVNM name and the streams.
 QByteArray gopro_payload(const QByteArray &streams, const QByteArray &name = "HERO8 Black");
 // n fixes of the pattern: lat 45 + k/1000, lon 7 - k/1000, alt 100 + k, speed 10 + k m/s.

@@ -15,7 +15,11 @@ public:
     {
     }
 
-    void begin(int count) override { begun.append(count); }
+    void begin(int count) override
+    {
+        begun.append(count);
+        deepestNesting = qMax(deepestNesting, ++open_);
+    }
     bool next_video(int index, int count) override
     {
         steps.append(index);
@@ -27,7 +31,11 @@ public:
         pollSteps.append(steps.isEmpty() ? -1 : steps.last());
         return pollSteps.size() != cancelAtPoll_;
     }
-    void end() override { ++ended; }
+    void end() override
+    {
+        ++ended;
+        --open_;
+    }
     void warning(const QString &caption, const QString &text) override
     {
         warnings.append(caption + QLatin1String(": ") + text);
@@ -38,9 +46,11 @@ public:
     QVector<int> stepCounts; // the count of every next_video()
     QVector<int> pollSteps;  // per keep_going(), the index of the video being read
     int ended = 0;
+    int deepestNesting = 0;  // the most begin()s open at once
     QStringList warnings;    // "caption: text" of every warning
 
 private:
+    int open_ = 0;
     int cancelAt_;
     int cancelAtPoll_;
 };

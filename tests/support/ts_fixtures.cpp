@@ -115,7 +115,7 @@ QVector<TsRecord> ts_records(const QDateTime &start, int count)
         r.latLetter = 'N';
         r.lonDdmm = 1131.0f;
         r.lonLetter = 'W';
-        r.knots = 10.0f + float(k);
+        r.knots = 10.0f + float(k % 500);
         records.append(r);
     }
     return records;

@@ -33,5 +33,5 @@ QByteArray ts_gps_packets(int cameraType, const TsRecord &record);
 // record's packets; ends with `between` video packets.
 QByteArray ts_stream(int cameraType, const QVector<TsRecord> &records, int between = 3);
 // count records one second apart from start, latitude 4807.0 + 0.01 k "N", longitude 1131.0
-// "W", 10 + k knots.
+// "W", 10 + (k mod 500) knots (no record faster than any vehicle).
 QVector<TsRecord> ts_records(const QDateTime &start, int count);

@@ -14,37 +14,82 @@ private slots:
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<int>("titleBar");
+        QTest::addColumn<int>("strip");     // least client height of the strip's windows
         QTest::addColumn<QVector<int>>("rows"); // 5 rows of x, y, width, height
 
-        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << 22
-                                     << QVector<int>{0, 0, 1440, 864,    820, 886, 620, 172,  1440, 216, 480, 864,
-                                                     0, 886, 820, 150,   1440, 0, 480, 194};
-        QTest::newRow("fractions truncated") << QRect(0, 0, 1366, 768) << 25
-                                             << QVector<int>{0, 0, 1024, 549,   404, 574, 620, 169,  1024, 153, 342, 614,
-                                                             0, 574, 404, 144,  1024, 0, 342, 128};
+        QTest::newRow("1920 x 1080, no strip height asked") << QRect(0, 0, 1920, 1080) << 22 << 0
+                                     << QVector<int>{0, 0, 1440, 864,    820, 886, 620, 172,  1440, 216, 480, 842,
+                                                     0, 886, 820, 172,   1440, 0, 480, 194};
+        // The dashboard's 194 pixels and a title bar: the main window gives up the difference.
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << 22 << 194
+                                     << QVector<int>{0, 0, 1440, 842,    820, 864, 620, 194,  1440, 216, 480, 842,
+                                                     0, 864, 820, 194,   1440, 0, 480, 194};
+        QTest::newRow("graph taller than the dashboard") << QRect(0, 0, 1920, 1080) << 22 << 251
+                                     << QVector<int>{0, 0, 1440, 785,    820, 807, 620, 251,  1440, 216, 480, 842,
+                                                     0, 807, 820, 251,   1440, 0, 480, 194};
+        QTest::newRow("fractions truncated") << QRect(0, 0, 1366, 768) << 25 << 194
+                                             << QVector<int>{0, 0, 1024, 524,   404, 549, 620, 194,  1024, 153, 342, 590,
+                                                             0, 549, 404, 194,  1024, 0, 342, 128};
         // Every row starts below the panel and the strip ends at the screen's bottom.
-        QTest::newRow("panel at the top") << QRect(0, 32, 1920, 1048) << 22
-                                          << QVector<int>{0, 32, 1440, 832,   820, 886, 620, 172,  1440, 241, 480, 838,
-                                                          0, 886, 820, 150,   1440, 32, 480, 187};
-        QTest::newRow("panel at the left") << QRect(48, 0, 1872, 1080) << 22
-                                           << QVector<int>{48, 0, 1404, 864,   832, 886, 620, 172,  1452, 216, 468, 864,
-                                                           48, 886, 784, 150,  1452, 0, 468, 194};
-        QTest::newRow("second screen right of the first") << QRect(1920, 0, 1280, 1024) << 20
-                                                          << QVector<int>{1920, 0, 960, 810,   2260, 830, 620, 174,
-                                                                          2880, 204, 320, 819,  1920, 830, 340, 154,
+        QTest::newRow("panel at the top") << QRect(0, 32, 1920, 1048) << 22 << 194
+                                          << QVector<int>{0, 32, 1440, 810,   820, 864, 620, 194,  1440, 241, 480, 817,
+                                                          0, 864, 820, 194,   1440, 32, 480, 187};
+        QTest::newRow("panel at the left") << QRect(48, 0, 1872, 1080) << 22 << 194
+                                           << QVector<int>{48, 0, 1404, 842,   832, 864, 620, 194,  1452, 216, 468, 842,
+                                                           48, 864, 784, 194,  1452, 0, 468, 194};
+        QTest::newRow("second screen right of the first") << QRect(1920, 0, 1280, 1024) << 20 << 194
+                                                          << QVector<int>{1920, 0, 960, 790,   2260, 810, 620, 194,
+                                                                          2880, 204, 320, 800,  1920, 810, 340, 194,
                                                                           2880, 0, 320, 184};
     }
     void table()
     {
         QFETCH(QRect, area);
         QFETCH(int, titleBar);
+        QFETCH(int, strip);
         QFETCH(QVector<int>, rows);
-        compute_default_placement(area, titleBar);
+        compute_default_placement(area, titleBar, strip);
         QVector<int> actual;
         for (const auto &row : defaultPlacementTable)
             for (int v : row)
                 actual << v;
         QCOMPARE(actual, rows);
+        // Each frame (the client under its title bar) lies inside the area, and the strip's
+        // windows get the height they asked for.
+        for (const auto &row : defaultPlacementTable) {
+            const QRect frame(row[0], row[1], row[2], row[3] + titleBar);
+            QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x())
+                                                          .arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        }
+        QVERIFY(defaultPlacementTable[PlacementDashboard][3] >= strip);
+        QVERIFY(defaultPlacementTable[PlacementGraph][3] >= strip);
+    }
+
+    // A frame larger than the default places allowed for (a window manager's borders and
+    // handle) is made to fit: first by giving up size, then by moving.
+    void frame_fitted_into_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("fitted");
+        const QSize small(100, 100);
+        QTest::newRow("inside") << QRect(10, 10, 300, 200) << small << QRect(10, 10, 300, 200);
+        QTest::newRow("borders past the right edge") << QRect(1440, 216, 482, 864) << small
+                                                     << QRect(1440, 216, 480, 864);
+        QTest::newRow("handle past the bottom") << QRect(0, 864, 820, 221) << small << QRect(0, 864, 820, 216);
+        QTest::newRow("fixed height moves up") << QRect(820, 864, 622, 221) << QSize(622, 221)
+                                               << QRect(820, 859, 622, 221);
+        QTest::newRow("partly shrinks, then moves") << QRect(1800, 0, 200, 100) << QSize(150, 50)
+                                                    << QRect(1770, 0, 150, 100);
+        QTest::newRow("taller than the area: title bar kept on it") << QRect(0, 100, 400, 1200) << QSize(400, 1200)
+                                                                     << QRect(0, 0, 400, 1200);
+    }
+    void frame_fitted_into()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, fitted);
+        QCOMPARE(::frame_fitted_into(frame, minimum, QRect(0, 0, 1920, 1080)), fitted);
     }
 
     void rows_of_names_data()

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <locale.h>
 #include <sys/resource.h>
 
 namespace {
@@ -583,6 +584,15 @@ private slots:
     // The fast number formatting agrees with printf, halfway cases and widths included.
     void numbers_match_printf()
     {
+        // printf follows the locale that the application set from the environment: the writers'
+        // numbers are compared with its C locale's, whatever the machine's.
+        const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        QVERIFY(cLocale);
+        const locale_t previous = uselocale(cLocale);
+        const auto restore = qScopeGuard([&] {
+            uselocale(previous);
+            freelocale(cLocale);
+        });
         QRandomGenerator random(20241117);
         QVector<double> values{0.0, -0.0, 0.125, 0.375, 2.5, -2.5, 1e-9, -0.04, 37.3318, 999999.95,
                                1.0 / 3.0, 12345678.9, 1e16, -1e300, std::nan(""), INFINITY};

@@ -1,12 +1,13 @@
 // The frame around every camera reader: progress and Cancel, the GPS cache before and after
-// the blocks, the point limit, the speed-unit pass over the blocks read now, distances carried
-// across blocks, and the shared date and hemisphere rules.
+// the blocks, the point limit, the speed-unit pass over the blocks read now, only possible
+// points kept, distances carried across blocks, and the shared date and hemisphere rules.
 
 #include "cache_folder.h"
 #include "camera_reader_frame.h"
 #include "configuration.h"
 #include "geodesy.h"
 #include "gps_cache.h"
+#include "gps_postprocess.h"
 #include "loaded_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
@@ -15,9 +16,62 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
+
+struct Fix {
+    int32_t time;
+    double lat;
+    double lon;
+    float speed;
+};
+using Fixes = QVector<Fix>;
+
+// Block b gets the fixes, and every other array of point k a value of its own, so that a test
+// can tell which point landed where.
+void write_fixes(int b, const Fixes &fixes)
+{
+    MovieBlock &block = blocks[b];
+    for (int k = 0; k < fixes.size(); ++k) {
+        block.time[k] = fixes[k].time;
+        block.lat[k] = fixes[k].lat;
+        block.lon[k] = fixes[k].lon;
+        block.speed[k] = fixes[k].speed;
+        block.alt[k] = 100.0 + k;
+        block.sats[k] = k;
+        block.hdop[k] = 0.5f * float(k);
+        block.gforceX[k] = float(k);
+        block.gforceY[k] = -float(k);
+        block.gforceZ[k] = 2.0f * float(k);
+        block.bearing[k] = 10.0 * k;
+    }
+    block.nPoints = fixes.size();
+    block.hasAlt = block.hasSats = block.hasHdop = block.hasGforce = true;
+}
+
+// Block b holds exactly the points of fixes listed in kept, in that order, with all their values.
+void check_kept(int b, const Fixes &fixes, const QVector<int> &kept)
+{
+    const MovieBlock &block = blocks[b];
+    QCOMPARE(block.nPoints, kept.size());
+    for (int j = 0; j < kept.size(); ++j) {
+        const int k = kept[j];
+        QCOMPARE(block.time[j], fixes[k].time);
+        QCOMPARE(block.lat[j], fixes[k].lat);
+        QCOMPARE(block.lon[j], fixes[k].lon);
+        QCOMPARE(block.speed[j], fixes[k].speed);
+        QCOMPARE(block.alt[j], 100.0 + k);
+        QCOMPARE(block.sats[j], k);
+        QCOMPARE(block.hdop[j], 0.5f * float(k));
+        QCOMPARE(block.gforceX[j], float(k));
+        QCOMPARE(block.gforceY[j], -float(k));
+        QCOMPARE(block.gforceZ[j], 2.0f * float(k));
+        QCOMPARE(block.bearing[j], 10.0 * k);
+    }
+}
 
 // Block b gets points one second apart moving north at kmh, recorded as `recorded`.
 void write_track(int b, int points, double kmh, float recorded)
@@ -35,6 +89,8 @@ void write_track(int b, int points, double kmh, float recorded)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Fixes)
+
 class TestCameraReaderFrame : public QObject {
     Q_OBJECT
 
@@ -47,6 +103,11 @@ private slots:
     void savesAfterTheLoopWhenAsked();
     void pointCountHeldToTheLimit();
     void distancesCarryAcrossBlocks();
+    void distancesPassOverImpossiblePositions();
+    void onlyPossiblePointsAreKept_data();
+    void onlyPossiblePointsAreKept();
+    void speedLimitTakesTheFinalSpeeds();
+    void restoredBlocksKeepOnlyPossiblePoints();
     void fixTime_data();
     void fixTime();
     void hemisphere();
@@ -182,6 +243,108 @@ void TestCameraReaderFrame::distancesCarryAcrossBlocks()
     // Block 2's first point is 198 s of travel after block 0's last.
     QVERIFY(qAbs(blocks[2].dist[0] - 1.98) < 1e-5);
     QVERIFY(qAbs(blocks[2].totalDist - 1.99) < 1e-5);
+}
+
+void TestCameraReaderFrame::distancesPassOverImpossiblePositions()
+{
+    write_track(0, 3, 36.0, 0.0f); // 10 m a second
+    blocks[0].lat[1] = 1e23;
+    DistanceTrail trail;
+    for (int k = 0; k < 3; ++k)
+        trail.add_point(0, k);
+    DistanceTrail::total_distance(0);
+    QCOMPARE(blocks[0].dist[1], 0.0);
+    QCOMPARE(blocks[0].bearing[1], 0.0);
+    QVERIFY(qAbs(blocks[0].dist[2] - 0.02) < 1e-6); // from point 0
+    QVERIFY(qAbs(blocks[0].totalDist - 0.02) < 1e-6);
+}
+
+void TestCameraReaderFrame::onlyPossiblePointsAreKept_data()
+{
+    QTest::addColumn<Fixes>("fixes");
+    QTest::addColumn<QVector<int>>("kept");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const float fnan = std::numeric_limits<float>::quiet_NaN();
+    const float finf = std::numeric_limits<float>::infinity();
+    const int32_t t = 1700000000;
+    QTest::newRow("the edges of the range are possible")
+        << Fixes{{t, 90.0, 180.0, 2000.0f}, {t + 1, -90.0, -180.0, 0.0f}, {t + 2, 48.1, 11.5, -3.0f}}
+        << QVector<int>{0, 1, 2};
+    QTest::newRow("beyond the range: each point goes, the points between stay")
+        << Fixes{{t, 48.1, 11.5, 50.0f},  {t + 1, 90.000001, 11.5, 50.0f}, {t + 2, -91.0, 11.5, 50.0f},
+                 {t + 3, 48.1, 11.5, 50.0f}, {t + 4, 48.1, 180.5, 50.0f},    {t + 5, 48.1, -435550.0, 50.0f},
+                 {t + 6, 48.1, 11.5, 2000.5f}, {t + 7, 4.2e33, 11.5, 50.0f}, {t + 8, 48.1, 11.6, 50.0f}}
+        << QVector<int>{0, 3, 8};
+    QTest::newRow("not finite")
+        << Fixes{{t, nan, 11.5, 50.0f},  {t + 1, 48.1, inf, 50.0f},   {t + 2, 48.1, 11.5, fnan},
+                 {t + 3, 48.1, 11.5, 9.0f}, {t + 4, -inf, 11.5, 50.0f}, {t + 5, 48.1, 11.5, -finf}}
+        << QVector<int>{3};
+    QTest::newRow("only 0, 0 without a good time: no points")
+        << Fixes{{0, 0.0, 0.0, 0.0f}, {-1, 0.0, 0.0, 0.0f}, {kFirstGoodGpsTime - 1, 0.0, 0.0, 12.0f}}
+        << QVector<int>{};
+    QTest::newRow("0, 0 without a good time once the impossible points are gone: no points")
+        << Fixes{{0, 0.0, 0.0, 0.0f}, {t, 2.9e31, 11.5, 0.0f}, {-1, 0.0, 0.0, 0.0f}, {t, 48.1, 11.5, 3.5e10f}}
+        << QVector<int>{};
+    QTest::newRow("0, 0 with a good time is a record without a fix: kept")
+        << Fixes{{t, 0.0, 0.0, 0.0f}, {t + 1, 0.0, 0.0, 0.0f}} << QVector<int>{0, 1};
+    QTest::newRow("a position without a good time: kept")
+        << Fixes{{0, 0.0, 0.0, 0.0f}, {0, 48.1, 11.5, 0.0f}} << QVector<int>{0, 1};
+    QTest::newRow("one good time among 0, 0 points without: all kept")
+        << Fixes{{0, 0.0, 0.0, 0.0f}, {t, 0.0, 0.0, 0.0f}, {-1, 0.0, 0.0, 0.0f}} << QVector<int>{0, 1, 2};
+}
+
+void TestCameraReaderFrame::onlyPossiblePointsAreKept()
+{
+    QFETCH(Fixes, fixes);
+    QFETCH(QVector<int>, kept);
+    SilentProgress progress;
+    run_camera_reader(progress, 1, CameraReaderRun{}, [&](int b) {
+        write_fixes(b, fixes);
+        return BlockRead::Next;
+    });
+    check_kept(0, fixes, kept);
+    if (kept.isEmpty()) {
+        QVERIFY(!blocks[0].hasAlt && !blocks[0].hasSats && !blocks[0].hasHdop && !blocks[0].hasGforce);
+        QVERIFY(cacheFiles().isEmpty());
+    }
+}
+
+void TestCameraReaderFrame::speedLimitTakesTheFinalSpeeds()
+{
+    // The reader's last step doubles block 0's speeds and halves block 1's.
+    const Fixes doubled{{1700000000, 48.1, 11.5, 900.0f}, {1700000001, 48.1, 11.5, 1200.0f}};
+    const Fixes halved{{1700000002, 48.1, 11.5, 2500.0f}, {1700000003, 48.1, 11.5, 4100.0f}};
+    SilentProgress progress;
+    run_camera_reader(progress, 2, CameraReaderRun{false, false},
+                      [&](int b) {
+                          write_fixes(b, b == 0 ? doubled : halved);
+                          return BlockRead::Next;
+                      },
+                      [&] {
+                          for (int b = 0; b < 2; ++b)
+                              for (int k = 0; k < blocks[b].nPoints; ++k)
+                                  blocks[b].speed[k] *= b == 0 ? 2.0f : 0.5f;
+                      });
+    QCOMPARE(blocks[0].nPoints, 1);
+    QCOMPARE(blocks[0].speed[0], 1800.0f);
+    QCOMPARE(blocks[1].nPoints, 1);
+    QCOMPARE(blocks[1].speed[0], 1250.0f);
+}
+
+void TestCameraReaderFrame::restoredBlocksKeepOnlyPossiblePoints()
+{
+    // A cache written before the rule: its third point lies beyond the pole.
+    write_track(1, 5, 60.0, 60.0f);
+    blocks[1].lat[2] = 95.0;
+    const int32_t fourthTime = blocks[1].time[3];
+    QCOMPARE(save_gps_cache(1), kCacheDone);
+    blocks[1].nPoints = 0;
+    SilentProgress progress;
+    run_camera_reader(progress, 2, CameraReaderRun{}, [&](int) { return BlockRead::Next; });
+    QCOMPARE(blocks[1].nPoints, 4);
+    QCOMPARE(blocks[1].time[2], fourthTime);
 }
 
 void TestCameraReaderFrame::fixTime_data()

@@ -299,6 +299,16 @@ void TestCameraProbes::firstAnswer_data()
                                             gopro_payload(gps9_stream(gps_fixes(10)))});
         QTest::newRow("19 GoPro video") << "GX010001.MP4" << qint64(gopro.size) << gopro.pieces << QStringList() << "hero"
                                         << qint64(1);
+        // A GoPro MAX names no HERO: its first chunk names "GoPro MAX".
+        const GoProFile max = gopro_file({gopro_payload(gps5_stream(gps_fixes(18)), "GoPro MAX")});
+        QTest::newRow("19 GoPro MAX") << "GS010001.360" << qint64(max.size) << max.pieces << QStringList() << "hero"
+                                      << qint64(1);
+        // Neither name near the start: the "gpmd" track of its box index tells.
+        GpmdLayout far;
+        far.holeBytes = 3000000;
+        const GoProFile drone = gopro_file({gopro_payload(gpri_stream(gps_fixes(5)), "Karma")}, far);
+        QTest::newRow("19 telemetry track only") << "GX010001.MP4" << qint64(drone.size) << drone.pieces << QStringList()
+                                                 << "hero" << qint64(1);
     }
     QTest::newRow("20 freeGPS") << mp4 << small << Placements{{100, "freeGPS " + le32(496)}} << QStringList()
                        << "freegps_type" << qint64(39);
@@ -738,6 +748,20 @@ void TestCameraProbes::readerFixturesLoadThroughTheChain_data()
         telemetry.append(gopro_payload(gps5_stream(gps_fixes(18, 18 * second))));
     const GoProFile gopro = gopro_file(telemetry);
     QTest::newRow("19 GoPro") << qint64(gopro.size) << gopro.pieces << "hero" << 4;
+    // A GoPro MAX ("GoPro MAX" in its first chunk, "moov" at the end) and a video whose only
+    // sign is its "gpmd" track, far from the start.
+    QVector<QByteArray> maxTelemetry;
+    for (int second = 0; second < 5; ++second)
+        maxTelemetry.append(gopro_payload(gps5_stream(gps_fixes(18, 18 * second)), "GoPro MAX"));
+    const GoProFile max = gopro_file(maxTelemetry);
+    QTest::newRow("19 GoPro MAX") << qint64(max.size) << max.pieces << "hero" << 5;
+    GpmdLayout far;
+    far.holeBytes = 3000000;
+    QVector<QByteArray> droneTelemetry;
+    for (int second = 0; second < 3; ++second)
+        droneTelemetry.append(gopro_payload(gpri_stream(gps_fixes(10, 10 * second)), "Karma"));
+    const GoProFile drone = gopro_file(droneTelemetry, far);
+    QTest::newRow("19 telemetry track only") << qint64(drone.size) << drone.pieces << "hero" << 3;
     const QByteArray aitg = aitg_record(t, 3723.4567, 12158.3416, 10);
     QTest::newRow("22 AITG") << small << Placements{{5000, aitg}, {6000, aitg}} << "aitg" << 2;
     const QByteArray text = gpsdata_text(t, 'N', 3723.4567, 'W', 12158.3416, 10.0);

@@ -91,6 +91,43 @@ private slots:
         }
     }
 
+    // A graph window that cannot be as low as the dashboard makes the strip higher: it fills
+    // the strip, the dashboard keeps to the main window, the column takes the whole block.
+    void strip_as_high_as_the_graph_needs_data()
+    {
+        QTest::addColumn<QPoint>("dashboardAt");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QPoint>("dashboard");
+        QTest::addColumn<QRect>("graph");
+        QTest::addColumn<QRect>("map");
+        QTest::newRow("below") << QPoint(900, 850) << int(CleanupFailure::None) << QPoint(780, 800)
+                               << QRect(400, 800, 380, 260) << QRect(1400, 500, 300, 560);
+        QTest::newRow("above") << QPoint(900, 50) << int(CleanupFailure::None) << QPoint(780, 106)
+                               << QRect(400, 40, 380, 260) << QRect(1400, 240, 300, 560);
+    }
+    void strip_as_high_as_the_graph_needs()
+    {
+        QFETCH(QPoint, dashboardAt);
+        QFETCH(int, failure);
+        QFETCH(QPoint, dashboard);
+        QFETCH(QRect, graph);
+        QFETCH(QRect, map);
+        CleanupWindows windows;
+        windows.available = QRect(0, 0, 1920, 1080);
+        windows.main = QRect(400, 300, 1000, 500);
+        windows.dashboard = QRect(dashboardAt, QSize(620, 194));
+        windows.controlCenter = QRect(QPoint(1500, 100), QSize(300, 200));
+        windows.graphMinimumHeight = 260;
+        const CleanupTargets t = cleanup_targets(windows);
+        QCOMPARE(int(t.failure), failure);
+        QCOMPARE(t.dashboard, dashboard);
+        QCOMPARE(t.graph, graph);
+        QCOMPARE(t.map, map);
+        // Room for the dashboard but not for the graph window, above and below: too tall.
+        windows.main = QRect(400, 230, 1000, 600);
+        QCOMPARE(int(cleanup_targets(windows).failure), int(CleanupFailure::TooTall));
+    }
+
     void failure_texts()
     {
         QCOMPARE(cleanup_failure_text(CleanupFailure::TooTall),

@@ -171,6 +171,9 @@ private slots:
         QTest::newRow("long video, not whole seconds")
             << qint64(12345678) << -33.856784123456789 << 151.21529876543211 << 123.456f << 14399.97f << "x";
         QTest::newRow("truncation-prone position") << qint64(2675) << 1e-5 << -1e-7 << 0.1f << 1.001f << "t";
+        // 1.001 s times 1000 is 1000.9999999999999 in binary floating point: the position is rounded.
+        QTest::newRow("position read just under its millisecond") << qint64(1001) << 1e-5 << -1e-7 << 0.1f << 1.001f
+                                                                   << "t";
         QTest::newRow("non-ASCII title") << qint64(0) << 35.6586 << 139.7454 << 1234.5f << 59.94f
                                          << QString::fromUtf8("東京タワー — Straße");
     }

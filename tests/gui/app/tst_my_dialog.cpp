@@ -277,15 +277,16 @@ private slots:
 
     void default_placement_uses_available_screen_area()
     {
-        compute_default_placement(nullptr);
+        compute_default_placement(nullptr, 250);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         const int A = int(0.75 * area.width());
-        // The map row depends on the area only.
+        const int T = title_bar_height(nullptr);
+        // The map row depends on the area and the title bar only.
         QCOMPARE(defaultPlacementTable[PlacementMap][0], area.x() + A);
         QCOMPARE(defaultPlacementTable[PlacementMap][1], area.y() + int(0.2 * area.height()));
         QCOMPARE(defaultPlacementTable[PlacementMap][2], area.width() - A);
-        QCOMPARE(defaultPlacementTable[PlacementMap][3], int(0.8 * area.height()));
-        QCOMPARE(defaultPlacementTable[PlacementMainWindow][3], area.height() - 194 - title_bar_height(nullptr));
+        QCOMPARE(defaultPlacementTable[PlacementMap][3], area.height() - int(0.2 * area.height()) - T);
+        QCOMPARE(defaultPlacementTable[PlacementMainWindow][3], area.height() - 250 - 2 * T);
     }
 
     void key_presses_are_swallowed_data()

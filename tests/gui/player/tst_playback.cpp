@@ -550,6 +550,23 @@ private slots:
         QCOMPARE(rear, (QStringList{"clip0R.mp4", "clip1R.mp4", "clip2R.mp4"}));
     }
 
+    // Transport-stream videos (".TS", as many dashcams write them) play like the others; the
+    // console video sink, whose probe would hold up every player, stays out of the players'
+    // choice unless the user ranked the plugins himself.
+    void transport_stream_clips_play()
+    {
+        QCOMPARE(qgetenv("GST_PLUGIN_FEATURE_RANK"), QByteArray("kmssink:NONE"));
+        const QStringList front{clipDir.filePath("streamF.TS")}, rear{clipDir.filePath("streamR.TS")};
+        const QDateTime end = firstClipEnd.addSecs(kClipSeconds * kClips);
+        QVERIFY(make_test_clip(front[0], kClipSeconds, "testsrc", true, "mpegts") && set_file_time(front[0], end));
+        QVERIFY(make_test_clip(rear[0], kClipSeconds, "smptebars", true, "mpegts") && set_file_time(rear[0], end));
+        load_videos(front, rear);
+        window->select_video(0);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 10000);
+        QCOMPARE(p1()->error(), QMediaPlayer::NoError);
+        QVERIFY(p1()->isVideoAvailable());
+    }
+
     // A cut-off clip among four: the player skips it by itself. The labels, the GPS block, the
     // rear playlist and the play state follow the video on screen throughout; after the end,
     // Play plays the video the labels show.

@@ -534,6 +534,11 @@ private slots:
         b.duration = kClipSeconds;
         QVERIFY(paused_at(0, position));
         // As making the video current does once it has points.
+        // The time bias moves the offset by as much, in its own direction.
+        config.timeBias = 3;
+        QVERIFY(update_movie_time_offset());
+        QCOMPARE(config.timeOffset, 5);
+        config.timeBias = 0;
         QVERIFY(update_movie_time_offset());
         QCOMPARE(config.timeOffset, 2);
         key(Qt::Key_C);

@@ -323,6 +323,46 @@ private slots:
         QVERIFY(!win->audioGroup->isHidden());
     }
 
+    // At its least height (and its form's width), with the audio controls shown, every graph
+    // keeps its texts whole and apart: title, tick labels, axis label, date and "No Data" (a
+    // video without points).
+    void readable_at_its_smallest_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {int(GraphSpeed), int(GraphGforce), int(GraphHdop)})
+            QTest::newRow(qPrintable(QString::number(kind))) << kind;
+    }
+    void readable_at_its_smallest()
+    {
+        QFETCH(int, kind);
+        // As many ticks as autoscale gives (the G-forces have their own).
+        if (kind != GraphGforce)
+            config.graphTicks[kind] = 5;
+        win->set_graph_tabs(true, true, true, true);
+        win->set_current_tab(kind == 0 ? 1 : 0);
+        win->show_audio_group();
+        const QSize smallest(580, win->minimumHeight());
+        win->resize(smallest);
+        QTRY_COMPARE(win->size(), smallest);
+        win->set_current_tab(kind);
+        tick(1, 0);
+        QGraphicsScene *s = scene(kind);
+        QVERIFY(texts(s).contains("No Data"));
+        QList<QGraphicsSimpleTextItem *> shown;
+        for (QGraphicsSimpleTextItem *t : items_of<QGraphicsSimpleTextItem>(s))
+            if (!t->text().isEmpty())
+                shown << t;
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRectF r = shown[i]->sceneBoundingRect();
+            QVERIFY2(s->sceneRect().contains(r), qPrintable(shown[i]->text()));
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!r.intersects(shown[j]->sceneBoundingRect()),
+                         qPrintable(shown[i]->text() + " / " + shown[j]->text()));
+        }
+        win->resize(760, 460);
+        QTRY_COMPARE(win->size(), QSize(760, 460));
+    }
+
     void pictures()
     {
         const QString folder = qEnvironmentVariable("KORVANE_GRAPH_SHOTS");

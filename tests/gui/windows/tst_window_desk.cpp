@@ -179,9 +179,15 @@ private slots:
             int row;
         } places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard}, {mapWin, PlacementMap},
                       {graphWin, PlacementGraph}, {controlCenterWin, PlacementControlCenter}};
+        const QRect avail = available_area_of(window.get());
         for (const auto &p : places) {
             const QPoint row(defaultPlacementTable[p.row][0], defaultPlacementTable[p.row][1]);
             QTRY_COMPARE_WITH_TIMEOUT(p.w->frameGeometry().topLeft(), row, kWmTimeoutMs);
+            // The whole frame is on the screen, and the row leaves the window the height it needs.
+            QVERIFY2(avail.contains(p.w->frameGeometry()),
+                     qPrintable(p.w->windowTitle() + ": " + rect_text(p.w->frameGeometry()) + " outside "
+                                + rect_text(avail)));
+            QVERIFY2(p.w->minimumHeight() <= defaultPlacementTable[p.row][3], qPrintable(p.w->windowTitle()));
         }
     }
 
@@ -248,6 +254,7 @@ private slots:
         before.dashboard = dataWin->frameGeometry();
         before.controlCenter = controlCenterWin->frameGeometry();
         before.available = available_area_of(window.get());
+        before.graphMinimumHeight = graphWin->minimumHeight() + graphWin->frameGeometry().height() - graphWin->height();
         const CleanupTargets t = cleanup_targets(before);
         QCOMPARE(int(t.failure), int(CleanupFailure::None));
         QVERIFY(!t.dashboardAbove && !t.dashboardLeft && t.controlCenterLeft && !t.controlCenterTop);

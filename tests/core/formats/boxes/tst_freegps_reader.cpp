@@ -38,6 +38,7 @@ private slots:
     void cleanup();
     void everyType_data();
     void everyType();
+    void dayRepairUsesTheEndOfTheVideoRead_data();
     void dayRepairUsesTheEndOfTheVideoRead();
     void unitDecidedFromTheData();
     void recordsWithoutAPoint();
@@ -131,14 +132,31 @@ void TestFreeGpsReader::everyType()
     }
 }
 
+void TestFreeGpsReader::dayRepairUsesTheEndOfTheVideoRead_data()
+{
+    QTest::addColumn<int>("recordDay");
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<int>("secondDay");
+
+    // Two videos last modified at 23:30 local time on 31 July; the second is known to last an
+    // hour, so it ended on 1 August. A day out of range takes the day each video ended on; a
+    // day in range is kept, the month's edges included.
+    QTest::newRow("0 is repaired") << 0 << 31 << 1;
+    QTest::newRow("32 is repaired") << 32 << 31 << 1;
+    QTest::newRow("31 is kept") << 31 << 31 << 31;
+    QTest::newRow("1 is kept") << 1 << 1 << 1;
+}
+
 void TestFreeGpsReader::dayRepairUsesTheEndOfTheVideoRead()
 {
-    // Fix day 0 in two videos last modified at 23:30 local time on 31 July; the second video is
-    // known to last an hour, so it ended on 1 August.
+    QFETCH(int, recordDay);
+    QFETCH(int, firstDay);
+    QFETCH(int, secondDay);
+
     QByteArray v = freegps_video(5, 1);
     const int dayAt = v.indexOf("freeGPS") + 12 + 20;
     QCOMPARE(v.mid(dayAt, 4), le32(15));
-    v.replace(dayAt, 4, le32(0));
+    v.replace(dayAt, 4, le32(uint32_t(recordDay)));
     QVERIFY(load({v, v}));
     const QDateTime modified(QDate(2023, 7, 31), QTime(21, 30, 0), Qt::UTC);
     QVERIFY(set_file_time(blocks[0].movieFile.absoluteFilePath(), modified));
@@ -147,8 +165,9 @@ void TestFreeGpsReader::dayRepairUsesTheEndOfTheVideoRead()
     blocks[1].duration = 3600.0f;
     ScriptedProgress progress;
     load_gps_data_freeGPS(progress, 5, 2);
-    QCOMPARE(blocks[0].time[0], utc(2023, 7, 31, 8, 30, 12));
-    QCOMPARE(blocks[1].time[0], utc(2023, 7, 1, 8, 30, 12));
+    // The record's month stays; only its day is repaired.
+    QCOMPARE(blocks[0].time[0], utc(2023, 7, firstDay, 8, 30, 12));
+    QCOMPARE(blocks[1].time[0], utc(2023, 7, secondDay, 8, 30, 12));
 }
 
 void TestFreeGpsReader::unitDecidedFromTheData()

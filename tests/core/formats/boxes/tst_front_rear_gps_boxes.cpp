@@ -108,13 +108,15 @@ private slots:
 
     void dayOutOfRangeTakesTheFileDay()
     {
-        TimeZoneOverride zone("UTC");
+        // Ten hours east of UTC, a file written at 00:30 on 16 July by the camera's clock is
+        // 14:30 on 15 July in UTC: the day the camera left out is the 16th.
+        TimeZoneOverride zone("XST-10");
         const QString path = write("2023_0715_083012_001A.MP4", front_rear_gps_video(1, 0, 23, 0, "NE", true));
-        QVERIFY(set_file_time(path, QDateTime(QDate(2023, 7, 15), QTime(12, 0), Qt::UTC)));
+        QVERIFY(set_file_time(path, QDateTime(QDate(2023, 7, 15), QTime(14, 30), Qt::UTC)));
         QVERIFY(load_video_names(tree_->dir("v"), {"2023_0715_083012_001A.MP4"}));
         ScriptedProgress progress;
         load_gps_data_gps_boxes(progress, 1);
-        QCOMPARE(blocks[0].time[0], box_fixture_time(0));
+        QCOMPARE(blocks[0].time[0], box_fixture_time(0) + 24 * 3600);
     }
 
     // Layout word 264: the camera keeps RMC text; the tag reader takes the whole load over.
@@ -126,6 +128,9 @@ private slots:
         load_gps_data_gps_boxes(progress, 1);
         QCOMPARE(blocks[0].nPoints, 0); // no box record read
         QCOMPARE(progress.begun.size(), 2); // the tag reader's own run
+        // It runs after the box reader's run has ended, not inside it.
+        QCOMPARE(progress.deepestNesting, 1);
+        QCOMPARE(progress.ended, 2);
     }
 
     void moreBoxesThanMaxPointsStopThere()

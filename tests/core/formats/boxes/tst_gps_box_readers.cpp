@@ -54,17 +54,31 @@ void TestGpsBoxReaders::everyCamera_data()
     QTest::addColumn<float>("speed");
     QTest::addColumn<bool>("gforce");
     QTest::addColumn<bool>("distances");
+    QTest::addColumn<double>("latSign");
+    QTest::addColumn<double>("lonSign");
 
-    QTest::newRow("JUNSUN_S590: knots") << box_camera_video("junsun") << "MP4" << BoxLoader(load_gps_data_junsun_s590)
-                                        << 18.52f << false << false;
-    QTest::newRow("DOD_RC500S: sample groups") << box_camera_video("dod") << "MOV" << BoxLoader(load_gps_data_dodrc500s)
-                                               << 18.0f << false << false;
-    QTest::newRow("AZDOME_G63H: masked text") << box_camera_video("azdome") << "MP4" << BoxLoader(load_gps_data_azdome)
-                                              << 10.0f << true << false;
-    QTest::newRow("AKASO") << box_camera_video("akaso") << "MOV" << BoxLoader(load_gps_data_akaso) << 10.0f << false
-                           << true;
-    QTest::newRow("AKASO, old layout") << box_camera_video("akaso", 3, true) << "MOV" << BoxLoader(load_gps_data_akaso)
-                                       << 10.0f << false << true;
+    const auto row = [](const char *name, const QByteArray &video, const char *suffix, BoxLoader loader, float speed,
+                        bool gforce, bool distances, double latSign = 1.0, double lonSign = 1.0) {
+        QTest::newRow(name) << video << QString::fromLatin1(suffix) << loader << speed << gforce << distances
+                            << latSign << lonSign;
+    };
+    const BoxLoader junsun = load_gps_data_junsun_s590, akaso = load_gps_data_akaso;
+    row("JUNSUN_S590: knots", box_camera_video("junsun"), "MP4", junsun, 18.52f, false, false);
+    row("DOD_RC500S: sample groups", box_camera_video("dod"), "MOV", load_gps_data_dodrc500s, 18.0f, false, false);
+    row("AZDOME_G63H: masked text", box_camera_video("azdome"), "MP4", load_gps_data_azdome, 10.0f, true, false);
+    row("AKASO", box_camera_video("akaso"), "MOV", akaso, 10.0f, false, true);
+    row("AKASO, old layout", box_camera_video("akaso", 3, true), "MOV", akaso, 10.0f, false, true);
+    // Each letter signs its own coordinate: south with east and north with west show a swap.
+    for (const char *letters : {"SE", "NW"}) {
+        const double latSign = letters[0] == 'S' ? -1.0 : 1.0, lonSign = letters[1] == 'W' ? -1.0 : 1.0;
+        const QByteArray l(letters);
+        row(qPrintable("JUNSUN_S590: " + l), box_camera_video("junsun", 3, false, l), "MP4", junsun, 18.52f, false,
+            false, latSign, lonSign);
+        row(qPrintable("AKASO: " + l), box_camera_video("akaso", 3, false, l), "MOV", akaso, 10.0f, false, true, latSign,
+            lonSign);
+        row(qPrintable("AKASO, old layout: " + l), box_camera_video("akaso", 3, true, l), "MOV", akaso, 10.0f, false,
+            true, latSign, lonSign);
+    }
 }
 
 void TestGpsBoxReaders::everyCamera()
@@ -75,6 +89,8 @@ void TestGpsBoxReaders::everyCamera()
     QFETCH(float, speed);
     QFETCH(bool, gforce);
     QFETCH(bool, distances);
+    QFETCH(double, latSign);
+    QFETCH(double, lonSign);
     for (const bool chain : {false, true}) {
         QVERIFY(load(suffix, {video}));
         QVERIFY(read_one_video(chain, [&](ReaderProgress &progress) { loader(progress, 1); }));
@@ -82,9 +98,9 @@ void TestGpsBoxReaders::everyCamera()
         QCOMPARE(b.nPoints, 3);
         QCOMPARE(b.time[0], box_fixture_time(0));
         QCOMPARE(b.time[2], box_fixture_time(2));
-        QVERIFY2(qAbs(b.lat[0] - kBoxFixtureLat) < 1e-5, qPrintable(QString::number(b.lat[0], 'f', 7)));
-        QVERIFY(qAbs(b.lon[0] - kBoxFixtureLon) < 1e-5);
-        QVERIFY(b.lat[1] > b.lat[0]);
+        QVERIFY2(qAbs(b.lat[0] - latSign * kBoxFixtureLat) < 1e-5, qPrintable(QString::number(b.lat[0], 'f', 7)));
+        QVERIFY2(qAbs(b.lon[0] - lonSign * kBoxFixtureLon) < 1e-5, qPrintable(QString::number(b.lon[0], 'f', 7)));
+        QVERIFY(qAbs(b.lat[1]) > qAbs(b.lat[0]));
         QVERIFY2(qAbs(b.speed[0] - speed) < 1e-3f, qPrintable(QString::number(double(b.speed[0]))));
         QCOMPARE(b.hasGforce, gforce);
         if (gforce) {

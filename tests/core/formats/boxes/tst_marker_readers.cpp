@@ -265,9 +265,10 @@ void TestMarkerReaders::readsRecords_data()
         QTest::newRow("miofive: a window past the file's end")
             << "miofive" << qint64(0) << Placements{{base, two.left(cut)}} << 2
             << Points{{0, tt, lat, lon, float(10.0 * 1.852)}, z1};
+        // Its one record gives neither a time nor a position: the video has no points.
         QTest::newRow("miofive: record offsets beyond the file")
             << "miofive" << qint64(1000000)
-            << Placements{{300, gpsdata_box_and_records({example}, 5000000)}} << 1 << Points{zero};
+            << Placements{{300, gpsdata_box_and_records({example}, 5000000)}} << 0 << Points{};
         QTest::newRow("miofive: no table") << "miofive" << qint64(1000000) << Placements{{300, example}} << 0
                                            << Points{};
     }

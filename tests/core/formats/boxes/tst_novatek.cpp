@@ -7,6 +7,7 @@
 #include "loaded_videos.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
+#include "process_io.h"
 #include "probe_chain.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
@@ -245,21 +246,6 @@ void TestNovatek::rmcCamerasGoToTheTagReader()
     QVERIFY(qAbs(blocks[0].lat[0] - 47.2852395) < 1e-7);
 }
 
-namespace {
-
-// Bytes this process has read from files so far (Linux); -1 when unknown.
-qint64 bytes_read_by_process()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = io.readAll();
-    const int at = text.indexOf("rchar: ");
-    return at < 0 ? -1 : text.mid(at + 7, text.indexOf('\n', at) - at - 7).toLongLong();
-}
-
-} // namespace
-
 // Each fix of 44 bytes costs a read of about its size, not a buffer's worth of the video
 // around it: the records lie far apart among the video's frames.
 void TestNovatek::recordsAreReadByThemselves()
@@ -270,12 +256,12 @@ void TestNovatek::recordsAreReadByThemselves()
         payloads << le32(76) + fix_record(23, 13, 'N', 4807.038f, uint32_t(k % 60)) + QByteArray(20000, '\0');
     QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video(payloads)));
     QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
-    const qint64 before = bytes_read_by_process();
+    const qint64 before = bytes_read();
     if (before < 0)
         QSKIP("The bytes a process reads are not known on this system");
     ScriptedProgress progress;
     load_gps_data_novatek(progress, 1, 1);
-    const qint64 read = bytes_read_by_process() - before;
+    const qint64 read = bytes_read() - before;
     QCOMPARE(blocks[0].nPoints, kBoxes);
     // The box walk reads a few headers and the table; each record a few dozen bytes.
     QVERIFY2(read < kBoxes * 1024, qPrintable(QString::number(read)));

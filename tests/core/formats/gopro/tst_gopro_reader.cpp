@@ -13,6 +13,7 @@
 #include "loaded_videos.h"
 #include "mp4_source.h"
 #include "probe_chain.h"
+#include "process_io.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
@@ -42,6 +43,8 @@ int32_t utc(int y, int mo, int d, int h, int mi, int s)
 } // namespace
 
 Q_DECLARE_METATYPE(GpmdLayout)
+using Payloads = QVector<QByteArray>;
+Q_DECLARE_METATYPE(Payloads)
 
 class TestGoProReader : public QObject {
     Q_OBJECT
@@ -55,11 +58,17 @@ private slots:
     void otherTracksGiveNoPayloads_data();
     void otherTracksGiveNoPayloads();
     void payloadsOutsideTheFileAreRefused();
+    void oneSizeForAllIsBoundedByTheFile_data();
+    void oneSizeForAllIsBoundedByTheFile();
+    void onePositionedReadPerPayload();
     void damagedTreesEndTheWalk();
     void everyTruncationIsSafe();
     void oneSamplePerSecond_data();
     void oneSamplePerSecond();
     void streamPreferenceAndValues();
+    void karmaStreamReadByItsOwnPositions();
+    void samplesWithoutFixAreDropped_data();
+    void samplesWithoutFixAreDropped();
     void unusableStreamsGiveNoPoint();
     void trackStopsAtMaxPoints();
     void readerAnchorsTrackToFileDate();
@@ -232,6 +241,67 @@ void TestGoProReader::payloadsOutsideTheFileAreRefused()
     QCOMPARE(mp4_payload_count(source.get()), 0u);
 }
 
+void TestGoProReader::oneSizeForAllIsBoundedByTheFile_data()
+{
+    QTest::addColumn<uint32_t>("sampleSize");
+    QTest::addColumn<uint32_t>("samples");
+    QTest::addColumn<uint32_t>("perChunk");
+    QTest::addColumn<int>("payloads");
+
+    // A million one-byte samples fit in a file of a megabyte, yet none can hold a GPS item.
+    QTest::newRow("a million one-byte samples") << 1u << 1000000u << 1000000u << 0;
+    QTest::newRow("one byte short of a GPS item") << kSmallestGpsPayload - 1 << 1000u << 1000u << 0;
+    // Samples that could hold one, more than the chunk table has room for: as many as it has.
+    QTest::newRow("more samples than the chunks hold") << 100u << 10000u << 3u << 3;
+}
+
+void TestGoProReader::oneSizeForAllIsBoundedByTheFile()
+{
+    QFETCH(uint32_t, sampleSize);
+    QFETCH(uint32_t, samples);
+    QFETCH(uint32_t, perChunk);
+    QFETCH(int, payloads);
+    // One chunk; "stsz" says one size for all samples, "stsc" how many the chunk holds.
+    GpmdLayout layout;
+    layout.holeBytes = 1000000;
+    layout.samplesPerChunk = {1};
+    QByteArray bytes = gopro_file(gps5_payloads(1, 18), layout).bytes();
+    const int stsz = bytes.lastIndexOf("stsz");
+    bytes.replace(stsz + 8, 8, be32(sampleSize) + be32(samples));
+    const int stsc = bytes.lastIndexOf("stsc");
+    bytes.replace(stsc + 16, 4, be32(perChunk));
+    QVERIFY(tree_->write("v/a.mp4", bytes));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/a.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(int(mp4_payload_count(source.get())), payloads);
+    // No size is kept for a sample the index cannot place.
+    QCOMPARE(int(source->sizes.size()), payloads);
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(tree_->path("v/a.mp4"), &track), 0);
+    QCOMPARE(track.count, 0u);
+}
+
+void TestGoProReader::onePositionedReadPerPayload()
+{
+    // Ten payloads after a megabyte of video, "moov" at the end: the walk reads the start of
+    // the file and "moov" once each, then every payload costs one read.
+    const int payloads = 10;
+    GpmdLayout layout;
+    layout.holeBytes = 1000000;
+    const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(payloads, 18), layout));
+    if (read_calls() < 0)
+        QSKIP("The read calls of a process are not known on this system");
+    // Reading the counter is a read call of its own.
+    long long before = read_calls();
+    const long long counting = read_calls() - before;
+    before = read_calls();
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    const long long calls = read_calls() - before - counting;
+    QCOMPARE(int(track.count), payloads);
+    QVERIFY2(calls <= payloads + 2, qPrintable(QString::number(calls)));
+}
+
 void TestGoProReader::damagedTreesEndTheWalk()
 {
     const QVector<QByteArray> sent = gps5_payloads(2, 1);
@@ -344,6 +414,63 @@ void TestGoProReader::streamPreferenceAndValues()
         QVERIFY(std::fabs(track.alt[k] - 35.25) < 1e-9);
         QCOMPARE(track.speed[k], 36.0f); // 10 m/s
     }
+}
+
+void TestGoProReader::karmaStreamReadByItsOwnPositions()
+{
+    // A Karma drone's GPRI: element 0 is a time (145.9 s), then latitude, longitude, altitude;
+    // its speed is element 6.
+    const GpsFix drone{33.1, -117.3, 412.75, 0.0, 7.5};
+    const QString path = write("a.mp4", gopro_file({gopro_payload(gpri_stream({drone, drone}), "Karma")}, GpmdLayout()));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(track.count, 1u);
+    QVERIFY2(std::fabs(track.lat[0] - 33.1) < 1e-9, qPrintable(QString::number(track.lat[0])));
+    QVERIFY2(std::fabs(track.lon[0] + 117.3) < 1e-9, qPrintable(QString::number(track.lon[0])));
+    QVERIFY2(std::fabs(track.alt[0] - 412.75) < 1e-9, qPrintable(QString::number(track.alt[0])));
+    QCOMPARE(track.speed[0], 27.0f);
+}
+
+void TestGoProReader::samplesWithoutFixAreDropped_data()
+{
+    QTest::addColumn<Payloads>("payloads");
+    QTest::addColumn<QVector<uint32_t>>("times");
+    QTest::addColumn<double>("firstLat");
+
+    // Seven good payloads of 18 fixes each, from the fourth second on.
+    Payloads good;
+    for (int i = 3; i < 10; ++i)
+        good.append(gopro_payload(gps5_stream(gps_fixes(18, 18 * i))));
+    const QVector<uint32_t> seven{3, 4, 5, 6, 7, 8, 9};
+    const double fix54 = gps_fixes(1, 54)[0].lat;
+    const auto before = [&](const QByteArray &noFix) { return Payloads(3, noFix) + good; };
+
+    QTest::newRow("zeros under GPSF 0 before the lock")
+        << before(gopro_payload(gps5_stream(no_fixes(18), 0, 9999))) << seven << fix54;
+    QTest::newRow("positions under GPSF 0") << before(gopro_payload(gps5_stream(gps_fixes(18), 0, 9999))) << seven
+                                            << fix54;
+    QTest::newRow("0,0 under a 3D lock") << before(gopro_payload(gps5_stream(no_fixes(18)))) << seven << fix54;
+    QTest::newRow("0,0 in a stream without GPSF") << before(gopro_payload(gps9_stream(no_fixes(10)))) << seven << fix54;
+    // Within one second: the first sample with a position opens it.
+    QTest::newRow("a lock in the middle of a second")
+        << Payloads{gopro_payload(gps5_stream(no_fixes(5) + gps_fixes(13, 5)))} << QVector<uint32_t>{0}
+        << gps_fixes(1, 5)[0].lat;
+}
+
+void TestGoProReader::samplesWithoutFixAreDropped()
+{
+    QFETCH(Payloads, payloads);
+    QFETCH(QVector<uint32_t>, times);
+    QFETCH(double, firstLat);
+    const QString path = write("a.mp4", gopro_file(payloads, GpmdLayout()));
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    QCOMPARE(int(track.count), times.size());
+    for (int k = 0; k < times.size(); ++k) {
+        QCOMPARE(track.time[k], times[k]);
+        QVERIFY(track.lat[k] != 0.0 && track.alt[k] != 0.0);
+    }
+    QVERIFY2(std::fabs(track.lat[0] - firstLat) < 1e-9, qPrintable(QString::number(track.lat[0], 'f', 7)));
 }
 
 void TestGoProReader::unusableStreamsGiveNoPoint()

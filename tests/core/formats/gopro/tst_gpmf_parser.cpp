@@ -78,9 +78,11 @@ private slots:
     void complexTypeSize_data();
     void complexTypeSize();
     void formattedDataInHostOrder();
+    void typeOfNoSizeIsRefused();
     void scaledData_data();
     void scaledData();
     void scaledComplexStream();
+    void scaledChosenElements();
     void scaledDataRanges();
 };
 
@@ -332,6 +334,25 @@ void TestGpmfParser::formattedDataInHostOrder()
     QCOMPARE(gpmf_formatted_data(&s, out, sizeof out, 0, 1), int(kGpmfBadStructure));
 }
 
+void TestGpmfParser::typeOfNoSizeIsRefused()
+{
+    // A complex item of structure size 0 under a TYPE with a character of no size ("0"): the
+    // sizes add up to 0 as well, but its elements have no room in a sample of 0 bytes.
+    const Payload p(QByteArray::fromBase64("REVWQwABACBTVFJNAAEAGFRZUEVjBgABbGxsbGwwAABHUFM5PwAAAQ=="));
+    GpmfState s = p.state();
+    QCOMPARE(gpmf_find_next(&s, gpmf_fourcc("GPS9"), true), int(kGpmfOk));
+    QCOMPARE(gpmf_struct_size(&s), 0u);
+    // The output has room for what the item claims (nothing); what lies after it stays.
+    uint8_t out[32];
+    for (int k = 0; k < 32; ++k)
+        out[k] = uint8_t(k + 1);
+    QCOMPARE(gpmf_formatted_data(&s, out, 0, 0, 1), int(kGpmfUnsupportedType));
+    double scaled[8];
+    QCOMPARE(gpmf_scaled_data(&s, scaled, sizeof scaled, 0, 1, 'd'), int(kGpmfUnsupportedType));
+    for (int k = 0; k < 32; ++k)
+        QCOMPARE(out[k], uint8_t(k + 1));
+}
+
 void TestGpmfParser::scaledData_data()
 {
     QTest::addColumn<QByteArray>("stream");
@@ -429,6 +450,27 @@ void TestGpmfParser::scaledComplexStream()
                              45.001, 6.999, 101.0, 11.0, 11.0, 8000.0, 43200.0, 1.5, 3.0};
     for (int k = 0; k < 18; ++k)
         QVERIFY2(std::fabs(out[k] - want[k]) < 1e-9, qPrintable(QString::number(k)));
+}
+
+void TestGpmfParser::scaledChosenElements()
+{
+    // Elements 8, 0 and 2 of each GPS9 sample, each of its own type and scale, in that order.
+    const Payload p(gopro_payload(gps9_stream(gps_fixes(2))));
+    GpmfState s = p.state();
+    QCOMPARE(gpmf_find_next(&s, gpmf_fourcc("GPS9"), true), int(kGpmfOk));
+    const uint32_t picked[] = {8, 0, 2};
+    double out[6];
+    QCOMPARE(gpmf_scaled_elements(&s, out, 6, 0, 2, picked, 3), int(kGpmfOk));
+    const double want[6] = {3.0, 45.0, 100.0, 3.0, 45.001, 101.0};
+    for (int k = 0; k < 6; ++k)
+        QVERIFY2(std::fabs(out[k] - want[k]) < 1e-9, qPrintable(QString::number(k)));
+    QCOMPARE(gpmf_scaled_elements(&s, out, 6, 1, 1, picked, 3), int(kGpmfOk));
+    QVERIFY(std::fabs(out[1] - 45.001) < 1e-9);
+    // An element the samples do not have, an output too small, samples past the last.
+    const uint32_t tenth[] = {9};
+    QCOMPARE(gpmf_scaled_elements(&s, out, 6, 0, 2, tenth, 1), int(kGpmfBadArgument));
+    QCOMPARE(gpmf_scaled_elements(&s, out, 5, 0, 2, picked, 3), int(kGpmfBadArgument));
+    QCOMPARE(gpmf_scaled_elements(&s, out, 6, 1, 2, picked, 3), int(kGpmfBadArgument));
 }
 
 void TestGpmfParser::scaledDataRanges()

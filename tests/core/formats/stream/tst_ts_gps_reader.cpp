@@ -161,6 +161,14 @@ void TestTsGpsReader::records_data()
             seam += ts_video_packet(k);
         QTest::newRow("type 31: a record across two reads")
             << 31 << seam + a + ts_gps_packets(31, record(1)) << Records{record(0), record(1)};
+        // The record across the first seam is used up there: the third read begins with a
+        // record of its own, and more follow.
+        QByteArray secondRead;
+        for (int k = 0; k < 5576; ++k)
+            secondRead += ts_video_packet(k);
+        QTest::newRow("type 31: a record across the first of three reads")
+            << 31 << seam + a + secondRead + ts_gps_packets(31, record(1)) + ts_stream(31, ts_records(kStart, 6).mid(2))
+            << ts_records(kStart, 6);
     }
     {
         Records bad{record(0), record(1), record(2)};

@@ -1,0 +1,47 @@
+#include "possible_points.h"
+
+#include "camera_reader_frame.h"
+#include "gps_points.h"
+#include "gps_postprocess.h"
+#include "shared_tables.h"
+
+#include <cmath>
+
+bool is_possible_position(double lat, double lon)
+{
+    // Written as "inside the range" so that a coordinate that is not a number fails too.
+    return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0;
+}
+
+bool is_possible_point(double lat, double lon, float speed)
+{
+    return is_possible_position(lat, lon) && std::isfinite(speed) && double(speed) <= kMaxPossibleSpeedKmh;
+}
+
+void keep_possible_points(MovieBlock &b)
+{
+    const int n = point_count(b);
+    if (n == 0)
+        return;
+    int kept = 0;
+    bool anyTimeOrPosition = false;
+    for (int k = 0; k < n; ++k) {
+        if (!is_possible_point(b.lat[k], b.lon[k], b.speed[k]))
+            continue;
+        if (kept != k)
+            write_point(b, kept, read_point(b, k));
+        anyTimeOrPosition = anyTimeOrPosition || !is_bad_gps_time(b.time[kept])
+                            || !both_coordinates_zero(b.lat[kept], b.lon[kept]);
+        ++kept;
+    }
+    if (!anyTimeOrPosition)
+        clear_block_track(b);
+    else
+        b.nPoints = kept;
+}
+
+void keep_possible_points_of_load()
+{
+    for (int i = 0; i < qBound(0, int(nBlocks), kMaxBlocks); ++i)
+        keep_possible_points(blocks[i]);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The points a camera reader may hand on. A damaged or hostile video, or a neighbouring
+// camera's video read in the wrong layout, gives numbers that no vehicle reaches: a latitude
+// of 1e23, a speed of 1e10 km/h. Such a point is never stored, and a block whose points hold
+// neither a time nor a position gives "no GPS" instead of a track at 0, 0. Every reader's
+// points pass here: the camera reader frame and the readers that take a whole load over.
+
+struct MovieBlock;
+
+// Faster than any vehicle a dash camera rides in.
+constexpr double kMaxPossibleSpeedKmh = 2000.0;
+
+// Latitude and longitude finite and within ±90° and ±180°.
+bool is_possible_position(double lat, double lon);
+// A possible position and a finite speed of at most kMaxPossibleSpeedKmh.
+bool is_possible_point(double lat, double lon, float speed);
+
+// Removes every impossible point of the block (the later points move up with all their
+// values); then a block none of whose points has a good time or a position other than 0, 0
+// is left without points. Points that a reader stores for a record without a fix (0, 0 with
+// a good time, or a position without one) stay.
+void keep_possible_points(MovieBlock &block);
+// The same for blocks 0 .. nBlocks - 1: where a reader stores outside the camera reader frame.
+void keep_possible_points_of_load();
