@@ -1,6 +1,7 @@
 // The track exports over a full table: 1200 videos of 3600 points (an hour at 1 Hz each,
 // 4.32 million points), every optional column present, all videos written. Each file export
-// streams its text into the file as the program's Save does; export_extra_mb is the peak
+// streams its text into the file as the program's Save does (*_export_cpu_s: the processor
+// time of it, the rest being waits); export_extra_mb is the peak
 // resident memory during them less that before them. browser_view_s times the Data
 // Browser's views of All Videos (the slowest of the four tabs).
 
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -67,6 +69,15 @@ double seconds_since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Processor time of this process, the kernel's share (copying into the file's pages)
+// included: what remains of the wall time is waiting, for a disk or for a busy machine.
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // One export into a file of the folder, as the program writes it; the file goes again
 // afterwards so that the disk holds one text at a time.
 void export_file(const QTemporaryDir &dir, const char *name,
@@ -74,9 +85,11 @@ void export_file(const QTemporaryDir &dir, const char *name,
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpu_seconds();
     const bool written = save_export_file(path, write);
     const double s = seconds_since(start);
     std::printf("%s_export_s=%.2f\n", name, s);
+    std::printf("%s_export_cpu_s=%.2f\n", name, cpu_seconds() - cpuStart);
     std::printf("%s_text_mb=%.0f\n", name, written ? QFileInfo(path).size() / 1048576.0 : -1.0);
     QFile::remove(path);
 }

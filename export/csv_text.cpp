@@ -97,6 +97,13 @@ void write_csv_text(TextOut &out, const TrackSelection &selection, int nameWidth
     long long row = 0;
     double distance = 0.0;
     const double speedFactor = config.speedFactor;
+    // Written some twenty times a point: a copy of a length known here, not a call.
+    const auto separator = [&out, columnMarks] {
+        if (columnMarks)
+            out.put(",|", 2);
+        else
+            out.put(',');
+    };
     for (int b = selection_begin(selection); b < selection_end(selection) && !out.full(); ++b) {
         if (!selection_writes(selection, b))
             continue;
@@ -113,47 +120,47 @@ void write_csv_text(TextOut &out, const TrackSelection &selection, int nameWidth
             const int64_t local = utc + c.localShift;
             distance += m.dist[i] * speedFactor;
             out.integer(++row, 6);
-            out.put(end, endLength);
+            separator();
             out.put(nameCell);
             out.date(local); // ten characters: "%10s" needs no padding
-            out.put(end, endLength);
+            separator();
             out.put("  ");
             out.clock(local);
-            out.put(end, endLength);
+            separator();
             out.date(utc);
-            out.put(end, endLength);
+            separator();
             out.put("  ");
             out.clock(utc);
-            out.put(end, endLength);
+            separator();
             out.fixed(m.lat[i], 6, 14);
-            out.put(end, endLength);
+            separator();
             out.fixed(m.lon[i], 6, 15);
-            out.put(end, endLength);
+            separator();
             out.fixed(m.speed[i] * speedFactor, 1, 12);
-            out.put(end, endLength);
+            separator();
             out.fixed(distance, 1, 24);
-            out.put(end, endLength);
+            separator();
             out.fixed(m.bearing[i], 1, 12);
-            out.put(end, endLength);
+            separator();
             if (c.gforce) {
                 out.fixed(m.gforceX[i], 4, 10, true);
-                out.put(end, endLength);
+                separator();
                 out.fixed(m.gforceY[i], 4, 10, true);
-                out.put(end, endLength);
+                separator();
                 out.fixed(m.gforceZ[i], 4, 10, true);
-                out.put(end, endLength);
+                separator();
             }
             if (c.alt) {
                 out.fixed(m.alt[i] * c.altFactor, 1, 13);
-                out.put(end, endLength);
+                separator();
             }
             if (c.hdop) {
                 out.fixed(m.hdop[i], 1, 6);
-                out.put(end, endLength);
+                separator();
             }
             if (c.sats) {
                 out.integer(m.sats[i], 9);
-                out.put(end, endLength);
+                separator();
             }
             out.put('\n');
         }

@@ -441,7 +441,9 @@ void exportClipDialog::export_clip_slot()
     r.input = b.movieFile.absoluteFilePath();
     r.frameWidth = b.frameWidth;
     r.pipPercent = pipSizePercentage;
-    const QString log = folder + QStringLiteral("export_log.txt");
+    // ffmpeg's messages are kept with the other tools' logs: the chosen folder is the user's,
+    // and may hold a file of that name.
+    const QString log = kept_log_file(QStringLiteral("export_log.txt"));
 
     const int mode = channelMode ? channelMode() : 2;
     if ((mode == 0 || mode == 1) && !b.movieFile.fileName().isEmpty() && !b.movieFile2.fileName().isEmpty()) {
@@ -518,7 +520,7 @@ void exportClipDialog::export_image_sequence_slot()
         prompts.warn(tr("Could not find ffmpeg here: %1").arg(ffmpeg));
         return;
     }
-    const QString log = folder + QStringLiteral("export_log.txt");
+    const QString log = kept_log_file(QStringLiteral("export_log.txt"));
     const QString pattern =
         folder + image_sequence_pattern(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                                         imageFormatExtensions.at(lastImageFormatIndex));

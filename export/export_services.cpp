@@ -1,13 +1,16 @@
 #include "export_services.h"
 
+#include "new_file.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "text_out.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cstdio>
 
 void get_data_presence_flags(bool *gforce, bool *alt, bool *hdop, bool *sats)
 {
@@ -42,30 +45,34 @@ QString export_path_with_extension(const QString &path, int kind)
 
 bool save_export_file(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return save_export_file(path, [&bytes](TextOut &out) { out.put(bytes); });
 }
 
 bool save_export_file(const QString &path, const std::function<void(TextOut &)> &write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // QSaveFile would do the same and then wait, before the rename, until the disk holds
+    // every byte (fdatasync): for a track text of a gigabyte that wait took longer than the
+    // writing. The rename alone keeps an earlier file whole until the new one is complete;
+    // the system writes the new pages to the disk in its own time.
+    const QFileInfo target(path);
+    const QString destination = target.isSymLink() ? target.symLinkTarget() : target.absoluteFilePath();
+    QFile file;
+    const QString temporary = create_new_file(partial_output_path(destination), &file);
+    if (temporary.isEmpty())
         return false;
+    if (QFileInfo::exists(destination))
+        file.setPermissions(QFile::permissions(destination));
     TextOut out(&file);
     write(out);
-    if (!out.finish()) {
-        file.cancelWriting();
-        file.commit();
+    bool written = out.finish() && file.flush();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    if (!written
+        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(destination).constData()) != 0) {
+        QFile::remove(temporary);
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 QString export_file_error_text(const QString &path)

@@ -24,9 +24,9 @@ std::string qstring_to_std_string(const QString &text);
 // The chosen path with the kind's extension appended when the path does not hold it
 // anywhere (exact case): track -> track.gpx, track.GPX -> track.GPX.gpx, my.gpx.old stays.
 QString export_path_with_extension(const QString &path, int kind);
-// Writes the bytes to the path through a temporary file that replaces the path only once
-// everything is on disk, so an unwritable folder or a full disk gives false and leaves any
-// earlier file as it was.
+// Writes the bytes to the path through a hidden file beside it that replaces the path only
+// once everything is written, so an unwritable folder or a full disk gives false and leaves
+// any earlier file as it was (and no hidden file behind). A symbolic link is written through.
 bool save_export_file(const QString &path, const QByteArray &bytes);
 // The same with the text written straight into the file as the writer makes it, so that
 // memory stays small whatever the size of the text.

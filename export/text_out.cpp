@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -36,39 +37,105 @@ void two_digits(char *p, unsigned v)
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr int64_t kIntPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                       100000000, 1000000000};
 
-// The digits of "%.Nf" by scaling to an integer, which is much faster than a general
-// formatter. Scaling rounds at most half a unit in the last place; when that could move the
-// value across a halfway point the answer is left to std::to_chars (exact, like printf).
-int fast_fixed(char *buf, double value, int decimals)
+constexpr uint64_t power_of_ten(int n)
+{
+    return n == 0 ? 1 : 10 * power_of_ten(n - 1);
+}
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// The decimal digits of v written backwards, ending just before end; returns the first.
+// Two digits a step, by constant divisions (which become multiplications).
+char *digits_backwards(char *end, uint64_t v)
+{
+    while (v >= 100) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * v, 2);
+    } else {
+        *--end = char('0' + v);
+    }
+    return end;
+}
+
+int digit_count(uint64_t v)
+{
+    int count = 1;
+    for (; v >= 100; v /= 100)
+        count += 2;
+    return count + (v >= 10 ? 1 : 0);
+}
+
+// A number right-aligned in a field: its length is counted first, so the padding and the
+// digits (written backwards from the field's end) go straight to their place in dst, which
+// has room for TextOut::kShortField bytes. D is a constant of each instance: a division by a
+// number known only at run time costs more than all the rest of a number's formatting.
+template <int D>
+int scaled_field(char *dst, uint64_t r, char sign, int width)
+{
+    constexpr uint64_t unit = power_of_ten(D);
+    const uint64_t whole = r / unit;
+    const int n = (sign ? 1 : 0) + digit_count(whole) + (D > 0 ? D + 1 : 0);
+    const int length = n > width ? n : width;
+    std::memset(dst, ' ', TextOut::kShortField);
+    char *end = dst + length;
+    if (D > 0) {
+        uint64_t f = r % unit;
+        int k = D;
+        for (; k >= 2; k -= 2) {
+            end -= 2;
+            std::memcpy(end, kDigitPairs + 2 * (f % 100), 2);
+            f /= 100;
+        }
+        if (k == 1)
+            *--end = char('0' + f);
+        *--end = '.';
+    }
+    end = digits_backwards(end, whole);
+    if (sign)
+        *--end = sign;
+    return length;
+}
+
+// The value times 10^decimals rounded to an integer, by scaling, which is much faster than
+// a general formatter. Scaling rounds at most half a unit in the last place; when that could
+// move the value across a halfway point the answer is left to std::to_chars (exact, like
+// printf): false.
+bool scaled_value(double value, int decimals, uint64_t *r)
 {
     if (decimals < 0 || decimals > 9 || !std::isfinite(value))
-        return -1;
+        return false;
     const double scaled = std::fabs(value) * kPowersOfTen[decimals];
-    if (scaled >= 1e15)
-        return -1;
-    const double whole = std::floor(scaled);
+    if (!(scaled < 1e15))
+        return false;
+    const double whole = double(int64_t(scaled)); // the floor: scaled is not negative
     const double frac = scaled - whole;
     if (std::fabs(frac - 0.5) <= scaled * 4e-16 + 1e-300)
-        return -1;
-    const int64_t r = int64_t(whole) + (frac > 0.5 ? 1 : 0);
-    char *p = buf;
-    if (std::signbit(value))
-        *p++ = '-';
-    const int64_t unit = kIntPowersOfTen[decimals];
-    p = std::to_chars(p, buf + 40, r / unit).ptr;
-    if (decimals > 0) {
-        *p++ = '.';
-        int64_t f = r % unit;
-        for (int k = decimals - 1; k >= 0; --k) {
-            p[k] = char('0' + f % 10);
-            f /= 10;
-        }
-        p += decimals;
+        return false;
+    *r = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
+// "%W.Nf" of the scaled value; the field's length.
+int fixed_field(char *dst, uint64_t r, int decimals, char sign, int width)
+{
+    switch (decimals) {
+    case 0: return scaled_field<0>(dst, r, sign, width);
+    case 1: return scaled_field<1>(dst, r, sign, width);
+    case 2: return scaled_field<2>(dst, r, sign, width);
+    case 3: return scaled_field<3>(dst, r, sign, width);
+    case 4: return scaled_field<4>(dst, r, sign, width);
+    case 5: return scaled_field<5>(dst, r, sign, width);
+    case 6: return scaled_field<6>(dst, r, sign, width);
+    case 7: return scaled_field<7>(dst, r, sign, width);
+    case 8: return scaled_field<8>(dst, r, sign, width);
+    default: return scaled_field<9>(dst, r, sign, width);
     }
-    return int(p - buf);
 }
 
 } // namespace
@@ -121,28 +188,29 @@ void TextOut::append_block(const char *data, int length)
 
 void TextOut::fixed(double value, int decimals, int width, bool plus)
 {
-    char buf[400];
-    char *p = buf;
+    uint64_t r = 0;
+    if (scaled_value(value, decimals, &r)) {
+        const char sign = std::signbit(value) ? '-' : plus ? '+' : '\0';
+        char *dst = field_room(&width);
+        used_ += fixed_field(dst, r, decimals, sign, width);
+        return;
+    }
+    char exact[400];
+    char *p = exact;
     if (plus && !std::signbit(value))
         *p++ = '+';
-    int n = fast_fixed(p, value, decimals);
-    if (n < 0) {
-        const std::to_chars_result r =
-            std::to_chars(p, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-        n = r.ec == std::errc() ? int(r.ptr - p) : 0;
-    }
-    n += int(p - buf);
+    const std::to_chars_result t =
+        std::to_chars(p, exact + sizeof exact, value, std::chars_format::fixed, decimals);
+    const int n = int((t.ec == std::errc() ? t.ptr : p) - exact);
     spaces(width - n);
-    put(buf, n);
+    put(exact, n);
 }
 
 void TextOut::integer(long long value, int width)
 {
-    char buf[24];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
-    const int n = int(r.ptr - buf);
-    spaces(width - n);
-    put(buf, n);
+    const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    char *dst = field_room(&width);
+    used_ += scaled_field<0>(dst, magnitude, value < 0 ? '-' : '\0', width);
 }
 
 void TextOut::right(const QString &text, int width)
@@ -159,25 +227,32 @@ void TextOut::left(const QString &text, int width)
 
 void TextOut::date(int64_t seconds)
 {
-    int64_t y;
-    unsigned m, d;
-    civil_from_days(floor_div(seconds, 86400), &y, &m, &d);
-    char buf[32];
-    char *p = buf;
-    if (y >= 0 && y <= 9999) {
-        two_digits(p, unsigned(y / 100));
-        two_digits(p + 2, unsigned(y % 100));
-        p += 4;
-    } else {
-        p = std::to_chars(p, buf + 20, y).ptr;
+    const int64_t day = floor_div(seconds, 86400);
+    // Tracks hold many points a day; the local and the UTC date of a point are at most a
+    // day apart, so one remembered text for even days and one for odd days serve both.
+    DateText &text = dates_[day & 1];
+    if (text.day != day) {
+        int64_t y;
+        unsigned m, d;
+        civil_from_days(day, &y, &m, &d);
+        char *p = text.bytes;
+        if (y >= 0 && y <= 9999) {
+            two_digits(p, unsigned(y / 100));
+            two_digits(p + 2, unsigned(y % 100));
+            p += 4;
+        } else {
+            p = std::to_chars(p, text.bytes + 20, y).ptr;
+        }
+        *p++ = '-';
+        two_digits(p, m);
+        p += 2;
+        *p++ = '-';
+        two_digits(p, d);
+        p += 2;
+        text.day = day;
+        text.length = int(p - text.bytes);
     }
-    *p++ = '-';
-    two_digits(p, m);
-    p += 2;
-    *p++ = '-';
-    two_digits(p, d);
-    p += 2;
-    put(buf, int(p - buf));
+    put_short(text.bytes, text.length);
 }
 
 void TextOut::clock(int64_t seconds)
@@ -198,6 +273,11 @@ void TextOut::utc(int64_t seconds)
     put('T');
     clock(seconds);
     put('Z');
+}
+
+IndentedLines::IndentedLines(TextOut &text, const char *unit)
+    : out(text), indents_(QByteArray(unit).repeated(kIndentLevels)), unitLength_(int(std::strlen(unit)))
+{
 }
 
 QByteArray xml_text(const QString &text)

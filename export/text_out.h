@@ -1,7 +1,8 @@
 #pragma once
 // A growing UTF-8 text for the track writers. Millions of points pass through it, so numbers
-// are formatted with std::to_chars (exactly rounded like printf's "%.Nf", and always with a
-// point as decimal separator whatever the locale) and dates with plain calendar arithmetic.
+// are formatted with integer arithmetic straight into the text (exactly rounded like printf's
+// "%.Nf", std::to_chars deciding the rare halfway cases, and always with a point as decimal
+// separator whatever the locale) and dates with plain calendar arithmetic.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 class TextOut {
 public:
@@ -17,7 +19,10 @@ public:
     TextOut() = default;
     // The text goes to the device block by block as it is written, so a text of gigabytes
     // never sits in memory; finish() sends the last block.
-    explicit TextOut(QIODevice *sink) : sink_(sink) {}
+    explicit TextOut(QIODevice *sink)
+        : sink_(sink), sinkBlock_(new char[kSinkBlock]), pending_(sinkBlock_.get()), room_(kSinkBlock)
+    {
+    }
     TextOut(const TextOut &) = delete;
     TextOut &operator=(const TextOut &) = delete;
 
@@ -37,19 +42,22 @@ public:
     bool finish();
     bool failed() const { return failed_; }
 
+    // Longer than any number the fast paths write, padding to a field included.
+    static constexpr int kShortField = 32;
+
     void put(const char *text) { put(text, int(std::strlen(text))); }
     void put(const QByteArray &text) { put(text.constData(), text.size()); }
     void put(char c)
     {
-        if (used_ == kPending)
+        if (used_ == room_)
             flush();
         pending_[used_++] = c;
     }
     void put(const char *text, int length)
     {
-        if (length > kPending - used_) {
+        if (length > room_ - used_) {
             flush();
-            if (length > kPending) {
+            if (length > room_) {
                 append_block(text, length);
                 return;
             }
@@ -75,16 +83,50 @@ private:
     // Small pieces gather here and reach the text in blocks: one append per piece would
     // cost more than the formatting.
     static constexpr int kPending = 8192;
+    // A device gets larger blocks: a file takes a block larger than its own buffer straight
+    // to the system, without copying it once more, and each write is a system call.
+    static constexpr int kSinkBlock = 1 << 20;
     void flush()
     {
         append_block(pending_, used_);
         used_ = 0;
     }
     void append_block(const char *data, int length);
+    // A short text (at most kShortField bytes) whose source holds kShortField readable bytes:
+    // one copy of a fixed size (no call), of which only `length` bytes count.
+    void put_short(const char *text, int length)
+    {
+        if (room_ - used_ < kShortField)
+            flush();
+        std::memcpy(pending_ + used_, text, kShortField);
+        used_ += length;
+    }
+    // Where a number right-aligned in a field of *width bytes goes: room for kShortField
+    // bytes at the end of the text; a wider field's first spaces are written here and
+    // *width becomes kShortField.
+    char *field_room(int *width)
+    {
+        // A number's own text is shorter than kShortField: a wider field starts with the
+        // spaces beyond that width.
+        if (*width > kShortField) {
+            spaces(*width - kShortField);
+            *width = kShortField;
+        }
+        if (room_ - used_ < kShortField)
+            flush();
+        return pending_ + used_;
+    }
+    // Padding comes in runs (numbers right-aligned in wide fields): one fill a run.
     void spaces(int count)
     {
-        for (int k = 0; k < count; ++k)
-            put(' ');
+        while (count > 0) {
+            if (used_ == room_)
+                flush();
+            const int n = count < room_ - used_ ? count : room_ - used_;
+            std::memset(pending_ + used_, ' ', size_t(n));
+            used_ += n;
+            count -= n;
+        }
     }
 
     QIODevice *sink_ = nullptr;
@@ -92,20 +134,33 @@ private:
     qint64 limit_ = std::numeric_limits<qint64>::max();
     bool failed_ = false;
     QByteArray bytes_;
-    char pending_[kPending];
+    struct DateText {
+        int64_t day = std::numeric_limits<int64_t>::min();
+        int length = 0;
+        char bytes[kShortField] = {};
+    };
+    DateText dates_[2];
+    char inlineBlock_[kPending];
+    std::unique_ptr<char[]> sinkBlock_;
+    char *pending_ = inlineBlock_;
+    int room_ = kPending;
     int used_ = 0;
 };
 
-// Lines of a text written with an indent unit repeated per level (XML-like exports).
+// Lines of a text written with an indent unit repeated per level (XML-like exports). Every
+// point of a track is a few such lines: the indents are one copy each, and a line given as
+// a literal has its length known where it is written.
 class IndentedLines {
 public:
-    IndentedLines(TextOut &text, const char *unit) : out(text), unit_(unit) {}
+    IndentedLines(TextOut &text, const char *unit);
     TextOut &out;
 
     void indent(int level)
     {
-        for (int k = 0; k < level; ++k)
-            out.put(unit_);
+        for (; level > kIndentLevels; level -= kIndentLevels)
+            out.put(indents_.constData(), indents_.size());
+        if (level > 0)
+            out.put(indents_.constData(), level * unitLength_);
     }
     void line(int level, const QByteArray &text)
     {
@@ -113,15 +168,18 @@ public:
         out.put(text);
         out.put('\n');
     }
-    void line(int level, const char *text)
+    template <int N>
+    void line(int level, const char (&text)[N])
     {
         indent(level);
-        out.put(text);
+        out.put(text, N - 1);
         out.put('\n');
     }
 
 private:
-    const char *unit_;
+    static constexpr int kIndentLevels = 8;
+    QByteArray indents_; // the unit kIndentLevels times
+    int unitLength_;
 };
 
 // Text escaped for XML element content and double-quoted attribute values, as UTF-8;

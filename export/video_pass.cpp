@@ -1,5 +1,6 @@
 #include "video_pass.h"
 
+#include "new_file.h"
 #include "process_runner.h"
 #include "video_tool_args.h"
 
@@ -9,14 +10,6 @@
 #include <QByteArray>
 
 #include <cstdio>
-
-QString partial_output_path(const QString &output)
-{
-    const QFileInfo info(output);
-    const QString suffix = info.suffix();
-    return info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
-           + QStringLiteral(".partial") + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
-}
 
 namespace {
 
@@ -69,9 +62,19 @@ VideoPassResult run_video_pass(const QString &ffmpeg, QStringList arguments,
     if (arguments.isEmpty())
         return result;
     const QString output = arguments.last();
-    const QString partial = partial_output_path(output);
-    QFile::remove(partial); // a leftover of a crashed run of ours
+    // The name is claimed by creating the file: a file of that name (the user's, or one a
+    // crashed run left) is neither removed nor written over; the pass takes a numbered name.
+    QFile claimed;
+    const QString partial = create_new_file(partial_output_path(output), &claimed);
+    claimed.close();
+    if (partial.isEmpty()) {
+        result.errorText = QStringLiteral("could not create a file in %1").arg(QFileInfo(output).absolutePath());
+        return result;
+    }
     arguments.last() = partial;
+    // ffmpeg writes over the empty file claimed for it.
+    if (!arguments.contains(QStringLiteral("-y")))
+        arguments.insert(arguments.size() - 1, QStringLiteral("-y"));
     const ProcessResult p = run_ffmpeg_process(ffmpeg, arguments, logPath, cancelled, timeoutMs);
     fill(&result, p);
     const QFileInfo made(partial);

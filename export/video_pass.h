@@ -1,8 +1,11 @@
 #pragma once
 // One ffmpeg pass of the video tools. The output is written under a hidden partial name in
-// its folder and moved to its place only after ffmpeg ended with exit code 0 and left a
-// file, so a failed or cancelled pass leaves nothing behind and never replaces an existing
-// file; the caller learns exactly whether the output now exists.
+// its folder, claimed by creating it, and moved to its place only after ffmpeg ended with
+// exit code 0 and left a file, so a failed or cancelled pass leaves nothing behind, never
+// replaces an existing file and never touches a file of the partial name; the caller learns
+// exactly whether the output now exists.
+
+#include "new_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,11 +18,6 @@ struct VideoPassResult {
     bool cancelled = false;
     QString errorText;      // for the log
 };
-
-// The hidden name a pass writes before its output is complete: ".<name>.partial.<ext>" in
-// the same folder (same file system, so the move is a rename; ffmpeg still sees the
-// container's extension).
-QString partial_output_path(const QString &output);
 
 // A bound for one pass; the user can always cancel sooner.
 constexpr int kVideoPassTimeoutMs = 6 * 3600 * 1000;

@@ -2,6 +2,7 @@
 
 #include "geodesy.h"
 #include "gps_cache.h"
+#include "gps_points.h"
 #include "possible_points.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
@@ -58,6 +59,30 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
     }
     progress.end();
     return readInRun;
+}
+
+void drop_repeats_of_earlier_videos(int n,
+                                    const std::function<bool(int32_t time, int32_t lastTime)> &repeats)
+{
+    bool haveLast = false;
+    int32_t lastTime = 0;
+    const int count = qMin(qBound(0, n, kMaxBlocks), used_block_count());
+    for (int b = 0; b < count; ++b) {
+        MovieBlock &block = blocks[b];
+        const int points = point_count(block);
+        int drop = 0;
+        while (haveLast && drop < points && repeats(block.time[drop], lastTime))
+            ++drop;
+        if (drop > 0) {
+            for (int k = drop; k < points; ++k)
+                write_point(block, k - drop, read_point(block, k));
+            block.nPoints = points - drop;
+        }
+        if (block.nPoints > 0) {
+            haveLast = true;
+            lastTime = block.time[block.nPoints - 1];
+        }
+    }
 }
 
 void clear_block_track(MovieBlock &block)

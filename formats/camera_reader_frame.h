@@ -41,6 +41,15 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
                                const std::function<BlockRead(int block)> &readBlock,
                                const std::function<void()> &afterLoop = {});
 
+// Of each block 0 .. n - 1 below nBlocks, in order, drops the leading points that repeat what
+// the load kept before them: repeats(time, lastTime) with a point's time and the time of the
+// last point of the nearest earlier block with points. A reader whose rule on repeated fixes
+// runs on from one video into the next applies it here, after run_camera_reader's cache writes:
+// the cache then holds what each video alone gives, and a block restored from it is trimmed
+// like one read.
+void drop_repeats_of_earlier_videos(int n,
+                                    const std::function<bool(int32_t time, int32_t lastTime)> &repeats);
+
 // Empties a block before its video is read: no points, no distance, none of the optional
 // values.
 void clear_block_track(MovieBlock &block);

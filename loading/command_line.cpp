@@ -38,7 +38,9 @@ VideoSelection videos_from_command_line(const QStringList &arguments, bool dateS
             continue;
         }
         selection.folder = QDir(value);
-        selection.videos = list_folder_videos(selection.folder, commandLineFolderPatterns, dateSort);
+        selection.undecodable.clear();
+        selection.videos = list_folder_videos(selection.folder, commandLineFolderPatterns, dateSort,
+                                              &selection.undecodable);
         folderGiven = true;
     }
     if (selection.videos.isEmpty()) {

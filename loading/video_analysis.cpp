@@ -79,14 +79,43 @@ void analyze_loaded_videos(const QString &ffmpeg, const std::function<void(int i
     analysed();
 }
 
+namespace {
+
+// One name a line, at most `room` of them; the rest counted on a line of their own.
+QString named_lines(const QStringList &names, int room)
+{
+    QStringList shown = names.mid(0, room);
+    if (names.size() > room)
+        shown << QCoreApplication::translate("MainWindow", "and %1 more").arg(names.size() - room);
+    return shown.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString videos_left_out_text(const QStringList &undecodable, const QStringList &withoutDuration)
+{
+    QStringList parts;
+    int room = kNamedUnreadableVideos;
+    if (!undecodable.isEmpty()) {
+        const QString heading =
+            undecodable.size() == 1
+                ? QCoreApplication::translate("MainWindow",
+                                              "1 file could not be opened because of the characters in its name:")
+                : QCoreApplication::translate("MainWindow", "%1 files could not be opened because of the "
+                                                            "characters in their names:")
+                      .arg(undecodable.size());
+        parts << heading + QLatin1Char('\n') + named_lines(undecodable, room);
+        room -= qMin(room, int(undecodable.size()));
+    }
+    if (!withoutDuration.isEmpty())
+        parts << QCoreApplication::translate("MainWindow", "The length of these videos could not be read:\n%1")
+                     .arg(named_lines(withoutDuration, room));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 QString videos_without_duration_text(const QStringList &names)
 {
-    QStringList shown = names.mid(0, kNamedUnreadableVideos);
-    if (names.size() > kNamedUnreadableVideos)
-        shown << QCoreApplication::translate("MainWindow", "and %1 more")
-                     .arg(names.size() - kNamedUnreadableVideos);
-    return QCoreApplication::translate("MainWindow", "The length of these videos could not be read:\n%1")
-        .arg(shown.join(QLatin1Char('\n')));
+    return videos_left_out_text(QStringList(), names);
 }
 
 QStringList videos_without_duration()

@@ -32,3 +32,10 @@ constexpr int kNamedUnreadableVideos = 20;
 
 // The warning's text naming the videos whose length could not be read.
 QString videos_without_duration_text(const QStringList &names);
+
+// The one warning at the end of a load about the files it could not use: first those whose
+// names are not text in the file-name encoding ("N files could not be opened because of the
+// characters in their names:"), then the videos whose length could not be read; at most
+// kNamedUnreadableVideos names in all, the others counted ("and N more"). "" when both lists
+// are empty.
+QString videos_left_out_text(const QStringList &undecodable, const QStringList &withoutDuration);

@@ -3,9 +3,13 @@
 #include "folder_listing.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <algorithm>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 const QStringList videoFolderPatterns{QStringLiteral("*.mov"), QStringLiteral("*.mp4"),
                                       QStringLiteral("*.avi"), QStringLiteral("*.ts")};
@@ -40,8 +44,33 @@ void sort_videos(QFileInfoList &videos, bool dateSort)
     }
 }
 
-QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns, bool dateSort)
+QStringList undecodable_folder_names(const QDir &folder, const QStringList &patterns)
 {
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder.absolutePath());
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        const QString name = QFile::decodeName(raw);
+        // Names that come back from their text unchanged are listed by the folder itself.
+        if (QFile::encodeName(name) == raw || is_hidden_name(name) || !QDir::match(patterns, name))
+            continue;
+        struct stat info;
+        if (::stat((path + '/' + raw).constData(), &info) == 0 && S_ISREG(info.st_mode))
+            names << name;
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns, bool dateSort,
+                                 QStringList *undecodable)
+{
+    if (undecodable)
+        *undecodable += undecodable_folder_names(folder, patterns);
     QDir dir(folder);
     dir.setNameFilters(patterns);
     // Name filters ignore letter case unless told otherwise; folders named like videos are
@@ -101,8 +130,10 @@ VideoSelection videos_from_drop(const QStringList &paths, bool dateSort)
         // another kind, which lists nothing.
         const QString used = QFileInfo(path).isDir() ? card_folder(path) : path;
         selection.folder = QDir(used);
+        selection.undecodable.clear();
         selection.videos = QFileInfo(used).isDir()
-                               ? list_folder_videos(selection.folder, videoFolderPatterns, false)
+                               ? list_folder_videos(selection.folder, videoFolderPatterns, false,
+                                                    &selection.undecodable)
                                : QFileInfoList();
     }
     sort_videos(selection.videos, dateSort);

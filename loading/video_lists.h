@@ -15,8 +15,16 @@ bool compare_file_name(const QFileInfo &a, const QFileInfo &b);
 void sort_videos(QFileInfoList &videos, bool dateSort);
 
 // The folder's files matching the name patterns, letter case ignored, ordered as sort_videos;
-// hidden names left out.
-QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns, bool dateSort);
+// hidden names left out. The names of such files that cannot be opened because of the
+// characters in them (undecodable_folder_names) are added to *undecodable when it is given.
+QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns, bool dateSort,
+                                 QStringList *undecodable = nullptr);
+
+// The folder's files matching the name patterns (letter case ignored, hidden names left out)
+// whose names are not text in the file-name encoding (bytes that are no UTF-8): the folder's
+// listing passes over them, and no path the program can form opens them. As shown, each such
+// byte a replacement character; in order.
+QStringList undecodable_folder_names(const QDir &folder, const QStringList &patterns);
 
 // The name patterns of the open-folder command and of drops ("*.mov", "*.mp4", "*.avi",
 // "*.ts"); the command line leaves transport streams out.
@@ -33,6 +41,8 @@ bool has_video_extension(const QString &path);
 struct VideoSelection {
     QFileInfoList videos;
     QDir folder;
+    // Files of the listed folder left out for the characters in their names.
+    QStringList undecodable;
 };
 
 // What a drop of these local paths loads, in drop order: video files accumulate (the

@@ -1,5 +1,6 @@
 #include "configuration.h"
 #include "mainwindow.h"
+#include "private_temp.h"
 #include "startup_environment.h"
 #include "translations.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
     prefer_software_rendering();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    // Runs that crashed or were killed left their private folders behind.
+    remove_stale_private_folders();
 
     QTranslator qtTranslator;
     QTranslator appTranslator;

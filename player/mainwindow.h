@@ -69,9 +69,12 @@ public:
     bool check_ffprobe();
     bool process_audio();
     // The load pipeline (mainwindow_load.cpp) and its doors (mainwindow_open.cpp).
-    void load_videos(const QFileInfoList &files, const QDir &folder);
+    // undecodable: files of the folder left out for the characters in their names, named in
+    // the warning at the end of the load.
+    void load_videos(const QFileInfoList &files, const QDir &folder,
+                     const QStringList &undecodable = QStringList());
     // The load itself, with load_in_progress() set throughout.
-    void run_load(const QFileInfoList &files, const QDir &folder);
+    void run_load(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable);
     bool pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder);
     // The camera families that take a load over before the ordinary pairing; false when the
     // load takes the ordinary route.

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "cache_file_io.h"
 #include "camera_routes.h"
 #include "channel_pairing.h"
 #include "configuration.h"
@@ -201,13 +202,14 @@ bool MainWindow::analyze_videos()
     return true;
 }
 
-void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
+void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
+                             const QStringList &undecodable)
 {
     // One load at a time: a door used while a load runs is refused.
     if (load_in_progress() || closingDown)
         return;
     playerTimeoutPending = false;
-    run_load(files, folder);
+    run_load(files, folder, undecodable);
     if (playerTimeoutPending && !closingDown)
         QMessageBox::warning(
             this, appTitle,
@@ -218,7 +220,7 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder)
     playerTimeoutPending = false;
 }
 
-void MainWindow::run_load(const QFileInfoList &files, const QDir &folder)
+void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable)
 {
     LoadInProgress running;
     // Between the long steps events run now and then; a window closed meanwhile ends the load.
@@ -227,6 +229,7 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder)
         return !closingDown;
     };
     FolderListingScope listings;
+    begin_cache_writes_of_load();
     loadClosingFlag = &closingDown;
     struct ClearFlag {
         ~ClearFlag() { loadClosingFlag = nullptr; }
@@ -336,8 +339,9 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder)
             }
         });
 
-    // A video ffmpeg could not describe is named rather than passed over in silence.
+    // A file the load could not use is named rather than passed over in silence: one whose
+    // name cannot be opened, and a video ffmpeg could not describe.
     const QStringList unknown = analysed ? videos_without_duration() : QStringList();
-    if (!unknown.isEmpty() && !closingDown)
-        QMessageBox::warning(this, appTitle, videos_without_duration_text(unknown));
+    if ((!unknown.isEmpty() || !undecodable.isEmpty()) && !closingDown)
+        QMessageBox::warning(this, appTitle, videos_left_out_text(undecodable, unknown));
 }

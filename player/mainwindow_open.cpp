@@ -9,6 +9,7 @@
 #include "configuration.h"
 #include "load_guard.h"
 #include "static_tables.h"
+#include "video_analysis.h"
 #include "video_lists.h"
 #include "window_effects.h"
 
@@ -51,7 +52,9 @@ void MainWindow::process_command_line(const QStringList &arguments)
     QTextStream out(stdout);
     const VideoSelection selection = videos_from_command_line(arguments, config.dateSort, out);
     if (!selection.videos.isEmpty())
-        load_videos(selection.videos, selection.folder);
+        load_videos(selection.videos, selection.folder, selection.undecodable);
+    else if (!selection.undecodable.isEmpty())
+        out << videos_left_out_text(selection.undecodable, QStringList()) << '\n';
 }
 
 void MainWindow::open_folder_slot()
@@ -86,13 +89,16 @@ void MainWindow::load_folder(const QString &path)
         return;
     const bool wasPlaying = playing;
     const QDir folder(path);
-    const QFileInfoList videos = list_folder_videos(folder, videoFolderPatterns, config.dateSort);
+    QStringList undecodable;
+    const QFileInfoList videos = list_folder_videos(folder, videoFolderPatterns, config.dateSort, &undecodable);
     if (videos.isEmpty()) {
-        QMessageBox::warning(this, appTitle, tr("No movie files found in this directory."));
+        QMessageBox::warning(this, appTitle,
+                             undecodable.isEmpty() ? tr("No movie files found in this directory.")
+                                                   : videos_left_out_text(undecodable, QStringList()));
         resume_after_door(wasPlaying);
         return;
     }
-    load_videos(videos, folder);
+    load_videos(videos, folder, undecodable);
 }
 
 void MainWindow::open_files()
@@ -144,10 +150,12 @@ void MainWindow::dropEvent(QDropEvent *event)
     const VideoSelection selection = videos_from_drop(paths, config.dateSort);
     if (selection.videos.isEmpty()) {
         QMessageBox::warning(this, appTitle,
-                             tr("Please make sure to only load files with extensions .MOV, .MP4, "
-                                ".AVI, or .TS."));
+                             selection.undecodable.isEmpty()
+                                 ? tr("Please make sure to only load files with extensions .MOV, .MP4, "
+                                      ".AVI, or .TS.")
+                                 : videos_left_out_text(selection.undecodable, QStringList()));
         resume_after_door(wasPlaying);
         return;
     }
-    load_videos(selection.videos, selection.folder);
+    load_videos(selection.videos, selection.folder, selection.undecodable);
 }

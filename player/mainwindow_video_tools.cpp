@@ -9,6 +9,7 @@
 #include "export_clip_dialog.h"
 #include "load_guard.h"
 #include "merge_dialog.h"
+#include "new_file.h"
 #include "playback_clock.h"
 #include "process_runner.h"
 #include "program_paths.h"
@@ -88,10 +89,20 @@ void MainWindow::export_screenshot(bool fromKeyboardShortcut)
         }
     }
     settings->setValue(QLatin1String(kImageExportDirectoryKey), folder);
-    const QString path = join_folder(folder, name);
-    if (!image.save(path, format)) {
+    // A screenshot is taken in one keystroke, so an existing file of the name (the same
+    // moment taken twice, two videos whose names differ only outside Latin-1) is not asked
+    // about: the new picture takes a free name beside it.
+    const QString wanted = join_folder(folder, name);
+    QFile file;
+    const QString path = create_new_file(wanted, &file);
+    const bool saved = !path.isEmpty() && image.save(&file, format) && file.flush();
+    file.close();
+    if (!saved) {
+        if (!path.isEmpty())
+            file.remove(); // the empty or cut file of this attempt only
         QMessageBox::warning(this, appTitle,
-                             tr("File error. Could not write %1: ").arg(QLatin1String(format)) + path,
+                             tr("File error. Could not write %1: ").arg(QLatin1String(format))
+                                 + (path.isEmpty() ? wanted : path),
                              QMessageBox::Ok);
         return;
     }

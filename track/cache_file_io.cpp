@@ -6,8 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QDebug>
 
 namespace {
+
+bool failureLogged = false;
+
+// The load's first failure goes to the log; returns status.
+int logged_failure(int status, const QString &what)
+{
+    if (!failureLogged) {
+        failureLogged = true;
+        qWarning().noquote() << QStringLiteral("Cache files cannot be written in %1 (%2); this load "
+                                               "reports no further cache failures.")
+                                    .arg(QDir::toNativeSeparators(cacheFolder), what);
+    }
+    return status;
+}
 
 // "" would be taken as the current folder.
 bool cache_folder_exists()
@@ -34,6 +49,11 @@ int discard_damaged_cache_file(int kind, const QFileInfo &video)
     return kCacheDamaged;
 }
 
+void begin_cache_writes_of_load()
+{
+    failureLogged = false;
+}
+
 int write_cache_file(int kind, const QFileInfo &video, const QByteArray &bytes)
 {
     if (cacheFolder.isEmpty())
@@ -49,7 +69,7 @@ int write_cache_file(int kind, const QFileInfo &video, const QByteArray &bytes)
         count = count_cache_files_oldest(kind, &oldest);
         if (count >= kMaxCacheFiles) {
             if (!QFile::remove(oldest))
-                return kCacheEvictFailed;
+                return logged_failure(kCacheEvictFailed, QStringLiteral("the oldest file would not go"));
             --count;
         }
     }
@@ -57,13 +77,10 @@ int write_cache_file(int kind, const QFileInfo &video, const QByteArray &bytes)
     QSaveFile file(name);
     // Unbuffered, so that a short write (full disk, size limit) shows in write()'s result:
     // a buffered QSaveFile may commit a cut file without reporting an error.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return kCacheWriteFailed;
     // An uncommitted QSaveFile discards its temporary file when it goes.
-    if (file.write(bytes) != bytes.size())
-        return kCacheWriteFailed;
-    if (!file.commit())
-        return kCacheWriteFailed;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
+        return logged_failure(kCacheWriteFailed, file.errorString());
     remember_cache_count(kind, count + 1);
     return kCacheDone;
 }

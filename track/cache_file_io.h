@@ -15,9 +15,15 @@ int read_cache_file(int kind, const QFileInfo &video, qint64 maxBytes, QByteArra
 // Returns kCacheDamaged.
 int discard_damaged_cache_file(int kind, const QFileInfo &video);
 
+// Starts a load's reporting of cache writes: the first write or eviction of the load that fails
+// puts one line naming the cache folder in the log (a full or read-only disk would otherwise
+// go unmentioned, each load reading every video again); later failures of the load add none.
+void begin_cache_writes_of_load();
+
 // Creates the video's file of the kind holding bytes: kCacheExists when it is already there
 // (never rewritten), kCacheEvictFailed when the kind is full and its oldest file will not go,
 // kCacheWriteFailed when there is no cache folder or the file cannot be fully written. The
 // bytes go to a temporary name first and only a complete file takes the final name, so a
-// crash or a full disk never leaves a half file that a later load would trust.
+// crash or a full disk never leaves a half file that a later load would trust. A failure other
+// than a missing folder name is logged as begin_cache_writes_of_load says.
 int write_cache_file(int kind, const QFileInfo &video, const QByteArray &bytes);

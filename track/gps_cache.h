@@ -3,7 +3,8 @@
 // (".cache"), and what the ffmpeg analysis found of the video (".cacheF"), so that a later
 // load of the same video skips the slow work. Files are named after the block's movieFile
 // (cache_file_name), written once and never rewritten, and both kinds obey config.useCache.
-// GUI thread only; the status is the only report, nothing is shown or logged.
+// GUI thread only; the status is the only report, nothing is shown, and only a load's first
+// failed write goes to the log (begin_cache_writes_of_load).
 
 // Status of the four operations. Callers act on kCacheDone alone; any other value means
 // "do the work yourself".

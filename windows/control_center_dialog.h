@@ -60,7 +60,7 @@ public:
     // Writes the geotag file; false when it could not be written (the user was told).
     bool write_geotag_file(const QString &path);
     // Replaces the table with the geotags of the file; false, table unchanged, when the
-    // file cannot be read.
+    // file cannot be read or the user cancelled its reading.
     bool read_geotag_file(const QString &path);
 
     Ui_controlCenterDialog *form() const { return ui; }

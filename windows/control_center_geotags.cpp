@@ -10,6 +10,7 @@
 #include "geotag_file.h"
 #include "geotags.h"
 #include "load_guard.h"
+#include "open_export_file.h"
 #include "play_sound.h"
 #include "reveal_in_finder.h"
 #include "static_tables.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
@@ -37,6 +39,9 @@ namespace {
 // The least height of a geotag row; fonts that need more make the row taller.
 constexpr int kGeotagRowHeight = 72;
 const QString kGeotagEvenStyle = QStringLiteral("background-color: rgb(223, 247, 255);");
+// The import's progress: shown once the reading takes longer than the delay.
+constexpr int kImportProgressSteps = 1000;
+constexpr int kImportProgressDelayMs = 1000;
 
 // File names and titles are shown as they are, never read as markup.
 void warn_plain(QWidget *parent, const QString &text)
@@ -337,8 +342,13 @@ void controlCenterDialog::export_slot()
         tr("%1 Text Files (*%2)").arg(kind, extension));
     if (name.isEmpty())
         return;
-    if (!name.contains(extension))
+    // The save dialog asked about the name as typed; a name the extension changed is asked
+    // about here.
+    if (!name.contains(extension)) {
         name += extension;
+        if (!confirm_replacing(this, {name}))
+            return;
+    }
     exportFolder = QFileInfo(name).absolutePath();
     if (!write_geotag_file(name))
         return;
@@ -360,7 +370,23 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
     const QString videoFolder = nBlocks > 0 ? blocks[0].movieFile.absolutePath() : QString();
     // Read into a table of its own first: the current geotags stay until the file was read.
     static Geotag read[kMaxGeotags];
-    const GeotagFileRead result = ::read_geotag_file(&file, videoFolder, read, kMaxGeotags);
+    // A large file chosen by mistake takes a while: past a second the reading shows its
+    // progress, and Cancel leaves the geotags as they were.
+    const qint64 size = qMax<qint64>(1, file.size());
+    QProgressDialog progress(tr("Reading the geotag file..."), tr("Cancel"), 0, kImportProgressSteps, this);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(kImportProgressDelayMs);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    const GeotagFileRead result =
+        ::read_geotag_file(&file, videoFolder, read, kMaxGeotags, [&progress, size](qint64 position) {
+            progress.setValue(int(qMin(position, size) * kImportProgressSteps / size));
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    if (result.cancelled)
+        return false;
     clear_tags_slot();
     for (int i = 0; i < result.count; ++i)
         geotags[i] = read[i];

@@ -1,6 +1,7 @@
 #include "geotag_file.h"
 
 #include "finite_number.h"
+#include "side_file_lines.h"
 #include "static_tables.h"
 
 #include <QIODevice>
@@ -10,7 +11,8 @@
 
 namespace {
 
-constexpr qint64 kMaxLineBytes = 1 << 20; // a longer "line" is passed over unread
+constexpr int kMaxLineBytes = 1 << 20; // a longer "line" is passed over
+constexpr int kLineRoom = 4096;         // more than a line the program writes
 constexpr double kMphToKmh = 1.60934;
 
 // `digits` significant digits in fixed notation, trailing zeros removed.
@@ -96,6 +98,16 @@ bool is_digits(const QByteArray &field, bool signAllowed)
         return false;
     for (; i < field.size(); ++i)
         if (field[i] < '0' || field[i] > '9')
+            return false;
+    return true;
+}
+
+// Only ASCII white space, as QByteArray::trimmed() counts it (no copy of the line is made
+// to find out).
+bool is_blank(const QByteArray &line)
+{
+    for (const char c : line)
+        if (c != ' ' && (c < '\t' || c > '\r'))
             return false;
     return true;
 }
@@ -200,23 +212,31 @@ QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double 
 }
 
 GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out,
-                                int capacity)
+                                int capacity, const std::function<bool(qint64)> &keepGoing)
 {
     GeotagFileRead result;
     bool mph = false;
     bool firstLine = true;
-    while (result.count < capacity && !in->atEnd()) {
-        QByteArray bytes = in->readLine(kMaxLineBytes + 1);
-        if (bytes.isEmpty())
-            break;
-        if (!bytes.endsWith('\n') && !in->atEnd()) {
-            // Longer than any line the program writes: the rest of it is passed over in
-            // pieces and the line is not read.
-            while (!in->atEnd()) {
-                const QByteArray piece = in->readLine(kMaxLineBytes + 1);
-                if (piece.isEmpty() || piece.endsWith('\n'))
-                    break;
+    // One reused line buffer, filled from blocks of the file: a line costs what its bytes
+    // cost, however short it is. A line longer than kMaxLineBytes comes back one byte longer
+    // than that and is passed over.
+    SideFileLineReader lines(*in, kMaxLineBytes + 1);
+    QByteArray bytes;
+    bytes.reserve(kLineRoom);
+    qint64 reported = in->pos();
+    while (result.count < capacity && lines.next(&bytes)) {
+        if (keepGoing && in->pos() != reported) {
+            reported = in->pos(); // once for every block read
+            if (!keepGoing(reported)) {
+                result.cancelled = true;
+                break;
             }
+        }
+        if (bytes.isEmpty()) {
+            firstLine = false;
+            continue;
+        }
+        if (bytes.size() > kMaxLineBytes) {
             firstLine = false;
             ++result.skipped;
             continue;
@@ -229,7 +249,7 @@ GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geota
             // Only the header switches to mph: a title may well contain "(mph)".
             if (bytes.contains("(mph)"))
                 mph = true;
-            if (!bytes.startsWith("ID\t") && !bytes.trimmed().isEmpty())
+            if (!bytes.startsWith("ID\t") && !is_blank(bytes))
                 ++result.skipped;
             continue;
         }

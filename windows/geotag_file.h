@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 // The whole file for the geotags; speeds in the unit of outUnits (speedFactor applied).
@@ -18,6 +20,7 @@ struct GeotagFileRead {
     int count = 0;           // geotags stored in out[0 .. count - 1]
     QString lastMissingVideo; // path of the last video not found; empty when all exist
     int skipped = 0;          // lines that are neither the header, blank nor a geotag
+    bool cancelled = false;   // keepGoing said no; what was read so far is in out
 };
 
 // Reads geotag lines until the end of the input or until `capacity` geotags were read.
@@ -25,9 +28,12 @@ struct GeotagFileRead {
 // counted, the header and blank lines excepted. Each geotag's video is looked for
 // in videoFolder; its block, altitude and track point are left unknown (-1, none). Speeds
 // of a file written in mph (a line other than a geotag line that contains "(mph)", as the
-// header does) are converted back to km/h.
+// header does) are converted back to km/h. The time grows with the file's bytes only.
+// keepGoing (when given) is called with the input's position each time a block of the input
+// was read; false ends the reading as cancelled.
 GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out,
-                                int capacity);
+                                int capacity,
+                                const std::function<bool(qint64 position)> &keepGoing = {});
 
 // Decimal text of a value without exponent, with the fewest digits that read back as the
 // same value (of a float, or of a double).

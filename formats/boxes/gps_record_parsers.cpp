@@ -96,10 +96,11 @@ TextRecordFix parse_text_record(const char *r)
     if (float(speed) > 400.0f)
         speed = leading_number(r + 54, 3);
     fix.speed = finite_or_zero(float(speed));
-    // Integers, as atoi reads them: the fraction of a damaged field is dropped.
+    // Integers, as atoi reads them: the fraction of a damaged field is dropped, and a number
+    // beyond single precision ("1e99") reads 0.
     const auto integer = [](const char *f) {
         const double v = leading_number(f, 4);
-        return float(v < 0 ? std::ceil(v) : std::floor(v));
+        return finite_or_zero(float(v < 0 ? std::ceil(v) : std::floor(v)));
     };
     fix.gforceX = integer(r + 165);
     fix.gforceY = integer(r + 169);

@@ -19,7 +19,7 @@ bool SideFileLineReader::fill()
 
 bool SideFileLineReader::next(QByteArray *line)
 {
-    line->clear();
+    line->resize(0); // unlike clear(), keeps the room a caller reserved
     if (skipLineFeed_) {
         skipLineFeed_ = false;
         if (fill() && buffer_.at(pos_) == '\n')

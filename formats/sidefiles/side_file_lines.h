@@ -21,6 +21,7 @@ public:
     SideFileLineReader &operator=(const SideFileLineReader &) = delete;
 
     // The next line without its end (LF, CR LF or a lone CR); false at the end of the file.
+    // A line whose room was reserved keeps it from line to line.
     bool next(QByteArray *line);
 
 private:

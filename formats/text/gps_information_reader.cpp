@@ -121,11 +121,11 @@ QVector<InformationPoint> information_record_points(const QByteArray &bytes)
 bool load_gps_data_gps_information(ReaderProgress &progress, int n)
 {
     bool allOpened = true;
-    // The time of the last position point stored, carried from video to video.
-    int32_t lastFixTime = 0;
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         b.nPoints = 0;
+        // The time of the last position point stored in this video.
+        int32_t lastFixTime = 0;
         const QString path = b.movieFile.absoluteFilePath();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -170,5 +170,8 @@ bool load_gps_data_gps_information(ReaderProgress &progress, int n)
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    // A video that begins with the second the previous one ended on does not store it twice;
+    // trimmed after the cache writes, as are the blocks restored from them.
+    drop_repeats_of_earlier_videos(n, [](int32_t time, int32_t lastTime) { return time == lastTime; });
     return allOpened;
 }

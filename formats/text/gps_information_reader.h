@@ -37,8 +37,9 @@ QByteArray information_record_text(const QByteArray &bytes);
 QVector<InformationPoint> information_record_points(const QByteArray &text);
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache before and
-// after each block). A point whose time is that of the last position point stored (in this
-// video or an earlier one of the run) is not stored. A video that cannot be opened or has no
+// after each block). A point whose time is that of the last position point stored in this
+// video is not stored; after the cache writes, a video that begins with the second of the last
+// point of the video before drops those points. A video that cannot be opened or has no
 // title in its tail keeps no points and the later ones are read. Without a fix a point stores
 // position and speed 0. Returns false when a video could not be opened.
 bool load_gps_data_gps_information(ReaderProgress &progress, int n);

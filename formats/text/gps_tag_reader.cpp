@@ -56,8 +56,9 @@ const QRegularExpression &camera_line_pattern(GpsTag tag)
     return tag == e_IonAdventure ? ion : carDv;
 }
 
-// What one call keeps from block to block.
-struct TagRunState {
+// What one video's reading keeps from record to record. Nothing runs on into the next video:
+// a block's cache holds what its video alone gives.
+struct TagVideoState {
     int32_t lastKeptRmcTime = 0;
     bool wholeFileSearched = false;
 };
@@ -70,7 +71,7 @@ struct RecordList {
 };
 
 RecordList find_records(const QFileInfo &video, const TagForm &form,
-                        const SubtitlePacketLister &listPackets, TagRunState &state)
+                        const SubtitlePacketLister &listPackets, TagVideoState &state)
 {
     const QString path = video.absoluteFilePath();
     RecordList r;
@@ -119,7 +120,7 @@ QString window_text(QFile &file, int64_t start, int window)
 // the window, ended by LF alone, show the next records' sentences too: only sentences later
 // than the last kept one are new, so no fix is stored twice (nor a repeated second).
 int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, int points,
-                   TagRunState &state)
+                   TagVideoState &state)
 {
     for (const RmcFix &fix : embedded_rmc_fixes(text, rmcForm)) {
         if (points >= kMaxPoints)
@@ -161,9 +162,20 @@ int add_camera_line_points(const QString &text, GpsTag tag, MovieBlock &block, i
     return points;
 }
 
-void read_tag_block(int index, GpsTag tag, const SubtitlePacketLister &listPackets,
-                    TagRunState &state)
+// Cuts the block at its first point whose time is earlier than its predecessor's.
+void cut_at_first_step_back(MovieBlock &block)
 {
+    for (int k = 1; k < qMin(block.nPoints, kMaxPoints); ++k) {
+        if (block.time[k] < block.time[k - 1]) {
+            block.nPoints = k;
+            return;
+        }
+    }
+}
+
+void read_tag_block(int index, GpsTag tag, const SubtitlePacketLister &listPackets)
+{
+    TagVideoState state;
     MovieBlock &block = blocks[index];
     QFile file(block.movieFile.absoluteFilePath());
     // A video that cannot be opened keeps what it had; the next one is still read.
@@ -184,21 +196,11 @@ void read_tag_block(int index, GpsTag tag, const SubtitlePacketLister &listPacke
             points = add_camera_line_points(text, tag, block, points);
     }
     // A video without a record keeps what an earlier reader gave it.
-    if (points > 0)
+    if (points > 0) {
         block.nPoints = points;
-}
-
-// Cuts each block with points at its first point whose time is earlier than its predecessor's.
-void cut_at_first_step_back()
-{
-    for (int b = 0; b < qBound(0, nBlocks, kMaxBlocks); ++b) {
-        MovieBlock &block = blocks[b];
-        for (int k = 1; k < qMin(block.nPoints, kMaxPoints); ++k) {
-            if (block.time[k] < block.time[k - 1]) {
-                block.nPoints = k;
-                break;
-            }
-        }
+        // Sentences found by the whole-file search may come from anywhere in the file.
+        if (tag == e_GNRMC || state.wholeFileSearched)
+            cut_at_first_step_back(block);
     }
 }
 
@@ -218,18 +220,13 @@ bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n)
 bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n,
                        const SubtitlePacketLister &listPackets)
 {
-    TagRunState state;
-    CameraReaderRun run;
-    run.saveAfterEachBlock = false;
-    run_camera_reader(
-        progress, n, run,
-        [&](int block) {
-            read_tag_block(block, tag, listPackets, state);
-            return BlockRead::Next;
-        },
-        [&] {
-            if (tag == e_GNRMC || state.wholeFileSearched)
-                cut_at_first_step_back();
-        });
+    run_camera_reader(progress, n, CameraReaderRun(), [&](int block) {
+        read_tag_block(block, tag, listPackets);
+        return BlockRead::Next;
+    });
+    // A video whose fixes overlap the previous one's stores only those later than the last fix
+    // kept before it; trimmed after the cache writes, as are the blocks restored from them.
+    if (tag == e_GPRMC || tag == e_GNRMC)
+        drop_repeats_of_earlier_videos(n, [](int32_t time, int32_t lastKept) { return time <= lastKept; });
     return true;
 }

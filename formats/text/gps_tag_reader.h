@@ -22,12 +22,14 @@ enum GpsTag {
 // into positions (kMaxPoints entries); returns how many. The program asks ffprobe.
 using SubtitlePacketLister = std::function<int(const QFileInfo &video, uint64_t *positions)>;
 
-// Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache first; every
-// block's cache written after the loop). Each record's window (200 bytes, 90 for GNRMC) is
-// matched with the tag's form: of RMC sentences only those later than the last kept one are
-// stored, of camera lines the window's first. A video that cannot be opened keeps what it had, and the later ones are
-// read. After a GNRMC load, or one in which any video's records came from the whole-file
-// search, every block is cut at its first step back in time. Always true.
+// Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache first and
+// written after each block). Each record's window (200 bytes, 90 for GNRMC) is matched with the
+// tag's form: of RMC sentences only those later than the last kept one are stored, of camera
+// lines the window's first. A video that cannot be opened keeps what it had, and the later ones
+// are read. A GNRMC block, or one whose records came from the whole-file search, is cut at its
+// first step back in time. A block's cache holds what its video alone gives; after the cache
+// writes, each RMC block drops the fixes not later than the last one kept for the videos before
+// it. Always true.
 bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n);
 bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n,
                        const SubtitlePacketLister &listPackets);

@@ -78,11 +78,6 @@ void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n)
 
 void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const SubtitleExtractor &extract)
 {
-    // The time of the last line kept runs on from one video into the next: a video that begins
-    // with the second the previous one ended on does not store it twice.
-    bool haveKept = false;
-    int32_t lastKept = 0;
-
     // The frame writes the cache right after each block. A block whose text could not be read
     // has no points, and a cache of no points is never written.
     const CameraReaderRun run;
@@ -96,6 +91,8 @@ void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const Subtitl
         MovieBlock &b = blocks[i];
         int count = 0;
         b.nPoints = 0;
+        bool haveKept = false;
+        int32_t lastKept = 0;
         QByteArray line;
         while (count < kMaxPoints && text.next(&line)) {
             const QByteArray plain = unscramble_marked_text(line);
@@ -121,4 +118,7 @@ void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const Subtitl
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, run, readBlock);
+    // A video that begins with the second the previous one ended on does not store it twice;
+    // trimmed after the cache writes, as are the blocks restored from them.
+    drop_repeats_of_earlier_videos(n, [](int32_t time, int32_t lastTime) { return time == lastTime; });
 }

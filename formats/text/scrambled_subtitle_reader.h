@@ -53,6 +53,7 @@ QVector<ScrambledFix> parse_unscrambled_line(const QByteArray &plain);
 // Reads blocks 0 .. n - 1 under the reader frame: the GPS cache first, the text stream of the
 // video copied out by extract_subtitles (gpsFile names the copy) and read line by line, the
 // cache written after each block. A line whose last sentence repeats the second of the last
-// line kept (in this video or the one before) adds nothing. No distances, no presence flags.
+// line kept in this video adds nothing; after the cache writes, a video that begins with the
+// second the one before ended on drops those points. No distances, no presence flags.
 void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n);
 void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const SubtitleExtractor &extract);

@@ -26,8 +26,9 @@ std::vector<QByteArray> fuzz_seeds()
 {
     const QByteArray rmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*6A\n";
     const QByteArray gga = "$GPGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*47\n";
+    // Just past the point limit: larger seeds only make every run slower.
     QByteArray many;
-    for (int s = 0; s < 4100; ++s)
+    for (int s = 0; s <= kMaxPoints; ++s)
         many += QByteArray(rmc).replace("123456", QByteArray::number(100000 + s));
     return {
         rmc + gga + "$GSENSOR,0.01,-0.02,0.98\n",

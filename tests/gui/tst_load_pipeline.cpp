@@ -25,10 +25,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTextCodec>
 #include <QtEndian>
 #include <QtTest>
 #include <QtWidgets>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -347,6 +349,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
         QVERIFY(boxTexts.last().contains("b.mp4"));
         QVERIFY(!boxTexts.last().contains("a.mp4"));
+    }
+
+    // A name that is not UTF-8 cannot be opened: the load says so once at its end, and a folder
+    // of nothing else says that rather than that it holds no video.
+    void names_that_cannot_be_opened_are_named()
+    {
+        QTextCodec *const codec = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        const QString folder = root.filePath("names");
+        const QString only = root.filePath("onlynames");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(only));
+        QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/a.mp4"));
+        for (const QString &f : {folder, only}) {
+            QFile bad(QFile::decodeName(QFile::encodeName(f) + "/caf\xe9.mp4"));
+            // The decoded name cannot reach the file: create it by its bytes.
+            const QByteArray raw = QFile::encodeName(f) + "/caf\xe9.mp4";
+            FILE *file = std::fopen(raw.constData(), "wb");
+            QVERIFY(file);
+            std::fclose(file);
+            QVERIFY(!bad.exists());
+        }
+        const QString heading = "1 file could not be opened because of the characters in its name:\n"
+                                + QString::fromUtf8("caf\xe9.mp4");
+        boxTexts.clear();
+        window->load_folder(folder);
+        QCOMPARE(nBlocks, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
+        QCOMPARE(boxTexts.first(), heading);
+        boxTexts.clear();
+        window->load_folder(only);
+        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
+        QCOMPARE(boxTexts.first(), heading);
+        QCOMPARE(nBlocks, 1); // the load before stays
+        QTextCodec::setCodecForLocale(codec);
     }
 
     // A card of junk ".mp4" files: ffmpeg stops at each one, so the analysis makes a run per

@@ -5,6 +5,7 @@
 #include "credential_store.h"
 #include "fake_credential_backend.h"
 #include "formatting.h"
+#include "logged_warnings.h"
 #include "settings_sandbox.h"
 
 #include <QSettings>
@@ -471,15 +472,6 @@ void TestConfiguration::refusedPasswordIsOfferedAgainOnlyWhenChanged()
     QCOMPARE(credentials_->entries.value(kProxyPasswordEntry), QStringLiteral("typed-Pw-78"));
 }
 
-namespace {
-QStringList loggedWarnings;
-void keep_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtWarningMsg)
-        loggedWarnings << text;
-}
-} // namespace
-
 void TestConfiguration::unreadableStoreIsReportedOnlyWhenAPasswordWasStored_data()
 {
     QTest::addColumn<QString>("earlierPassword"); // saved in an earlier run
@@ -503,12 +495,14 @@ void TestConfiguration::unreadableStoreIsReportedOnlyWhenAPasswordWasStored()
     // The next start, on a desktop without a keyring service.
     install_fake_credential_backend()->failing = true;
     config = Configuration();
-    loggedWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keep_warning);
-    read_configuration();
-    qInstallMessageHandler(previous);
-    const bool said = !loggedWarnings.filter(QStringLiteral("credential store")).isEmpty();
-    QVERIFY2(said == reported, qPrintable(loggedWarnings.join(QLatin1Char('\n'))));
+    QStringList logged;
+    {
+        const LoggedWarnings warnings;
+        read_configuration();
+        logged = warnings.texts();
+    }
+    const bool said = !logged.filter(QStringLiteral("credential store")).isEmpty();
+    QVERIFY2(said == reported, qPrintable(logged.join(QLatin1Char('\n'))));
     QCOMPARE(config.proxyThing[0], '\0');
 }
 

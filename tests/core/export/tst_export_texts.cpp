@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <locale.h>
@@ -581,7 +582,8 @@ private slots:
         QCOMPARE(export_path_with_extension(chosen, kind), saved);
     }
 
-    // The fast number formatting agrees with printf, halfway cases and widths included.
+    // The fast number formatting agrees with printf, halfway cases, every number of decimals
+    // and widths wider than a number included; dates agree with Qt's across midnight.
     void numbers_match_printf()
     {
         // printf follows the locale that the application set from the environment: the writers'
@@ -601,14 +603,38 @@ private slots:
         for (int i = 0; i < 2000; ++i) // exact binary halves of every decimal place
             values << double(random.bounded(-100000, 100000)) / 1024.0;
         for (const double v : values)
-            for (const int decimals : {0, 1, 2, 4, 6, 7}) {
+            for (const int decimals : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
+                for (const int width : {0, 12, 40}) {
+                    TextOut out;
+                    out.fixed(v, decimals, width, decimals == 4);
+                    char expected[512];
+                    std::snprintf(expected, sizeof expected, decimals == 4 ? "%+*.*f" : "%*.*f", width,
+                                  decimals, v);
+                    QCOMPARE(out.take(), QByteArray(expected));
+                }
+        for (const long long v : {0LL, 7LL, -7LL, 99LL, 100LL, -123456789LL, LLONG_MAX, LLONG_MIN})
+            for (const int width : {0, 6, 40}) {
                 TextOut out;
-                out.fixed(v, decimals, 12, decimals == 4);
-                char expected[512];
-                std::snprintf(expected, sizeof expected, decimals == 4 ? "%+12.*f" : "%12.*f",
-                              decimals, v);
+                out.integer(v, width);
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%*lld", width, v);
                 QCOMPARE(out.take(), QByteArray(expected));
             }
+        // Dates of points around midnight, local and UTC in turn, and before 1970.
+        for (const qint64 t : {qint64(1700006399), qint64(1700006400), qint64(-1), qint64(0), qint64(-86401),
+                               qint64(253402300799)}) {
+            TextOut out;
+            out.date(t);
+            out.put(' ');
+            out.date(t + 3600);
+            out.put(' ');
+            out.utc(t);
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
+            const QString expected = QLocale::c().toString(at, QStringLiteral("yyyy-MM-dd ")) +
+                                     QLocale::c().toString(at.addSecs(3600), QStringLiteral("yyyy-MM-dd ")) +
+                                     QLocale::c().toString(at, QStringLiteral("yyyy-MM-ddThh:mm:ssZ"));
+            QCOMPARE(QString::fromLatin1(out.take()), expected);
+        }
         TextOut out;
         out.integer(-42, 6);
         out.right(QStringLiteral("é"), 3);
@@ -722,6 +748,20 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.csv"});
+
+        // A replaced file keeps its permissions; a symbolic link stays one, its target
+        // takes the text.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("link.csv"))));
+        QVERIFY(save_export_file(dir.filePath(QStringLiteral("link.csv")), "new"));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link.csv"))).isSymLink());
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new"));
+        const QFile::Permissions kept = QFile::permissions(path);
+        QVERIFY(kept & QFile::WriteOwner);
+        QVERIFY(!(kept & (QFile::ReadGroup | QFile::ReadOther)));
     }
 };
 

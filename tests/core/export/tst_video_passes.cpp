@@ -1,7 +1,8 @@
 // The ffmpeg passes of the video tools on short clips made here: rate, reverse,
 // picture-in-picture, image sequences, the concat merge with quotes in a path and its GPX
 // track; a pass that fails, cannot start or is cancelled leaves nothing and reports no
-// success; addexif writes tags that exiv2 reads back.
+// success; a user's file of the partial name is left alone; addexif writes tags that exiv2
+// reads back.
 
 #include "gpx_text.h"
 #include "loaded_videos.h"
@@ -248,6 +249,41 @@ private slots:
         const QStringList oneName{"-nostdin", "-i", front, "-t", "3", path("literal/out%%04d.jpg")};
         QVERIFY(!run_image_sequence_pass(ffmpeg, literal, oneName, path("log.txt"), never).succeeded);
         QCOMPARE(QDir(path("literal")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    // A file of the user's under the partial name is neither removed nor written over,
+    // whether the pass succeeds, fails or is cancelled; the pass leaves nothing else behind.
+    void partial_name_of_the_users()
+    {
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        const QString output = own.filePath("clip_000.mov");
+        const QString users = partial_output_path(output);
+        QVERIFY(QFileInfo(users).fileName() == ".clip_000.partial.mov");
+        QFile file(users);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's file");
+        file.close();
+        const auto listing = [&own] { return QDir(own.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+        ClipRequest failing = request(output);
+        failing.input = path("missing.mp4");
+        QVERIFY(!run_video_pass(ffmpeg, clip_pass_arguments(failing), path("log.txt"), false, never).succeeded);
+        ClipRequest slow = request(output);
+        slow.rateRow = 0;
+        int asked = 0;
+        QVERIFY(run_video_pass(ffmpeg, clip_pass_arguments(slow), path("log.txt"), false,
+                               [&asked] { return ++asked > 1; })
+                    .cancelled);
+        QCOMPARE(listing(), QStringList{".clip_000.partial.mov"});
+        // Picture-in-picture's list has no "-y" of its own.
+        ClipRequest pip = request(output);
+        pip.pip = true;
+        const VideoPassResult made = run_video_pass(ffmpeg, clip_pass_arguments(pip), path("log.txt"), false, never);
+        QVERIFY2(made.succeeded, qPrintable(made.errorText));
+        QCOMPARE(listing(), (QStringList{".clip_000.partial.mov", "clip_000.mov"}));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the user's file"));
     }
 
     void addexif_tags()

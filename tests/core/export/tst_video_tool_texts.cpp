@@ -1,8 +1,9 @@
 // The clip exporter's and merge tool's rules as tables: the start/stop/duration fields, the
 // range checks, every ffmpeg argument list, output names and counters, image-sequence
-// patterns, the concat list, and the screenshot's name.
+// patterns, the concat list, the screenshot's name and numbered free names.
 
 #include "clip_times.h"
+#include "new_file.h"
 #include "screenshot_name.h"
 #include "side_file_names.h"
 #include "video_tool_args.h"
@@ -267,6 +268,16 @@ private slots:
         QFETCH(bool, jpeg);
         QFETCH(QString, expected);
         QCOMPARE(screenshot_file_name(video, lat, lon, ms, jpeg), expected);
+    }
+
+    // Free names beside a taken one keep the last extension at the end.
+    void numbered_names()
+    {
+        QCOMPARE(numbered_path("/u/shot.jpg", 1), QString("/u/shot.jpg"));
+        QCOMPARE(numbered_path("/u/shot.jpg", 2), QString("/u/shot (2).jpg"));
+        QCOMPARE(numbered_path("/u/.clip_000.partial.mov", 12), QString("/u/.clip_000.partial (12).mov"));
+        QCOMPARE(numbered_path("/u/.hidden", 2), QString("/u/.hidden (2)"));
+        QCOMPARE(numbered_path("/u.v/name", 3), QString("/u.v/name (3)"));
     }
 
     void folder_join()

@@ -5,7 +5,12 @@
 #include "temp_tree.h"
 #include "video_lists.h"
 
+#include <QTextCodec>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +166,37 @@ private slots:
         QCOMPARE(names(got), QStringList{"x.avi"});
         QCOMPARE(names(list_folder_videos(tree.dir("plain"), videoFolderPatterns, false)),
                  QStringList{"p.TS"});
+    }
+
+    // Names that are not UTF-8 (a card written by a camera or a system with another character
+    // set) are passed over by the folder's listing: every door says how many and which.
+    void names_that_are_not_text_are_counted()
+    {
+        // File names are taken as UTF-8, whatever the locale of the test run.
+        QTextCodec *const codec = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        QVERIFY(tree.make({"u/good.mp4"}));
+        const QByteArray folder = QFile::encodeName(tree.path("u")) + '/';
+        QCOMPARE(::mkdir((folder + "sub\xff.mp4").constData(), 0700), 0); // a folder, not a video
+        for (const char *raw : {"caf\xe9.MP4", "\xff\xfe.mov", "notes\xff.txt", ".\xff.mp4"}) {
+            const int fd = ::open((folder + raw).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        const QStringList expected{QString::fromUtf8("caf\xe9.MP4"), QString::fromUtf8("\xff\xfe.mov")};
+
+        QStringList undecodable;
+        QCOMPARE(names(list_folder_videos(tree.dir("u"), videoFolderPatterns, false, &undecodable)),
+                 QStringList{"good.mp4"});
+        QCOMPARE(undecodable, expected);
+        QCOMPARE(undecodable_folder_names(tree.dir("u"), videoFolderPatterns), expected);
+        QCOMPARE(videos_from_drop({tree.path("v/a.mp4"), tree.path("u")}, false).undecodable, expected);
+        QCOMPARE(videos_from_drop({tree.path("u"), tree.path("w")}, false).undecodable, QStringList());
+        QString text;
+        QTextStream out(&text);
+        QCOMPARE(videos_from_command_line({"korvane", "--input=" + tree.path("u")}, false, out).undecodable,
+                 expected);
+        QTextCodec::setCodecForLocale(codec);
     }
 };
 

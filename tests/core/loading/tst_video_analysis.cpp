@@ -176,6 +176,40 @@ private slots:
         QCOMPARE(text.size(), lines);
         QCOMPARE(text.last(), last);
     }
+
+    // Files a load could not open by name and videos without a length share one warning, which
+    // names at most twenty files in all.
+    void one_warning_for_every_file_left_out_data()
+    {
+        QTest::addColumn<int>("undecodable");
+        QTest::addColumn<int>("unknown");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one name") << 1 << 0
+                                  << QStringList{"1 file could not be opened because of the characters in its name:",
+                                                 "n0.mp4"};
+        QTest::newRow("names and lengths")
+            << 2 << 1
+            << QStringList{"2 files could not be opened because of the characters in their names:", "n0.mp4",
+                           "n1.mp4", "", "The length of these videos could not be read:", "v0.mp4"};
+        QStringList many{"22 files could not be opened because of the characters in their names:"};
+        for (int i = 0; i < 20; ++i)
+            many << QString("n%1.mp4").arg(i);
+        many << "and 2 more" << "" << "The length of these videos could not be read:" << "and 3 more";
+        QTest::newRow("twenty names in all") << 22 << 3 << many;
+        QTest::newRow("nothing left out") << 0 << 0 << QStringList{""};
+    }
+    void one_warning_for_every_file_left_out()
+    {
+        QFETCH(int, undecodable);
+        QFETCH(int, unknown);
+        QFETCH(QStringList, lines);
+        QStringList names, lengths;
+        for (int i = 0; i < undecodable; ++i)
+            names << QString("n%1.mp4").arg(i);
+        for (int i = 0; i < unknown; ++i)
+            lengths << QString("v%1.mp4").arg(i);
+        QCOMPARE(videos_left_out_text(names, lengths).split('\n'), lines);
+    }
 };
 
 QTEST_GUILESS_MAIN(VideoAnalysisTest)

@@ -8,6 +8,7 @@
 #include "cpu_clock.h"
 #include "gps_cache.h"
 #include "gps_points.h"
+#include "logged_warnings.h"
 #include "shared_tables.h"
 
 #include <QDateTime>
@@ -231,6 +232,7 @@ private slots:
     void failedWriteLeavesNoFile();
 
     void evictsOldestOfKindAtLimit();
+    void firstFailedWriteOfALoadIsLogged();
     void writesIntoALargeFolderStayCheap();
 
 private:
@@ -773,6 +775,39 @@ void TestGpsCache::evictsOldestOfKindAtLimit()
     QCOMPARE(save_video_info_cache(2), kCacheDone);
     QCOMPARE(cache_files_of_kind(1), 2);
     QCOMPARE(cache_files_of_kind(0), kMaxCacheFiles);
+}
+
+void TestGpsCache::firstFailedWriteOfALoadIsLogged()
+{
+    fill_block(0, 2, Flags{false, false, false, false, false});
+    fill_block(1, 2, Flags{false, false, false, false, false});
+    blocks[0].duration = 5.0f;
+    // A cache folder that went away (an unplugged disk) fails every write, as a full one does.
+    const QString gone = root_->filePath(QStringLiteral("gone"));
+    cacheFolder = gone;
+    auto warnings = std::make_unique<LoggedWarnings>();
+    begin_cache_writes_of_load();
+    const int first = save_gps_cache(0);
+    const int second = save_video_info_cache(0);
+    const int third = save_gps_cache(1);
+    const QStringList ofFirstLoad = warnings->texts();
+    // The next load says it again, once; a write that succeeds says nothing.
+    begin_cache_writes_of_load();
+    save_gps_cache(0);
+    save_gps_cache(1);
+    cacheFolder = root_->filePath(QStringLiteral("cache"));
+    begin_cache_writes_of_load();
+    const int written = save_gps_cache(0);
+    const QStringList ofAllLoads = warnings->texts();
+    warnings.reset();
+
+    QCOMPARE(first, kCacheWriteFailed);
+    QCOMPARE(second, kCacheWriteFailed);
+    QCOMPARE(third, kCacheWriteFailed);
+    QCOMPARE(written, kCacheDone);
+    QCOMPARE(ofFirstLoad.size(), 1);
+    QVERIFY2(ofFirstLoad[0].contains(QDir::toNativeSeparators(gone)), qPrintable(ofFirstLoad[0]));
+    QCOMPARE(ofAllLoads.size(), 2);
 }
 
 void TestGpsCache::writesIntoALargeFolderStayCheap()

@@ -1,8 +1,10 @@
 // The geotag file written and read back: the exact text, the import's cases (mph, the 100
-// limit, missing videos, lines that do not match) and round trips without loss.
+// limit, missing videos, lines that do not match, files of many short lines) and round trips
+// without loss.
 
 #include "geotag_file.h"
 #include "geotags.h"
+#include "cpu_clock.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -157,6 +159,40 @@ private slots:
         QCOMPARE(r.count, 1);
         QCOMPARE(read[0].title, QStringLiteral("Tag"));
         QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+    }
+
+    // A text file chosen by mistake: millions of short lines cost their bytes, not a line
+    // buffer each. The reading reports its position once a block, and stops when told to.
+    void short_lines_read_in_proportion_to_their_size()
+    {
+        const QByteArray good = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
+        QByteArray text = kHeaderKmh;
+        for (int i = 0; i < (1 << 20); ++i)
+            text += i % 2 ? "\n" : "x\r\n"; // 2.5 MB of lines of at most three bytes
+        text += good;
+        QBuffer buffer(&text);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        qint64 lastPosition = 0;
+        int reports = 0;
+        CpuClock clock;
+        GeotagFileRead r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [&](qint64 position) {
+            lastPosition = position;
+            ++reports;
+            return true;
+        });
+        const qint64 ms = clock.elapsed();
+        QCOMPARE(r.count, 1);
+        QCOMPARE(r.skipped, 1 << 19);
+        QVERIFY(!r.cancelled);
+        QCOMPARE(lastPosition, qint64(text.size()));
+        QVERIFY2(reports > 10 && reports < text.size() / 1000, qPrintable(QString::number(reports)));
+        QVERIFY2(ms < time_limit_ms(2000), qPrintable(QString::number(ms)));
+
+        buffer.seek(0);
+        r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [](qint64) { return false; });
+        QVERIFY(r.cancelled);
+        QCOMPARE(r.count, 0);
+        QVERIFY(buffer.pos() < text.size());
     }
 
     void round_trip_data()

@@ -218,11 +218,24 @@ private slots:
         Script script;
         script.folder = out;
         script.yesTo = "Reveal";
+        // Files of the user's whose names the exporter once used for its log and its partial
+        // output: neither is touched.
+        const QStringList own{".clip0_000.partial.mov", "export_log.txt"};
+        for (const QString &name : own) {
+            QFile f(out + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the user's " + name.toUtf8());
+        }
         auto d = clip_dialog(script);
         set_range(d.get(), "0", "1.5");
         d->ui->playbackRateCombo->setCurrentIndex(4);
         d->export_clip_slot();
-        QCOMPARE(made(), (QStringList{"clip0_000.mov", "export_log.txt"}));
+        QCOMPARE(made(), (QStringList{".clip0_000.partial.mov", "clip0_000.mov", "export_log.txt"}));
+        for (const QString &name : own) {
+            QFile f(out + "/" + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), "the user's " + name.toUtf8());
+        }
         QVERIFY(qAbs(probe_duration(out + "/clip0_000.mov") - 0.75) < 0.3);
         QCOMPARE(script.events.last(), "reveal:" + out + "/clip0_000.mov");
         QVERIFY(script.events.contains("ask:Export Complete! clip0_000.mov created. Reveal in File Manager?"));
@@ -248,7 +261,7 @@ private slots:
             d->ui->reverseCheckBox->setChecked(true);
             d->export_clip_slot();
         }
-        QCOMPARE(made(), (QStringList{"clip0_reversed_000.mov", "clip0_reversed_001.mov", "export_log.txt"}));
+        QCOMPARE(made(), (QStringList{"clip0_reversed_000.mov", "clip0_reversed_001.mov"}));
 
         // Picture-in-picture when the window shows both channels and the user says yes.
         QDir(out).removeRecursively();
@@ -274,16 +287,17 @@ private slots:
         set_range(d.get(), "0", "1");
         d->ui->reverseCheckBox->setChecked(true);
         d->export_clip_slot();
-        QCOMPARE(made(), QStringList{"export_log.txt"});
+        QCOMPARE(made(), QStringList{});
         QCOMPARE(script.events.filter("ask:").size(), 0);
         QVERIFY(script.events.last().startsWith("warn:ffmpeg could not complete the export"));
         // The log it names outlives the program: not in this run's private folder.
         const QString named = script.events.last().section("Its messages are in ", 1).chopped(1);
         QVERIFY2(QFileInfo(named).isFile(), qPrintable(named));
         QVERIFY2(!named.startsWith(private_temp_path()), qPrintable(named));
+        QVERIFY2(!named.startsWith(out), qPrintable(named));
         QVERIFY(d->result() != int(QDialog::Accepted));
         // The log is the first pass's: the reverse pass never ran.
-        QFile log(out + "/export_log.txt");
+        QFile log(named);
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("junk.MP4"));
     }
@@ -297,7 +311,7 @@ private slots:
         d->ui->exportAllFramesCheckbox->setChecked(false);
         d->ui->exportImageFrequency->setText("0.5");
         d->export_image_sequence_slot();
-        QCOMPARE(made(), (QStringList{"export_log.txt", "out0001.jpg", "out0002.jpg", "out0003.jpg"}));
+        QCOMPARE(made(), (QStringList{"out0001.jpg", "out0002.jpg", "out0003.jpg"}));
         QVERIFY(script.events.contains("ask:Export Complete! Image files created. Reveal in File Manager?"));
 
         script.events.clear();

@@ -1,7 +1,8 @@
 // The screenshot command: from the keyboard it writes into the stored folder without asking,
 // names the file after the video, position and time, and a JPEG carries the position and
-// the comment in its EXIF data (read back with exiv2); a PNG is saved as it is. The clip
-// exporter refuses without videos.
+// the comment in its EXIF data (read back with exiv2); a PNG is saved as it is; an existing
+// file of the name is kept and the picture takes a numbered name. The clip exporter refuses
+// without videos.
 
 #include "configuration.h"
 #include "loaded_window_fixture.h"
@@ -66,6 +67,31 @@ private slots:
         const QByteArray tags = run_process(read).standardOutput;
         QCOMPARE(tags.contains("Created by Korvane"), imageType == 1);
         QCOMPARE(tags.contains("GPSLatitudeRef"), imageType == 1);
+    }
+
+    // A file of the name is never replaced (nor tagged by addexif): P pressed twice at one
+    // moment, or two videos whose names both become "?" outside Latin-1, give numbered names.
+    void existing_name_is_kept()
+    {
+        config.imageType = 1;
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        open_settings()->setValue("imageExportDirectory", own.path());
+        const QString first = own.filePath("_0.000000,0.000000@0m0.00s.jpg");
+        QFile user(first);
+        QVERIFY(user.open(QIODevice::WriteOnly));
+        user.write("the user's own file");
+        user.close();
+
+        window->export_screenshot(true);
+        window->export_screenshot(true);
+
+        QFile kept(first);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the user's own file"));
+        for (const char *name : {"_0.000000,0.000000@0m0.00s (2).jpg", "_0.000000,0.000000@0m0.00s (3).jpg"})
+            QVERIFY2(!QImage(own.filePath(name)).isNull(), name);
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
     void clip_export_needs_videos()

@@ -1,6 +1,7 @@
 // The control center over a loaded set of videos: enable boxes, trips, invert and hide
 // edit the play order; G makes a geotag at the playback position; geotags are deleted,
-// cleared, written to their file and read back.
+// cleared, written to their file (a file of the name replaced only when the user agrees)
+// and read back.
 
 #include "configuration.h"
 #include "control_center_dialog.h"
@@ -35,6 +36,8 @@ class TstControlCenter : public FreshWindowFixture
     QTemporaryDir videos;
     QStringList boxTexts;   // texts of the message boxes answered
     QString titleToEnter;   // typed into a title dialog; empty cancels it
+    QString saveAs;         // typed into a file chooser; empty leaves it alone
+    QString yesTo;          // message boxes holding this text are answered Yes
     QTimer answerer;
 
     controlCenterDialog *cc() const { return controlCenterWin; }
@@ -156,7 +159,17 @@ private slots:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *b = qobject_cast<QMessageBox *>(modal)) {
                 boxTexts << b->text();
-                b->accept();
+                if (!yesTo.isEmpty() && b->text().contains(yesTo) && b->button(QMessageBox::Yes))
+                    b->button(QMessageBox::Yes)->click();
+                else
+                    b->accept();
+            } else if (auto *files = qobject_cast<QFileDialog *>(modal); files && !saveAs.isEmpty()) {
+                // Typed into the name field, as a user would: the field takes a whole path.
+                // (Without a name the chooser is left to the test's own watch.)
+                if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+                    name->setText(saveAs);
+                    QMetaObject::invokeMethod(files, "accept");
+                }
             } else if (auto *d = qobject_cast<QInputDialog *>(modal)) {
                 if (titleToEnter.isEmpty()) {
                     d->reject();
@@ -181,6 +194,8 @@ private slots:
         config.clockBias = 0;
         boxTexts.clear();
         titleToEnter.clear();
+        saveAs.clear();
+        yesTo.clear();
         load();
     }
 
@@ -517,6 +532,38 @@ private slots:
         QVERIFY(!cc()->read_geotag_file(videos.filePath(QStringLiteral("none.text"))));
         QCOMPARE(nGeotags, 2);
         QCOMPARE(boxTexts.size(), 1);
+    }
+
+    // The chooser asked about the name as typed; ".text" appended makes another name, which
+    // is asked about before it is replaced.
+    void export_asks_before_replacing_the_name_with_its_extension()
+    {
+        select(1);
+        titleToEnter = QStringLiteral("tag");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 1);
+        const QString path = videos.filePath(QStringLiteral("mine.text"));
+        QFile user(path);
+        QVERIFY(user.open(QIODevice::WriteOnly));
+        user.write("the user's own file");
+        user.close();
+        saveAs = videos.filePath(QStringLiteral("mine"));
+        const auto text = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        cc()->export_slot(); // answered No
+        QCOMPARE(text(), QByteArray("the user's own file"));
+        QCOMPARE(boxTexts.size(), 1);
+        QVERIFY2(boxTexts[0].contains(QStringLiteral("already exists")), qPrintable(boxTexts[0]));
+
+        boxTexts.clear();
+        yesTo = QStringLiteral("already exists");
+        cc()->export_slot();
+        QVERIFY(text().startsWith("ID\tGeoTag Name\t"));
+        QCOMPARE(boxTexts.size(), 2); // the question, then "Export Complete!"
+        QVERIFY(boxTexts[1].startsWith(QStringLiteral("Export Complete!")));
     }
 
     void import_tells_how_many_lines_were_skipped()

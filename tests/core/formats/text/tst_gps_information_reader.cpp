@@ -5,6 +5,7 @@
 
 #include "binary_fixtures.h"
 #include "cache_folder.h"
+#include "cached_loads.h"
 #include "configuration.h"
 #include "gps_information_reader.h"
 #include "loaded_videos.h"
@@ -78,6 +79,7 @@ private slots:
     void titleStarts_data();
     void titleStarts();
     void repeatedSecondsAcrossVideos();
+    void cacheHoldsWhatEachVideoAloneGives();
     void videosWithoutTitleEndNothing();
     void atMostMaxPoints();
 
@@ -221,6 +223,26 @@ void TestGpsInformationReader::repeatedSecondsAcrossVideos()
     QCOMPARE(double(blocks[0].time[3]), t + 2);
     QCOMPARE(blocks[1].nPoints, 1);
     QCOMPARE(double(blocks[1].time[0]), t + 3);
+}
+
+void TestGpsInformationReader::cacheHoldsWhatEachVideoAloneGives()
+{
+    QVERIFY(write("a.MP4", information_file(3072000, 850, {fix(), fix("08:59:58")})));
+    QVERIFY(write("b.MP4", information_file(2048000, 300, {fix("08:59:58"), no_fix("08:59:59")})));
+    const TimedLoad timed = [&](const QStringList &videos) {
+        if (!load_video_names(tree_->dir("v"), videos))
+            return LoadedTimes();
+        SilentProgress progress;
+        load_gps_data_gps_information(progress, videos.size());
+        return loaded_times(videos.size());
+    };
+    const QStringList pair{"a.MP4", "b.MP4"};
+    QString differs = cached_loads_differ(timed, {pair, {"b.MP4"}, pair});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    differs = cached_loads_differ(timed, {{"b.MP4"}, pair});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QCOMPARE(QDir(cacheFolder).entryList(QDir::Files).size(), 2);
+    QCOMPARE(blocks[1].nPoints, 1);
 }
 
 void TestGpsInformationReader::videosWithoutTitleEndNothing()

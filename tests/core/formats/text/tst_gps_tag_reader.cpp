@@ -4,6 +4,7 @@
 
 #include "binary_fixtures.h"
 #include "cache_folder.h"
+#include "cached_loads.h"
 #include "configuration.h"
 #include "gps_tag_reader.h"
 #include "loaded_videos.h"
@@ -70,11 +71,13 @@ private slots:
     void closeRecordsStoreEachFixOnce_data();
     void closeRecordsStoreEachFixOnce();
     void numbersBeyondTheirFieldReadAsZero();
-    void wholeFileSearchCutsEveryBlock();
+    void wholeFileSearchCutsItsOwnBlock();
     void tagMissingInTheFirstRecord();
     void subtitlePacketWindows();
     void unopenableVideoSkipsOnlyItself();
     void noBlocks();
+    void cacheHoldsWhatEachVideoAloneGives_data();
+    void cacheHoldsWhatEachVideoAloneGives();
     void realMp4LoadsAndComesBackFromTheCache();
 
 private:
@@ -254,16 +257,20 @@ void TestGpsTagReader::numbersBeyondTheirFieldReadAsZero()
     QCOMPARE(blocks[0].gforceZ[0], 0.98f);
 }
 
-void TestGpsTagReader::wholeFileSearchCutsEveryBlock()
+void TestGpsTagReader::wholeFileSearchCutsItsOwnBlock()
 {
-    // Video 0 has a box table whose times step back; video 1 only loose sentences. After the
-    // whole-file search of video 1 every block is cut, whatever the tag.
-    load({boxed_video({rmc("000010.0", "010124"), rmc("000005.0", "010124")}),
-          QByteArray(50, ' ') + rmc("000020.0", "010124") + "  " + rmc("000021.0", "010124")},
-         e_GPRMC);
-    QCOMPARE(blocks[0].nPoints, 1);
+    // Both videos' camera lines step back in time; video 0's are listed by its box table, video
+    // 1's found by the whole-file search. Only video 1 is cut: a video's track does not depend on
+    // the videos loaded with it.
+    const auto line = [](int second) {
+        return "CarDV,2019/05/04,12:34:" + QByteArray::number(second) + ",37.1,N,122.1,W,45.6, 1, 56.7,0,0,1";
+    };
+    load({boxed_video({line(20), line(10)}), QByteArray(50, ' ') + line(30) + "  " + line(31) + "  " + line(15)},
+         e_CarDV);
+    QCOMPARE(blocks[0].nPoints, 2);
+    QCOMPARE(blocks[0].time[1], utc(2019, 5, 4, 12, 34, 10));
     QCOMPARE(blocks[1].nPoints, 2);
-    QCOMPARE(blocks[1].time[1], utc(2024, 1, 1, 0, 0, 21));
+    QCOMPARE(blocks[1].time[1], utc(2019, 5, 4, 12, 34, 31));
 }
 
 void TestGpsTagReader::tagMissingInTheFirstRecord()
@@ -317,6 +324,55 @@ void TestGpsTagReader::noBlocks()
     load({boxed_video({rmc("083559.00")})}, e_GPRMC, 0);
     QCOMPARE(blocks[0].nPoints, 0);
     QVERIFY(QDir(cacheFolder).entryList(QDir::Files).isEmpty());
+}
+
+void TestGpsTagReader::cacheHoldsWhatEachVideoAloneGives_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QList<QStringList>>("loads");
+    const QStringList pair{"A.MP4", "B.MP4"};
+    for (int tag : {int(e_GPRMC), int(e_GNRMC)}) {
+        const QByteArray name = tag == e_GPRMC ? "GPRMC" : "GNRMC";
+        QTest::newRow(name + ": the folder, then each video alone")
+            << tag << QList<QStringList>{pair, {"A.MP4"}, {"B.MP4"}, pair};
+        QTest::newRow(name + ": each video alone, then the folder")
+            << tag << QList<QStringList>{{"B.MP4"}, {"A.MP4"}, pair};
+    }
+}
+
+void TestGpsTagReader::cacheHoldsWhatEachVideoAloneGives()
+{
+    QFETCH(int, tag);
+    QFETCH(QList<QStringList>, loads);
+    const QByteArray talker = tag == e_GPRMC ? "GP" : "GN";
+    // B's first three seconds are A's last three: with A before it, B keeps only its later ones.
+    const auto video = [&](int first, int last) {
+        QVector<QByteArray> records;
+        for (int s = first; s <= last; ++s)
+            records << rmc("1000" + QByteArray::number(s).rightJustified(2, '0') + ".00", "091202", talker);
+        return boxed_video(records);
+    };
+    QVERIFY(tree_->write("A.MP4", video(0, 5)));
+    QVERIFY(tree_->write("B.MP4", video(3, 8)));
+    const QString differs = cached_loads_differ(
+        [&](const QStringList &videos) {
+            if (!load_video_names(tree_->dir(), videos))
+                return LoadedTimes();
+            ScriptedProgress progress;
+            load_gps_data_tag(progress, GpsTag(tag), videos.size(), no_packets);
+            return loaded_times(videos.size());
+        },
+        loads);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    // What the folder gives fresh, cache or not.
+    config.useCache = true;
+    QVERIFY(load_video_names(tree_->dir(), {"A.MP4", "B.MP4"}));
+    ScriptedProgress progress;
+    load_gps_data_tag(progress, GpsTag(tag), 2, no_packets);
+    QCOMPARE(blocks[0].nPoints, 6);
+    QCOMPARE(blocks[1].nPoints, 3);
+    QCOMPARE(blocks[1].time[0], utc(2002, 12, 9, 10, 0, 6));
+    QCOMPARE(QDir(cacheFolder).entryList({"*.cache"}, QDir::Files).size(), 2);
 }
 
 void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()

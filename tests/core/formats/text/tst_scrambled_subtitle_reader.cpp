@@ -4,6 +4,7 @@
 // streams made by ffmpeg, read directly and through the program's probe chain.
 
 #include "cache_folder.h"
+#include "cached_loads.h"
 #include "configuration.h"
 #include "loaded_videos.h"
 #include "private_temp.h"
@@ -113,13 +114,15 @@ private slots:
     void writesOnlyTimePositionAndSpeed();
     void missingTextLeavesNoPoints();
     void cacheOnlyForBlocksRead();
+    void cacheHoldsWhatEachVideoAloneGives();
     void probeWindow_data();
     void probeWindow();
     void realMp4WithThreeStreams();
 
 private:
-    // Block i's extraction gives texts[i] (a null text: no file). Returns the streams asked for.
-    QVector<int> load(const QList<QByteArray> &texts, int n = -1)
+    // Video "V<i>.MP4"'s extraction gives texts[i] (a null text: no file); the blocks are those
+    // videos in order, or the ones named in `only`. Returns the streams asked for.
+    QVector<int> load(const QList<QByteArray> &texts, int n = -1, QStringList only = {})
     {
         QStringList names;
         for (int i = 0; i < texts.size(); ++i) {
@@ -129,9 +132,11 @@ private:
             if (!QFile::exists(tree_->path(video)) && !tree_->write(video, names.last().toLatin1()))
                 return {-1};
         }
+        if (!only.isEmpty())
+            names = only;
         if (!load_video_names(tree_->dir("v"), names))
             return {-1};
-        for (int i = 0; i < texts.size(); ++i)
+        for (int i = 0; i < names.size(); ++i)
             mark_points(i, -555.0);
         QVector<int> asked;
         TempTree *tree = tree_.get();
@@ -145,7 +150,7 @@ private:
             return true;
         };
         ScriptedProgress progress;
-        load_gps_data_scrambled_nmea(progress, n < 0 ? texts.size() : n, extract);
+        load_gps_data_scrambled_nmea(progress, n < 0 ? names.size() : n, extract);
         return asked;
     }
 
@@ -387,6 +392,25 @@ void TestScrambledSubtitleReader::cacheOnlyForBlocksRead()
     QCOMPARE(load(texts), (QVector<int>{2, 2}));
     QCOMPARE(blocks[0].nPoints, 1);
     QCOMPARE(blocks[0].time[0], utc(2014, 3, 22, 10, 0, 33));
+}
+
+void TestScrambledSubtitleReader::cacheHoldsWhatEachVideoAloneGives()
+{
+    const auto at = [](int s) { return frame(rmc("1000" + QByteArray::number(s).rightJustified(2, '0'))); };
+    // V1 begins with the second V0 ended on: with V0 before it, V1 does not store it again.
+    const QList<QByteArray> texts{srt({at(1), at(2)}), srt({at(2), at(3)})};
+    const QStringList pair{"V0.MP4", "V1.MP4"};
+    const TimedLoad timed = [&](const QStringList &videos) {
+        load(texts, -1, videos);
+        return loaded_times(videos.size());
+    };
+    QString differs = cached_loads_differ(timed, {pair, {"V0.MP4"}, {"V1.MP4"}, pair});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    differs = cached_loads_differ(timed, {{"V1.MP4"}, pair});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QCOMPARE(QDir(cacheFolder).entryList({"*.cache"}, QDir::Files).size(), 2);
+    QCOMPARE(blocks[1].nPoints, 1);
+    QCOMPARE(blocks[1].time[0], utc(2014, 3, 22, 10, 0, 3));
 }
 
 void TestScrambledSubtitleReader::probeWindow_data()
