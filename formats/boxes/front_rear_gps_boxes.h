@@ -3,7 +3,8 @@
 // "...B.MOV" after a date-time and a sequence number, and keep their fixes in the front videos
 // as 44-byte records in "free" boxes tagged "GPS ", listed by a "gps " table in "moov". The
 // first box's layout word says how the records lie: 264 means the camera keeps RMC sentences
-// instead; 424 means that records in the alternative layout carry a long prefix.
+// instead; 424 means that records in the alternative layout carry a long prefix. The names and
+// the pairing of their videos are the load's (front_rear_pairing.h).
 
 #include <cstdint>
 
