@@ -1,5 +1,6 @@
 #include "my_dialog.h"
 
+#include "asked_places.h"
 #include "configuration.h"
 #include "default_placement.h"
 #include "program_paths.h"
@@ -171,6 +172,12 @@ void myDialog::showEvent(QShowEvent *event)
 void myDialog::hideEvent(QHideEvent *)
 {
     save_geometry();
+}
+
+void myDialog::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    remember_program_move(this, event);
 }
 
 void myDialog::closeEvent(QCloseEvent *)

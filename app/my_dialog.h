@@ -9,6 +9,7 @@ class QCloseEvent;
 class QEvent;
 class QHideEvent;
 class QKeyEvent;
+class QMoveEvent;
 class QShowEvent;
 
 // True while the program itself moves a window, so that the move handlers do not pass the
@@ -53,6 +54,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 protected slots:
     // Saves and hides; the dialog is neither rejected nor deleted.

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "asked_places.h"
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
@@ -20,9 +21,11 @@ void move_synced_windows(QMoveEvent *event, int mover)
 {
     if (!config.syncWindows || !event)
         return;
+    QWidget *const windows[] = {mainWin, dataWin, mapWin, graphWin, controlCenterWin};
+    if (event->spontaneous() && windows[mover] && reports_asked_place(windows[mover]))
+        return;
     syncMoveGuard = true;
     const QPoint delta = event->pos() - event->oldPos();
-    QWidget *const windows[] = {mainWin, dataWin, mapWin, graphWin, controlCenterWin};
     for (int id = 0; id < 5; ++id) {
         if (id == mover || !windows[id])
             continue;
@@ -38,6 +41,7 @@ void move_synced_windows(QMoveEvent *event, int mover)
 void MainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    remember_program_move(this, event);
     if (!syncMoveGuard)
         move_synced_windows(event, 0);
 }

@@ -35,13 +35,18 @@ float degrees_minutes(const QByteArray &digits, char hemisphere, char negative)
     return degrees;
 }
 
+// A field read into a float: a number beyond single precision (9e99 fits in four characters)
+// reads 0 like any other field that does not convert.
+float text_float(const char *field, int length)
+{
+    return float_or_zero(leading_number(field, length));
+}
+
 // D.MMmmmm × 1e6 as text (the record's digits), in single precision as the cameras' own
 // readers compute it.
 float text_degrees_minutes(const char *field, int length, char hemisphere, char negative)
 {
-    // A number beyond single precision (9e99 fits in 8 characters) reads 0 like any other
-    // field that does not convert.
-    const float v = finite_or_zero(float(leading_number(field, length)) * 1e-6f);
+    const float v = text_float(field, length) * 1e-6f;
     const float whole = std::trunc(v);
     float degrees = finite_or_zero(float(whole + (v - whole) * 100.0 / 60.0));
     if ((hemisphere | 0x20) == negative)
@@ -92,16 +97,11 @@ TextRecordFix parse_text_record(const char *r)
     fix.latLetter = r[30];
     fix.lat = double(text_degrees_minutes(r + 31, 8, r[30], 's'));
     fix.lon = double(text_degrees_minutes(r + 40, 9, r[39], 'w'));
-    double speed = leading_number(r + 49, 8);
-    if (float(speed) > 400.0f)
-        speed = leading_number(r + 54, 3);
-    fix.speed = finite_or_zero(float(speed));
-    // Integers, as atoi reads them: the fraction of a damaged field is dropped, and a number
-    // beyond single precision ("1e99") reads 0.
-    const auto integer = [](const char *f) {
-        const double v = leading_number(f, 4);
-        return finite_or_zero(float(v < 0 ? std::ceil(v) : std::floor(v)));
-    };
+    fix.speed = text_float(r + 49, 8);
+    if (fix.speed > 400.0f)
+        fix.speed = text_float(r + 54, 3);
+    // Integers, as atoi reads them: the fraction of a damaged field is dropped.
+    const auto integer = [](const char *f) { return std::trunc(text_float(f, 4)); };
     fix.gforceX = integer(r + 165);
     fix.gforceY = integer(r + 169);
     fix.gforceZ = integer(r + 173);

@@ -59,7 +59,7 @@ struct TextRecordFix {
 // 49-56 (when above 400, the number at 54-56 instead), G-sensor X, Y, Z at 165, 169, 173
 // (4 characters each). Numbers are read from the field's first character like C's atof (blanks
 // and a sign allowed, reading stops at the first character that cannot continue the number; no
-// number, or one that is not finite, reads 0).
+// number, or one that is not finite in single precision, reads 0).
 TextRecordFix parse_text_record(const char *unmasked);
 // The decimal number at the start of a field of length characters, read as described above.
 double leading_number(const char *field, int length);

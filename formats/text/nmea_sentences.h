@@ -62,7 +62,7 @@ QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form);
 double nmea_to_degrees(const QString &ddmm);
 // A coordinate written ddmm.mmmm (or dddmm.mmmm) as decimal degrees; the sign is kept.
 double ddmm_to_degrees(double ddmm);
-// A speed in knots as km/h.
+// A speed in knots as km/h; 0 when that is beyond single precision.
 float knots_to_kmh(double knots);
 
 // Seconds since 1970-01-01 UTC of the date and time fields of a sentence (two-digit year

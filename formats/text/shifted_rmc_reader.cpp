@@ -43,8 +43,8 @@ QVector<ShiftedRmcFix> shifted_rmc_fixes(const QByteArray &window, int shift)
         const RmcFix fix = gprmc_match_fix(re);
         ShiftedRmcFix f;
         f.time = fix.time;
-        f.lat = double(float(fix.lat));
-        f.lon = double(float(fix.lon));
+        f.lat = double(float_or_zero(fix.lat));
+        f.lon = double(float_or_zero(fix.lon));
         f.speed = finite_or_zero(knots_to_kmh(double(fix.knots)));
         fixes.append(f);
         pos += qMax(1, re.matchedLength());

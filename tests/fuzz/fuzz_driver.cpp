@@ -1,12 +1,12 @@
 // The ordinary build's runner of a fuzz target: every seed, every regression input of the
-// target's folder, then deterministic mutations of them (bit flips, byte values at the edges,
-// cuts, repeats and splices) until the time given is spent. A fault shows as a crash, or under
-// the sanitizers as their report, and fails the test.
+// target's folder, then the given number of deterministic mutations of them (bit flips, byte
+// values at the edges, cuts, repeats and splices). A count, not a time, so that every run on
+// every machine tries the same inputs: a fault is found on each run or on none. A fault shows
+// as a crash, or under the sanitizers as their report, and fails the test.
 
 #include "fuzz_target.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -61,7 +61,7 @@ QByteArray mutate(const QByteArray &in, std::mt19937 &rng)
 
 int main(int argc, char **argv)
 {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    const long mutations = argc > 1 ? std::atol(argv[1]) : 10000;
     std::vector<QByteArray> inputs = fuzz_seeds();
     for (int a = 2; a < argc; ++a) {
         const QDir dir(QString::fromLocal8Bit(argv[a]));
@@ -74,10 +74,8 @@ int main(int argc, char **argv)
     for (const QByteArray &in : inputs)
         fuzz_one(in);
     std::mt19937 rng(12345);
-    QElapsedTimer clock;
-    clock.start();
     long runs = long(inputs.size());
-    while (!inputs.empty() && clock.elapsed() < qint64(seconds * 1000)) {
+    for (long m = 0; m < mutations && !inputs.empty(); ++m) {
         QByteArray in = inputs[rng() % inputs.size()];
         if (rng() % 8 == 0) // splice two inputs
             in = in.left(int(rng() % unsigned(in.size() + 1)))

@@ -2,7 +2,7 @@
 // One fuzz target per parser of bytes from a file. A target file defines its seeds (built with
 // the shared binary fixtures) and fuzz_one; FUZZ_TARGET_ENTRY makes the libFuzzer entry point.
 // The same file builds with clang's libFuzzer (-DKORVANE_FUZZ=ON) or, in the ordinary build,
-// with a small driver that runs every seed and mutations of it for a few seconds.
+// with a small driver that runs every seed and a fixed number of mutations of them.
 
 #include <QByteArray>
 #include <QFile>

@@ -9,6 +9,7 @@
 // $GNRMC course, a $GPRMC latitude, a $GSENSOR value, a $GPGGA altitude.
 QVector<QByteArray> hostile_nmea_lines(int length);
 
-// About bytes of log: the long lines above at the longest length a side-file line is read, then short $GPRMC lines whose course is a run of
-// digits that nested repetition can split in every way, each line ended by "\n".
-QByteArray hostile_nmea_log(int bytes);
+// About bytes of log: the long lines above of lineBytes (by default the longest length a
+// side-file line is read), then short $GPRMC lines whose course is a run of digits that nested
+// repetition can split in every way, each line ended by "\n".
+QByteArray hostile_nmea_log(int bytes, int lineBytes = -1);

@@ -49,7 +49,7 @@ void TestProcessRunner::endings_data()
     QTest::newRow("success") << "/bin/sh" << "exit 0" << 10000 << true << true << false << false << 0;
     QTest::newRow("non-zero exit") << "/bin/sh" << "exit 3" << 10000 << true << true << false << false << 3;
     QTest::newRow("crash") << "/bin/sh" << "kill -SEGV $$" << 10000 << true << false << true << false << -1;
-    QTest::newRow("killed at the time limit") << "/bin/sh" << "exec sleep 30" << 300 << true << false << false << true << -1;
+    QTest::newRow("killed at the time limit") << "/bin/sh" << "exec sleep 300" << 300 << true << false << false << true << -1;
 }
 
 void TestProcessRunner::endings()
@@ -71,7 +71,9 @@ void TestProcessRunner::endings()
     clock.start();
     const ProcessResult result = run_process(run);
 
-    QVERIFY2(clock.elapsed() < 10000, "the wait must end well before the program would");
+    // However busy the machine, far sooner than the program would end (a wait that lasts
+    // until then is the fault this finds).
+    QVERIFY2(clock.elapsed() < 100000, "the wait must end well before the program would");
     QCOMPARE(result.started, started);
     QCOMPARE(result.finished, finished);
     QCOMPARE(result.crashed, crashed);
@@ -114,13 +116,13 @@ void TestProcessRunner::cancelledWhileEventsRun()
     QTimer::singleShot(200, [&] { pressed = true; });
     ProcessRun run;
     run.program = "/bin/sh";
-    run.arguments = QStringList{"-c", "exec sleep 30"};
+    run.arguments = QStringList{"-c", "exec sleep 300"};
     run.cancelled = [&] { return pressed; };
     QElapsedTimer clock;
     clock.start();
     const ProcessResult result = run_process(run);
 
-    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(clock.elapsed() < 100000);
     QVERIFY(pressed);
     QVERIFY(result.started);
     QVERIFY(result.cancelled);

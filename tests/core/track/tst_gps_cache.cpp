@@ -814,23 +814,30 @@ void TestGpsCache::writesIntoALargeFolderStayCheap()
 {
     // A cache near its limit, and a first load writing both files of 300 videos. Listing the
     // folder before every write (to count it) made the load's time grow with the folder
-    // times its videos: about 25 s of CPU, where 600 writes take well under a second (a few
-    // seconds on a machine busy with other work: the file system's own work counts too).
-    const QDir dir(cacheFolder);
+    // times its videos: about 25 s of CPU, where 600 writes take well under a second. A
+    // quarter of the folder and of the videos, each in a fresh folder, is timed against the
+    // whole; the whole stays for the checks after it.
     constexpr int kOld = 9000;
-    for (int i = 0; i < kOld; ++i) {
-        QFile file(dir.filePath(QStringLiteral("old%1.cache").arg(i)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
     constexpr int kVideos = 300;
-    CpuClock clock;
-    for (int i = 0; i < kVideos; ++i) {
-        const QFileInfo video(root_->filePath(QStringLiteral("videos/V%1.MP4").arg(i)));
-        QCOMPARE(write_cache_file(kGpsCacheKind, video, "g"), int(kCacheDone));
-        QCOMPARE(write_cache_file(kVideoInfoCacheKind, video, "v"), int(kCacheDone));
-    }
-    const qint64 spent = clock.elapsed();
-    QVERIFY2(spent < time_limit_ms(10000), qPrintable(QStringLiteral("%1 ms of CPU").arg(spent)));
+    int run = 0;
+    QVector<int> written;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        const QDir dir(root_->filePath(QStringLiteral("cache%1").arg(run++)));
+        dir.mkpath(QStringLiteral("."));
+        cacheFolder = dir.path();
+        for (int i = 0; i < kOld / 4 * scale; ++i)
+            QFile(dir.filePath(QStringLiteral("old%1.cache").arg(i))).open(QIODevice::WriteOnly);
+        int done = 0;
+        for (int i = 0; i < kVideos / 4 * scale; ++i) {
+            const QFileInfo video(root_->filePath(QStringLiteral("videos/V%1.MP4").arg(i)));
+            done += write_cache_file(kGpsCacheKind, video, "g") == kCacheDone;
+            done += write_cache_file(kVideoInfoCacheKind, video, "v") == kCacheDone;
+        }
+        written << done;
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(written, (QVector<int>{kVideos / 2, kVideos / 2, kVideos / 2, 2 * kVideos, 2 * kVideos}));
+    const QDir dir(cacheFolder);
     QCOMPARE(cache_files_of_kind(kGpsCacheKind), kOld + kVideos);
     QCOMPARE(cache_files_of_kind(kVideoInfoCacheKind), kVideos);
 

@@ -2,6 +2,7 @@
 // limit, missing videos, lines that do not match, files of many short lines) and round trips
 // without loss.
 
+#include "cpu_clock.h"
 #include "geotag_file.h"
 #include "geotags.h"
 #include "cpu_clock.h"
@@ -135,30 +136,28 @@ private slots:
 
     void hostile_files_read_in_proportion_to_their_size()
     {
-        // About 10 MB of lines built to make a pattern backtrack: long digit runs where a
+        // Up to 10 MB of lines built to make a pattern backtrack: long digit runs where a
         // number column stands, a line of tabs, a line longer than any the program writes,
-        // many repeats of a line's start. The good line after them is still read, and the
-        // whole file takes well under the time a user would wait.
+        // many repeats of a line's start. The good line after them is still read, and the time
+        // grows in proportion to the file.
         const QByteArray good = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
-        QByteArray text = kHeaderKmh;
-        for (int i = 0; i < 3; ++i)
-            text += "1\tT\tD\tT\tV\t" + QByteArray(1 << 20, '7') + "x\n";
-        text += "1\tT\tD\tT\tV\t" + QByteArray(900000, '7') + "\t7\t7\t7\t7\t" + QByteArray(100000, '7') + "x\n";
-        text += QByteArray(1 << 20, '\t') + "\n";
-        text += QByteArray(3 << 20, '8') + "\n";
-        QByteArray repeats;
-        for (int i = 0; i < 150000; ++i)
-            repeats += "1\t2\t";
-        text += repeats + "\n";
-        text += good;
-        QVERIFY(text.size() > 8 * (1 << 20));
-        QElapsedTimer timer;
-        timer.start();
-        const GeotagFileRead r = read_text(text, folder.path(), read);
-        const qint64 ms = timer.elapsed();
-        QCOMPARE(r.count, 1);
+        QVector<int> counts;
+        const TimeGrowth growth = time_growth([&](int scale) {
+            const auto part = [scale](int bytes) { return bytes / 4 * scale; };
+            QByteArray text = kHeaderKmh;
+            for (int i = 0; i < 3; ++i)
+                text += "1\tT\tD\tT\tV\t" + QByteArray(part(1 << 20), '7') + "x\n";
+            text += "1\tT\tD\tT\tV\t" + QByteArray(part(900000), '7') + "\t7\t7\t7\t7\t"
+                    + QByteArray(part(100000), '7') + "x\n";
+            text += QByteArray(part(1 << 20), '\t') + "\n";
+            text += QByteArray(part(3 << 20), '8') + "\n";
+            text += QByteArray("1\t2\t").repeated(part(150000)) + "\n";
+            text += good;
+            counts << read_text(text, folder.path(), read).count;
+        });
+        QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+        QCOMPARE(counts, QVector<int>(5, 1));
         QCOMPARE(read[0].title, QStringLiteral("Tag"));
-        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
     }
 
     // A text file chosen by mistake: millions of short lines cost their bytes, not a line
@@ -166,27 +165,34 @@ private slots:
     void short_lines_read_in_proportion_to_their_size()
     {
         const QByteArray good = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
-        QByteArray text = kHeaderKmh;
-        for (int i = 0; i < (1 << 20); ++i)
-            text += i % 2 ? "\n" : "x\r\n"; // 2.5 MB of lines of at most three bytes
-        text += good;
-        QBuffer buffer(&text);
-        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QByteArray text;
+        QBuffer buffer;
         qint64 lastPosition = 0;
         int reports = 0;
-        CpuClock clock;
-        GeotagFileRead r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [&](qint64 position) {
-            lastPosition = position;
-            ++reports;
-            return true;
+        GeotagFileRead r;
+        // A quarter of the lines timed against all of them; the checks below are of all.
+        const TimeGrowth growth = time_growth([&](int scale) {
+            text = kHeaderKmh;
+            for (int i = 0; i < (1 << 18) * scale; ++i)
+                text += i % 2 ? "\n" : "x\r\n"; // 2.5 MB of lines of at most three bytes
+            text += good;
+            buffer.close();
+            buffer.setBuffer(&text);
+            buffer.open(QIODevice::ReadOnly);
+            lastPosition = 0;
+            reports = 0;
+            r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [&](qint64 position) {
+                lastPosition = position;
+                ++reports;
+                return true;
+            });
         });
-        const qint64 ms = clock.elapsed();
+        QVERIFY2(growth.proportional(), qPrintable(growth.text()));
         QCOMPARE(r.count, 1);
         QCOMPARE(r.skipped, 1 << 19);
         QVERIFY(!r.cancelled);
         QCOMPARE(lastPosition, qint64(text.size()));
         QVERIFY2(reports > 10 && reports < text.size() / 1000, qPrintable(QString::number(reports)));
-        QVERIFY2(ms < time_limit_ms(2000), qPrintable(QString::number(ms)));
 
         buffer.seek(0);
         r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [](qint64) { return false; });

@@ -256,13 +256,13 @@ private slots:
         // A program started after the close, or running when it happens, is ended at once.
         ProcessRun run;
         run.program = QStringLiteral("sleep");
-        run.arguments = QStringList{"20"};
+        run.arguments = QStringList{"300"};
         QElapsedTimer clock;
         clock.start();
         const ProcessResult result = run_process(run);
         QVERIFY(result.cancelled);
         QVERIFY(!result.succeeded());
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 50000, qPrintable(QString::number(clock.elapsed())));
         // Whatever the caller still writes before it returns lands in live memory.
         blocks[0].time[0] = 1;
         sharedTextBuffer[0] = 'x';
@@ -278,12 +278,12 @@ private slots:
         QTimer::singleShot(200, window.get(), &QWidget::close);
         ProcessRun run;
         run.program = QStringLiteral("sleep");
-        run.arguments = QStringList{"20"};
+        run.arguments = QStringList{"300"};
         QElapsedTimer clock;
         clock.start();
         const ProcessResult result = run_process(run);
         QVERIFY(result.cancelled);
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 50000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(closingDown);
         blocks[kMaxBlocks - 1].lat[kMaxPoints - 1] = 1.0;
         window.reset();

@@ -43,6 +43,41 @@ QString rect_text(const QRect &r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The place the window system last reported for each watched window: the top left of its
+// client area. The program's own moves change a widget's geometry at once; the window manager
+// reports each a while later, on a busy machine after the program has moved on.
+class ReportedPlaces : public QObject
+{
+public:
+    // Starts watching a shown window, taken to be where its geometry says.
+    void watch(QWidget *w)
+    {
+        QWindow *handle = w->windowHandle();
+        if (!handle || places_.contains(handle))
+            return;
+        places_.insert(handle, w->geometry().topLeft());
+        handle->installEventFilter(this);
+        connect(handle, &QObject::destroyed, this, [this, handle] { places_.remove(handle); });
+    }
+    // Whether the window system has reported the place the window's geometry holds.
+    bool reported(const QWidget *w) const
+    {
+        const auto it = places_.constFind(w->windowHandle());
+        return it != places_.cend() && *it == w->geometry().topLeft();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move && event->spontaneous())
+            places_[static_cast<QWindow *>(watched)] = static_cast<QMoveEvent *>(event)->pos();
+        return false;
+    }
+
+private:
+    QHash<QWindow *, QPoint> places_;
+};
+
 QcNeedleItem *needle_of(dataDialog *dashboard)
 {
     for (QcItem *item : dashboard->findChild<QcGaugeWidget *>()->items())
@@ -59,6 +94,7 @@ class WindowDeskTest : public QObject
 
 private:
     QProcess windowManager;
+    ReportedPlaces reportedPlaces;
     std::unique_ptr<SettingsSandbox> sandbox;
     std::unique_ptr<MainWindow> window;
 
@@ -82,11 +118,35 @@ private:
         for (QWidget *w : companions())
             w->show();
         const QList<QWidget *> all = companions() << window.get();
-        for (QWidget *w : all)
+        for (QWidget *w : all) {
+            if (!QTest::qWaitFor([w] { return framed(w); }, kWmTimeoutMs / 3) && w->windowHandle()->isExposed()) {
+                // Mapped, so framed; but Qt reads a frame again only when the window manager
+                // reports a changed geometry, and a window shown again where it was hidden may
+                // get none: Qt keeps the frame it read while the window was unmapped (none). A
+                // move of one pixel gets a report.
+                syncMoveGuard = true;
+                w->move(w->pos() + QPoint(0, 1));
+                syncMoveGuard = false;
+            }
             if (!QTest::qWaitFor([w] { return framed(w); }, kWmTimeoutMs))
                 return w->windowTitle() + QStringLiteral(" was not framed: ") + rect_text(w->frameGeometry());
+            reportedPlaces.watch(w);
+        }
         settle();
         return QString();
+    }
+
+    // Waits until the window system has reported the place of every shown window: no move
+    // of the program's is still on its way to the window manager or back.
+    bool all_places_reported() const
+    {
+        const QList<QWidget *> all = companions() << window.get();
+        return QTest::qWaitFor(
+            [&] {
+                return std::all_of(all.cbegin(), all.cend(),
+                                   [&](QWidget *w) { return !w->isVisible() || reportedPlaces.reported(w); });
+            },
+            kWmTimeoutMs);
     }
 
     // Waits until no window has moved or changed size for 300 ms (at most 5 s): the window
@@ -112,11 +172,13 @@ private:
         }
     }
 
-    // Moves a window and waits until the window manager has placed it there.
-    static bool move_and_wait(QWidget *w, const QPoint &framePos)
+    // Moves a window and waits until the window manager has placed it there and said so (the
+    // widget's geometry alone changes at once).
+    bool move_and_wait(QWidget *w, const QPoint &framePos) const
     {
         w->move(framePos);
-        return QTest::qWaitFor([w, framePos] { return w->frameGeometry().topLeft() == framePos; }, kWmTimeoutMs);
+        return QTest::qWaitFor(
+            [&] { return w->frameGeometry().topLeft() == framePos && reportedPlaces.reported(w); }, kWmTimeoutMs);
     }
 
 private slots:
@@ -207,6 +269,7 @@ private slots:
         set_lock(false);
         QVERIFY(move_and_wait(window.get(), QPoint(300, 250)));
         controlCenterWin->hide();
+        QVERIFY(all_places_reported());
         QMap<QWidget *, QPoint> before;
         for (QWidget *w : companions())
             before[w] = w->pos();
@@ -214,11 +277,11 @@ private slots:
         set_lock(locked);
         const QPoint delta(40, 30);
         QVERIFY(move_and_wait(window.get(), QPoint(300, 250) + delta));
-        // Let every move the window manager reports arrive.
-        settle();
+        // Every move the window manager reports has arrived.
+        QVERIFY(all_places_reported());
+        QCOMPARE(window->pos(), QPoint(300, 250) + delta);
         for (QWidget *w : companions())
-            QVERIFY2(QTest::qWaitFor([&] { return w->pos() == before[w] + (locked ? delta : QPoint()); },
-                                     locked ? kWmTimeoutMs : 0),
+            QVERIFY2(w->pos() == before[w] + (locked ? delta : QPoint()),
                      qPrintable(QStringLiteral("%1 at %2,%3, was at %4,%5").arg(w->windowTitle())
                                     .arg(w->pos().x()).arg(w->pos().y()).arg(before[w].x()).arg(before[w].y())));
 

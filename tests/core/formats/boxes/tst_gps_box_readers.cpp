@@ -121,24 +121,42 @@ void TestGpsBoxReaders::textRecordFields_data()
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
     QTest::addColumn<float>("kmh");
+    QTest::addColumn<QByteArray>("gforces"); // the 12 characters at 165
+    QTest::addColumn<float>("gx");
+    QTest::addColumn<float>("gy");
+    QTest::addColumn<float>("gz");
+
+    const QByteArray g = " +93-003+1.5";
 
     const double lon = 11.0 + 31.25 / 60.0;
     QTest::newRow("north, east") << QByteArray("48070380") << QByteArray("NE") << QByteArray("00045.60") << 48.1173
-                                 << lon << 45.6f;
+                                 << lon << 45.6f << g << 93.0f << -3.0f << 1.0f;
     QTest::newRow("lower-case s and w") << QByteArray("48070380") << QByteArray("sw") << QByteArray("   45.6 ")
-                                        << -48.1173 << -lon << 45.6f;
-    QTest::newRow("above 400: the last three characters") << QByteArray("48070380") << QByteArray("NE")
-                                                           << QByteArray("000412.0") << 48.1173 << lon << 2.0f;
+                                        << -48.1173 << -lon << 45.6f << g << 93.0f << -3.0f << 1.0f;
+    QTest::newRow("above 400: the last three characters")
+        << QByteArray("48070380") << QByteArray("NE") << QByteArray("000412.0") << 48.1173 << lon << 2.0f << g
+        << 93.0f << -3.0f << 1.0f;
     QTest::newRow("4567: 567") << QByteArray("48070380") << QByteArray("NE") << QByteArray("00004567") << 48.1173
-                               << lon << 567.0f;
+                               << lon << 567.0f << g << 93.0f << -3.0f << 1.0f;
     QTest::newRow("digits stop at the first other character")
-        << QByteArray("4807x380") << QByteArray("NE") << QByteArray("12abc   ") << 0.004807 * 100 / 60 << lon << 12.0f;
+        << QByteArray("4807x380") << QByteArray("NE") << QByteArray("12abc   ") << 0.004807 * 100 / 60 << lon << 12.0f
+        << g << 93.0f << -3.0f << 1.0f;
     QTest::newRow("no number reads 0") << QByteArray("--------") << QByteArray("NE") << QByteArray("nan     ") << 0.0
-                                       << lon << 0.0f;
+                                       << lon << 0.0f << g << 93.0f << -3.0f << 1.0f;
     QTest::newRow("a latitude beyond single precision reads 0")
-        << QByteArray("9e99    ") << QByteArray("NE") << QByteArray("1") << 0.0 << lon << 1.0f;
-    QTest::newRow("an endless exponent reads 0") << QByteArray("48070380") << QByteArray("NE")
-                                                 << QByteArray("9e999999") << 48.1173 << lon << 0.0f;
+        << QByteArray("9e99    ") << QByteArray("NE") << QByteArray("1") << 0.0 << lon << 1.0f << g << 93.0f << -3.0f
+        << 1.0f;
+    QTest::newRow("an endless exponent reads 0")
+        << QByteArray("48070380") << QByteArray("NE") << QByteArray("9e999999") << 48.1173 << lon << 0.0f << g
+        << 93.0f << -3.0f << 1.0f;
+    // A number beyond single precision reads 0 in every field read into a float: in the four
+    // characters of a G-sensor value, and in the speed, which then is no speed above 400.
+    QTest::newRow("G-sensor values beyond single precision read 0")
+        << QByteArray("48070380") << QByteArray("NE") << QByteArray("00045.60") << 48.1173 << lon << 45.6f
+        << QByteArray("9e99-9e99e50") << 0.0f << -9e9f << 0.0f;
+    QTest::newRow("a speed beyond single precision reads 0")
+        << QByteArray("48070380") << QByteArray("NE") << QByteArray("9e99 123") << 48.1173 << lon << 0.0f << g
+        << 93.0f << -3.0f << 1.0f;
 }
 
 void TestGpsBoxReaders::textRecordFields()
@@ -149,6 +167,10 @@ void TestGpsBoxReaders::textRecordFields()
     QFETCH(double, lat);
     QFETCH(double, lon);
     QFETCH(float, kmh);
+    QFETCH(QByteArray, gforces);
+    QFETCH(float, gx);
+    QFETCH(float, gy);
+    QFETCH(float, gz);
     QByteArray r(kTextRecordFieldBytes, '\0');
     r.replace(0, 14, "20240229235959");
     r[30] = letters[0];
@@ -156,15 +178,15 @@ void TestGpsBoxReaders::textRecordFields()
     r[39] = letters[1];
     r.replace(40, 9, "011312500");
     r.replace(49, 8, speed);
-    r.replace(165, 12, " +93-003+1.5");
+    r.replace(165, 12, gforces);
     const TextRecordFix fix = parse_text_record(r.constData());
     QCOMPARE(fix.time, int32_t(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC).toSecsSinceEpoch()));
     QVERIFY2(qAbs(fix.lat - lat) < 1e-5, qPrintable(QString::number(fix.lat, 'f', 7)));
     QVERIFY(qAbs(fix.lon - lon) < 1e-5);
     QCOMPARE(fix.speed, kmh);
-    QCOMPARE(fix.gforceX, 93.0f);
-    QCOMPARE(fix.gforceY, -3.0f);
-    QCOMPARE(fix.gforceZ, 1.0f);
+    QCOMPARE(fix.gforceX, gx);
+    QCOMPARE(fix.gforceY, gy);
+    QCOMPARE(fix.gforceZ, gz);
 }
 
 void TestGpsBoxReaders::boxesWithoutAPoint()

@@ -121,18 +121,21 @@ void TestIcat6350Reader::whereTheTailIs()
 void TestIcat6350Reader::hostileText()
 {
     QVERIFY(load({}));
-    CpuClock clock;
-    // A latitude of 100,000 digits without its longitude letter, and after it runs of spaces
-    // and signs: each looked at once.
-    QByteArray text = "$230715083012AN" + QByteArray(100000, '7') + "X";
-    text += "$230715083012AN1E" + QByteArray(50000, ' ') + "+";
-    QCOMPARE(read_icat6350_text(text, blocks[0]), 0);
+    // A latitude of many digits without its longitude letter, and after it runs of spaces and
+    // signs: each looked at once, so the time grows with the text.
+    QVector<int> points;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        QByteArray text = "$230715083012AN" + QByteArray(100000 * scale, '7') + "X";
+        text += "$230715083012AN1E" + QByteArray(50000 * scale, ' ') + "+";
+        points << read_icat6350_text(text, blocks[0]);
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(points, QVector<int>(5, 0));
     // Many lines: the first kMaxPoints become points.
     QByteArray lines;
     for (int k = 0; k < kMaxPoints + 100; ++k)
         lines += "$230715083012AN1E1 1 ";
     QCOMPARE(read_icat6350_text(lines, blocks[0]), kMaxPoints);
-    QVERIFY2(clock.elapsed() < time_limit_ms(5000), qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestIcat6350Reader)

@@ -382,17 +382,22 @@ void TestDtsReader::positionsStayOutOfTheLog()
 // like one that is not well-formed.
 void TestDtsReader::hostileShapesAreRefusedQuickly()
 {
-    QByteArray attributes;
-    for (int k = 0; attributes.size() < 1024 * 1024; ++k)
-        attributes += " a" + QByteArray::number(k) + "=\"1\"";
-    QByteArray document = trip(segment(0, attributes));
-    QBuffer buffer(&document);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    SideTrack track{LastStoredFix{}};
-    CpuClock timer;
-    QCOMPARE(int(read_dts(buffer, track)), int(DtsContent::Damaged));
-    QVERIFY2(timer.elapsed() < time_limit_ms(2000), qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(track.size(), 0);
+    QVector<int> contents;
+    int points = -1;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        QByteArray attributes;
+        for (int k = 0; attributes.size() < 256 * 1024 * scale; ++k)
+            attributes += " a" + QByteArray::number(k) + "=\"1\"";
+        QByteArray document = trip(segment(0, attributes));
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::ReadOnly);
+        SideTrack track{LastStoredFix{}};
+        contents << int(read_dts(buffer, track));
+        points = track.size();
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(contents, QVector<int>(5, int(DtsContent::Damaged)));
+    QCOMPARE(points, 0);
 }
 
 QTEST_GUILESS_MAIN(TestDtsReader)

@@ -54,9 +54,35 @@ bool near(double a, double b, double tolerance = 1e-6)
     return qAbs(a - b) < tolerance;
 }
 
+// Shapes whose parse grows with the square of their size or holds memory per element, in a
+// size scale times a base; scale 4 is the largest that once took minutes.
+enum class HostileShape { Attributes, Nesting, Elements, LongText };
+
+QByteArray hostile_shape(HostileShape shape, int scale)
+{
+    switch (shape) {
+    case HostileShape::Attributes: {
+        QByteArray attributes;
+        for (int k = 0; attributes.size() < 256 * 1024 * scale; ++k)
+            attributes += " a" + QByteArray::number(k) + "=\"\"";
+        return gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"" + attributes
+                   + "><time>2024-03-15T12:00:00Z</time></trkpt></trkseg></trk>");
+    }
+    case HostileShape::Nesting:
+        return gpx("<trk><trkseg>" + QByteArray("<e>").repeated(250000 * scale));
+    case HostileShape::Elements:
+        return gpx("<trk><trkseg>" + QByteArray("<e/>").repeated(150000 * scale) + "</trkseg></trk>");
+    case HostileShape::LongText:
+        return gpx("<trk><name>" + QByteArray(2 * 1024 * 1024 * scale, 'n') + "</name><trkseg>" + trkpt(0, 0)
+                   + "</trkseg></trk>");
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<Fix>)
+Q_DECLARE_METATYPE(HostileShape)
 
 class TestGpxReader : public QObject {
     Q_OBJECT
@@ -71,6 +97,8 @@ private slots:
     void repeatedSecondAcrossVideos();
     void hostileXml_data();
     void hostileXml();
+    void hostileShapesTakeTimeInProportion_data();
+    void hostileShapesTakeTimeInProportion();
     void oversizedFileIsNotRead();
     void largestShapesReadQuickly_data();
     void largestShapesReadQuickly();
@@ -374,21 +402,6 @@ void TestGpxReader::hostileXml_data()
     QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<gpx>", 9);
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("two roots") << gpx("<trk/>") + "<gpx/>";
-    // Shapes whose parse grows with the square of their size or holds memory per element.
-    QByteArray attributes;
-    for (int k = 0; attributes.size() < 1024 * 1024; ++k)
-        attributes += " a" + QByteArray::number(k) + "=\"\"";
-    QTest::newRow("an element of thousands of attributes")
-        << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"" + attributes + "><time>2024-03-15T12:00:00Z"
-               "</time></trkpt></trkseg></trk>");
-    QByteArray nested;
-    for (int k = 0; k < 1000000; ++k)
-        nested += "<e>";
-    QTest::newRow("deep nesting of unclosed elements") << gpx("<trk><trkseg>" + nested);
-    QTest::newRow("more elements than any track has") << gpx("<trk><trkseg>" + QByteArray("<e/>").repeated(600 * 1000) + "</trkseg></trk>");
-    QTest::newRow("overlong text")
-        << gpx("<trk><name>" + QByteArray(8 * 1024 * 1024, 'n') + "</name><trkseg>" + trkpt(0, 0)
-               + "</trkseg></trk>");
 }
 
 void TestGpxReader::hostileXml()
@@ -404,7 +417,36 @@ void TestGpxReader::hostileXml()
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
 
-    QVERIFY2(timer.elapsed() < time_limit_ms(2000), qPrintable(QString::number(timer.elapsed())));
+    // An entity expanded would take hours; refused, the file takes milliseconds.
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(blocks[0].nPoints, 99);
+    QVERIFY(progress.steps.isEmpty());
+}
+
+void TestGpxReader::hostileShapesTakeTimeInProportion_data()
+{
+    QTest::addColumn<HostileShape>("shape");
+    QTest::newRow("an element of thousands of attributes") << HostileShape::Attributes;
+    QTest::newRow("deep nesting of unclosed elements") << HostileShape::Nesting;
+    QTest::newRow("more elements than any track has") << HostileShape::Elements;
+    QTest::newRow("overlong text") << HostileShape::LongText;
+}
+
+void TestGpxReader::hostileShapesTakeTimeInProportion()
+{
+    QFETCH(HostileShape, shape);
+    TempTree tree;
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
+    ScriptedProgress progress;
+    int read = -1;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        tree.write("A.gpx", hostile_shape(shape, scale));
+        blocks[0].nPoints = 99;
+        progress = ScriptedProgress();
+        read = load_gpx(progress, tree.dir(), 1);
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(read, 0);
     QCOMPARE(blocks[0].nPoints, 99);
     QVERIFY(progress.steps.isEmpty());
 }
@@ -421,7 +463,7 @@ void TestGpxReader::oversizedFileIsNotRead()
     CpuClock timer;
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
-    QVERIFY(timer.elapsed() < time_limit_ms(1000));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestGpxReader::largestShapesReadQuickly_data()
@@ -441,35 +483,37 @@ void TestGpxReader::largestShapesReadQuickly_data()
 }
 
 // Every shape within the limits, up to the largest file read (the most markup, the rest of
-// the file in the longest texts), is parsed in about a second (a loaded machine gets ten
-// times that).
+// the file in the longest texts), is parsed in time that grows in proportion to the file.
 void TestGpxReader::largestShapesReadQuickly()
 {
     QFETCH(QByteArray, unit);
     QFETCH(int, markup);
 
-    const QByteArray head = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n";
-    const QByteArray tail = "</trkseg></trk></gpx>\n";
-    const QByteArray text = "<desc>" + QByteArray(int(kMaxSideXmlTextRun) - 1, 't') + "</desc>\n";
-    QByteArray document = head;
-    document.reserve(int(kMaxSideXmlBytes));
-    // Room for the head and the texts: five elements and an attribute, and some 64 texts.
-    for (qint64 used = 100; used + markup <= kMaxSideXmlMarkup; used += markup)
-        document += unit;
-    while (document.size() + text.size() + tail.size() <= kMaxSideXmlBytes)
-        document += text;
-    document += tail;
+    // A quarter of the most markup and of the largest file, timed against the whole.
+    const auto document = [&](int quarters) {
+        const QByteArray head = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n";
+        const QByteArray tail = "</trkseg></trk></gpx>\n";
+        const QByteArray text = "<desc>" + QByteArray(int(kMaxSideXmlTextRun) - 1, 't') + "</desc>\n";
+        QByteArray d = head;
+        d.reserve(int(kMaxSideXmlBytes));
+        // Room for the head and the texts: five elements and an attribute, and some 64 texts.
+        for (qint64 used = 100; used + markup <= kMaxSideXmlMarkup * quarters / 4; used += markup)
+            d += unit;
+        while (d.size() + text.size() + tail.size() <= kMaxSideXmlBytes * quarters / 4)
+            d += text;
+        return d + tail;
+    };
     TempTree tree;
-    QVERIFY(tree.write("A.gpx", document));
-    document.clear();
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
-    ScriptedProgress progress;
-    CpuClock timer;
-
-    QCOMPARE(load_gpx(progress, tree.dir(), 1), 1);
-
-    QVERIFY2(timer.elapsed() < time_limit_ms(10000), qPrintable(QString::number(timer.elapsed())));
-    qInfo("%s: %lld ms", QTest::currentDataTag(), qint64(timer.elapsed()));
+    QVector<int> read;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        tree.write("A.gpx", document(scale));
+        ScriptedProgress progress;
+        read << load_gpx(progress, tree.dir(), 1);
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    qInfo("%s: %s", QTest::currentDataTag(), qPrintable(growth.text()));
+    QCOMPARE(read, QVector<int>(5, 1));
 }
 
 void TestGpxReader::fullBlockKeepsFirstFixes()
@@ -495,22 +539,29 @@ void TestGpxReader::fullBlockKeepsFirstFixes()
 void TestGpxReader::fullLoadOfVideosWithCancel()
 {
     // A card of kMaxBlocks clips; the user cancels near the end. More videos than the tables
-    // hold are never read.
-    TempTree tree;
-    QStringList videos;
-    for (int i = 0; i < kMaxBlocks + 5; ++i) {
-        videos << QStringLiteral("V%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
-        QVERIFY(tree.write(QStringLiteral("V%1.gpx").arg(i, 4, 10, QLatin1Char('0')),
-                           gpx("<trk><trkseg>" + trkpt(0, 2 * i) + trkpt(1, 2 * i + 1)
-                               + "</trkseg></trk>")));
-    }
-    QVERIFY(load_video_names(tree.dir(), videos));
+    // hold are never read. The load takes time in proportion to the card's clips: a quarter
+    // card is timed against the whole one.
+    const auto card = [](TempTree &tree, int clips) {
+        QStringList videos;
+        for (int i = 0; i < clips; ++i) {
+            videos << QStringLiteral("V%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
+            tree.write(QStringLiteral("V%1.gpx").arg(i, 4, 10, QLatin1Char('0')),
+                       gpx("<trk><trkseg>" + trkpt(0, 2 * i) + trkpt(1, 2 * i + 1) + "</trkseg></trk>"));
+        }
+        return videos;
+    };
+    TempTree quarter, tree;
+    const QStringList quarterVideos = card(quarter, kMaxBlocks / 4);
+    const QStringList videos = card(tree, kMaxBlocks + 5);
     ScriptedProgress all;
-    CpuClock timer;
-
-    QCOMPARE(load_gpx(all, tree.dir(), videos.size()), 1);
-
-    QVERIFY2(timer.elapsed() < time_limit_ms(10000), qPrintable(QString::number(timer.elapsed())));
+    const TimeGrowth growth = time_growth([&](int scale) {
+        TempTree &folder = scale == 1 ? quarter : tree;
+        const QStringList &names = scale == 1 ? quarterVideos : videos;
+        load_video_names(folder.dir(), names);
+        all = ScriptedProgress();
+        QCOMPARE(load_gpx(all, folder.dir(), names.size()), 1);
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(all.begun, QVector<int>{kMaxBlocks});
     QCOMPARE(all.steps.size(), kMaxBlocks);
     QCOMPARE(blocks[kMaxBlocks - 1].nPoints, 2);

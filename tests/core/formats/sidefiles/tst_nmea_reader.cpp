@@ -6,6 +6,7 @@
 #include "nmea_reader.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
+#include "side_file_lines.h"
 #include "temp_tree.h"
 
 #include <QDateTime>
@@ -544,13 +545,14 @@ void TestNmeaReader::longDrive()
 // such lines froze the program for minutes with no way to cancel.
 void TestNmeaReader::hostileLogReadsQuickly()
 {
-    const QByteArray log = hostile_nmea_log(1024 * 1024);
     TempTree tree;
-    CpuClock clock;
-    QCOMPARE(read_one(tree, log), 0);
-    const qint64 ms = clock.elapsed();
-    QCOMPARE(blocks[0].nPoints, 0);
-    QVERIFY2(ms < time_limit_ms(1000), qPrintable(QStringLiteral("%1 ms for 1 MB").arg(ms)));
+    QVector<int> points;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        read_one(tree, hostile_nmea_log(256 * 1024 * scale, kMaxSideFileLineBytes / 4 * scale));
+        points << blocks[0].nPoints;
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(points, QVector<int>(5, 0));
 }
 
 QTEST_GUILESS_MAIN(TestNmeaReader)

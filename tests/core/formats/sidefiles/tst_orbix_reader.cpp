@@ -279,24 +279,26 @@ void TestOrbixReader::fullBlockKeepsFirstRecords()
 // engine spends about half a second on each such line, so a log of them would freeze a load.
 void TestOrbixReader::hostileLogReadsQuickly()
 {
-    const QByteArray digits(60000, '1');
-    const QByteArray lines[] = {
-        "A,150623," + digits,
-        "2023/06/15-08:30:45," + digits,
-        "[G] 2023-06-15 08:30:45 N" + digits,
-        "A,150623,083045.000,2502.8734,N,12130.7407,E,12.5," + digits + ",",
-    };
-    QByteArray log;
-    for (int k = 0; k < 4; ++k)
-        for (const QByteArray &line : lines)
-            log += line + "\n";
-    log += kStatus + "\n";
     QVERIFY(load_video_names(QDir::temp(), {"V.MP4"}));
-    QBuffer buffer(&log);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    CpuClock clock;
-    read_orbix_log(buffer, false, blocks[0]);
-    QVERIFY2(clock.elapsed() < time_limit_ms(1000), qPrintable(QString::number(clock.elapsed())));
+    const TimeGrowth growth = time_growth([](int scale) {
+        const QByteArray digits(30000 * scale, '1');
+        const QByteArray lines[] = {
+            "A,150623," + digits,
+            "2023/06/15-08:30:45," + digits,
+            "[G] 2023-06-15 08:30:45 N" + digits,
+            "A,150623,083045.000,2502.8734,N,12130.7407,E,12.5," + digits + ",",
+        };
+        QByteArray log;
+        for (int k = 0; k < 4; ++k)
+            for (const QByteArray &line : lines)
+                log += line + "\n";
+        log += kStatus + "\n";
+        QBuffer buffer(&log);
+        buffer.open(QIODevice::ReadOnly);
+        blocks[0].nPoints = 0;
+        read_orbix_log(buffer, false, blocks[0]);
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(blocks[0].nPoints, 1);
 }
 

@@ -5,13 +5,13 @@
 
 #include "cache_folder.h"
 #include "configuration.h"
+#include "cpu_clock.h"
 #include "gpgga_tail_reader.h"
 #include "loaded_videos.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -197,16 +197,18 @@ void TestGpggaTailReader::unreadableVideoEndsNothing()
 
 void TestGpggaTailReader::longDigitRunsStayLinear()
 {
-    // 100,000 bytes of fields that the nested repetitions of both expressions could split in
-    // every way: a backtracking engine would need hours.
-    QByteArray text = "$GPGGA," + QByteArray(30000, '1') + ",$GPGGA,1";
-    for (int k = 0; k < 10000; ++k)
-        text += "x1";
-    text += "\n$GPRMC,085956.00,A," + QByteArray(30000, '2') + "\n";
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(gpgga_tail_points(gpgga_tail_text(text), kMaxPoints).size(), 0);
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    // Up to 100,000 bytes of fields that the nested repetitions of both expressions could split
+    // in every way: a backtracking engine would need hours.
+    QVector<int> points;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        QByteArray text = "$GPGGA," + QByteArray(7500 * scale, '1') + ",$GPGGA,1";
+        for (int k = 0; k < 2500 * scale; ++k)
+            text += "x1";
+        text += "\n$GPRMC,085956.00,A," + QByteArray(7500 * scale, '2') + "\n";
+        points << gpgga_tail_points(gpgga_tail_text(text), kMaxPoints).size();
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(points, QVector<int>(5, 0));
 }
 
 QTEST_GUILESS_MAIN(TestGpggaTailReader)

@@ -4,6 +4,7 @@
 
 #include "cache_folder.h"
 #include "configuration.h"
+#include "cpu_clock.h"
 #include "gps_cache.h"
 #include "info_sidecar_reader.h"
 #include "loaded_videos.h"
@@ -12,7 +13,6 @@
 #include "shared_tables.h"
 #include "temp_tree.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -109,16 +109,18 @@ void TestInfoSidecarReader::lineRecords()
 
 void TestInfoSidecarReader::longDigitRunsStayLinear()
 {
-    // A line of 64 KiB whose columns are digit runs that almost fit: a backtracking engine would
-    // try every split of each run, for minutes.
-    QByteArray hostile = "20230512_10:15:05.250,";
-    for (int k = 0; k < 9; ++k) // one column short of a record
-        hostile += QByteArray(7280, '1') + (k % 2 ? ", " : ",");
-    hostile += "x";
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(info_line_records(hostile).size(), 0);
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    // Lines up to 64 KiB whose columns are digit runs that almost fit: a backtracking engine
+    // would try every split of each run, for minutes.
+    QVector<int> records;
+    const TimeGrowth growth = time_growth([&](int scale) {
+        QByteArray hostile = "20230512_10:15:05.250,";
+        for (int k = 0; k < 9; ++k) // one column short of a record
+            hostile += QByteArray(1820 * scale, '1') + (k % 2 ? ", " : ",");
+        hostile += "x";
+        records << info_line_records(hostile).size();
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(records, QVector<int>(5, 0));
 }
 
 void TestInfoSidecarReader::sideFilesOfAFolder()

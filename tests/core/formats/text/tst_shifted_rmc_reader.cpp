@@ -124,13 +124,22 @@ void TestShiftedRmcReader::videos_data()
     QTest::addColumn<int>("shift");
     QTest::addColumn<QVector<QByteArray>>("sentences");
     QTest::addColumn<int>("points");
+    QTest::addColumn<double>("lat"); // of every point
 
+    const double lat = 47.285240173339844;
     const QVector<QByteArray> three{at_second(6), at_second(7), at_second(8)};
     for (int shift : {-36, 0, 3, 100, 173})
-        QTest::newRow(qPrintable(QString("shift %1").arg(shift))) << shift << three << 3;
-    QTest::newRow("south and west") << 3 << QVector<QByteArray>{QByteArray(kSentence).replace(",N,", ",S,").replace(",E,", ",W,")} << 1;
+        QTest::newRow(qPrintable(QString("shift %1").arg(shift))) << shift << three << 3 << lat;
+    QTest::newRow("south and west")
+        << 3 << QVector<QByteArray>{QByteArray(kSentence).replace(",N,", ",S,").replace(",E,", ",W,")} << 1 << -lat;
     QTest::newRow("occurrences without a valid sentence")
-        << 3 << QVector<QByteArray>{QByteArray(kSentence).replace(",A,", ",V,"), "$GPRMC,garbled*00"} << 0;
+        << 3 << QVector<QByteArray>{QByteArray(kSentence).replace(",A,", ",V,"), "$GPRMC,garbled*00"} << 0 << 0.0;
+    // Stored in single precision: a latitude beyond its range reads 0 (a sentence without its
+    // optional fields, so that it fits the window).
+    QTest::newRow("a latitude beyond single precision")
+        << 3
+        << QVector<QByteArray>{"$GPRMC,085956.00,A,4" + QByteArray(41, '0') + ".1,N,00833.91522,E,0.004,,130521*57\r\n"}
+        << 1 << 0.0;
 }
 
 void TestShiftedRmcReader::videos()
@@ -150,7 +159,7 @@ void TestShiftedRmcReader::videos()
     for (int k = 0; k < points; ++k) {
         const bool south = sentences[k].contains(",S,");
         QCOMPARE(b.time[k], kTime + k);
-        QCOMPARE(b.lat[k], south ? -47.285240173339844 : 47.285240173339844);
+        QTEST(b.lat[k], "lat");
         QCOMPARE(b.lon[k] < 0, south);
     }
 }

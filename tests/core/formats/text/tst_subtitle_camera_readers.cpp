@@ -139,6 +139,9 @@ void TestSubtitleCameraReaders::rmcLines_data()
     QTest::newRow("whole seconds") << srt({rmc("085956")}) << 1 << t << kLat << kLon << kmh;
     QTest::newRow("whole seconds, one a line") << srt({rmc("085956"), rmc("085957"), rmc("085958")}) << 3 << t
                                                << kLat << kLon << kmh;
+    QTest::newRow("knots beyond single precision in km/h: speed 0")
+        << srt({rmc("085956.500", "3723.4567,N", "12158.3416,W", "A", "3" + QByteArray(38, '0') + ".0")}) << 1 << t
+        << kLat << kLon << 0.0f;
     QTest::newRow("no sentence") << srt({"hello"}) << 0 << 0 << 0.0 << 0.0 << 0.0f;
 }
 

@@ -305,11 +305,12 @@ void TestSubtitleTextReader::realMp4WithThreeStreams()
 // stand, a file of them would take minutes. A line of many ordinary records still counts.
 void TestSubtitleTextReader::craftedLongLinesReadQuickly()
 {
-    const QByteArray digits(200000, '1');
-    CpuClock clock;
-    load({srt({"A,150623,0830" + digits, "A,150623,083045.0,25" + digits,
-               "$G:2023-06-15 08:30:45-N" + digits, kA2})});
-    QVERIFY2(clock.elapsed() < time_limit_ms(2000), qPrintable(QString::number(clock.elapsed())));
+    const TimeGrowth growth = time_growth([this](int scale) {
+        const QByteArray digits(100000 * scale, '1');
+        load({srt({"A,150623,0830" + digits, "A,150623,083045.0,25" + digits,
+                   "$G:2023-06-15 08:30:45-N" + digits, kA2})});
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(blocks[0].nPoints, 1);
 }
 
@@ -320,42 +321,54 @@ void TestSubtitleTextReader::linesOfManyRecordsReadQuickly_data()
     QTest::newRow("G") << kG;
 }
 
-// Lines of 640 KiB that repeat one record ten thousand times and more: every match of a line
-// is found in one pass over it, however many there are. Searched anew from each match, the
-// time grew with the square of the line (200 lines of 64 KiB took a minute); in one pass these
-// 13 MB take about a second, ten times that on a loaded machine.
+// Lines that repeat one record thousands of times: every match of a line is found in one pass
+// over it, however many there are. Searched anew from each match, the time grew with the square
+// of the line (200 lines of 64 KiB took a minute).
 void TestSubtitleTextReader::linesOfManyRecordsReadQuickly()
 {
     QFETCH(QByteArray, record);
-    QByteArray line;
-    while (line.size() + record.size() < 640 * 1024)
-        line += record + ' ';
-    QList<QByteArray> lines{record};
-    for (int k = 0; k < 20; ++k)
-        lines << line;
-    const QByteArray text = srt(lines);
-    CpuClock clock;
-    load({text});
-    qInfo("%lld ms", qint64(clock.elapsed()));
-    QVERIFY2(clock.elapsed() < time_limit_ms(20000), qPrintable(QString::number(clock.elapsed())));
+    const TimeGrowth growth = time_growth([&](int scale) {
+        QByteArray line;
+        while (line.size() + record.size() < 64 * 1024 * scale)
+            line += record + ' ';
+        QList<QByteArray> lines{record};
+        for (int k = 0; k < 20; ++k)
+            lines << line;
+        load({srt(lines)});
+    });
+    QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(blocks[0].nPoints, 1); // every later record repeats the first one's second
 }
 
 // A stream of tens of megabytes takes seconds to read: the reader lets events run while it
-// reads, so a Cancel is heard within a second, and the video being read is dropped.
+// reads, so a Cancel is heard before the stream's end, no line is read after it, and the video
+// being read is dropped.
 void TestSubtitleTextReader::cancelIsHeardWhileALongStreamIsRead()
 {
+    // One point, lines of 64 KiB that repeat it, and a last line of a point of its own: the
+    // block's points tell whether the reader got to the stream's end.
     QByteArray heavy;
     while (heavy.size() + kA3.size() < 64 * 1024)
         heavy += kA3 + ' ';
     QList<QByteArray> lines{kA3};
     for (int k = 0; k < 400; ++k)
         lines << heavy;
-    ScriptedProgress progress(-1, 1); // Cancel at the first chance while a video is read
-    QElapsedTimer clock;
-    clock.start();
+    lines << QByteArray(kA3).replace("085956", "085959");
+    // Cancel at the first chance while a video is read.
+    struct CancelWatch : ScriptedProgress {
+        using ScriptedProgress::ScriptedProgress;
+        bool keep_going() override
+        {
+            const bool go = ScriptedProgress::keep_going();
+            if (!go)
+                pointsAtCancel = blocks[0].nPoints;
+            return go;
+        }
+        int pointsAtCancel = -1;
+    } progress(-1, 1);
     load({srt(lines), srt({kA2})}, progress);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(progress.pointsAtCancel, 1);
+    // Reading on would have asked again.
     QCOMPARE(progress.pollSteps, QVector<int>{0});
     QCOMPARE(nBlocks, 0);
     QCOMPARE(blocks[0].nPoints, 0);
