@@ -70,9 +70,10 @@ void PlayerFeed::feed()
     if (wanted == held && (wanted.isNull() || (!fresh && !done_with_media(player->mediaStatus())))) {
         waitingPosition = -1;
         if (position >= 0)
-            player->setPosition(position);
+            seek(position);
         return;
     }
+    heldPosition = -1;
     const QMediaPlayer::State before = player->state();
     const bool play = before == QMediaPlayer::PlayingState || (keepPlaying && keepPlaying());
     inSwitch = true;
@@ -96,12 +97,30 @@ void PlayerFeed::set_position(qint64 position)
     if (waiting)
         waitingPosition = position;
     else
-        player->setPosition(position);
+        seek(position);
+}
+
+void PlayerFeed::seek(qint64 position)
+{
+    // Given at once as well, so that the player reports it while it loads. A stopped player
+    // keeps it itself until it pauses or plays.
+    const bool loading = player->mediaStatus() == QMediaPlayer::LoadingMedia
+                         && player->state() != QMediaPlayer::StoppedState;
+    heldPosition = loading ? position : -1;
+    player->setPosition(position);
 }
 
 void PlayerFeed::status_changed(QMediaPlayer::MediaStatus status)
 {
-    if (!waiting || status == QMediaPlayer::LoadingMedia)
+    if (status == QMediaPlayer::LoadingMedia)
+        return;
+    if (heldPosition >= 0) {
+        const qint64 position = heldPosition;
+        heldPosition = -1;
+        if (!done_with_media(status) && status != QMediaPlayer::NoMedia)
+            player->setPosition(position);
+    }
+    if (!waiting)
         return;
     retry_later();
 }

@@ -14,6 +14,11 @@
 // for good while the player reports that it plays (the picture and the position stand still);
 // a player that plays but has not moved for a second and a half is paused and started again,
 // and one that still stands a second and a half later takes its video afresh at that position.
+//
+// A player told to pause or play while its video is still being set up reports that it can
+// seek as soon as the video's length is known, but its pipeline refuses a seek until it has
+// paused on a first picture, and the player then forgets the position. A position given while
+// such a player loads is given again once the video has loaded.
 
 #include <QMediaPlayer>
 #include <QObject>
@@ -49,6 +54,7 @@ private:
     void status_changed(QMediaPlayer::MediaStatus status);
     void retry_later();
     void check_moving();
+    void seek(qint64 position);
 
     QMediaPlayer *player;
     QMediaPlaylist *playlist;
@@ -60,6 +66,8 @@ private:
     // afresh even when the player holds the same file.
     bool refilled = false;
     qint64 waitingPosition = -1;
+    // A position given while the player still loads its entry, to give again once it has (seek).
+    qint64 heldPosition = -1;
     // A player that never finishes loading must not hold the next entry back for good.
     QTimer giveUp;
     bool forced = false;

@@ -221,7 +221,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(p1()->state() == QMediaPlayer::PlayingState
                                          && p1()->position() >= 5000 && p1()->position() < 9000,
                                      10000);
-            QVERIFY(qAbs(p2()->position() - p1()->position()) < 1000);
+            QVERIFY2(qAbs(p2()->position() - p1()->position()) < 1000,
+                     qPrintable(QStringLiteral("front at %1 ms, rear at %2 ms")
+                                    .arg(p1()->position())
+                                    .arg(p2()->position())));
         }
         if (hidden >= 0)
             rebuild_playlists(hidden, 1, true);
