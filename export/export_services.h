@@ -3,6 +3,8 @@
 // text of a point time, a text as UTF-8 bytes, the extension rule of a chosen export path
 // and writing an export file so that a failure is noticed.
 
+#include "replace_question.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,10 +33,5 @@ bool save_export_file(const QString &path, const QByteArray &bytes);
 // The same with the text written straight into the file as the writer makes it, so that
 // memory stays small whatever the size of the text.
 bool save_export_file(const QString &path, const std::function<void(TextOut &)> &write);
-// The paths among these that exist now, each once, in their order.
-QStringList existing_files(const QStringList &paths);
-// The one question asked before files of the user's are replaced: the file when there is
-// one, else how many and the first names.
-QString replace_question_text(const QStringList &existing);
 // "File error. Could not write to: %1", the one message of a failed export file.
 QString export_file_error_text(const QString &path);

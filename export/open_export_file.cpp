@@ -5,7 +5,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 #include <string>
@@ -16,14 +15,6 @@ namespace {
 std::string rememberedFolder;
 
 } // namespace
-
-bool confirm_replacing(QWidget *parent, const QStringList &paths)
-{
-    const QStringList existing = existing_files(paths);
-    return existing.isEmpty() ||
-           QMessageBox::question(parent, appTitle, replace_question_text(existing),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
 
 QString open_export_file(QWidget *parent, int kind, QString *folder, QString *fileName)
 {

@@ -1,14 +1,11 @@
 #pragma once
 // The save dialog of the main window's export commands.
 
+#include "confirm_replacing.h"
+
 #include <QString>
-#include <QStringList>
 
 class QWidget;
-
-// Asks once, over parent, before any of the paths that exist is replaced; true when none
-// exists or the user agreed.
-bool confirm_replacing(QWidget *parent, const QStringList &paths);
 
 // Asks for the file of an export kind (proposing "export" and the kind's extension in the
 // folder chosen last in this run, the Desktop at first) and applies the extension rule.

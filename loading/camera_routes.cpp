@@ -2,7 +2,7 @@
 
 #include "camera_reader_frame.h"
 #include "channel_pairing.h"
-#include "front_rear_gps_boxes.h"
+#include "front_rear_pairing.h"
 #include "possible_points.h"
 #include "probe_chain.h"
 #include "program_paths.h"

@@ -38,13 +38,6 @@ qint64 playback_position_ms(qint64 playerPositionMs, int timeLapseFactor, int ra
     return qint64(playbackRateTable[rateRow].factor * 33.33) + pos;
 }
 
-qint64 video_length_ms(float durationSeconds, qint64 playerDurationMs, int timeLapseFactor)
-{
-    if (durationSeconds > 0)
-        return qint64(float(timeLapseFactor * durationSeconds) * 1000.0);
-    return qMax<qint64>(0, playerDurationMs) * timeLapseFactor;
-}
-
 QString clock_text(qint64 ms)
 {
     const qint64 minutes = ms / 60000;

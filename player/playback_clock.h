@@ -4,6 +4,7 @@
 // and the texts of the time, date and speed labels. Also the table of playback rates.
 
 #include "shared_tables.h"
+#include "video_length.h"
 
 #include <QDateTime>
 #include <QString>
@@ -37,9 +38,6 @@ qint64 valid_player_position(qint64 playerPositionMs);
 // The playback position of a tick in ms of recording time. The fast tick looks a tick ahead
 // of the player at the row's rate (rateRow < 0: not a fast tick).
 qint64 playback_position_ms(qint64 playerPositionMs, int timeLapseFactor, int rateRow = -1);
-// Length of a video in ms of recording time: from its measured duration (seconds) when known,
-// else from the player's duration (a negative one counts as 0).
-qint64 video_length_ms(float durationSeconds, qint64 playerDurationMs, int timeLapseFactor);
 
 // "mm:ss" with minutes not folded into hours (62 min 3 s is "62:03").
 QString clock_text(qint64 ms);

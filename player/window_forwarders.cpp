@@ -45,18 +45,6 @@ bool trip_row(int row, int *first, int *count)
 
 } // namespace
 
-void dialog_key_pressed(QKeyEvent *)
-{
-    // Keys are deliberately without effect in dialogs: Escape must not close a companion
-    // window, Return must not press a button through the dialog.
-}
-
-void set_dialog_window_flags(QWidget *dialog)
-{
-    if (config.windowsStayOnTop)
-        dialog->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-}
-
 void apply_graph_ranges()
 {
     if (!graphWin)

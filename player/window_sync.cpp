@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "asked_places.h"
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
@@ -15,48 +16,6 @@
 
 #include <QMoveEvent>
 #include <QSettings>
-#include <QVariant>
-
-namespace {
-
-// The places the program put a window at that the window system has not reported yet, oldest
-// first, each as the places of its client area and of its frame (as far as Qt knew the frame
-// then). Kept with the window, so that a rebuilt window starts without any.
-const char *const kAskedPlaces = "korvaneAskedPlaces";
-constexpr int kMaxAskedPlaces = 32;
-
-void remember(QWidget *window, const QPoint &client, const QPoint &frame)
-{
-    QVariantList asked = window->property(kAskedPlaces).toList();
-    asked << client << frame;
-    while (asked.size() > kMaxAskedPlaces)
-        asked.removeFirst();
-    window->setProperty(kAskedPlaces, asked);
-}
-
-// Whether the window system reports a place the program asked for: that place and every
-// earlier one are then reported. A place the program never asked for (the user dragged the
-// window, or the window manager placed it) forgets the asked ones.
-bool reports_asked_place(QWidget *window)
-{
-    QVariantList asked = window->property(kAskedPlaces).toList();
-    // The oldest place asked for that the window is at: each is reported in turn.
-    int at = -1;
-    for (int i = 0; i < asked.size() && at < 0; ++i)
-        if (asked[i] == window->geometry().topLeft() || asked[i] == window->pos())
-            at = i;
-    asked.erase(asked.begin(), at < 0 ? asked.end() : asked.begin() + at + 1);
-    window->setProperty(kAskedPlaces, asked);
-    return at >= 0;
-}
-
-} // namespace
-
-void remember_program_move(QWidget *window, const QMoveEvent *event)
-{
-    if (window && event && !event->spontaneous())
-        remember(window, window->geometry().topLeft(), window->pos());
-}
 
 void move_synced_windows(QMoveEvent *event, int mover)
 {

@@ -10,8 +10,3 @@ class QWidget;
 // manager confirms each place some time after the program moved the window, and meanwhile
 // reports its earlier places, each of which the program has passed on already.
 void move_synced_windows(QMoveEvent *event, int mover);
-
-// Remembers a place the program put a window at (a move event it sent itself, not one from the
-// window system), until the window system reports it. Every window of the lock calls this on
-// each of its move events.
-void remember_program_move(QWidget *window, const QMoveEvent *event);

@@ -5,12 +5,12 @@
 #include "control_center_form.h"
 
 #include "configuration.h"
+#include "confirm_replacing.h"
 #include "control_center_rows.h"
 #include "formatting.h"
 #include "geotag_file.h"
 #include "geotags.h"
 #include "load_guard.h"
-#include "open_export_file.h"
 #include "play_sound.h"
 #include "reveal_in_finder.h"
 #include "static_tables.h"

@@ -12,7 +12,6 @@
 #include "time_offset.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
-#include "window_pointers.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "file_reads.h"
 #include "front_rear_gps_boxes.h"
+#include "front_rear_pairing.h"
 #include "loaded_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"

@@ -16,6 +16,13 @@ class QShowEvent;
 // move on to the synchronised windows.
 extern bool syncMoveGuard;
 
+// Every key press that reaches a dialog ends here and is dropped.
+void dialog_key_pressed(QKeyEvent *event);
+
+// Makes a dialog a tool window that stays above the main window when windowsStayOnTop is
+// set; otherwise leaves its flags as they are. Applied once, at construction.
+void set_dialog_window_flags(QWidget *dialog);
+
 // The settings group of a window's geometry: its title, except that both titles of the map
 // window share the group "Map".
 QString geometry_group_name(const QString &windowTitle);

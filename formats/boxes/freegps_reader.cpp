@@ -7,9 +7,9 @@
 #include "gps_record_parsers.h"
 #include "mp4_gps_tables.h"
 #include "nmea_sentences.h"
-#include "playback_clock.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
+#include "video_length.h"
 
 #include <QFile>
 #include <QFileInfo>

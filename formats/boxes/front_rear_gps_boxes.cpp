@@ -2,17 +2,13 @@
 
 #include "camera_reader_frame.h"
 #include "file_reads.h"
-#include "freegps_reader.h"
 #include "gps_record_parsers.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
-#include "rear_channel_finders.h"
 #include "shared_tables.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QRegExp>
 #include <QVector>
 
 namespace {
@@ -22,17 +18,6 @@ constexpr int kLayoutWordAfterBox = 12;
 // An alternative-layout record follows a 16-byte prefix, the long prefix when there is one,
 // and 16 more bytes.
 constexpr int kAlternativeRecordAfterRecord = 32;
-constexpr int kNovatek = 1; // the freeGPS camera type of Novatek-family videos
-
-// File names are short: one unanchored search each.
-bool found(const char *pattern, const QString &text)
-{
-    QRegExp re(QLatin1String(pattern), Qt::CaseSensitive);
-    return re.indexIn(text) >= 0;
-}
-
-const char kFrontSeq3[] = R"((\d\d\d\d_\d\d\d\d_)(\d\d\d\d\d\d)_(\d\d\d)A.(MP4|MOV))";
-const char kFrontSeq6[] = R"(\d{14}_\d{6}A.(MP4|MOV))";
 
 bool two_digit_year(uint32_t year)
 {
@@ -40,17 +25,6 @@ bool two_digit_year(uint32_t year)
 }
 
 } // namespace
-
-bool is_front_rear_rear_name(const QString &fileName)
-{
-    return found(R"((\d\d\d\d_\d\d\d\d_\d\d\d\d\d\d_)(\d\d\d)B.(MP4|MOV))", fileName)
-           || found(R"(\d{14}_\d{6}B.(MP4|MOV))", fileName);
-}
-
-bool is_front_rear_front_path(const QString &absolutePath)
-{
-    return found(kFrontSeq3, absolutePath) || found(kFrontSeq6, absolutePath);
-}
 
 GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay)
 {
@@ -68,42 +42,6 @@ GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fil
     fix.lon = float(record.lon);
     fix.speed = record.speed;
     return fix;
-}
-
-bool pair_front_rear_files(ReaderProgress &progress, const QFileInfoList &files,
-                           const std::function<void(int fronts)> &setPlaylists)
-{
-    int n = 0;
-    for (const QFileInfo &file : files) {
-        if (n >= kMaxBlocks)
-            break;
-        if (!is_front_rear_rear_name(file.fileName()))
-            blocks[n++].movieFile = file;
-    }
-    if (n == 0)
-        return false;
-
-    const QString first = blocks[0].movieFile.fileName();
-    if (first.contains(QLatin1String("A.MOV")) || first.contains(QLatin1String("A.MP4"))) {
-        for (int i = 0; i < n; ++i) {
-            const QString path = blocks[i].movieFile.absoluteFilePath();
-            const QString folder = blocks[i].movieFile.absolutePath();
-            QString rear;
-            if (found(kFrontSeq3, path) && find_rear_video_y4_md_hms_seq(folder, path, &rear))
-                blocks[i].movieFile2 = QFileInfo(rear);
-            if (found(kFrontSeq6, path) && find_rear_video_ymdhms_seq(folder, path, &rear))
-                blocks[i].movieFile2 = QFileInfo(rear);
-        }
-    }
-    setPlaylists(n);
-    nBlocks = n;
-    QCoreApplication::processEvents();
-    probe_index = n / 2;
-    if (probe_mp4_gps_boxes())
-        load_gps_data_gps_boxes(progress, n);
-    else
-        load_gps_data_freeGPS(progress, kNovatek, n);
-    return true;
 }
 
 bool probe_mp4_gps_boxes()

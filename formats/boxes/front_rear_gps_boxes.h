@@ -3,21 +3,13 @@
 // "...B.MOV" after a date-time and a sequence number, and keep their fixes in the front videos
 // as 44-byte records in "free" boxes tagged "GPS ", listed by a "gps " table in "moov". The
 // first box's layout word says how the records lie: 264 means the camera keeps RMC sentences
-// instead; 424 means that records in the alternative layout carry a long prefix.
-
-#include <QFileInfoList>
-#include <QString>
+// instead; 424 means that records in the alternative layout carry a long prefix. The names and
+// the pairing of their videos are the load's (front_rear_pairing.h).
 
 #include <cstdint>
-#include <functional>
 
 class QIODevice;
 class ReaderProgress;
-
-// The names of this family. A rear: "YYYY_MMDD_HHMMSS_NNNB.MP4" or "YYYYMMDDHHMMSS_NNNNNNB.MP4"
-// (or .MOV) anywhere in the file name; a front the same with "A", anywhere in its path.
-bool is_front_rear_rear_name(const QString &fileName);
-bool is_front_rear_front_path(const QString &absolutePath);
 
 // The layout words of the first box.
 constexpr uint32_t kGpsBoxLayoutRmcText = 264;
@@ -36,14 +28,6 @@ struct GpsBoxFix {
     float speed = 0.0f; // km/h
 };
 GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay);
-
-// Turns the chosen files into blocks of front videos (list order, rears skipped, at most
-// kMaxBlocks), gives each its rear video when block 0's name carries "A.MOV"/"A.MP4", fills
-// the players through setPlaylists(number of fronts), sets nBlocks and probe_index and reads
-// the GPS data (the box reader, or the freeGPS reader for Novatek when the probe video has no
-// boxes). False, with nothing changed, when there is no front video.
-bool pair_front_rear_files(ReaderProgress &progress, const QFileInfoList &files,
-                           const std::function<void(int fronts)> &setPlaylists);
 
 // The probe video (block probe_index) is an ".mp4" file with at least one "GPS " box.
 bool probe_mp4_gps_boxes();

@@ -1,12 +1,11 @@
 #include "my_dialog.h"
 
+#include "asked_places.h"
 #include "configuration.h"
 #include "default_placement.h"
 #include "program_paths.h"
 #include "screen_areas.h"
 #include "static_tables.h"
-#include "window_forwarders.h"
-#include "window_sync.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -34,6 +33,18 @@ QString geometry_group_name(const QString &windowTitle)
 {
     // The map window widens its title as it narrows; both titles must find the same place.
     return windowTitle == mapWindowTitle ? mapGroupName : windowTitle;
+}
+
+void dialog_key_pressed(QKeyEvent *)
+{
+    // Keys are deliberately without effect in dialogs: Escape must not close a companion
+    // window, Return must not press a button through the dialog.
+}
+
+void set_dialog_window_flags(QWidget *dialog)
+{
+    if (config.windowsStayOnTop)
+        dialog->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 }
 
 myDialog::myDialog(QWidget *parent, Qt::WindowFlags flags)

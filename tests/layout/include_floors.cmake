@@ -1,0 +1,88 @@
+# Fails when a source file includes a header from a folder on a higher floor than its own.
+# The floors, from the ground up (a folder may include from its own floor's folder and from
+# every floor below it):
+#   app  <  track  <  formats (with its family subfolders)  <  loading
+#        <  windows, export  <  player  <  dialogs
+# windows/ and export/ share a floor and include nothing of each other; the main window's ties
+# between player/ and the floors next to it, listed below, are the only exception. Headers are
+# included by their bare file name, so a name may exist only once in the tree; ui_<form>.h is
+# the header of <form>.ui. Includes of headers that are not the program's own (Qt, the system)
+# are not looked at.
+#
+# Run: cmake -DSOURCE_DIR=<tree> -P include_floors.cmake
+
+cmake_minimum_required(VERSION 3.16)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(floor_app 1)
+set(floor_track 2)
+set(floor_formats 3)
+set(floor_loading 4)
+set(floor_windows 5)
+set(floor_export 5)
+set(floor_player 6)
+set(floor_dialogs 7)
+set(folders app track formats loading windows export player dialogs)
+
+# The main window's ties, the one exception: the companion windows reach the main window
+# through its forwarders and these other entry points of player/, the export dialogs through its
+# forwarders, and the main window opens the dialogs.
+set(allowed_upward
+  "windows>window_forwarders.h"
+  "windows>window_sync.h"
+  "windows>playlists.h"
+  "windows>audio_events.h"
+  "windows>time_offset.h"
+  "export>window_forwarders.h"
+  "player>about_dialog.h"
+  "player>preferences_dialog.h"
+  "player>shortcuts_dialog.h"
+  "player>version_history_dialog.h"
+)
+
+# Every header and form of the tree, by bare name.
+set(problems "")
+foreach(folder ${folders})
+  file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.ui)
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    if(name MATCHES "\\.ui$")
+      string(REGEX REPLACE "\\.ui$" ".h" name "ui_${name}")
+    endif()
+    if(DEFINED folder_of_${name})
+      string(APPEND problems "  ${header}: the name is also ${path_of_${name}}\n")
+    endif()
+    set(folder_of_${name} ${folder})
+    set(path_of_${name} ${header})
+  endforeach()
+endforeach()
+
+foreach(folder ${folders})
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+      get_filename_component(name ${included} NAME)
+      if(NOT DEFINED folder_of_${name})
+        continue()
+      endif()
+      set(to ${folder_of_${name}})
+      if(to STREQUAL folder OR floor_${to} LESS floor_${folder})
+        continue()
+      endif()
+      if("${folder}>${name}" IN_LIST allowed_upward)
+        continue()
+      endif()
+      string(APPEND problems "  ${source} includes ${path_of_${name}} (${folder}/ may include only from the floors below it)\n")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "Includes that run up the floors:\n${problems}")
+endif()
+message(STATUS "Every include runs down the floors.")
