@@ -15,7 +15,7 @@ bool is_possible_position(double lat, double lon)
 
 bool is_possible_point(double lat, double lon, float speed)
 {
-    return is_possible_position(lat, lon) && std::isfinite(speed) && double(speed) <= kMaxPossibleSpeedKmh;
+    return is_possible_position(lat, lon) && std::isfinite(speed) && std::fabs(double(speed)) <= kMaxPossibleSpeedKmh;
 }
 
 void keep_possible_points(MovieBlock &b)

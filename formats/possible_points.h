@@ -12,7 +12,7 @@ constexpr double kMaxPossibleSpeedKmh = 2000.0;
 
 // Latitude and longitude finite and within ±90° and ±180°.
 bool is_possible_position(double lat, double lon);
-// A possible position and a finite speed of at most kMaxPossibleSpeedKmh.
+// A possible position and a finite speed of at most kMaxPossibleSpeedKmh either way.
 bool is_possible_point(double lat, double lon, float speed);
 
 // Removes every impossible point of the block (the later points move up with all their

@@ -275,7 +275,8 @@ void TestCameraReaderFrame::onlyPossiblePointsAreKept_data()
     QTest::newRow("beyond the range: each point goes, the points between stay")
         << Fixes{{t, 48.1, 11.5, 50.0f},  {t + 1, 90.000001, 11.5, 50.0f}, {t + 2, -91.0, 11.5, 50.0f},
                  {t + 3, 48.1, 11.5, 50.0f}, {t + 4, 48.1, 180.5, 50.0f},    {t + 5, 48.1, -435550.0, 50.0f},
-                 {t + 6, 48.1, 11.5, 2000.5f}, {t + 7, 4.2e33, 11.5, 50.0f}, {t + 8, 48.1, 11.6, 50.0f}}
+                 {t + 6, 48.1, 11.5, 2000.5f}, {t + 7, 4.2e33, 11.5, 50.0f}, {t + 8, 48.1, 11.6, 50.0f},
+                 {t + 9, 48.1, 11.6, -3.5e10f}}
         << QVector<int>{0, 3, 8};
     QTest::newRow("not finite")
         << Fixes{{t, nan, 11.5, 50.0f},  {t + 1, 48.1, inf, 50.0f},   {t + 2, 48.1, 11.5, fnan},
