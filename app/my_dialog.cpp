@@ -73,10 +73,12 @@ void myDialog::save_geometry()
 void myDialog::restore_geometry()
 {
     const int row = default_placement_row(objectName());
-    const bool placeByTable = is_first_run() && row >= 0;
-
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(geometry_group_name(windowTitle()));
+    // A companion window that has never stored a place (the first run ended before it was
+    // hidden, say by a crash) takes its first-run place rather than the screen's centre,
+    // where the others without one would pile up.
+    const bool placeByTable = row >= 0 && (is_first_run() || !settings->contains(QStringLiteral("pos")));
     const QSize screen = primary_screen_size();
     const int W = screen.width();
     const int H = screen.height();
@@ -118,7 +120,7 @@ void myDialog::restore_geometry()
     else
         resize(settings->value(QStringLiteral("size"), kFallbackDialogSize).toSize());
 
-    const QPoint place = is_first_run() ? defaultPos : pos;
+    const QPoint place = is_first_run() || placeByTable ? defaultPos : pos;
     syncMoveGuard = true;
     move(place);
     syncMoveGuard = false;

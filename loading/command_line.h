@@ -13,7 +13,9 @@ class QTextStream;
 QStringList command_line_inputs(const QStringList &arguments);
 
 // The videos the inputs name and their folder, in load order. A video that does not exist
-// is reported on out ("%s does not exist!"); a folder's listing replaces the videos named
-// before it; when no video remains, "No *.mov, *.mp4, or *.avi videos found!" goes to out.
+// is reported on out ("%s does not exist!"), a video or folder whose name is not text in the
+// system's encoding as such ("The name of the folder %s cannot be read: ..."); a folder's
+// listing replaces the videos named before it; when no video remains, "No *.mov, *.mp4, or
+// *.avi videos found!" goes to out.
 // Without any input, nothing is printed and the selection is empty.
 VideoSelection videos_from_command_line(const QStringList &arguments, bool dateSort, QTextStream &out);

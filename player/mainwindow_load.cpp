@@ -271,6 +271,8 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
     if (config.ignoreGps)
         for (int i = 0; i < nBlocks; ++i)
             blocks[i].nPoints = 0;
+    // As the readers left the tracks: the post-processing may drop points of a full one.
+    const QStringList atPointLimit = videos_at_point_limit();
 
     ui->videoWidget->show();
     ui->videoWidget2->raise();
@@ -339,9 +341,15 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
             }
         });
 
-    // A file the load could not use is named rather than passed over in silence: one whose
-    // name cannot be opened, and a video ffmpeg could not describe.
-    const QStringList unknown = analysed ? videos_without_duration() : QStringList();
-    if ((!unknown.isEmpty() || !undecodable.isEmpty()) && !closingDown)
-        QMessageBox::warning(this, appTitle, videos_left_out_text(undecodable, unknown));
+    // What the load could not use is named rather than passed over in silence: videos past the
+    // limit of a load, files whose names cannot be opened, videos ffmpeg could not describe and
+    // tracks cut at the point limit.
+    LoadLeftOut leftOut;
+    leftOut.beyondBlockLimit = fronts_beyond_limit(files);
+    leftOut.undecodable = undecodable;
+    leftOut.withoutDuration = analysed ? videos_without_duration() : QStringList();
+    leftOut.atPointLimit = atPointLimit;
+    const QString leftOutText = load_left_out_text(leftOut);
+    if (!leftOutText.isEmpty() && !closingDown)
+        QMessageBox::warning(this, appTitle, leftOutText);
 }

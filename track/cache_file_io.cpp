@@ -49,6 +49,13 @@ int discard_damaged_cache_file(int kind, const QFileInfo &video)
     return kCacheDamaged;
 }
 
+int refuse_cache_version(int kind, const QFileInfo &video, qint16 version, qint16 current)
+{
+    if (version < current)
+        QFile::remove(cache_file_name(kind, video));
+    return kCacheBadVersion;
+}
+
 void begin_cache_writes_of_load()
 {
     failureLogged = false;

@@ -15,6 +15,12 @@ int read_cache_file(int kind, const QFileInfo &video, qint64 maxBytes, QByteArra
 // Returns kCacheDamaged.
 int discard_damaged_cache_file(int kind, const QFileInfo &video);
 
+// A file of the kind whose version is not current: kCacheBadVersion, and the caller reads the
+// video again. A file of an older version is removed, so that the video's file is written anew
+// in the current form (files are never rewritten in place); one of a newer version belongs to
+// a newer copy of the program sharing the folder and stays.
+int refuse_cache_version(int kind, const QFileInfo &video, qint16 version, qint16 current);
+
 // Starts a load's reporting of cache writes: the first write or eviction of the load that fails
 // puts one line naming the cache folder in the log (a full or read-only disk would otherwise
 // go unmentioned, each load reading every video again); later failures of the load add none.

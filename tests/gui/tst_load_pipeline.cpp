@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kClips = 3;
@@ -478,6 +480,54 @@ private slots:
         for (const QString &text : boxesDuringLoad)
             QVERIFY2(!text.startsWith("Timeout occurred"), qPrintable(text));
         QVERIFY(boxesAfterLoad.size() == 1 && boxesAfterLoad.first().startsWith("Timeout occurred"));
+    }
+
+    // A folder of more clips than a load takes loads the first 1200 and says how many were
+    // left out, once, at the end of the load.
+    void videos_past_the_limit_are_counted()
+    {
+        const QString many = root.filePath("many");
+        QVERIFY(QDir().mkpath(many));
+        const QByteArray clip = QFile::encodeName(clipFolder + "/" + clip_stem(0) + "_NF.MP4");
+        for (int i = 0; i < kMaxBlocks + 3; ++i) {
+            const QByteArray name = QFile::encodeName(many + QString("/c%1.mp4").arg(i, 4, 10, QChar('0')));
+            QCOMPARE(::link(clip.constData(), name.constData()), 0);
+        }
+        config.dateSort = false;
+        window->load_folder(many);
+        QCOMPARE(nBlocks, kMaxBlocks);
+        QCOMPARE(blocks[kMaxBlocks - 1].movieFile.fileName(), QString("c1199.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
+        const QStringList told = boxTexts.filter("left out");
+        QCOMPARE(told, QStringList{"3 videos were left out: a load takes at most 1200 videos, the first 1200 "
+                                   "in load order."});
+    }
+
+    // A side file with more fixes than a video's track holds: the track keeps the first 4000,
+    // and the load says so once at its end.
+    void track_cut_at_the_point_limit_is_told()
+    {
+        const QString folder = root.filePath("long");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/long.MP4"));
+        QFile side(folder + "/long.nmea");
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        const QDateTime start(QDate(2019, 6, 3), QTime(10, 0), Qt::UTC);
+        for (int k = 0; k < kMaxPoints + 100; ++k) {
+            const QDateTime time = start.addSecs(k);
+            side.write(QString("$GPRMC,%1.00,A,5000.%2,N,00800.000,E,010.0,090.0,%3,,,A\n")
+                           .arg(QLocale::c().toString(time, QStringLiteral("HHmmss")))
+                           .arg(k % 1000, 3, 10, QChar('0'))
+                           .arg(QLocale::c().toString(time, QStringLiteral("ddMMyy")))
+                           .toLatin1());
+        }
+        side.close();
+        window->load_folder(folder);
+        QCOMPARE(nBlocks, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
+        const QStringList told = boxTexts.filter("was cut at");
+        QCOMPARE(told, QStringList{"The GPS track of these videos was cut at 4000 points, the most one video "
+                                   "holds; later points were left out:\nlong.MP4"});
     }
 
     void only_rear_videos_load_nothing()

@@ -198,6 +198,42 @@ private slots:
                  expected);
         QTextCodec::setCodecForLocale(codec);
     }
+
+    // A folder or video named on the command line by bytes that are not UTF-8: Qt hands the
+    // program the name with a replacement character for each such byte, and the name, not
+    // the folder's contents, is what is wrong.
+    void names_on_the_command_line_that_cannot_be_read_data()
+    {
+        QTest::addColumn<QByteArray>("folderBytes"); // made on disk, holding one video
+        QTest::addColumn<QByteArray>("inputBytes");  // as given on the command line
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("folder") << QByteArray("caf\xe9") << QByteArray("caf\xe9")
+                                << "The name of the folder @/caf? cannot be read: it is not text in the "
+                                   "system's character encoding.\nNo *.mov, *.mp4, or *.avi videos found!\n";
+        QTest::newRow("video") << QByteArray("ok") << QByteArray("ok/\xff.mp4")
+                               << "The name of the video @/ok/?.mp4 cannot be read: it is not text in the "
+                                  "system's character encoding.\nNo *.mov, *.mp4, or *.avi videos found!\n";
+    }
+    void names_on_the_command_line_that_cannot_be_read()
+    {
+        QFETCH(QByteArray, folderBytes);
+        QFETCH(QByteArray, inputBytes);
+        QFETCH(QString, printed);
+        TempTree root;
+        const QByteArray base = QFile::encodeName(root.path()) + '/';
+        QCOMPARE(::mkdir((base + folderBytes).constData(), 0700), 0);
+        for (const QByteArray &video : {QByteArray("/a.mp4"), QByteArray("/\xff.mp4")}) {
+            const int fd = ::open((base + folderBytes + video).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        QString text;
+        QTextStream out(&text);
+        const QString input = root.path() + '/' + QString::fromUtf8(inputBytes);
+        const VideoSelection got = videos_from_command_line({"korvane", "--input=" + input}, false, out);
+        QVERIFY(got.videos.isEmpty());
+        QCOMPARE(text, QString(printed).replace("@", root.path()));
+    }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)
