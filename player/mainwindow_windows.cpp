@@ -131,16 +131,13 @@ void MainWindow::restore_main_window_state()
     std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(QStringLiteral("mainWindow"));
     resize(firstRun ? defaultSize : settings->value(QStringLiteral("size"), defaultSize).toSize());
-    // Without a stored place (the first run ended before the window closed, say by a crash)
-    // the first-run place holds, beside the companion windows' own.
-    const bool byTable = firstRun || !settings->contains(QStringLiteral("pos"));
-    const QPoint place = byTable ? defaultPos : settings->value(QStringLiteral("pos")).toPoint();
+    const QPoint place = firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint();
     syncMoveGuard = true;
     move(place);
     syncMoveGuard = false;
     settings->endGroup();
     // The first run's place is made whole on the screen once the window manager's frame is known.
-    place_frame_once_framed(this, place, byTable ? available_area_of(this) : QRect());
+    place_frame_once_framed(this, place, firstRun ? available_area_of(this) : QRect());
     // A place on a monitor that is no longer there is out of reach.
     keep_on_screens(this);
     config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();

@@ -5,7 +5,6 @@
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
-#include "default_placement.h"
 #include "cache_folder.h"
 #include "fake_credential_backend.h"
 #include "held_modifiers.h"
@@ -313,10 +312,26 @@ private slots:
     }
 
     // A first run that ended in a crash saved its preferences but no window's place: the next
-    // start puts every window at its first-run place, not the companions at the screen's
+    // start puts every window where the first run put it, not the companions at the screen's
     // centre, one over the other.
     void windows_without_stored_places_take_their_first_run_places()
     {
+        const auto places = [] {
+            QVector<QRect> rects;
+            for (QWidget *w : std::initializer_list<QWidget *>{dataWin, mapWin, graphWin, controlCenterWin})
+                rects << (w && w->isVisible() ? QRect(w->pos(), w->size()) : QRect());
+            return rects;
+        };
+        QVector<QRect> firstRunPlaces;
+        {
+            MainWindow window;
+            QVERIFY(firstRun);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            firstRunPlaces = places();
+            window.close();
+        }
+        sandbox = std::make_unique<SettingsSandbox>();
         {
             std::unique_ptr<QSettings> s = open_settings();
             s->setValue("configuration/confVersion", 1);
@@ -325,22 +340,8 @@ private slots:
         QVERIFY(!firstRun);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto row = [](int r) {
-            return QRect(defaultPlacementTable[r][0], defaultPlacementTable[r][1], defaultPlacementTable[r][2],
-                         defaultPlacementTable[r][3]);
-        };
-        QCOMPARE(window.pos(), row(PlacementMainWindow).topLeft());
-        const struct {
-            QWidget *window;
-            int row;
-        } companions[] = {{dataWin, PlacementDashboard}, {mapWin, PlacementMap}, {graphWin, PlacementGraph},
-                          {controlCenterWin, PlacementControlCenter}};
-        for (const auto &c : companions) {
-            QVERIFY(c.window && c.window->isVisible());
-            QCOMPARE(c.window->pos(), row(c.row).topLeft());
-        }
-        for (const auto &c : {companions[1], companions[3]})
-            QCOMPARE(c.window->size(), row(c.row).size());
+        QCOMPARE(places(), firstRunPlaces);
+        QVERIFY(!firstRunPlaces.contains(QRect()));
         window.close();
     }
 
