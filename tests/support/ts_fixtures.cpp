@@ -3,6 +3,8 @@
 #include "binary_fixtures.h"
 #include "ts_program_tables.h"
 
+#include <random>
+
 namespace {
 
 constexpr int kPacket = 188;
@@ -52,6 +54,16 @@ QByteArray ts_video_packet(int k)
     for (int i = 0; body.size() < kPacket - 4; ++i)
         body += (i % 7 == 0) ? QByteArray("\x47\x43\x00\x10", 4) : QByteArray(1, char(k * 31 + i * 7));
     return ts_packet(kVideoPid, k % 5 == 0, uint8_t(kPayloadOnly | (k & 0x0F)), body);
+}
+
+QByteArray ts_coded_frame_packet(int k)
+{
+    // The engine's output is fixed by the standard: every run and machine gets the same bytes.
+    std::mt19937 engine(uint32_t(1000 + k));
+    QByteArray body(kPacket - 4, '\0');
+    for (char &c : body)
+        c = char(engine() & 0xFF);
+    return ts_packet(kVideoPid, false, uint8_t(kPayloadOnly | (k & 0x0F)), body);
 }
 
 QByteArray ts_gps_packets(int cameraType, const TsRecord &r)

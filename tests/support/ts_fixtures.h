@@ -27,6 +27,9 @@ QByteArray ts_packet(uint16_t pid, bool unitStart, uint8_t byte3, const QByteArr
 // A packet of the video PID whose payload holds sync bytes (0x47) and the GPS PID's header
 // bytes, so a reader that searched for them instead of walking would go wrong.
 QByteArray ts_video_packet(int k);
+// A packet of the video PID (no unit start) whose payload is coded picture data: bytes that
+// look random, the same for the same k.
+QByteArray ts_coded_frame_packet(int k);
 // The GPS packet of the camera type with the record (payload only, counter 0); for type 31
 // the GPS packet and the packet after it, 376 bytes.
 QByteArray ts_gps_packets(int cameraType, const TsRecord &record);

@@ -217,8 +217,14 @@ void TestHostileCameraFiles::noImpossibleTrack_data()
     QTest::newRow("an NMEA log beside the video, beyond the pole and beyond any vehicle")
         << "CLIP0001.MP4" << head << none << beyond.join("\n") + "\n";
     const QVector<TsRecord> records = ts_records(kFixTime, 6);
+    // The camera writes coded frames after its GPS packets: the type 31 layout takes the
+    // positions and speeds of its records from those.
+    QByteArray type32;
+    const QVector<TsRecord> forty = ts_records(kFixTime, 40);
+    for (int k = 0; k < forty.size(); ++k)
+        type32 += ts_video_packet(k) + ts_gps_packets(32, forty[k]) + ts_coded_frame_packet(k);
     QTest::newRow("type 32 packets in a video named as type 31")
-        << "20230715083012_000001A.TS" << ts_stream(32, records) << none << none;
+        << "20230715083012_000001A.TS" << type32 << none << none;
     QTest::newRow("a transport stream whose tables put video on PID 0x0300")
         << "20230715083012_000002.TS" << ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(32, records) << none
         << none;
@@ -238,7 +244,10 @@ void TestHostileCameraFiles::remuxedVideoIsNoTrack()
     QFETCH(QString, name);
     const QString clip = tree_->path("clip.mp4");
     const QString ts = tree_->path("remuxed.ts");
-    QVERIFY(make_test_clip(clip, 20));
+    // At 25 frames a second not every frame's first packet carries a clock reference, so many
+    // begin their payload where a dashcam's record lies; a busier picture than "testsrc" gives
+    // coded bytes that read as positions away from 0, 0.
+    QVERIFY(make_test_clip(clip, 20, QStringLiteral("testsrc2"), true, QStringLiteral("mp4"), 25));
     QVERIFY(remux_to_ts_at_0x300(clip, ts));
     QFile file(ts);
     QVERIFY(file.open(QIODevice::ReadOnly));

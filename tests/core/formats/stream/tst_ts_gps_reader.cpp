@@ -216,8 +216,15 @@ void TestTsGpsReader::records_data()
             << 32 << ts_gps_packets(32, record(0)) + pes + ts_gps_packets(32, record(2)) << Records{record(0), record(2)};
     }
     // A neighbouring layout read in this one: the fields where the date belongs hold none.
-    QTest::newRow("type 32 records read in the type 31 layout: no time, no points")
-        << 31 << ts_stream(32, ts_records(kStart, 6)) << Records();
+    {
+        // A camera of type 32 writes coded frames after its GPS packets: read in the type 31
+        // layout, they give positions and speeds but no date.
+        QByteArray type32;
+        const Records forty = ts_records(kStart, 40);
+        for (int k = 0; k < forty.size(); ++k)
+            type32 += ts_gps_packets(32, forty[k]) + ts_coded_frame_packet(k);
+        QTest::newRow("type 32 records read in the type 31 layout: no time, no points") << 31 << type32 << Records();
+    }
     QTest::newRow("no GPS packet") << 34 << ts_stream(34, {}, 300) << Records();
     QTest::newRow("empty file") << 33 << QByteArray("") << Records();
 }
