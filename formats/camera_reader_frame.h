@@ -48,8 +48,7 @@ enum class BlockRead {
 // ended, before the speed-unit pass and the cache writes. Every block, read or restored, keeps
 // only its possible points (keep_possible_points), before it is saved. No camera layout read
 // under the frame stores a signed speed: a negative one is a record of bytes that were none, and
-// no point. Returns the blocks read
-// from their videos in this run.
+// no point. Returns the blocks read from their videos in this run.
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
                                const std::function<BlockRead(int block)> &readBlock,
                                const std::function<void()> &afterLoop = {});
