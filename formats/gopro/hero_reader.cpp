@@ -55,5 +55,5 @@ void load_gps_data_hero(ReaderProgress &, int n)
             b.alt[k] = add_point_correction(i, k, b.alt[k]);
         return BlockRead::Next;
     };
-    run_camera_reader(quiet, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(quiet, n, timed_records_run(), readBlock);
 }
