@@ -23,9 +23,8 @@ VideoSelection videos_from_command_line(const QStringList &arguments, bool dateS
         return selection;
     bool folderGiven = false;
     for (const QString &value : inputs) {
-        if (value.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive)
-            || value.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)
-            || value.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive)) {
+        // The extensions of every other door; a folder named like a video is still a folder.
+        if (has_video_extension(value) && !QFileInfo(value).isDir()) {
             const QFileInfo file(value);
             if (is_hidden_name(file.fileName()))
                 continue;
@@ -39,7 +38,7 @@ VideoSelection videos_from_command_line(const QStringList &arguments, bool dateS
         }
         selection.folder = QDir(value);
         selection.undecodable.clear();
-        selection.videos = list_folder_videos(selection.folder, commandLineFolderPatterns, dateSort,
+        selection.videos = list_folder_videos(selection.folder, videoFolderPatterns, dateSort,
                                               &selection.undecodable);
         folderGiven = true;
     }

@@ -12,7 +12,9 @@ class QTextStream;
 // after it count as one character (the backslash stays).
 QStringList command_line_inputs(const QStringList &arguments);
 
-// The videos the inputs name and their folder, in load order. A video that does not exist
+// The videos the inputs name and their folder, in load order. A value with a video's
+// extension (has_video_extension) names a video; any other value a folder, listed with the
+// patterns of the other doors. A video that does not exist
 // is reported on out ("%s does not exist!"); a folder's listing replaces the videos named
 // before it; when no video remains, "No *.mov, *.mp4, or *.avi videos found!" goes to out.
 // Without any input, nothing is printed and the selection is empty.
