@@ -574,7 +574,7 @@ private slots:
         file.write("ID\tGeoTag Name\tGeoTag Date\tGeoTag Time\tVideo Name\tVideo Point (sec)\tSpeed (km/h)\t"
                    "Latitude (deg)\tLongitude (deg)\tVideo Duration (secs)\tmSeconds1970\n"
                    "1\tA\t2023-11-14\t22:13:20\tGONE1.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n"
-                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5e+04\t50\t48.1\t11.5\t60\t1700000000000\n"
+                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5e\t50\t48.1\t11.5\t60\t1700000000000\n"
                    "3\tC\t2023-11-14\n");
         file.close();
         QVERIFY(cc()->read_geotag_file(path));
