@@ -39,9 +39,8 @@ VideoSelection videos_from_command_line(const QStringList &arguments, bool dateS
         return selection;
     bool folderGiven = false;
     for (const QString &value : inputs) {
-        if (value.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive)
-            || value.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)
-            || value.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive)) {
+        // The extensions of every other door; a folder named like a video is still a folder.
+        if (has_video_extension(value) && !QFileInfo(value).isDir()) {
             const QFileInfo file(value);
             if (is_hidden_name(file.fileName()))
                 continue;
@@ -61,7 +60,7 @@ VideoSelection videos_from_command_line(const QStringList &arguments, bool dateS
                 << " cannot be read: it is not text in the system's character encoding.\n";
         selection.folder = QDir(value);
         selection.undecodable.clear();
-        selection.videos = list_folder_videos(selection.folder, commandLineFolderPatterns, dateSort,
+        selection.videos = list_folder_videos(selection.folder, videoFolderPatterns, dateSort,
                                               &selection.undecodable);
         folderGiven = true;
     }

@@ -202,12 +202,20 @@ bool MainWindow::analyze_videos()
     return true;
 }
 
-void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
+bool MainWindow::confirm_discarding_geotags()
+{
+    return !controlCenterWin || controlCenterWin->confirm_discarding_geotags(this);
+}
+
+bool MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
                              const QStringList &undecodable)
 {
     // One load at a time: a door used while a load runs is refused.
     if (load_in_progress() || closingDown)
-        return;
+        return false;
+    // The load empties the geotag table.
+    if (!confirm_discarding_geotags())
+        return false;
     playerTimeoutPending = false;
     run_load(files, folder, undecodable);
     if (playerTimeoutPending && !closingDown)
@@ -218,6 +226,7 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
                "will not be able to see the video but you will be able to see the navigation data, "
                "if it is from a compatible dashcam model."));
     playerTimeoutPending = false;
+    return true;
 }
 
 void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable)
@@ -331,8 +340,8 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
         ui->videoWidget2->raise();
     }
     raise_main_window(this);
-    // A load from the command line runs before the window is first shown, so the picture was
-    // fitted to a window without its real size: fit it again once the window is up.
+    // A load into a window not shown yet fitted the picture to a window without its real
+    // size: fit it again once the window is up.
     if (!isVisible())
         QTimer::singleShot(0, this, [this] {
             if (!closingDown && nBlocks > 0) {

@@ -35,7 +35,7 @@ void MainWindow::compute_default_placement()
 
 void MainWindow::file_close_slot()
 {
-    if (closingDown)
+    if (closingDown || !confirm_discarding_geotags())
         return;
     closingDown = true;
     save_window_state();
@@ -75,7 +75,11 @@ void MainWindow::file_close_slot()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     file_close_slot();
-    event->accept();
+    // The user kept geotags that quitting would have thrown away: the window stays.
+    if (closingDown)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::save_window_state()
@@ -119,7 +123,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     autoloadConsidered = true;
     restore_main_window_state();
-    if (config.autoload && nBlocks == 0)
+    if (config.autoload && nBlocks == 0 && !commandLineLoad)
         load_folder(config.autoloadDir);
 }
 

@@ -179,7 +179,7 @@ void controlCenterDialog::refresh_after_load()
 {
     build_video_list();
     build_trip_list();
-    clear_tags_slot();
+    clear_geotag_rows();
     set_controls_disabled(false);
 }
 

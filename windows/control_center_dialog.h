@@ -59,6 +59,12 @@ public:
     void relink_geotags();
     // Writes the geotag file; false when it could not be written (the user was told).
     bool write_geotag_file(const QString &path);
+    // Before geotags that changed since they were last written to or read from a file are
+    // thrown away (a new load, Clear All, quitting): asks, over parent, whether to export
+    // them first. True when the caller may go on: nothing to lose, the user chose Discard, or
+    // chose Export... and the file was written. False (Cancel, or the export did not happen)
+    // leaves everything as it was.
+    bool confirm_discarding_geotags(QWidget *parent);
     // Replaces the table with the geotags of the file; false, table unchanged, when the
     // file cannot be read or the user cancelled its reading.
     bool read_geotag_file(const QString &path);
@@ -108,6 +114,10 @@ private:
     // The row's frame when its widgets exist, else nullptr.
     QFrame *built_row_frame(QListWidget *list, int row) const;
     QString ask_title(const QString &title);
+    // The export's dialogs over parent; true when the file was written.
+    bool export_geotags(QWidget *parent);
+    // Empties the table and its rows, without a question (a load, an import).
+    void clear_geotag_rows();
 
     Ui_controlCenterDialog *ui = nullptr;
     QCheckBox *checkBoxes[kMaxBlocks] = {};

@@ -19,6 +19,8 @@
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
+#include "test_clips.h"
+#include "load_guard.h"
 #include "window_pointers.h"
 
 #include <QtWidgets>
@@ -287,6 +289,49 @@ private slots:
         QVERIFY(closingDown);
         blocks[kMaxBlocks - 1].lat[kMaxPoints - 1] = 1.0;
         window.reset();
+    }
+
+    // Videos named on the command line load into a window that already stands on the desktop,
+    // the load's progress over it, not behind a desktop of companion windows alone. They take
+    // the place of the autoload folder.
+    void command_line_load_shows_the_window_first()
+    {
+        MainWindow window; // a new window, not closing as the one before: programs run again
+        window.apply_saved_av_settings(&window); // as the start does
+        TempTree tree;
+        QVERIFY(QDir().mkpath(tree.path("clips")) && QDir().mkpath(tree.path("auto")));
+        QVERIFY(make_test_clip(tree.path("clips/a.mp4"), 2, QStringLiteral("testsrc"), false));
+        QVERIFY(make_test_clip(tree.path("auto/b.mp4"), 2, QStringLiteral("testsrc"), false));
+        config.autoload = true;
+        config.autoloadDir = tree.path("auto");
+        QTimer boxes;
+        answer_message_boxes(QString(), boxes);
+        int ticks = 0, hidden = 0, exposed = 0, autoloaded = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!load_in_progress())
+                return;
+            ++ticks;
+            hidden += !window.isVisible();
+            exposed += window.windowHandle() && window.windowHandle()->isExposed();
+            autoloaded += nBlocks > 0 && blocks[0].movieFile.fileName() == QLatin1String("b.mp4");
+        });
+        watch.start();
+        window.process_command_line({"korvane", "--input=" + tree.path("clips")});
+        watch.stop();
+        QVERIFY(ticks > 0);
+        QCOMPARE(hidden, 0);
+        QVERIFY(exposed > 0);
+        QCOMPARE(autoloaded, 0);
+        QCOMPARE(nBlocks, 1);
+        QCOMPARE(blocks[0].movieFile.fileName(), QStringLiteral("a.mp4"));
+        window.show(); // as the start does after the command line: nothing more loads
+        QCOMPARE(nBlocks, 1);
+        QCOMPARE(blocks[0].movieFile.fileName(), QStringLiteral("a.mp4"));
+        window.close();
+        nBlocks = 0;
+        mainWin = nullptr;
     }
 
     // Only the first show places the window: a later show (after it was minimised or hidden)

@@ -15,6 +15,7 @@
 #include "playlists.h"
 #include "shared_tables.h"
 #include "test_artifacts.h"
+#include "test_clips.h"
 #include "video_selection.h"
 #include "web_services.h"
 #include "window_pointers.h"
@@ -38,6 +39,8 @@ class TstControlCenter : public FreshWindowFixture
     QString titleToEnter;   // typed into a title dialog; empty cancels it
     QString saveAs;         // typed into a file chooser; empty leaves it alone
     QString yesTo;          // message boxes holding this text are answered Yes
+    QString answerWith;     // message boxes with a button of this text are answered with it
+    QTemporaryDir clips;    // a folder of one real clip, for the loads that replace the six
     QTimer answerer;
 
     controlCenterDialog *cc() const { return controlCenterWin; }
@@ -149,6 +152,58 @@ class TstControlCenter : public FreshWindowFixture
         config.timeOffset = 0;
     }
 
+    // n geotags made with G, titled "tag 1", "tag 2", ...
+    void make_geotags(int n)
+    {
+        select(1);
+        for (int i = 0; i < n; ++i) {
+            titleToEnter = QStringLiteral("tag %1").arg(i + 1);
+            QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        }
+        titleToEnter.clear();
+    }
+
+    // What would throw the geotags away: a load through one of its doors (the folder of one
+    // clip), Clear All, or quitting.
+    void throw_geotags_away(const QString &how)
+    {
+        if (how == QLatin1String("open folder")) {
+            window->load_folder(clips.path());
+        } else if (how == QLatin1String("drop")) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(clips.path())});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &drop);
+        } else if (how == QLatin1String("command line")) {
+            window->process_command_line({QStringLiteral("korvane"), QStringLiteral("--input=") + clips.path()});
+        } else if (how == QLatin1String("clear all")) {
+            form()->clearTagsButton->click();
+        } else if (how == QLatin1String("quit")) {
+            window->findChild<QAction *>(QStringLiteral("quitAction"))->trigger();
+        } else if (how == QLatin1String("close window")) {
+            window->close();
+        } else {
+            QFAIL(qPrintable(how));
+        }
+    }
+
+    // Whether the load, the clearing or the quitting happened.
+    bool went_on(const QString &how) const
+    {
+        if (how == QLatin1String("clear all"))
+            return nGeotags == 0 && form()->tagsListWidget->count() == 0;
+        if (how == QLatin1String("quit") || how == QLatin1String("close window"))
+            return closingDown;
+        return nBlocks == 1 && nGeotags == 0 && blocks[0].movieFile.fileName() == QLatin1String("CLIP0001.MP4");
+    }
+
+    static QStringList discarding_triggers()
+    {
+        return {"open folder", "drop", "command line", "clear all", "quit", "close window"};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -159,6 +214,11 @@ private slots:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *b = qobject_cast<QMessageBox *>(modal)) {
                 boxTexts << b->text();
+                for (QAbstractButton *button : b->buttons())
+                    if (!answerWith.isEmpty() && button->text() == answerWith) {
+                        button->click();
+                        return;
+                    }
                 if (!yesTo.isEmpty() && b->text().contains(yesTo) && b->button(QMessageBox::Yes))
                     b->button(QMessageBox::Yes)->click();
                 else
@@ -180,6 +240,7 @@ private slots:
             }
         });
         answerer.start(20);
+        QVERIFY(make_test_clip(clips.filePath(QStringLiteral("CLIP0001.MP4")), 2, QStringLiteral("testsrc"), false));
     }
 
     void init()
@@ -196,6 +257,7 @@ private slots:
         titleToEnter.clear();
         saveAs.clear();
         yesTo.clear();
+        answerWith.clear();
         load();
     }
 
@@ -566,6 +628,134 @@ private slots:
         QVERIFY(boxTexts[1].startsWith(QStringLiteral("Export Complete!")));
     }
 
+    // Geotags made since they were last exported are the user's work: every door into a load,
+    // Clear All and quitting first ask. Export... writes the file, then goes on; Discard goes
+    // on; Cancel, or an export that did not happen, leaves everything as it was.
+    void unexported_geotags_are_asked_about_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("chooseFile"); // the export's file chooser is given a name
+        QTest::addColumn<bool>("goesOn");
+        for (const QString &trigger : discarding_triggers()) {
+            QTest::addRow("%s, export", qPrintable(trigger)) << trigger << "Export..." << true << true;
+            QTest::addRow("%s, export cancelled", qPrintable(trigger)) << trigger << "Export..." << false << false;
+            QTest::addRow("%s, discard", qPrintable(trigger)) << trigger << "Discard" << false << true;
+            QTest::addRow("%s, cancel", qPrintable(trigger)) << trigger << "Cancel" << false << false;
+        }
+    }
+    void unexported_geotags_are_asked_about()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, goesOn);
+        make_geotags(2);
+        QCOMPARE(nGeotags, 2);
+        const QString file = videos.filePath(QStringLiteral("kept.text"));
+        QFile::remove(file);
+        std::unique_ptr<FileChooserWatch> cancelChooser;
+        if (chooseFile)
+            saveAs = file;
+        else
+            cancelChooser = std::make_unique<FileChooserWatch>();
+        answerWith = answer;
+        boxTexts.clear();
+
+        throw_geotags_away(trigger);
+        QCOMPARE(boxTexts.count(QStringLiteral("2 geotags have not been exported. Discard them?")), 1);
+        QCOMPARE(boxTexts.first(), QStringLiteral("2 geotags have not been exported. Discard them?"));
+        QCOMPARE(went_on(trigger), goesOn);
+        if (chooseFile) {
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = written.readAll().split('\n');
+            QCOMPARE(lines.size(), 4); // the header, two geotags and the end of the last line
+            QVERIFY(lines[1].startsWith("1\ttag 1\t"));
+        } else {
+            QVERIFY(!QFile::exists(file));
+        }
+        if (!goesOn) {
+            QCOMPARE(nGeotags, 2);
+            QCOMPARE(form()->tagsListWidget->count(), 2);
+            QCOMPARE(nBlocks, 6);
+            QVERIFY(!closingDown);
+            QCOMPARE(geotags[1].title, QStringLiteral("tag 2"));
+            // Still not exported: asked again the next time.
+            QCOMPARE(unexported_geotag_count(), 2);
+        }
+    }
+
+    // Nothing to lose, nothing asked: no geotags, or the geotags as last exported or imported.
+    void kept_geotags_go_without_a_question_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("state");
+        for (const QString &trigger : {"open folder", "clear all", "quit"})
+            for (const char *state : {"none", "exported", "imported"})
+                QTest::addRow("%s, %s", qPrintable(trigger), state) << trigger << state;
+    }
+    void kept_geotags_go_without_a_question()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, state);
+        const QString file = videos.filePath(QStringLiteral("kept.text"));
+        QFile::remove(file);
+        if (state != QLatin1String("none")) {
+            make_geotags(2);
+            saveAs = file;
+            cc()->export_slot();
+            saveAs.clear();
+            QVERIFY(QFile::exists(file));
+        }
+        if (state == QLatin1String("imported")) {
+            make_geotags(1);
+            QCOMPARE(nGeotags, 3);
+            QVERIFY(cc()->read_geotag_file(file));
+            QCOMPARE(nGeotags, 2);
+        }
+        answerWith = QStringLiteral("Cancel"); // a question would stop it
+        boxTexts.clear();
+        throw_geotags_away(trigger);
+        for (const QString &text : qAsConst(boxTexts))
+            QVERIFY2(!text.contains(QStringLiteral("not been exported")), qPrintable(text));
+        QVERIFY(went_on(trigger));
+    }
+
+    // After an export, a new geotag, a new title and a deleted geotag are changes again.
+    void changes_after_an_export_are_asked_about_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("new geotag") << "new" << "3 geotags have not been exported. Discard them?";
+        QTest::newRow("new title") << "title" << "2 geotags have not been exported. Discard them?";
+        QTest::newRow("deleted") << "delete" << "1 geotag has not been exported. Discard it?";
+    }
+    void changes_after_an_export_are_asked_about()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, question);
+        make_geotags(2);
+        QVERIFY(cc()->write_geotag_file(videos.filePath(QStringLiteral("kept.text"))));
+        QCOMPARE(unexported_geotag_count(), 0);
+        QListWidget *rows = form()->tagsListWidget;
+        if (change == QLatin1String("new")) {
+            make_geotags(1);
+        } else if (change == QLatin1String("title")) {
+            titleToEnter = QStringLiteral("renamed");
+            rows->itemWidget(rows->item(0))->findChildren<QPushButton *>().at(0)->click();
+            QCOMPARE(geotags[0].title, QStringLiteral("renamed"));
+        } else {
+            rows->itemWidget(rows->item(0))->findChildren<QPushButton *>().at(1)->click();
+            QTRY_COMPARE(rows->count(), 1);
+        }
+        answerWith = QStringLiteral("Cancel");
+        boxTexts.clear();
+        form()->clearTagsButton->click();
+        QCOMPARE(boxTexts, QStringList{question});
+        QVERIFY(nGeotags > 0);
+    }
+
     void import_tells_how_many_lines_were_skipped()
     {
         const QString path = videos.filePath(QStringLiteral("damaged.text"));
@@ -574,7 +764,7 @@ private slots:
         file.write("ID\tGeoTag Name\tGeoTag Date\tGeoTag Time\tVideo Name\tVideo Point (sec)\tSpeed (km/h)\t"
                    "Latitude (deg)\tLongitude (deg)\tVideo Duration (secs)\tmSeconds1970\n"
                    "1\tA\t2023-11-14\t22:13:20\tGONE1.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n"
-                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5e+04\t50\t48.1\t11.5\t60\t1700000000000\n"
+                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5e\t50\t48.1\t11.5\t60\t1700000000000\n"
                    "3\tC\t2023-11-14\n");
         file.close();
         QVERIFY(cc()->read_geotag_file(path));
