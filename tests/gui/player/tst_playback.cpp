@@ -603,12 +603,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
         QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[kClips - 1]));
         QCOMPARE(p2()->currentMedia().request().url(), QUrl::fromLocalFile(rearClips[kClips - 1]));
-        QVERIFY(p1()->isVideoAvailable());
-        // Still there once the player has settled on the picture.
+        // The picture comes back once the player has loaded the video again, a frame before
+        // its end, and stays there.
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->isVideoAvailable() && p1()->mediaStatus() != QMediaPlayer::LoadingMedia
+                                     && p1()->position() > 3000,
+                                 10000);
+        const qint64 held = p1()->position();
         QTest::qWait(500);
         QVERIFY2(p1()->state() == QMediaPlayer::PausedState,
                  qPrintable(QString("state %1, status %2").arg(p1()->state()).arg(p1()->mediaStatus())));
-        QVERIFY2(p1()->position() > 3000, qPrintable(QString::number(p1()->position())));
+        QCOMPARE(p1()->position(), held);
         QVERIFY(slider->maximum() >= 3900);
         QCOMPARE(slider->value(), slider->maximum());
         QCOMPARE(frontPlaylist->currentIndex(), kClips - 1);
