@@ -10,6 +10,11 @@ const QStringList defaultPlacementNames = {
 
 int defaultPlacementTable[kDefaultPlacementRows][4] = {};
 
+namespace {
+// The title-bar height the table was last computed for.
+int placementTitleBar = 0;
+} // namespace
+
 int default_placement_row(const QString &objectName)
 {
     // Name index -> row; the two dashboard orientations come first and share one row.
@@ -24,6 +29,7 @@ void compute_default_placement(const QRect &available, int titleBarHeight, int s
     const int W = available.width();
     const int H = available.height();
     const int T = titleBarHeight;
+    placementTitleBar = T;
     const int A = static_cast<int>(0.75 * W);
     const int F = static_cast<int>(0.2 * H);
     // The bottom strip of the dashboard and the graph window holds their frames: at least 194
@@ -45,6 +51,14 @@ void compute_default_placement(const QRect &available, int titleBarHeight, int s
         defaultPlacementTable[r][2] = rows[r][2];
         defaultPlacementTable[r][3] = rows[r][3];
     }
+}
+
+QRect default_placement_cell(int row)
+{
+    if (row < 0 || row >= kDefaultPlacementRows)
+        return QRect();
+    const int *r = defaultPlacementTable[row];
+    return QRect(r[0], r[1], r[2], r[3] + placementTitleBar);
 }
 
 QRect frame_fitted_into(const QRect &frame, const QSize &minimumFrame, const QRect &area)

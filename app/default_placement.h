@@ -30,6 +30,12 @@ int default_placement_row(const QString &objectName);
 // height of the windows in the bottom strip (the dashboard's and the graph window's minimum).
 void compute_default_placement(const QRect &available, int titleBarHeight, int stripClientHeight = 0);
 
+// The frame rectangle that the row's window is meant to fill: the row's place and client size
+// with the title bar the table was computed for. The rows' cells tile the area; a window
+// manager that adds borders besides the title bar makes a frame larger than its client plus
+// the title bar, and such a frame is fitted into its cell (fit_frame_into).
+QRect default_placement_cell(int row);
+
 // The frame rectangle made to lie inside area: it keeps its top-left corner and gives up
 // width and height down to minimumFrame, then moves left or up by what is still outside
 // (never past the area's left or top edge).

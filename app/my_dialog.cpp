@@ -126,7 +126,7 @@ void myDialog::restore_geometry()
     syncMoveGuard = false;
     settings->endGroup();
     // The first run's place is made whole on the screen once the window manager's frame is known.
-    place_frame_once_framed(this, place, placeByTable ? available_area_of(this) : QRect());
+    place_frame_once_framed(this, place, placeByTable ? default_placement_cell(row) : QRect());
     // A place on a monitor that is no longer there (or left of or above the screens, which
     // the test above lets through) is out of reach.
     keep_on_screens(this);

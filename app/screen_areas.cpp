@@ -86,8 +86,11 @@ void place_frame_once_framed(QWidget *window, const QPoint &framePos, const QRec
 {
     const auto framed = [window] { return window->frameGeometry().size() != window->size(); };
     const auto fit = [window, fitInto] {
-        if (fitInto.isValid())
-            fit_frame_into(window, fitInto);
+        if (!fitInto.isValid())
+            return;
+        fit_frame_into(window, fitInto);
+        // A window whose least size is larger than its cell still ends on the screen.
+        fit_frame_into(window, available_area_of(window));
     };
     if (framed()) {
         fit();

@@ -32,8 +32,9 @@ void keep_on_screens(QWidget *window);
 // lands a title-bar height above (off the screen, or under a panel, for a window placed at
 // the top). Called right after moving the window's frame to framePos: when the window is
 // not framed yet, watches it for up to ten seconds and, once framed with its client where
-// the frame should be, moves the frame there (under syncMoveGuard). With a valid fitInto,
-// the framed window is then fitted into that area (fit_frame_into).
+// the frame should be, moves the frame there (under syncMoveGuard). With a valid fitInto (a
+// window's cell of the default placement), the framed window is then fitted into it and into
+// the available area of its screen (fit_frame_into).
 void place_frame_once_framed(QWidget *window, const QPoint &framePos, const QRect &fitInto = QRect());
 
 // Makes a framed window's frame lie inside area: it gives up width and height down to its

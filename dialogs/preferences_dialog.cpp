@@ -534,7 +534,7 @@ void preferencesDialog::apply_preferences()
     config.windowsHideInBkgd = ui->hideWindowsCheckBox->isChecked();
     config.geotagAddress = ui->geotagAddressCheckBox->isChecked();
     config.useCache = ui->cacheEnabledCheckBox->isChecked();
-    const int oldUnits[] = {config.outUnits, config.altUnits, config.tempUnits};
+    const int oldSpeedUnits = config.outUnits;
     config.outUnits = ui->outKmRadioButton->isChecked() ? 1 : 0;
     config.dateSort = ui->byDateRadioButton->isChecked();
     config.aspectMaintain = ui->aspectMaintainRadioButton->isChecked();
@@ -573,13 +573,13 @@ void preferencesDialog::apply_preferences()
     if (mainWin)
         mainWin->set_aspect_ratio_mode();
     apply_graph_ranges();
-    // While paused no tick comes to write the readings again: a new unit shows at once.
-    if (config.outUnits != oldUnits[0] || config.altUnits != oldUnits[1] || config.tempUnits != oldUnits[2])
-        refresh_main_window();
     // The Jump To list names Vmax in the speed unit.
-    if (config.outUnits != oldUnits[0])
+    if (config.outUnits != oldSpeedUnits)
         refresh_jump_to_list();
     save_settings();
+    // The dashboard's gauge and the graphs were drawn anew, without the moment they showed, and
+    // while paused no tick comes to show it again (in a new unit too): shown now.
+    refresh_main_window();
 }
 
 void preferencesDialog::closeEvent(QCloseEvent *event)

@@ -162,6 +162,9 @@ public slots:
     // the end or refused it): the next one goes in, or after the last one both playlists
     // stand before their first entries; unless something else moved on already.
     void advance_after_end(int index);
+    // The last video of the play order played to its end: its last picture stays, paused,
+    // with the slider at the end.
+    void hold_last_frame();
     // The front playlist moved to another entry: by itself at the end of a video or past one
     // it cannot play, or because a video was selected. The labels, the rear playlist and the
     // companion windows follow the entry it holds.
@@ -294,6 +297,9 @@ private:
     // The player 1 video came in from its beginning and nothing has moved it since: the
     // start skip applies once it has loaded.
     bool startSkipPending = false;
+    // The players hold the last picture of the play order (hold_last_frame): Play starts
+    // that video again from its beginning, and the slider stays at the end until then.
+    bool endHeld = false;
     bool nonUnitRate = false;
     int rateIndex = 5;
     int channelMode = 2;

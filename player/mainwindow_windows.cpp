@@ -141,7 +141,7 @@ void MainWindow::restore_main_window_state()
     syncMoveGuard = false;
     settings->endGroup();
     // The first run's place is made whole on the screen once the window manager's frame is known.
-    place_frame_once_framed(this, place, firstRun ? available_area_of(this) : QRect());
+    place_frame_once_framed(this, place, firstRun ? default_placement_cell(PlacementMainWindow) : QRect());
     // A place on a monitor that is no longer there is out of reach.
     keep_on_screens(this);
     config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 const PlaybackRate playbackRateTable[kPlaybackRateCount] = {
@@ -36,6 +37,12 @@ qint64 playback_position_ms(qint64 playerPositionMs, int timeLapseFactor, int ra
         return pos;
     // One fast tick of 33.33 ms at the row's rate.
     return qint64(playbackRateTable[rateRow].factor * 33.33) + pos;
+}
+
+qint64 last_frame_position_ms(qint64 durationMs, float frameRate)
+{
+    const double rate = std::isfinite(frameRate) && frameRate >= 1.0f ? double(frameRate) : 25.0;
+    return qMax<qint64>(0, durationMs - qint64(std::ceil(1000.0 / rate)));
 }
 
 QString clock_text(qint64 ms)

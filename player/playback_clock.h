@@ -39,6 +39,10 @@ qint64 valid_player_position(qint64 playerPositionMs);
 // of the player at the row's rate (rateRow < 0: not a fast tick).
 qint64 playback_position_ms(qint64 playerPositionMs, int timeLapseFactor, int rateRow = -1);
 
+// Where a player holds the last picture of a video that played to its end: one frame (at
+// the frame rate, 25 fps when unknown) before the end, not before 0.
+qint64 last_frame_position_ms(qint64 durationMs, float frameRate);
+
 // "mm:ss" with minutes not folded into hours (62 min 3 s is "62:03").
 QString clock_text(qint64 ms);
 // "<position> of <length>", the text of the main window's duration label.

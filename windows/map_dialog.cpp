@@ -8,6 +8,7 @@
 
 #include "compiled_resources.h"
 #include "configuration.h"
+#include "load_guard.h"
 #include "map_click.h"
 #include "map_geotags.h"
 #include "map_page.h"
@@ -268,9 +269,11 @@ void mapDialog::osm_slot()
 
 void mapDialog::finishLoading(bool)
 {
-    double lat;
-    double lon;
-    {
+    // A page rebuilt after a position was shown (another provider) puts the marker back there,
+    // at the vehicle; only the first page of the run starts where the last run left off.
+    double lat = lastLat;
+    double lon = lastLon;
+    if (!positionShown) {
         const std::unique_ptr<QSettings> settings = open_settings();
         settings->beginGroup(QStringLiteral("mapWindow"));
         lat = settings->value(QStringLiteral("lastLat"), 37.3318).toDouble();
@@ -287,6 +290,10 @@ void mapDialog::finishLoading(bool)
     lastLat = lat;
     lastLon = lon;
     show_geotags();
+    // The playback position may have moved while the window was hidden: the current moment is
+    // shown again (not while a load fills the tables).
+    if (!load_in_progress())
+        refresh_main_window();
 }
 
 void mapDialog::add_js_object_slot()
@@ -328,6 +335,7 @@ void mapDialog::update_map_position(double latitude, double longitude, double sp
     run_scripts(position_update_scripts(family, latitude, longitude,
                                         headingChanged ? headingText : QString(), pan));
     recentrePending = false;
+    positionShown = true;
     lastLat = latitude;
     lastLon = longitude;
     heading.lastText = headingText;

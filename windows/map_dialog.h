@@ -106,6 +106,8 @@ private:
     double lastLon = 0.0;
     bool follow = true;
     bool recentrePending = true;
+    // A position was shown in this run: lastLat and lastLon hold the vehicle's.
+    bool positionShown = false;
     QPointer<QWebChannel> channel;
     // Published to the page as "mapDialog": the click callback only.
     QObject *channelObject = nullptr;

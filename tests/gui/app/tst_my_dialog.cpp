@@ -274,15 +274,23 @@ private slots:
         const QSize screen = screen_size();
         const QPoint expectedPos = row >= 0 ? QPoint(table[row][0], table[row][1])
                                             : QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2);
-        const QSize expectedSize = row >= 0 ? QSize(table[row][2], table[row][3]) : QSize(500, 300);
+        QSize expectedSize = row >= 0 ? QSize(table[row][2], table[row][3]) : QSize(500, 300);
 
         myDialog dialog;
         dialog.setObjectName(objectName);
         dialog.setWindowTitle(title);
         dialog.resize(200, 100);
         dialog.show();
+        // The row's size is the client's; a frame larger than the client and the title bar the
+        // table allows for (borders) is fitted into the row's cell.
+        if (row >= 0) {
+            const QSize decoration = dialog.frameGeometry().size() - dialog.size();
+            expectedSize = (expectedSize + decoration).boundedTo(default_placement_cell(row).size()) - decoration;
+        }
         QCOMPARE(dialog.pos(), expectedPos);
         QCOMPARE(dialog.size(), expectedSize);
+        if (row >= 0)
+            QVERIFY(default_placement_cell(row).contains(dialog.frameGeometry()));
 
         // The whole first run: a window moved away comes back on its next show.
         dialog.move(7, 8);
