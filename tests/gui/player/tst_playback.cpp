@@ -9,6 +9,7 @@
 #include "configuration.h"
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
+#include "formatting.h"
 #include "playback_clock.h"
 #include "playlists.h"
 #include "preferences_dialog.h"
