@@ -12,6 +12,7 @@
 #include "data_dialog.h"
 #include "graph_dialog.h"
 #include "map_dialog.h"
+#include "formatting.h"
 #include "play_order.h"
 #include "playback_clock.h"
 #include "shared_tables.h"

@@ -28,9 +28,19 @@
 void MainWindow::compute_default_placement()
 {
     // The strip under the main window takes the horizontal dashboard (the reset shows that
-    // one) and the graph window at their least heights.
-    const int graphHeight = graphWin ? graphWin->minimumHeight() : 0;
-    ::compute_default_placement(this, qMax(int(dataDialog::kHorizontalHeight), graphHeight));
+    // one) and the graph window at their least heights; every window gets the room its
+    // texts need in the running fonts.
+    DeskLeastSizes least;
+    least.stripClientHeight = qMax(int(dataDialog::kHorizontalHeight), graphWin ? graphWin->minimumHeight() : 0);
+    least.dashboardClientHeight = dataDialog::kHorizontalHeight;
+    least.graphClientWidth = graphWin ? graphWin->minimumWidth() : 0;
+    // The map shows its controls when wider than they need, after the window manager's
+    // borders (a pixel or two each side, which the places do not count) are taken off.
+    constexpr int kBorderAllowance = 6;
+    least.sideClientWidth = qMax(mapWin ? mapWin->controls_min_width() + 1 + kBorderAllowance : 0,
+                                 controlCenterWin ? controlCenterWin->minimumSizeHint().width() : 0);
+    least.controlCenterClientHeight = controlCenterWin ? controlCenterWin->minimumSizeHint().height() : 0;
+    ::fit_default_placement(this, least);
 }
 
 void MainWindow::file_close_slot()

@@ -126,26 +126,6 @@ SamplePoint window_sample_point(const SampleLookup &lookup, int block, SamplePoi
     return *last;
 }
 
-QString date_label_text(const QDateTime &displayedTime)
-{
-    // The day's name leads the label. Most locales' long format already starts with it;
-    // naming the day twice would push the time of day out of the fixed-width label.
-    const QLocale locale;
-    const QString longText = locale.toString(displayedTime, QLocale::LongFormat);
-    if (locale.dateTimeFormat(QLocale::LongFormat).contains(QLatin1String("dddd")))
-        return longText;
-    return displayedTime.toString(QStringLiteral("dddd")) + QStringLiteral(", ") + longText;
-}
-
-QStringList date_label_samples()
-{
-    QStringList samples;
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 22; day <= 28; ++day)
-            samples << date_label_text(QDateTime(QDate(2026, month, day), QTime(23, 59, 59), Qt::UTC));
-    return samples;
-}
-
 QString speed_label_text(float displaySpeed, int outUnits)
 {
     return QString::asprintf("%.0f ", double(displaySpeed)) + speedUnitNames.value(outUnits);

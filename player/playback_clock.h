@@ -86,11 +86,6 @@ SamplePoint window_sample_point(const SampleLookup &lookup, int block, SamplePoi
 // without points, a key past its last point or a block outside the table keeps `previous`.
 SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous);
 
-// "<day name>, <long date and time of the default locale>".
-QString date_label_text(const QDateTime &displayedTime);
-// The label's text for a date of every month on every day of the week, late in the day: the
-// widest of them is what the label must make room for in the current locale.
-QStringList date_label_samples();
 // "<speed rounded> <unit>"; no unit name when outUnits lies outside the unit table.
 QString speed_label_text(float displaySpeed, int outUnits);
 

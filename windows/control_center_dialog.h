@@ -93,6 +93,8 @@ protected:
 
 private:
     void add_intro_row();
+    // The intro row as tall as its text at the list's present width.
+    void fit_intro_row();
     // A video's row is an item of the list; its widgets are made when the row is first seen
     // (scrolled into view) or touched, since a dozen widgets for each of 1200 videos took
     // seconds to make, lay out and show.

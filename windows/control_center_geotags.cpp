@@ -13,6 +13,7 @@
 #include "load_guard.h"
 #include "play_sound.h"
 #include "reveal_in_finder.h"
+#include "screen_areas.h"
 #include "static_tables.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
@@ -24,6 +25,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -67,10 +70,18 @@ QString speed_text(double kmh)
 
 QString controlCenterDialog::ask_title(const QString &title)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, tr("Enter Tag Title"), tr("Title:"),
-                                               QLineEdit::Normal, title, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(this);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(tr("Enter Tag Title"));
+    dialog.setLabelText(tr("Title:"));
+    dialog.setTextValue(title);
+    // The box is narrower than its title by itself, so that the window manager would cut the
+    // title: its field grows (the box's layout holds the box to the size of its contents).
+    if (auto *field = dialog.findChild<QLineEdit *>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(title_bar_text_width(&dialog, dialog.windowTitle()) - margins.left() - margins.right());
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int block,

@@ -229,8 +229,9 @@ void mapDialog::load_map_page()
         map_service_address(MapServiceAddress::PlacemarkIcons), key));
     scripts.insert(settingsScript);
 
-    if (!provider.isEmpty() && key.isEmpty())
-        page->setHtml(key_needed_page(provider), QUrl(QStringLiteral("about:blank")));
+    keyNeededProvider = key.isEmpty() ? provider : QString();
+    if (!keyNeededProvider.isEmpty())
+        page->setHtml(key_needed_page(provider, ui->frame->isVisibleTo(this)), QUrl(QStringLiteral("about:blank")));
     else
         page->load(QUrl(address));
 
@@ -486,9 +487,35 @@ void mapDialog::resizeEvent(QResizeEvent *event)
         firstResizeSkipped = true;
         return;
     }
+    show_controls_for_width();
+}
+
+void mapDialog::showEvent(QShowEvent *event)
+{
+    myDialog::showEvent(event);
+    // The first run skips the first resize, the one of its first place; shown there, the
+    // window still shows its controls when that place is wide enough for them.
+    if (is_first_run() && firstResizeSkipped)
+        show_controls_for_width();
+}
+
+void mapDialog::show_controls_for_width()
+{
     const bool wide = width() > controlsMinWidth;
+    const bool changed = wide != ui->frame->isVisibleTo(this);
     ui->frame->setVisible(wide);
     setWindowTitle(wide ? mapGroupName : mapWindowTitle);
+    if (changed)
+        update_key_needed_text();
+}
+
+void mapDialog::update_key_needed_text()
+{
+    if (keyNeededProvider.isEmpty())
+        return;
+    run_script(QStringLiteral("var notice = document.getElementById('keyNeeded'); if (notice) notice.textContent = \"")
+               + js_string_contents(key_needed_text(keyNeededProvider, ui->frame->isVisibleTo(this)))
+               + QStringLiteral("\";"));
 }
 
 void mapDialog::closeEvent(QCloseEvent *)

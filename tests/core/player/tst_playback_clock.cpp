@@ -1,6 +1,7 @@
 // The arithmetic of a playback tick: rates, positions, lengths, label texts, the recording
 // moment and the GPS sample found for it.
 
+#include "formatting.h"
 #include "playback_clock.h"
 #include "shared_tables.h"
 

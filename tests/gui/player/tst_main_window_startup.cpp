@@ -11,6 +11,7 @@
 #include "graph_dialog.h"
 #include "loaded_videos.h"
 #include "mainwindow.h"
+#include "formatting.h"
 #include "playback_clock.h"
 #include "map_dialog.h"
 #include "nmea_reader.h"
@@ -201,7 +202,9 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         mapWin->hide();
-        window->resize(900, 600);
+        // A size above the window's least one, whatever the fonts.
+        const QSize chosen = QSize(900, 600).expandedTo(window->minimumSize() + QSize(20, 20));
+        window->resize(chosen);
         window->file_close_slot();
         // "Quit" while the close is being handled: nothing is written a second time.
         window->resize(700, 500);
@@ -210,7 +213,7 @@ private slots:
 
         std::unique_ptr<QSettings> s = open_settings();
         QCOMPARE(s->value("configuration/startupCount").toInt(), 2);
-        QCOMPARE(s->value("mainWindow/size").toSize(), QSize(900, 600));
+        QCOMPARE(s->value("mainWindow/size").toSize(), chosen);
         QVERIFY(s->contains("mainWindow/pos"));
         QCOMPARE(s->value("Map/mapVis").toBool(), false);
         QCOMPARE(s->value("Graph/graphVis").toBool(), true);

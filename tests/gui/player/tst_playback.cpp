@@ -15,6 +15,7 @@
 #include "qc_gauge_widget.h"
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
+#include "formatting.h"
 #include "playback_clock.h"
 #include "playlists.h"
 #include "preferences_dialog.h"

@@ -6,6 +6,8 @@
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "control_center_form.h"
+#include "elided_label.h"
+#include "formatting.h"
 #include "canned_http_server.h"
 #include "fake_credential_backend.h"
 #include "file_chooser_watch.h"
@@ -41,6 +43,12 @@ class TstControlCenter : public FreshWindowFixture
     QString yesTo;          // message boxes holding this text are answered Yes
     QString answerWith;     // message boxes with a button of this text are answered with it
     QTemporaryDir clips;    // a folder of one real clip, for the loads that replace the six
+    struct TitleBox {
+        QString title;
+        int width;
+        QFont font;
+    };
+    QList<TitleBox> titleBoxes; // the title dialogs answered
     QTimer answerer;
 
     controlCenterDialog *cc() const { return controlCenterWin; }
@@ -231,6 +239,7 @@ private slots:
                     QMetaObject::invokeMethod(files, "accept");
                 }
             } else if (auto *d = qobject_cast<QInputDialog *>(modal)) {
+                titleBoxes << TitleBox{d->windowTitle(), d->width(), d->font()};
                 if (titleToEnter.isEmpty()) {
                     d->reject();
                 } else {
@@ -255,6 +264,7 @@ private slots:
         config.clockBias = 0;
         boxTexts.clear();
         titleToEnter.clear();
+        titleBoxes.clear();
         saveAs.clear();
         yesTo.clear();
         answerWith.clear();
@@ -459,6 +469,111 @@ private slots:
         const QRect line1 = label_rect(list, 0, "movieName");
         const QRect line2 = label_rect(list, 0, "vmax");
         QVERIFY(line1.bottom() < line2.top());
+    }
+
+    // Before any load the list holds one row of welcome text, as tall as the text needs at
+    // the list's width: whole in a narrow window, with no blank band in a wide one.
+    void intro_row_is_as_tall_as_its_text_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 260;
+        QTest::newRow("first start on 1366x768") << 341;
+        QTest::newRow("wide") << 900;
+    }
+    void intro_row_is_as_tall_as_its_text()
+    {
+        QFETCH(int, width);
+        controlCenterDialog fresh;
+        fresh.show();
+        fresh.resize(width, 600);
+        QListWidget *list = fresh.findChild<QListWidget *>(QStringLiteral("videosListWidget"));
+        QVERIFY(list);
+        QCOMPARE(list->count(), 1);
+        auto *text = list->findChild<QTextEdit *>(QStringLiteral("textEdit"));
+        QVERIFY(text);
+        QTRY_VERIFY(text->isVisible());
+        QTest::qWait(100);
+        save_test_artifact(&fresh, QStringLiteral("control-center-intro-%1").arg(width));
+        const auto needed = [text] { return qCeil(text->document()->size().height()); };
+        QTRY_VERIFY2(needed() <= text->viewport()->height(),
+                     qPrintable(QStringLiteral("%1 needed, %2 shown").arg(needed()).arg(text->viewport()->height())));
+        const QRect row = list->visualItemRect(list->item(0));
+        QVERIFY(row.contains(QRect(text->mapTo(list->viewport(), QPoint(0, 0)), text->size())));
+        // No more than the frame's margins around the text.
+        QVERIFY2(row.height() <= needed() + 40, qPrintable(QStringLiteral("%1 for %2").arg(row.height()).arg(needed())));
+    }
+
+    // A trip's first line names its day once, as the main window's date label does, and is
+    // whole or ends in "…" in a narrow window; both lines stand inside the row.
+    void trip_rows_name_the_day_once_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("width");
+        QTest::newRow("German, wide") << QStringLiteral("de_DE") << 700;
+        QTest::newRow("German, narrow") << QStringLiteral("de_DE") << 300;
+        QTest::newRow("US English, first start on 1366x768") << QStringLiteral("en_US") << 341;
+    }
+    void trip_rows_name_the_day_once()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, width);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        cc()->refresh_after_load();
+        cc()->show();
+        cc()->resize(width, 480);
+        cc()->show_trips_tab();
+        QListWidget *list = form()->tripsListWidget;
+        QTRY_VERIFY(list->itemWidget(list->item(0)) && list->itemWidget(list->item(0))->isVisible());
+        QTest::qWait(50);
+        save_test_artifact(cc(), QStringLiteral("control-center-trips-%1-%2").arg(locale).arg(width));
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(kStart);
+        const QString day = QLocale().dayName(start.date().dayOfWeek(), QLocale::LongFormat);
+        const QString shortDay = QLocale().dayName(start.date().dayOfWeek(), QLocale::ShortFormat);
+        auto *when = list->itemWidget(list->item(0))->findChild<QLabel *>(QStringLiteral("tripDateTime"));
+        QVERIFY(when);
+        const QString text = when->text();
+        const QString expected = date_label_text(start);
+        QLocale::setDefault(before);
+        QCOMPARE(text, expected);
+        QCOMPARE(text.count(day), 1);
+        QVERIFY2(!text.startsWith(shortDay + QStringLiteral(", ") + day), qPrintable(text));
+        // Whole, or shortened to the label's width.
+        const auto *elided = dynamic_cast<const ElidedLabel *>(when);
+        QVERIFY(elided);
+        const QString shown = elided->shown_text();
+        QVERIFY(shown == text || shown.endsWith(QChar(0x2026)));
+        QVERIFY(when->fontMetrics().horizontalAdvance(shown) <= when->contentsRect().width());
+        QCOMPARE(label_cut_in_row(list, 0), QString());
+        if (width >= 700)
+            QCOMPARE(shown, text);
+        // Every other text of the rows whole, the gap whole or shortened.
+        for (int row = 0; row < list->count(); ++row) {
+            for (const QLabel *l : list->itemWidget(list->item(row))->findChildren<QLabel *>()) {
+                const auto *shortened = dynamic_cast<const ElidedLabel *>(l);
+                const QString seen = shortened ? shortened->shown_text() : l->text();
+                QVERIFY2(l->fontMetrics().horizontalAdvance(seen) <= l->contentsRect().width(),
+                         qPrintable(QStringLiteral("%1 \"%2\" in %3 px").arg(l->objectName(), seen).arg(l->width())));
+                QVERIFY2(shortened || !l->text().isEmpty() || l->objectName() == QLatin1String("line"),
+                         qPrintable(l->objectName()));
+            }
+        }
+    }
+
+    // The title box is wide enough for a title bar to show its title "Enter Tag Title" whole.
+    void title_box_is_as_wide_as_its_title()
+    {
+        select(2);
+        titleToEnter = QStringLiteral("x");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(titleBoxes.size(), 1);
+        const TitleBox box = titleBoxes.first();
+        QCOMPARE(box.title, QStringLiteral("Enter Tag Title"));
+        QFont bold = box.font;
+        bold.setBold(true);
+        // The title, and the icon and close, maximise and minimise buttons beside it.
+        QVERIFY2(box.width >= QFontMetrics(bold).horizontalAdvance(box.title) + 4 * QFontMetrics(bold).height(),
+                 qPrintable(QString::number(box.width)));
     }
 
     // The geotag file's choosers belong to the control center, which may stay on top: a

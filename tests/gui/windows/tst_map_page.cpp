@@ -309,8 +309,25 @@ void MapPageTest::provider_without_key_shows_a_notice()
     google->click();
     QCOMPARE(config.mapType, int(MapGoogle));
     QVERIFY(loaded.wait(10000));
-    QVERIFY(evaluate(QStringLiteral("document.getElementById('keyNeeded').textContent"))
-                .toString().contains(QLatin1String("Google")));
+    const auto notice = [this] {
+        return evaluate(QStringLiteral("document.getElementById('keyNeeded').textContent")).toString();
+    };
+    QVERIFY(notice().contains(QLatin1String("Google")));
+    // The way to OSM that the notice gives is the one the window offers: the choice itself
+    // while it is in view, widening the window while it is hidden.
+    QWidget *choices = window->findChild<QWidget *>(QStringLiteral("frame"));
+    QVERIFY(choices);
+    const QSize before = window->size();
+    window->resize(900, 400);
+    QTRY_VERIFY(choices->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!notice().contains(QLatin1String("widen")), 5000);
+    QVERIFY(notice().contains(QLatin1String("choose OSM")));
+    window->resize(220, 400);
+    QTRY_VERIFY(!choices->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(notice().contains(QLatin1String("widen this window and choose OSM")), 5000);
+    window->resize(900, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(!notice().contains(QLatin1String("widen")), 5000);
+    window->resize(before);
     QRadioButton *osm = window->findChild<QRadioButton *>(QStringLiteral("osmRadio"));
     osm->click();
     QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")), 5000);

@@ -325,10 +325,12 @@ private slots:
         const QString unframed = show_all_framed();
         QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         set_lock(false);
-        // Room for the control center on the left only.
+        // Room for the control center on the left only; wide enough for the dashboard and
+        // the graph window with its whole audio row beside it.
         QVERIFY(move_and_wait(window.get(), QPoint(320, 240)));
-        window->resize(1000, 380);
-        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(1000, 380), kWmTimeoutMs);
+        const int mainWidth = qMax(1000, dataWin->width() + graphWin->minimumWidth() + 10);
+        window->resize(mainWidth, 380);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(mainWidth, 380), kWmTimeoutMs);
         controlCenterWin->resize(controlCenterWin->minimumSizeHint().width(), 300);
         // Dashboard below right, control center left and low, the others anywhere.
         QVERIFY(move_and_wait(dataWin, QPoint(900, 760)));
