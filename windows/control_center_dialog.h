@@ -68,6 +68,8 @@ public:
     // Replaces the table with the geotags of the file; false, table unchanged, when the
     // file cannot be read or the user cancelled its reading.
     bool read_geotag_file(const QString &path);
+    // How long the reading of a geotag file runs before its progress (and Cancel) shows.
+    static int importProgressDelayMs;
 
     Ui_controlCenterDialog *form() const { return ui; }
 

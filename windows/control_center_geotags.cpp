@@ -42,9 +42,7 @@ namespace {
 // The least height of a geotag row; fonts that need more make the row taller.
 constexpr int kGeotagRowHeight = 72;
 const QString kGeotagEvenStyle = QStringLiteral("background-color: rgb(223, 247, 255);");
-// The import's progress: shown once the reading takes longer than the delay.
 constexpr int kImportProgressSteps = 1000;
-constexpr int kImportProgressDelayMs = 1000;
 
 // File names and titles are shown as they are, never read as markup.
 void warn_plain(QWidget *parent, const QString &text)
@@ -406,6 +404,8 @@ bool controlCenterDialog::export_geotags(QWidget *parent)
     return true;
 }
 
+int controlCenterDialog::importProgressDelayMs = 1000;
+
 bool controlCenterDialog::read_geotag_file(const QString &path)
 {
     QFile file(path);
@@ -421,7 +421,7 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
     const qint64 size = qMax<qint64>(1, file.size());
     QProgressDialog progress(tr("Reading the geotag file..."), tr("Cancel"), 0, kImportProgressSteps, this);
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(kImportProgressDelayMs);
+    progress.setMinimumDuration(importProgressDelayMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setValue(0);

@@ -353,14 +353,24 @@ private slots:
         QVERIFY(!boxTexts.last().contains("a.mp4"));
     }
 
-    // A name that is not UTF-8 cannot be opened: the load says so once at its end, and a folder
-    // of nothing else says that rather than that it holds no video.
+    // A name that is not UTF-8 cannot be opened: the load says so once at its end, whichever
+    // door it came through, and a folder of nothing else says that rather than that it holds
+    // no video.
+    void names_that_cannot_be_opened_are_named_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::newRow("open folder") << "menu";
+        QTest::newRow("drop") << "drop";
+        QTest::newRow("command line") << "command line";
+    }
     void names_that_cannot_be_opened_are_named()
     {
+        QFETCH(QString, door);
         QTextCodec *const codec = QTextCodec::codecForLocale();
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-        const QString folder = root.filePath("names");
-        const QString only = root.filePath("onlynames");
+        const QString tag = QString(door).replace(' ', '-');
+        const QString folder = root.filePath("names-" + tag);
+        const QString only = root.filePath("onlynames-" + tag);
         QVERIFY(QDir().mkpath(folder) && QDir().mkpath(only));
         QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/a.mp4"));
         for (const QString &f : {folder, only}) {
@@ -372,18 +382,29 @@ private slots:
             std::fclose(file);
             QVERIFY(!bad.exists());
         }
+        const auto load = [this, &door](const QString &path) {
+            if (door == "drop")
+                drop({path});
+            else if (door == "command line")
+                window->process_command_line({"korvane", "--input=" + path});
+            else
+                window->load_folder(path);
+        };
         const QString heading = "1 file could not be opened because of the characters in its name:\n"
                                 + QString::fromUtf8("caf\xe9.mp4");
         boxTexts.clear();
-        window->load_folder(folder);
+        load(folder);
         QCOMPARE(nBlocks, 1);
         QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
         QCOMPARE(boxTexts.first(), heading);
-        boxTexts.clear();
-        window->load_folder(only);
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
-        QCOMPARE(boxTexts.first(), heading);
-        QCOMPARE(nBlocks, 1); // the load before stays
+        // The command line says it on its output, not in a box.
+        if (door != "command line") {
+            boxTexts.clear();
+            load(only);
+            QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
+            QCOMPARE(boxTexts.first(), heading);
+            QCOMPARE(nBlocks, 1); // the load before stays
+        }
         QTextCodec::setCodecForLocale(codec);
     }
 

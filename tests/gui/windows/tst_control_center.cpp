@@ -889,6 +889,64 @@ private slots:
         QVERIFY(boxTexts[1].endsWith(QStringLiteral("GONE1.MP4")));
     }
 
+    // Cancel while the file is read leaves the user's geotags as they were.
+    void cancelled_import_keeps_the_geotags()
+    {
+        select(1);
+        titleToEnter = QStringLiteral("mine");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 1);
+        const QString path = videos.filePath(QStringLiteral("other.text"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\tA\t2023-11-14\t22:13:20\tFILE0000.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n");
+        file.close();
+
+        // The progress shows at once and the user cancels it as soon as it shows.
+        struct CancelOnShow : QObject {
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show)
+                    if (auto *progress = qobject_cast<QProgressDialog *>(watched))
+                        progress->cancel();
+                return false;
+            }
+        } canceller;
+        qApp->installEventFilter(&canceller);
+        const int delay = controlCenterDialog::importProgressDelayMs;
+        controlCenterDialog::importProgressDelayMs = 0;
+        const bool read = cc()->read_geotag_file(path);
+        controlCenterDialog::importProgressDelayMs = delay;
+        qApp->removeEventFilter(&canceller);
+
+        QVERIFY(!read);
+        QCOMPARE(nGeotags, 1);
+        QCOMPARE(geotags[0].title, QStringLiteral("mine"));
+        QCOMPARE(form()->tagsListWidget->count(), 1);
+    }
+
+    // A geotag of a rear video finds the block whose second channel it is.
+    void imported_geotag_of_a_rear_video_finds_its_block()
+    {
+        const QString rear = videos.filePath(QStringLiteral("FILE0002R.MP4"));
+        QFile video(rear);
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write(QByteArray(512, 'r'));
+        video.close();
+        blocks[2].movieFile2 = QFileInfo(rear);
+        const QString path = videos.filePath(QStringLiteral("rear.text"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\tA\t2023-11-14\t22:30:00\tFILE0002R.MP4\t10\t50\t48.1\t11.5\t60\t"
+                   + QByteArray::number((qint64(kStart) + 1010) * 1000) + "\n");
+        file.close();
+        QVERIFY(cc()->read_geotag_file(path));
+        QCOMPARE(nGeotags, 1);
+        QCOMPARE(geotags[0].block, 2);
+        QCOMPARE(geotags[0].pointBlock, 2);
+        QCOMPARE(geotags[0].pointIndex, 10);
+    }
+
     void import_of_missing_videos_warns_once()
     {
         const QString path = videos.filePath(QStringLiteral("other.text"));

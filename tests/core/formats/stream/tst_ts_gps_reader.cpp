@@ -27,11 +27,23 @@ namespace {
 
 const QDateTime kStart(QDate(2023, 5, 13), QTime(8, 30, 0), Qt::UTC);
 
-double degrees(float ddmm, char letter, char negative)
+// The fixture's record k lies at 48°07.00' + k × 0.01' north and 11°31.00' west, before the
+// letters of a row turn it: the degrees written out, never computed the way the reader does.
+// The minutes pass through a float in the record: within 5e-6° of the exact place.
+constexpr double kLat0 = 48.116666666666667;
+constexpr double kLatStep = 0.000166666666666667;
+constexpr double kLon = 11.516666666666667;
+constexpr double kDegreesTolerance = 5e-6;
+
+double expected_lat(int k, char letter)
 {
-    const double d = std::trunc(double(ddmm / 100.0f));
-    const double v = d + (double(ddmm) - 100.0 * d) / 60.0;
-    return char(letter | 0x20) == negative ? -v : v;
+    const double lat = kLat0 + k * kLatStep;
+    return letter == 'S' || letter == 's' ? -lat : lat;
+}
+
+double expected_lon(char letter)
+{
+    return letter == 'W' || letter == 'w' ? -kLon : kLon;
 }
 
 TsRecord record(int k)
@@ -244,8 +256,12 @@ void TestTsGpsReader::records()
         const TsRecord &r = expected[k];
         if (type != 33)
             QCOMPARE(b.time[k], r.utc.isValid() ? int32_t(r.utc.toSecsSinceEpoch()) : 0);
-        QCOMPARE(b.lat[k], degrees(r.latDdmm, r.latLetter, 's'));
-        QCOMPARE(b.lon[k], degrees(r.lonDdmm, r.lonLetter, 'w'));
+        // Which record of the fixture: its latitude's hundredths of a minute.
+        const int n = qRound((double(r.latDdmm) - 4807.0) * 100.0);
+        QVERIFY2(std::fabs(b.lat[k] - expected_lat(n, r.latLetter)) < kDegreesTolerance,
+                 qPrintable(QString::number(b.lat[k], 'g', 17)));
+        QVERIFY2(std::fabs(b.lon[k] - expected_lon(r.lonLetter)) < kDegreesTolerance,
+                 qPrintable(QString::number(b.lon[k], 'g', 17)));
         QCOMPARE(b.speed[k], float(double(r.knots) * 1.852));
     }
 }
