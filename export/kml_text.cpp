@@ -264,21 +264,23 @@ void write_kml_text(TextOut &out, const TrackSelection &selection,
         const int n = point_count(b);
         // A track point needs a position and a time; the others cannot be placed.
         auto usable = [&m](int i) { return valid_point(m, i) && known_time(m.time[i]); };
+        // The track's three lists (times, places, speeds) each go over the usable points.
+        auto each_usable = [&](auto write) {
+            for (int i = 0; i < n && !out.full(); ++i)
+                if (usable(i))
+                    write(i);
+        };
         k.line(3, "<Placemark>");
         k.line(4, "<name>Vehicle (" + xml_text(m.movieFile.fileName()) + ")</name>");
         k.line(4, "<styleUrl>#multiTrack</styleUrl>");
         k.line(4, "<gx:Track>");
-        for (int i = 0; i < n && !out.full(); ++i) {
-            if (!usable(i))
-                continue;
+        each_usable([&](int i) {
             k.indent(5);
             k.out.put("<when>");
             k.out.utc(m.time[i]);
             k.out.put("</when>\n");
-        }
-        for (int i = 0; i < n && !out.full(); ++i) {
-            if (!usable(i))
-                continue;
+        });
+        each_usable([&](int i) {
             k.indent(5);
             k.out.put("<gx:coord>");
             k.out.fixed(m.lon[i], 6);
@@ -288,19 +290,17 @@ void write_kml_text(TextOut &out, const TrackSelection &selection,
             const double alt = m.hasAlt && std::isfinite(m.alt[i]) ? m.alt[i] : 0.0;
             k.out.fixed(alt, 6);
             k.out.put("</gx:coord>\n");
-        }
+        });
         k.line(5, "<ExtendedData>");
         k.line(6, "<SchemaData schemaUrl=\"#schema\">");
         k.line(7, "<gx:SimpleArrayData name=\"speed\">");
-        for (int i = 0; i < n && !out.full(); ++i) {
-            if (!usable(i))
-                continue;
+        each_usable([&](int i) {
             k.indent(8);
             k.out.put("<gx:value>");
             const double speed = m.speed[i] * speedFactor;
             k.out.fixed(std::isfinite(speed) ? speed : 0.0, 2);
             k.out.put("</gx:value>\n");
-        }
+        });
         k.line(7, "</gx:SimpleArrayData>");
         k.line(6, "</SchemaData>");
         k.line(5, "</ExtendedData>");
