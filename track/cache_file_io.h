@@ -7,7 +7,8 @@
 
 // Reads the video's file of the kind into *bytes, at most maxBytes + 1 of them, so that a
 // caller can tell a file longer than any it writes. kCacheNoFile when there is no cache
-// folder or the file cannot be opened, else kCacheDone.
+// folder or the file cannot be opened or is no regular file (a named pipe there never makes the
+// load wait), else kCacheDone.
 int read_cache_file(int kind, const QFileInfo &video, qint64 maxBytes, QByteArray *bytes);
 
 // Removes the video's file of the kind, whose content a load found damaged (cut short by a

@@ -17,12 +17,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The five presence flags of a block, in the order of the file's header.
 struct Flags {
@@ -193,7 +200,7 @@ QStringList folder_entries()
                                        | QDir::NoDotAndDotDot);
 }
 
-enum LoadSetup { NoFolder, EmptyFolderName, NoFile, Version2, Version0 };
+enum LoadSetup { NoFolder, EmptyFolderName, NoFile, Version2, Version0, NamedPipe, FolderInPlace };
 enum SaveSetup { NoPoints, AllNullSum, OneRealPosition, AlreadySaved, SaveNoFolder, SaveEmptyFolderName };
 
 } // namespace
@@ -460,6 +467,8 @@ void TestGpsCache::loadStatuses_data()
         QTest::addRow("%sno file", k) << kind << int(NoFile) << kCacheNoFile;
         QTest::addRow("%sversion 2", k) << kind << int(Version2) << kCacheBadVersion;
         QTest::addRow("%sversion 0", k) << kind << int(Version0) << kCacheBadVersion;
+        QTest::addRow("%snamed pipe in its place", k) << kind << int(NamedPipe) << kCacheNoFile;
+        QTest::addRow("%sfolder in its place", k) << kind << int(FolderInPlace) << kCacheNoFile;
     }
 }
 
@@ -492,9 +501,30 @@ void TestGpsCache::loadStatuses()
         bytes[1] = setup == Version2 ? '\2' : '\0';
         QVERIFY(write_bytes(file, bytes));
         break;
+    case NamedPipe:
+        QVERIFY(QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        break;
+    case FolderInPlace:
+        QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+        break;
     }
     clobber_block(0, 4);
-    QCOMPARE(kind == 0 ? load_gps_cache(0) : load_video_info_cache(0), status);
+    // A load that waits on the pipe is let go after a while, so that it fails instead of
+    // hanging: opening the pipe for writing ends the wait.
+    std::atomic<bool> loaded{false};
+    std::thread release([&] {
+        for (int i = 0; i < 100 && !loaded; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!loaded && setup == NamedPipe) {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    const int loadedStatus = kind == 0 ? load_gps_cache(0) : load_video_info_cache(0);
+    loaded = true;
+    release.join();
+    QCOMPARE(loadedStatus, status);
     QCOMPARE(blocks[0].nPoints, 0);
     QCOMPARE(blocks[0].hasAlt, false);
     QCOMPARE(blocks[0].duration, 777.0f);
