@@ -18,17 +18,23 @@ bool done_with_media(QMediaPlayer::MediaStatus status)
 
 } // namespace
 
-PlayerFeed::PlayerFeed(QMediaPlayer *player, QMediaPlaylist *playlist, QObject *parent)
+PlayerFeed::PlayerFeed(QMediaPlayer *mediaPlayer, QMediaPlaylist *playlist, QObject *parent)
+    : PlayerFeed(new MediaFeedPlayer(mediaPlayer), playlist, parent)
+{
+    player->setParent(this);
+}
+
+PlayerFeed::PlayerFeed(FeedPlayer *player, QMediaPlaylist *playlist, QObject *parent)
     : QObject(parent), player(player), playlist(playlist)
 {
     for (auto changed : {&QMediaPlaylist::mediaInserted, &QMediaPlaylist::mediaRemoved,
                          &QMediaPlaylist::mediaChanged})
         connect(playlist, changed, this, [this](int, int) { refilled = true; });
     connect(playlist, &QMediaPlaylist::currentIndexChanged, this, [this](int) { feed(); });
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &PlayerFeed::status_changed);
+    connect(player, &FeedPlayer::mediaStatusChanged, this, &PlayerFeed::status_changed);
     movingCheck.setInterval(kMovingCheckMs);
     connect(&movingCheck, &QTimer::timeout, this, &PlayerFeed::check_moving);
-    connect(player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
+    connect(player, &FeedPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
         if (nudging)
             return;
         lastPosition = -1;

@@ -20,6 +20,8 @@
 // paused on a first picture, and the player then forgets the position. A position given while
 // such a player loads is given again once the video has loaded.
 
+#include "feed_player.h"
+
 #include <QMediaPlayer>
 #include <QObject>
 #include <QTimer>
@@ -34,6 +36,8 @@ class PlayerFeed : public QObject
 
 public:
     PlayerFeed(QMediaPlayer *player, QMediaPlaylist *playlist, QObject *parent = nullptr);
+    // The same for any player that stands in for a media player; the feed does not own it.
+    PlayerFeed(FeedPlayer *player, QMediaPlaylist *playlist, QObject *parent = nullptr);
 
     // Asked at each change of media: whether the new entry plays (a player that was playing
     // always goes on playing).
@@ -56,7 +60,7 @@ private:
     void check_moving();
     void seek(qint64 position);
 
-    QMediaPlayer *player;
+    FeedPlayer *player;
     QMediaPlaylist *playlist;
     std::function<bool()> keepPlaying;
     bool waiting = false;

@@ -96,8 +96,8 @@ private slots:
             }
             QVERIFY(QFile::exists(cache_file_name(kGpsCacheKind, b.movieFile)));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
-        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" / ")));
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
+        QVERIFY2(boxes_besides_player_wait().isEmpty(), qPrintable(boxes_besides_player_wait().join(" / ")));
     }
 };
 

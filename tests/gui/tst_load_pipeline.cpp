@@ -75,18 +75,6 @@ private:
 
     template <typename T> T *form(const char *name) const { return window->findChild<T *>(name); }
 
-    // The boxes a good load must not show. A player given more than the five seconds the load
-    // waits for it is warned about as a codec the system cannot play: on a loaded machine a
-    // good clip can take that long, and the test then checks that it plays all the same.
-    QStringList unexpected_boxes() const
-    {
-        QStringList unexpected;
-        for (const QString &text : boxTexts)
-            if (!text.startsWith(QLatin1String("Timeout occurred while trying to load or play a video.")))
-                unexpected << text;
-        return unexpected;
-    }
-
     bool make_clip(const QString &path, const QString &pattern, const QDateTime &modified)
     {
         return make_test_clip(path, kClipSeconds, pattern, false) && set_file_time(path, modified.toLocalTime());
@@ -171,9 +159,9 @@ private slots:
         QCOMPARE(form<QLabel>("trackNumberLabel")->text(), QString("1 of 3 videos"));
         QVERIFY(form<QLabel>("noGpsLoadedLabel")->text().isEmpty());
         QCOMPARE(frontPlaylist->mediaCount(), kClips);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
         QCOMPARE(open_settings()->value("movieDirectory").toString(), QDir(clipFolder).absolutePath());
-        QVERIFY2(unexpected_boxes().isEmpty(), qPrintable(unexpected_boxes().join(" | ")));
+        QVERIFY2(boxes_besides_player_wait().isEmpty(), qPrintable(boxes_besides_player_wait().join(" | ")));
 
         // A value only the cache holds shows that the second load's analysis reads it.
         QVERIFY(QFile::remove(cache_file(kVideoInfoCacheKind, 0)));
@@ -184,7 +172,7 @@ private slots:
         QCOMPARE(blocks[0].duration, 3.25f);
         QCOMPARE(blocks[2].nPoints, kClipSeconds + 1);
         QCOMPARE(blocks[2].lat[0], 50.2);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
     }
 
     // Doors used while a load runs are refused; the running load ends as it began.
@@ -214,8 +202,8 @@ private slots:
             QVERIFY(QFile::exists(cache_file(kGpsCacheKind, i)));
         }
         QVERIFY(form<QLabel>("noGpsLoadedLabel")->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
-        QVERIFY2(unexpected_boxes().isEmpty(), qPrintable(unexpected_boxes().join(" | ")));
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
+        QVERIFY2(boxes_besides_player_wait().isEmpty(), qPrintable(boxes_besides_player_wait().join(" | ")));
     }
 
     void second_load_refused_while_one_runs()
@@ -326,7 +314,7 @@ private slots:
         QCOMPARE(blocks[0].movieFile.fileName(), QString("plain.mp4"));
         QCOMPARE(blocks[0].nPoints, 0);
         QCOMPARE(form<QLabel>("noGpsLoadedLabel")->text(), QString("NO GPS DATA LOADED"));
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
     }
 
     void drop_of_no_video_warns()
@@ -348,9 +336,9 @@ private slots:
         QCOMPARE(blocks[1].duration, -1.0f);
         QVERIFY(QFile::exists(cache_file(kVideoInfoCacheKind, 0)));
         QVERIFY(!QFile::exists(cache_file(kVideoInfoCacheKind, 1)));
-        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
-        QVERIFY(boxTexts.last().contains("b.mp4"));
-        QVERIFY(!boxTexts.last().contains("a.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes_besides_player_wait().isEmpty(), 2000);
+        QVERIFY(boxes_besides_player_wait().last().contains("b.mp4"));
+        QVERIFY(!boxes_besides_player_wait().last().contains("a.mp4"));
     }
 
     // A name that is not UTF-8 cannot be opened: the load says so once at its end, whichever
@@ -395,8 +383,8 @@ private slots:
         boxTexts.clear();
         load(folder);
         QCOMPARE(nBlocks, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
-        QCOMPARE(boxTexts.first(), heading);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes_besides_player_wait().size(), 1, 2000);
+        QCOMPARE(boxes_besides_player_wait().first(), heading);
         // The command line says it on its output, not in a box.
         if (door != "command line") {
             boxTexts.clear();
@@ -460,8 +448,8 @@ private slots:
         QCOMPARE(nBlocks, 26);
         QVERIFY(blocks[0].duration > 0.0f);
         QVERIFY(QFile::exists(cache_file(kVideoInfoCacheKind, 0)));
-        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
-        const QStringList lines = boxTexts.last().split('\n');
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes_besides_player_wait().isEmpty(), 2000);
+        const QStringList lines = boxes_besides_player_wait().last().split('\n');
         QCOMPARE(lines.size(), 22);
         QCOMPARE(lines[1], QString("j00.mp4"));
         QCOMPARE(lines.last(), QString("and 5 more"));
@@ -518,8 +506,8 @@ private slots:
         window->load_folder(many);
         QCOMPARE(nBlocks, kMaxBlocks);
         QCOMPARE(blocks[kMaxBlocks - 1].movieFile.fileName(), QString("c1199.mp4"));
-        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
-        const QStringList told = boxTexts.filter("left out");
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes_besides_player_wait().isEmpty(), 2000);
+        const QStringList told = boxes_besides_player_wait().filter("left out");
         QCOMPARE(told, QStringList{"3 videos were left out: a load takes at most 1200 videos, the first 1200 "
                                    "in load order."});
     }
@@ -545,8 +533,8 @@ private slots:
         side.close();
         window->load_folder(folder);
         QCOMPARE(nBlocks, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
-        const QStringList told = boxTexts.filter("was cut at");
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes_besides_player_wait().isEmpty(), 2000);
+        const QStringList told = boxes_besides_player_wait().filter("was cut at");
         QCOMPARE(told, QStringList{"The GPS track of these videos was cut at 4000 points, the most one video "
                                    "holds; later points were left out:\nlong.MP4"});
     }

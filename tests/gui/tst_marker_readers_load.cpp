@@ -148,7 +148,7 @@ private slots:
         QVERIFY(b.lon[0] > 11.0 && b.lon[0] < 11.6);
         QVERIFY(QFile::exists(cache_file_name(kGpsCacheKind, b.movieFile)));
         QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
-        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join('\n')));
+        QVERIFY2(boxes_besides_player_wait().isEmpty(), qPrintable(boxes_besides_player_wait().join('\n')));
     }
 };
 

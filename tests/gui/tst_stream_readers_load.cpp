@@ -90,9 +90,9 @@ private:
         QCOMPARE(blocks[0].nPoints, points);
         QVERIFY2(qAbs(blocks[0].lat[0] - firstLat) < 1e-5, qPrintable(QString::number(blocks[0].lat[0], 'f', 7)));
         QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(window->front_player()->state() == QMediaPlayer::PlayingState, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(window->front_player()->position() > 500, 5000);
-        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join('\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(window->front_player()->state() == QMediaPlayer::PlayingState, kPlayerPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->front_player()->position() > 500, kPlayerPatienceMs);
+        QVERIFY2(boxes_besides_player_wait().isEmpty(), qPrintable(boxes_besides_player_wait().join('\n')));
     }
 
 private slots:

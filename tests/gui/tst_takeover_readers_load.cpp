@@ -143,8 +143,8 @@ private slots:
             QCOMPARE(blocks[0].gforceY[0], 0.98f);
         }
         QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
-        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" | ")));
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
+        QVERIFY2(boxes_besides_player_wait().isEmpty(), qPrintable(boxes_besides_player_wait().join(" | ")));
     }
 
     // Fronts with "GPS " boxes in the normal and the alternative layout, and their rears.
@@ -204,8 +204,8 @@ private slots:
         }
         QVERIFY(!rearPlaylist->media(0).isNull());
         QVERIFY(window->is_dual_channel());
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
-        QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(" | ")));
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
+        QVERIFY2(boxes_besides_player_wait().isEmpty(), qPrintable(boxes_besides_player_wait().join(" | ")));
     }
 
     // A video of the folder without a text stream keeps no points; the others are read.
@@ -279,7 +279,7 @@ private slots:
             QVERIFY(qAbs(blocks[i].lat[0] - 48.125) < 1e-5);
         }
         QVERIFY(window->findChild<QLabel *>("noGpsLoadedLabel")->text().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
     }
 
     // Folders that the ordinary route reads keep it: a side file beside the camera's videos

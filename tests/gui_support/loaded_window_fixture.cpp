@@ -65,3 +65,17 @@ bool LoadedWindowFixture::playing_first() const
 {
     return currentBlock == 0 && window->front_player()->state() == QMediaPlayer::PlayingState;
 }
+
+bool LoadedWindowFixture::is_player_wait_warning(const QString &text)
+{
+    return text.startsWith(QLatin1String("Timeout occurred while trying to load or play a video."));
+}
+
+QStringList LoadedWindowFixture::boxes_besides_player_wait() const
+{
+    QStringList others;
+    for (const QString &text : boxTexts)
+        if (!is_player_wait_warning(text))
+            others << text;
+    return others;
+}

@@ -18,6 +18,11 @@
 
 #include <memory>
 
+// How long a test waits for a player to load or play its video. GStreamer's start on a busy
+// machine can take longer than the load's own wait for the player: a test that waited less
+// would test the machine, not the program. A passing wait ends as soon as its condition holds.
+constexpr int kPlayerPatienceMs = 30000;
+
 class LoadedWindowFixture : public QObject {
 public:
     // Whether the window takes the saved sound and picture settings, as the program does at start.
@@ -39,6 +44,14 @@ protected:
 
     // The first video is current and the front player plays it.
     bool playing_first() const;
+
+    // Whether a box's text is the warning that a player did not load its video within the
+    // load's wait (a codec the system cannot play, or a player slower than the wait).
+    static bool is_player_wait_warning(const QString &text);
+    // boxTexts without that warning: a test of a load sees every other message the load
+    // gave, whether or not GStreamer had the video ready in time, and checks that it plays
+    // with playing_first() and kPlayerPatienceMs.
+    QStringList boxes_besides_player_wait() const;
 
     std::unique_ptr<SettingsSandbox> sandbox;
     QTemporaryDir root;  // the test's own folders

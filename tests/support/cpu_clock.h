@@ -27,37 +27,56 @@ private:
     qint64 start_;
 };
 
-// The CPU times of an input of a base size and of four times that size.
+// The CPU times of an input of a base size and of kLargeScale times that size, each the
+// fastest of kRunsPerSize runs.
 struct TimeGrowth {
+    // The large input is this many times the base: time in proportion to the input grows
+    // eightfold, time with its square sixtyfourfold.
+    static constexpr int kLargeScale = 8;
+    // The bound between the two, with room for a busy machine's cache misses and page faults.
+    static constexpr int kBoundFactor = 24;
+    static constexpr int kRunsPerSize = 3;
+    // Every run, small and large: the number of results a test collects from its work.
+    static constexpr int kRuns = 2 * kRunsPerSize;
     // Below this a time is within the clock's grain and a busy machine's noise.
     static constexpr qint64 kGrainMs = 20;
+
     qint64 baseMs = 0;
-    qint64 fourfoldMs = 0;
-    // Four times the input takes at most eight times as long; time growing with the square of
-    // the input takes sixteen times.
-    bool proportional() const { return fourfoldMs <= 8 * std::max(baseMs, kGrainMs); }
+    qint64 largeMs = 0;
+    bool proportional() const { return largeMs <= kBoundFactor * std::max(baseMs, kGrainMs); }
     QString text() const
     {
-        return QStringLiteral("%1 ms of CPU for the base input, %2 ms for four times it").arg(baseMs).arg(fourfoldMs);
+        return QStringLiteral("%1 ms of CPU for the base input, %2 ms for %3 times it")
+            .arg(baseMs)
+            .arg(largeMs)
+            .arg(kLargeScale);
     }
 };
 
-// Times work(1) and work(4), where work(scale) handles an input scale times a base size, each as
-// the fastest of a few runs. Choose a base that takes some tens of milliseconds.
-inline TimeGrowth time_growth(const std::function<void(int scale)> &work)
+// The part of a run that is timed: the code under test, on an input made before it.
+using TimedWork = std::function<void()>;
+
+// prepare(scale) makes an input scale times a base size (1 or TimeGrowth::kLargeScale) and
+// returns the work on it; only that work is timed, never the making of its input (building a
+// document, writing a file). The sizes alternate, small first and large last, so that a
+// moment of a busy machine (another process's burst, memory reclaimed) costs one run of each
+// at most, and the fastest run of each size counts. Choose a base that takes some tens of
+// milliseconds.
+inline TimeGrowth time_growth(const std::function<TimedWork(int scale)> &prepare)
 {
-    const auto fastest = [&work](int scale, int runs) {
-        qint64 best = -1;
-        for (int r = 0; r < runs; ++r) {
-            CpuClock clock;
-            work(scale);
-            const qint64 ms = clock.elapsed();
-            best = best < 0 ? ms : std::min(best, ms);
-        }
-        return best;
-    };
     TimeGrowth g;
-    g.baseMs = fastest(1, 3);
-    g.fourfoldMs = fastest(4, 2);
+    g.baseMs = -1;
+    g.largeMs = -1;
+    const auto run = [&prepare](int scale, qint64 &best) {
+        const TimedWork work = prepare(scale);
+        CpuClock clock;
+        work();
+        const qint64 ms = clock.elapsed();
+        best = best < 0 ? ms : std::min(best, ms);
+    };
+    for (int r = 0; r < TimeGrowth::kRunsPerSize; ++r) {
+        run(1, g.baseMs);
+        run(TimeGrowth::kLargeScale, g.largeMs);
+    }
     return g;
 }

@@ -893,29 +893,35 @@ void TestGpsCache::writesIntoALargeFolderStayCheap()
 {
     // A cache near its limit, and a first load writing both files of 300 videos. Listing the
     // folder before every write (to count it) made the load's time grow with the folder
-    // times its videos: about 25 s of CPU, where 600 writes take well under a second. A
-    // quarter of the folder and of the videos, each in a fresh folder, is timed against the
-    // whole; the whole stays for the checks after it.
+    // times its videos: about 25 s of CPU, where 600 writes take well under a second. An
+    // eighth of the folder and of the videos, each in a fresh folder filled before the clock
+    // starts, is timed against the whole; the whole comes last and stays for the checks after it.
     constexpr int kOld = 9000;
-    constexpr int kVideos = 300;
+    constexpr int kVideos = 304;
+    constexpr int kPart = TimeGrowth::kLargeScale;
     int run = 0;
     QVector<int> written;
-    const TimeGrowth growth = time_growth([&](int scale) {
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
         const QDir dir(root_->filePath(QStringLiteral("cache%1").arg(run++)));
         dir.mkpath(QStringLiteral("."));
         cacheFolder = dir.path();
-        for (int i = 0; i < kOld / 4 * scale; ++i)
+        for (int i = 0; i < kOld / kPart * scale; ++i)
             QFile(dir.filePath(QStringLiteral("old%1.cache").arg(i))).open(QIODevice::WriteOnly);
-        int done = 0;
-        for (int i = 0; i < kVideos / 4 * scale; ++i) {
-            const QFileInfo video(root_->filePath(QStringLiteral("videos/V%1.MP4").arg(i)));
-            done += write_cache_file(kGpsCacheKind, video, "g") == kCacheDone;
-            done += write_cache_file(kVideoInfoCacheKind, video, "v") == kCacheDone;
-        }
-        written << done;
+        return [&, scale] {
+            int done = 0;
+            for (int i = 0; i < kVideos / kPart * scale; ++i) {
+                const QFileInfo video(root_->filePath(QStringLiteral("videos/V%1.MP4").arg(i)));
+                done += write_cache_file(kGpsCacheKind, video, "g") == kCacheDone;
+                done += write_cache_file(kVideoInfoCacheKind, video, "v") == kCacheDone;
+            }
+            written << done;
+        };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
-    QCOMPARE(written, (QVector<int>{kVideos / 2, kVideos / 2, kVideos / 2, 2 * kVideos, 2 * kVideos}));
+    QVector<int> expected;
+    for (int r = 0; r < TimeGrowth::kRunsPerSize; ++r)
+        expected << 2 * kVideos / kPart << 2 * kVideos;
+    QCOMPARE(written, expected);
     const QDir dir(cacheFolder);
     QCOMPARE(cache_files_of_kind(kGpsCacheKind), kOld + kVideos);
     QCOMPARE(cache_files_of_kind(kVideoInfoCacheKind), kVideos);

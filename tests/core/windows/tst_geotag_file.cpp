@@ -164,8 +164,8 @@ private slots:
         // grows in proportion to the file.
         const QByteArray good = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
         QVector<int> counts;
-        const TimeGrowth growth = time_growth([&](int scale) {
-            const auto part = [scale](int bytes) { return bytes / 4 * scale; };
+        const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
+            const auto part = [scale](int bytes) { return bytes / 8 * scale; };
             QByteArray text = kHeaderKmh;
             for (int i = 0; i < 3; ++i)
                 text += "1\tT\tD\tT\tV\t" + QByteArray(part(1 << 20), '7') + "x\n";
@@ -175,10 +175,10 @@ private slots:
             text += QByteArray(part(3 << 20), '8') + "\n";
             text += QByteArray("1\t2\t").repeated(part(150000)) + "\n";
             text += good;
-            counts << read_text(text, folder.path(), read).count;
+            return [&, text] { counts << read_text(text, folder.path(), read).count; };
         });
         QVERIFY2(growth.proportional(), qPrintable(growth.text()));
-        QCOMPARE(counts, QVector<int>(5, 1));
+        QCOMPARE(counts, QVector<int>(TimeGrowth::kRuns, 1));
         QCOMPARE(read[0].title, QStringLiteral("Tag"));
     }
 
@@ -192,10 +192,10 @@ private slots:
         qint64 lastPosition = 0;
         int reports = 0;
         GeotagFileRead r;
-        // A quarter of the lines timed against all of them; the checks below are of all.
-        const TimeGrowth growth = time_growth([&](int scale) {
+        // An eighth of the lines timed against all of them; the checks below are of all.
+        const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
             text = kHeaderKmh;
-            for (int i = 0; i < (1 << 18) * scale; ++i)
+            for (int i = 0; i < (1 << 17) * scale; ++i)
                 text += i % 2 ? "\n" : "x\r\n"; // 2.5 MB of lines of at most three bytes
             text += good;
             buffer.close();
@@ -203,11 +203,13 @@ private slots:
             buffer.open(QIODevice::ReadOnly);
             lastPosition = 0;
             reports = 0;
-            r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [&](qint64 position) {
-                lastPosition = position;
-                ++reports;
-                return true;
-            });
+            return [&] {
+                r = read_geotag_file(&buffer, folder.path(), read, kMaxGeotags, [&](qint64 position) {
+                    lastPosition = position;
+                    ++reports;
+                    return true;
+                });
+            };
         });
         QVERIFY2(growth.proportional(), qPrintable(growth.text()));
         QCOMPARE(r.count, 1);

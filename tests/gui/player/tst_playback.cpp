@@ -280,7 +280,7 @@ private slots:
         QVERIFY(pip->isVisible());
         QCOMPARE(pip->width(), pip->height() * 160 / 120);
         QCOMPARE(playback_timers(window.get()), (QList<int>{1000, 100}));
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(1), kPlayerPatienceMs);
 
         // A block without a known frame height keeps the picture-in-picture's width.
         blocks[2].frameHeight = 0;
@@ -305,10 +305,10 @@ private slots:
     {
         load_clips();
         window->select_video(2);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2), kPlayerPatienceMs);
         window->pause_playback();
         p1()->setPosition(2000);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), kPlayerPatienceMs);
 
         // Selecting the video set the offset that lines its points up with the picture
         // (first point time less start time, plus 2 s); the readings below are of the
@@ -354,7 +354,7 @@ private slots:
         for (const char *name : {"durationLabel", "speedLabel", "dateLabel"})
             form<QLabel>(name)->setText("unchanged");
         p1()->setPosition(1000);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(1000), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(1000), kPlayerPatienceMs);
         window->timerEvent(nullptr);
         for (const char *name : {"durationLabel", "speedLabel", "dateLabel"})
             QCOMPARE(form<QLabel>(name)->text(), QStringLiteral("unchanged"));
@@ -463,10 +463,10 @@ private slots:
         QFETCH(qint64, ms);
         load_clips();
         window->select_video(from);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(from), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(from), kPlayerPatienceMs);
         if (!wasPlaying) {
             window->pause_playback();
-            QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, kPlayerPatienceMs);
         }
 
         goto_video_position(to, ms);
@@ -476,12 +476,12 @@ private slots:
         QCOMPARE(p1()->state() == QMediaPlayer::PlayingState, wasPlaying);
         QCOMPARE(playback_timers(window.get()).isEmpty(), !wasPlaying);
         if (wasPlaying) {
-            QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= ms + 200, 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= ms + 200, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= ms + 200, kPlayerPatienceMs);
+            QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= ms + 200, kPlayerPatienceMs);
         } else {
             // The new video may have run for a moment before it was paused again.
-            QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= ms && p1()->position() < ms + 300, 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= ms && p2()->position() < ms + 300, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= ms && p1()->position() < ms + 300, kPlayerPatienceMs);
+            QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= ms && p2()->position() < ms + 300, kPlayerPatienceMs);
             const qint64 stopped = p1()->position();
             QTest::qWait(300);
             QCOMPARE(p1()->state(), QMediaPlayer::PausedState);
@@ -494,13 +494,13 @@ private slots:
     {
         load_clips();
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), kPlayerPatienceMs);
         window->pause_playback();
         config.ignoreGps = true;
         form<QLabel>("durationLabel")->setText("unchanged");
         goto_video_position(1, 3000);
         QCOMPARE(currentBlock, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(3000), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(3000), kPlayerPatienceMs);
         QCOMPARE(form<QLabel>("durationLabel")->text(), QStringLiteral("unchanged"));
         // Nothing outside the load.
         goto_video_position(kClips, 0);
@@ -554,13 +554,13 @@ private slots:
         QVERIFY(list->itemText(2).endsWith(" [00:04]"));
 
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), kPlayerPatienceMs);
         window->pause_playback();
         window->jump_to_activated_slot(0);
         QCOMPARE(currentBlock, 1);
         QCOMPARE(currentMBlock, 1);
         QCOMPARE(frontPlaylist->currentIndex(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), kPlayerPatienceMs);
 
         // Entry k is the k-th enabled video.
         mBlock[0] = 0;
@@ -631,39 +631,39 @@ private slots:
     {
         load_clips();
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), kPlayerPatienceMs);
         window->pause_playback();
         // Through the program: the rear video may still be on its way into its player.
         window->seek_players(300);
-        QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(300), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(300), kPlayerPatienceMs);
         // The first player is moved directly below, as no part of the program moves a player that
         // is still loading its video: GStreamer drops a seek given before it has paused on a picture.
         QTRY_VERIFY_WITH_TIMEOUT(p1()->mediaStatus() == QMediaPlayer::LoadedMedia
                                      || p1()->mediaStatus() == QMediaPlayer::BufferedMedia,
-                                 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(300), 5000);
+                                 kPlayerPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(300), kPlayerPatienceMs);
 
         // Within half a second the second player is left alone.
         p1()->setPosition(800);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(800), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(800), kPlayerPatienceMs);
         refresh_main_window();
         QTest::qWait(200);
         QCOMPARE(p2()->position(), qint64(300));
 
         // Further apart it is moved to the first player's position.
         p1()->setPosition(2500);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2500), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2500), kPlayerPatienceMs);
         refresh_main_window();
-        QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(2500), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(2500), kPlayerPatienceMs);
 
         // While playing, the one-second tick does it by itself.
         p1()->setPosition(0);
         p2()->setPosition(0);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() < 100 && p2()->position() < 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() < 100 && p2()->position() < 100, kPlayerPatienceMs);
         window->start_playback();
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 100, kPlayerPatienceMs);
         p1()->setPosition(2000);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, kPlayerPatienceMs);
         QVERIFY(p2()->position() < 1500);
         QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= 1900, 3000);
         QCOMPARE(currentBlock, 0);
@@ -692,12 +692,13 @@ private slots:
             add(p1()->currentMedia(), &front);
         if (rear.isEmpty())
             add(p2()->currentMedia(), &rear);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, kPlayerPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 1, kPlayerPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, kPlayerPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, kPlayerPatienceMs);
         // The end: playback is over, the last picture stays in the player.
-        QTRY_VERIFY_WITH_TIMEOUT(!window->is_playing() && p1()->state() != QMediaPlayer::PlayingState, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->is_playing() && p1()->state() != QMediaPlayer::PlayingState,
+                                 kPlayerPatienceMs);
         QCOMPARE(front, (QStringList{"clip0F.mp4", "clip1F.mp4", "clip2F.mp4"}));
         QCOMPARE(rear, (QStringList{"clip0R.mp4", "clip1R.mp4", "clip2R.mp4"}));
     }
@@ -714,7 +715,7 @@ private slots:
         QVERIFY(make_test_clip(rear[0], kClipSeconds, "smptebars", true, "mpegts") && set_file_time(rear[0], end));
         load_videos(front, rear);
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, kPlayerPatienceMs);
         QCOMPARE(p1()->error(), QMediaPlayer::NoError);
         QVERIFY(p1()->isVideoAvailable());
     }
@@ -742,7 +743,7 @@ private slots:
                                          .arg(p1()->mediaStatus());
         };
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), kPlayerPatienceMs);
         window->seek_players(3000);
 
         // The player refuses the cut-off clip, and the play order goes on with the clip after
@@ -750,7 +751,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() == 2
                                       && p1()->state() == QMediaPlayer::PlayingState
                                       && p1()->position() > 200,
-                                  qPrintable(where()), 10000);
+                                  qPrintable(where()), kPlayerPatienceMs);
         verify_shows_the_front_playlist(front, true);
         refresh_main_window();
         // One of the first seconds of the video on screen (the time offset puts the sample two
@@ -762,12 +763,12 @@ private slots:
         if (frontPlaylist->currentIndex() == 2) {
             window->seek_players(3000);
             QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() == 3 && p1()->position() > 200,
-                                      qPrintable(where()), 10000);
+                                      qPrintable(where()), kPlayerPatienceMs);
             verify_shows_the_front_playlist(front, true);
         }
         window->seek_players(3000);
         QTRY_VERIFY2_WITH_TIMEOUT(!window->is_playing() && p1()->state() != QMediaPlayer::PlayingState,
-                                  qPrintable(where()), 10000);
+                                  qPrintable(where()), kPlayerPatienceMs);
         statuses.reset();
         QTest::qWait(200);
         QVERIFY(!window->is_playing());
@@ -778,7 +779,7 @@ private slots:
 
         // Play after the end: the last video again, from its start.
         window->pause_button_slot();
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(3) && p1()->position() > 200, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(3) && p1()->position() > 200, kPlayerPatienceMs);
         QVERIFY(p1()->position() < 2500);
         verify_shows_the_front_playlist(front, true);
         QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[2]));
@@ -807,14 +808,14 @@ private slots:
         for (int round = 0; round < 3; ++round)
             for (int block : {0, 2, 3, 1, 2})
                 window->select_video(block);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2) && p1()->position() > 200, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2) && p1()->position() > 200, kPlayerPatienceMs);
         watching.reset();
         QVERIFY2(early.isEmpty(), qPrintable(early.join(", ")));
         verify_shows_the_front_playlist(front, true);
         QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[1]));
         QTRY_COMPARE_WITH_TIMEOUT(p2()->currentMedia().request().url(),
-                                  QUrl::fromLocalFile(rearClips[1]), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(p2()->state(), QMediaPlayer::PlayingState, 5000);
+                                  QUrl::fromLocalFile(rearClips[1]), kPlayerPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->state(), QMediaPlayer::PlayingState, kPlayerPatienceMs);
         window->pause_playback();
     }
 
@@ -824,7 +825,7 @@ private slots:
     {
         load_clips();
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > 1000, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > 1000, kPlayerPatienceMs);
         const qint64 before = p1()->position();
 
         // Hiding the last video: the rule of the range picks no video to show.
@@ -835,7 +836,7 @@ private slots:
                                                  .arg(p1()->position())
                                                  .arg(p1()->state())
                                                  .arg(p1()->mediaStatus())),
-                                  5000);
+                                  kPlayerPatienceMs);
         QVERIFY(window->is_playing());
         QVERIFY(!shows_play_icon());
 
@@ -843,12 +844,12 @@ private slots:
         rebuild_playlists_on_toggle(2, true);
         QCOMPARE(int(currentBlock), 2);
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > 500, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0) && p1()->position() > 500, kPlayerPatienceMs);
         window->pause_playback();
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, kPlayerPatienceMs);
         const qint64 pausedAt = p1()->position();
         rebuild_playlists_on_toggle(2, false);
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(p1()->position() - pausedAt) < 300, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(p1()->position() - pausedAt) < 300, kPlayerPatienceMs);
         QTest::qWait(300);
         QVERIFY(p1()->state() != QMediaPlayer::PlayingState);
         QVERIFY(!window->is_playing());
@@ -856,9 +857,9 @@ private slots:
 
         // Hiding every video: nothing plays, and the play button says so.
         window->start_playback();
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), kPlayerPatienceMs);
         rebuild_playlists(0, 3, false);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->state() != QMediaPlayer::PlayingState, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->state() != QMediaPlayer::PlayingState, kPlayerPatienceMs);
         QVERIFY(!window->is_playing());
         QVERIFY(shows_play_icon());
         QVERIFY(playback_timers(window.get()).isEmpty());
@@ -877,20 +878,20 @@ private slots:
         load_clips();
         config.skip = 2.0f;
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), kPlayerPatienceMs);
         window->pause_playback();
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, kPlayerPatienceMs);
 
         // A jump (map, graph, "Vmax") 0.5 s into the next video lands there.
         goto_video_position(1, 500);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 500 && p1()->position() < 900, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 500 && p1()->position() < 900, kPlayerPatienceMs);
         QTest::qWait(1000);
         QVERIFY2(p1()->position() < 900, qPrintable(QString::number(p1()->position())));
 
         // The video after it starts by itself, at the skip point.
         window->seek_players(3200);
         window->start_playback();
-        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, kPlayerPatienceMs);
         QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, 1500);
         config.skip = 0.0f;
         window->pause_playback();

@@ -1,9 +1,11 @@
 // The feed between a playlist and a player that is not bound to it: a playlist filled anew while
 // the player is still loading its entry puts that entry in afresh once the player has loaded,
 // even when it names the very file the player holds (the file may have been written again
-// since); a position given while a paused player still sets up its video is not lost. The clip
-// is made with ffmpeg when the test starts.
+// since); a position given while a paused player still sets up its video is not lost, and not
+// given again over a later seek. The clip is made with ffmpeg when the test starts; a scripted
+// player stands in for the media player where the order of events must not depend on its pipeline.
 
+#include "feed_player.h"
 #include "player_feed.h"
 #include "test_clips.h"
 
@@ -13,6 +15,61 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// Holds what it is given and changes its media status only when the test says so, with the
+// signals a media player sends. Like a media player, it reports a position given while it
+// loads; whether its pipeline kept it shows in where the test has it stand once loaded.
+class ScriptedPlayer : public FeedPlayer {
+public:
+    QMediaPlayer::MediaStatus mediaStatus() const override { return status_; }
+    QMediaPlayer::State state() const override { return state_; }
+    qint64 position() const override { return position_; }
+    QMediaContent currentMedia() const override { return media_; }
+    void setMedia(const QMediaContent &media) override
+    {
+        media_ = media;
+        position_ = 0;
+        set_state(QMediaPlayer::StoppedState);
+        set_status(media.isNull() ? QMediaPlayer::NoMedia : QMediaPlayer::LoadingMedia);
+    }
+    void setPosition(qint64 position) override
+    {
+        position_ = position;
+        seeks << position;
+    }
+    void play() override { set_state(QMediaPlayer::PlayingState); }
+    void pause() override { set_state(QMediaPlayer::PausedState); }
+
+    // The media has loaded, with the player standing at `at`.
+    void finish_loading(qint64 at)
+    {
+        position_ = at;
+        set_status(QMediaPlayer::LoadedMedia);
+    }
+
+    QVector<qint64> seeks; // every position given, in order
+
+private:
+    void set_status(QMediaPlayer::MediaStatus status)
+    {
+        if (status_ != status)
+            emit mediaStatusChanged(status_ = status);
+    }
+    void set_state(QMediaPlayer::State state)
+    {
+        if (state_ != state)
+            emit stateChanged(state_ = state);
+    }
+
+    QMediaPlayer::MediaStatus status_ = QMediaPlayer::NoMedia;
+    QMediaPlayer::State state_ = QMediaPlayer::StoppedState;
+    QMediaContent media_;
+    qint64 position_ = 0;
+};
+
+} // namespace
+
 class TestPlayerFeed : public QObject {
     Q_OBJECT
 
@@ -21,6 +78,8 @@ private slots:
     void refilledWithTheSameFileItGoesInAfresh();
     void positionGivenWhileSettingUpIsTaken_data();
     void positionGivenWhileSettingUpIsTaken();
+    void heldPositionAndLaterSeeks_data();
+    void heldPositionAndLaterSeeks();
 
 private:
     QTemporaryDir dir;
@@ -109,6 +168,45 @@ void TestPlayerFeed::positionGivenWhileSettingUpIsTaken()
     QTRY_COMPARE_WITH_TIMEOUT(statusWhenGiven, QMediaPlayer::LoadingMedia, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(player.position(), qint64(1500), 20000);
     QCOMPARE(player.state(), QMediaPlayer::PausedState);
+}
+
+// A position given while the paused player loads its video is held, to be given again once it
+// has loaded: GStreamer forgets a seek given before its pipeline has paused on a picture. A
+// player that stands elsewhere by then took it, or was moved since (a direct seek of the
+// window's): giving it again would take the picture back.
+void TestPlayerFeed::heldPositionAndLaterSeeks_data()
+{
+    QTest::addColumn<qint64>("directSeek"); // -1: none
+    QTest::addColumn<qint64>("loadedAt");
+    QTest::addColumn<QVector<qint64>>("seeks");
+
+    QTest::newRow("held position lost while loading") << qint64(-1) << qint64(0) << QVector<qint64>{1500, 1500};
+    QTest::newRow("held position taken while loading") << qint64(-1) << qint64(1500) << QVector<qint64>{1500};
+    QTest::newRow("held position, direct seek, status change")
+        << qint64(3000) << qint64(3000) << QVector<qint64>{1500, 3000};
+}
+
+void TestPlayerFeed::heldPositionAndLaterSeeks()
+{
+    QFETCH(qint64, directSeek);
+    QFETCH(qint64, loadedAt);
+    QFETCH(QVector<qint64>, seeks);
+    ScriptedPlayer player;
+    QMediaPlaylist playlist;
+    PlayerFeed feed(&player, &playlist);
+    playlist.addMedia(QUrl::fromLocalFile(clip));
+    playlist.setCurrentIndex(0);
+    QCOMPARE(player.mediaStatus(), QMediaPlayer::LoadingMedia);
+    player.pause();
+
+    feed.set_position(1500);
+    if (directSeek >= 0)
+        player.setPosition(directSeek);
+    player.finish_loading(loadedAt);
+
+    QCOMPARE(player.seeks, seeks);
+    QCOMPARE(player.position(), seeks.last());
+    QVERIFY(!feed.switching());
 }
 
 QTEST_MAIN(TestPlayerFeed)

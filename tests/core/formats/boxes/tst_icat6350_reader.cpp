@@ -124,13 +124,13 @@ void TestIcat6350Reader::hostileText()
     // A latitude of many digits without its longitude letter, and after it runs of spaces and
     // signs: each looked at once, so the time grows with the text.
     QVector<int> points;
-    const TimeGrowth growth = time_growth([&](int scale) {
-        QByteArray text = "$230715083012AN" + QByteArray(100000 * scale, '7') + "X";
-        text += "$230715083012AN1E" + QByteArray(50000 * scale, ' ') + "+";
-        points << read_icat6350_text(text, blocks[0]);
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
+        QByteArray text = "$230715083012AN" + QByteArray(50000 * scale, '7') + "X";
+        text += "$230715083012AN1E" + QByteArray(25000 * scale, ' ') + "+";
+        return [&points, text] { points << read_icat6350_text(text, blocks[0]); };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
-    QCOMPARE(points, QVector<int>(5, 0));
+    QCOMPARE(points, QVector<int>(TimeGrowth::kRuns, 0));
     // Many lines: the first kMaxPoints become points.
     QByteArray lines;
     for (int k = 0; k < kMaxPoints + 100; ++k)

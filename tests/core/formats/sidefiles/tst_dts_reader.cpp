@@ -386,19 +386,24 @@ void TestDtsReader::hostileShapesAreRefusedQuickly()
 {
     QVector<int> contents;
     int points = -1;
-    const TimeGrowth growth = time_growth([&](int scale) {
+    QByteArray document;
+    QBuffer buffer;
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
         QByteArray attributes;
-        for (int k = 0; attributes.size() < 256 * 1024 * scale; ++k)
+        for (int k = 0; attributes.size() < 128 * 1024 * scale; ++k)
             attributes += " a" + QByteArray::number(k) + "=\"1\"";
-        QByteArray document = trip(segment(0, attributes));
-        QBuffer buffer(&document);
+        buffer.close();
+        document = trip(segment(0, attributes));
+        buffer.setBuffer(&document);
         buffer.open(QIODevice::ReadOnly);
-        SideTrack track{LastStoredFix{}};
-        contents << int(read_dts(buffer, track));
-        points = track.size();
+        return [&] {
+            SideTrack track{LastStoredFix{}};
+            contents << int(read_dts(buffer, track));
+            points = track.size();
+        };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
-    QCOMPARE(contents, QVector<int>(5, int(DtsContent::Damaged)));
+    QCOMPARE(contents, QVector<int>(TimeGrowth::kRuns, int(DtsContent::Damaged)));
     QCOMPARE(points, 0);
 }
 

@@ -7,10 +7,12 @@
 #include "loaded_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
+#include "side_track.h"
 #include "side_xml.h"
 #include "side_xml_shape.h"
 #include "temp_tree.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QtTest>
 
@@ -55,7 +57,7 @@ bool near(double a, double b, double tolerance = 1e-6)
 }
 
 // Shapes whose parse grows with the square of their size or holds memory per element, in a
-// size scale times a base; scale 4 is the largest that once took minutes.
+// size scale times a base; scale 8 is the largest that once took minutes.
 enum class HostileShape { Attributes, Nesting, Elements, LongText };
 
 QByteArray hostile_shape(HostileShape shape, int scale)
@@ -63,17 +65,17 @@ QByteArray hostile_shape(HostileShape shape, int scale)
     switch (shape) {
     case HostileShape::Attributes: {
         QByteArray attributes;
-        for (int k = 0; attributes.size() < 256 * 1024 * scale; ++k)
+        for (int k = 0; attributes.size() < 128 * 1024 * scale; ++k)
             attributes += " a" + QByteArray::number(k) + "=\"\"";
         return gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"" + attributes
                    + "><time>2024-03-15T12:00:00Z</time></trkpt></trkseg></trk>");
     }
     case HostileShape::Nesting:
-        return gpx("<trk><trkseg>" + QByteArray("<e>").repeated(250000 * scale));
+        return gpx("<trk><trkseg>" + QByteArray("<e>").repeated(125000 * scale));
     case HostileShape::Elements:
-        return gpx("<trk><trkseg>" + QByteArray("<e/>").repeated(150000 * scale) + "</trkseg></trk>");
+        return gpx("<trk><trkseg>" + QByteArray("<e/>").repeated(75000 * scale) + "</trkseg></trk>");
     case HostileShape::LongText:
-        return gpx("<trk><name>" + QByteArray(2 * 1024 * 1024 * scale, 'n') + "</name><trkseg>" + trkpt(0, 0)
+        return gpx("<trk><name>" + QByteArray(1024 * 1024 * scale, 'n') + "</name><trkseg>" + trkpt(0, 0)
                    + "</trkseg></trk>");
     }
     return QByteArray();
@@ -443,11 +445,11 @@ void TestGpxReader::hostileShapesTakeTimeInProportion()
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     ScriptedProgress progress;
     int read = -1;
-    const TimeGrowth growth = time_growth([&](int scale) {
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
         tree.write("A.gpx", hostile_shape(shape, scale));
         blocks[0].nPoints = 99;
         progress = ScriptedProgress();
-        read = load_gpx(progress, tree.dir(), 1);
+        return [&] { read = load_gpx(progress, tree.dir(), 1); };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(read, 0);
@@ -493,31 +495,42 @@ void TestGpxReader::largestShapesReadQuickly()
     QFETCH(QByteArray, unit);
     QFETCH(int, markup);
 
-    // A quarter of the most markup and of the largest file, timed against the whole.
-    const auto document = [&](int quarters) {
+    // An eighth of the most markup and of the largest file, timed against the whole. The
+    // reader alone is timed: the document is made, and held in memory, before.
+    const auto document = [&](int eighths) {
         const QByteArray head = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n";
         const QByteArray tail = "</trkseg></trk></gpx>\n";
         const QByteArray text = "<desc>" + QByteArray(int(kMaxSideXmlTextRun) - 1, 't') + "</desc>\n";
         QByteArray d = head;
         d.reserve(int(kMaxSideXmlBytes));
         // Room for the head and the texts: five elements and an attribute, and some 64 texts.
-        for (qint64 used = 100; used + markup <= kMaxSideXmlMarkup * quarters / 4; used += markup)
+        for (qint64 used = 100; used + markup <= kMaxSideXmlMarkup * eighths / 8; used += markup)
             d += unit;
-        while (d.size() + text.size() + tail.size() <= kMaxSideXmlBytes * quarters / 4)
+        while (d.size() + text.size() + tail.size() <= kMaxSideXmlBytes * eighths / 8)
             d += text;
         return d + tail;
     };
-    TempTree tree;
-    QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
-    QVector<int> read;
-    const TimeGrowth growth = time_growth([&](int scale) {
-        tree.write("A.gpx", document(scale));
-        ScriptedProgress progress;
-        read << load_gpx(progress, tree.dir(), 1);
+    QVector<bool> read;
+    int points = -1;
+    QHash<int, QByteArray> documents; // made once for each size
+    QBuffer buffer;
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
+        if (!documents.contains(scale))
+            documents.insert(scale, document(scale));
+        buffer.close();
+        buffer.setData(documents.value(scale));
+        buffer.open(QIODevice::ReadOnly);
+        return [&] {
+            SideTrack track{LastStoredFix{}};
+            bool emptyName = false;
+            read << read_gpx(buffer, track, &emptyName);
+            points = track.size();
+        };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     qInfo("%s: %s", QTest::currentDataTag(), qPrintable(growth.text()));
-    QCOMPARE(read, QVector<int>(5, 1));
+    QCOMPARE(read, QVector<bool>(TimeGrowth::kRuns, true));
+    QCOMPARE(points > 0, markup == 6); // the track points are read, the other shapes hold none
 }
 
 void TestGpxReader::fullBlockKeepsFirstFixes()
@@ -543,8 +556,8 @@ void TestGpxReader::fullBlockKeepsFirstFixes()
 void TestGpxReader::fullLoadOfVideosWithCancel()
 {
     // A card of kMaxBlocks clips; the user cancels near the end. More videos than the tables
-    // hold are never read. The load takes time in proportion to the card's clips: a quarter
-    // card is timed against the whole one.
+    // hold are never read. The load takes time in proportion to the card's clips: an eighth of
+    // the card is timed against the whole one.
     const auto card = [](TempTree &tree, int clips) {
         QStringList videos;
         for (int i = 0; i < clips; ++i) {
@@ -554,18 +567,20 @@ void TestGpxReader::fullLoadOfVideosWithCancel()
         }
         return videos;
     };
-    TempTree quarter, tree;
-    const QStringList quarterVideos = card(quarter, kMaxBlocks / 4);
+    TempTree eighth, tree;
+    const QStringList eighthVideos = card(eighth, kMaxBlocks / TimeGrowth::kLargeScale);
     const QStringList videos = card(tree, kMaxBlocks + 5);
     ScriptedProgress all;
-    const TimeGrowth growth = time_growth([&](int scale) {
-        TempTree &folder = scale == 1 ? quarter : tree;
-        const QStringList &names = scale == 1 ? quarterVideos : videos;
+    QVector<int> results;
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
+        TempTree &folder = scale == 1 ? eighth : tree;
+        const QStringList &names = scale == 1 ? eighthVideos : videos;
         load_video_names(folder.dir(), names);
         all = ScriptedProgress();
-        QCOMPARE(load_gpx(all, folder.dir(), names.size()), 1);
+        return [&folder, &names, &all, &results] { results << load_gpx(all, folder.dir(), names.size()); };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
+    QCOMPARE(results, QVector<int>(TimeGrowth::kRuns, 1));
     QCOMPARE(all.begun, QVector<int>{kMaxBlocks});
     QCOMPARE(all.steps.size(), kMaxBlocks);
     QCOMPARE(blocks[kMaxBlocks - 1].nPoints, 2);

@@ -41,14 +41,25 @@ struct Gforce {
 };
 
 // One video "CLIP.MP4" whose side file "CLIP.nmea" holds log; returns the reader's result.
-int read_one(TempTree &tree, const QByteArray &log)
+// Writes log as the side file of the first of two videos and marks both blocks' points.
+bool stage_one(TempTree &tree, const QByteArray &log)
 {
     if (!tree.write("CLIP.nmea", log) || !load_video_names(tree.dir(), {"CLIP.MP4", "NEXT.MP4"}))
-        return -99;
+        return false;
     mark_points(0, kMarker);
     mark_points(1, kMarker);
+    return true;
+}
+
+int read_staged(TempTree &tree)
+{
     ScriptedProgress progress;
     return load_gps_data_nmea(progress, tree.dir(), 1);
+}
+
+int read_one(TempTree &tree, const QByteArray &log)
+{
+    return stage_one(tree, log) ? read_staged(tree) : -99;
 }
 
 bool near(double a, double b, double tolerance = 1e-6)
@@ -547,12 +558,15 @@ void TestNmeaReader::hostileLogReadsQuickly()
 {
     TempTree tree;
     QVector<int> points;
-    const TimeGrowth growth = time_growth([&](int scale) {
-        read_one(tree, hostile_nmea_log(256 * 1024 * scale, kMaxSideFileLineBytes / 4 * scale));
-        points << blocks[0].nPoints;
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
+        const bool staged = stage_one(tree, hostile_nmea_log(128 * 1024 * scale, kMaxSideFileLineBytes / 8 * scale));
+        return [&, staged] {
+            read_staged(tree);
+            points << (staged ? blocks[0].nPoints : -1);
+        };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
-    QCOMPARE(points, QVector<int>(5, 0));
+    QCOMPARE(points, QVector<int>(TimeGrowth::kRuns, 0));
 }
 
 QTEST_GUILESS_MAIN(TestNmeaReader)

@@ -280,23 +280,26 @@ void TestOrbixReader::fullBlockKeepsFirstRecords()
 void TestOrbixReader::hostileLogReadsQuickly()
 {
     QVERIFY(load_video_names(QDir::temp(), {"V.MP4"}));
-    const TimeGrowth growth = time_growth([](int scale) {
-        const QByteArray digits(30000 * scale, '1');
+    QByteArray log;
+    QBuffer buffer;
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
+        const QByteArray digits(15000 * scale, '1');
         const QByteArray lines[] = {
             "A,150623," + digits,
             "2023/06/15-08:30:45," + digits,
             "[G] 2023-06-15 08:30:45 N" + digits,
             "A,150623,083045.000,2502.8734,N,12130.7407,E,12.5," + digits + ",",
         };
-        QByteArray log;
+        buffer.close();
+        log.clear();
         for (int k = 0; k < 4; ++k)
             for (const QByteArray &line : lines)
                 log += line + "\n";
         log += kStatus + "\n";
-        QBuffer buffer(&log);
+        buffer.setBuffer(&log);
         buffer.open(QIODevice::ReadOnly);
         blocks[0].nPoints = 0;
-        read_orbix_log(buffer, false, blocks[0]);
+        return [&buffer] { read_orbix_log(buffer, false, blocks[0]); };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(blocks[0].nPoints, 1);

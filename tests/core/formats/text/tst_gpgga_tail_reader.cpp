@@ -202,15 +202,15 @@ void TestGpggaTailReader::longDigitRunsStayLinear()
     // Up to 100,000 bytes of fields that the nested repetitions of both expressions could split
     // in every way: a backtracking engine would need hours.
     QVector<int> points;
-    const TimeGrowth growth = time_growth([&](int scale) {
-        QByteArray text = "$GPGGA," + QByteArray(7500 * scale, '1') + ",$GPGGA,1";
-        for (int k = 0; k < 2500 * scale; ++k)
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
+        QByteArray text = "$GPGGA," + QByteArray(3750 * scale, '1') + ",$GPGGA,1";
+        for (int k = 0; k < 1250 * scale; ++k)
             text += "x1";
-        text += "\n$GPRMC,085956.00,A," + QByteArray(7500 * scale, '2') + "\n";
-        points << gpgga_tail_points(gpgga_tail_text(text), kMaxPoints).size();
+        text += "\n$GPRMC,085956.00,A," + QByteArray(3750 * scale, '2') + "\n";
+        return [&points, text] { points << gpgga_tail_points(gpgga_tail_text(text), kMaxPoints).size(); };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
-    QCOMPARE(points, QVector<int>(5, 0));
+    QCOMPARE(points, QVector<int>(TimeGrowth::kRuns, 0));
 }
 
 QTEST_GUILESS_MAIN(TestGpggaTailReader)

@@ -112,15 +112,15 @@ void TestInfoSidecarReader::longDigitRunsStayLinear()
     // Lines up to 64 KiB whose columns are digit runs that almost fit: a backtracking engine
     // would try every split of each run, for minutes.
     QVector<int> records;
-    const TimeGrowth growth = time_growth([&](int scale) {
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
         QByteArray hostile = "20230512_10:15:05.250,";
         for (int k = 0; k < 9; ++k) // one column short of a record
-            hostile += QByteArray(1820 * scale, '1') + (k % 2 ? ", " : ",");
+            hostile += QByteArray(910 * scale, '1') + (k % 2 ? ", " : ",");
         hostile += "x";
-        records << info_line_records(hostile).size();
+        return [&records, hostile] { records << info_line_records(hostile).size(); };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
-    QCOMPARE(records, QVector<int>(5, 0));
+    QCOMPARE(records, QVector<int>(TimeGrowth::kRuns, 0));
 }
 
 void TestInfoSidecarReader::sideFilesOfAFolder()

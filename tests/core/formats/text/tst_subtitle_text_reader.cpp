@@ -86,25 +86,45 @@ private:
     }
     void load(const QList<QByteArray> &texts, ScriptedProgress &progress)
     {
+        stage(texts);
+        read_staged(texts.size(), progress);
+    }
+    // The videos and the texts their extraction will give, written before any is read.
+    void stage(const QList<QByteArray> &texts)
+    {
         QStringList names;
         for (int i = 0; i < texts.size(); ++i)
             names << QStringLiteral("V%1.MP4").arg(i);
         QVERIFY(tree_->make({"v/"}));
         QVERIFY(load_video_names(tree_->dir("v"), names));
-        for (int i = 0; i < texts.size(); ++i)
+        for (int i = 0; i < texts.size(); ++i) {
             mark_points(i, -555.0);
+            const QString copy = QStringLiteral("srt/") + subtitle_file_name(names[i]);
+            QFile::remove(tree_->path(copy));
+            if (!texts[i].isNull())
+                QVERIFY(tree_->write(copy, texts[i]));
+        }
+    }
+    void read_staged(int count, ScriptedProgress &progress)
+    {
         TempTree *tree = tree_.get();
-        const auto extract = [&texts, tree](const QFileInfo &video, int stream, QString *path) {
+        const auto extract = [tree](const QFileInfo &video, int stream, QString *path) {
             if (stream != 2)
                 return false;
-            const int i = video.fileName().mid(1, video.fileName().indexOf('.') - 1).toInt();
             *path = tree->path(QStringLiteral("srt/") + subtitle_file_name(video.fileName()));
-            QFile::remove(*path);
-            if (!texts[i].isNull())
-                tree->write(QStringLiteral("srt/") + subtitle_file_name(video.fileName()), texts[i]);
             return true;
         };
-        load_gps_data_text(progress, texts.size(), extract);
+        load_gps_data_text(progress, count, extract);
+    }
+    // A run of time_growth: the texts are written first, only their reading is timed.
+    TimedWork staged_load(const QList<QByteArray> &texts)
+    {
+        stage(texts);
+        const int count = texts.size();
+        return [this, count] {
+            ScriptedProgress progress;
+            read_staged(count, progress);
+        };
     }
 
     std::unique_ptr<TempTree> tree_;
@@ -306,9 +326,9 @@ void TestSubtitleTextReader::realMp4WithThreeStreams()
 void TestSubtitleTextReader::craftedLongLinesReadQuickly()
 {
     const TimeGrowth growth = time_growth([this](int scale) {
-        const QByteArray digits(100000 * scale, '1');
-        load({srt({"A,150623,0830" + digits, "A,150623,083045.0,25" + digits,
-                   "$G:2023-06-15 08:30:45-N" + digits, kA2})});
+        const QByteArray digits(50000 * scale, '1');
+        return staged_load({srt({"A,150623,0830" + digits, "A,150623,083045.0,25" + digits,
+                                 "$G:2023-06-15 08:30:45-N" + digits, kA2})});
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(blocks[0].nPoints, 1);
@@ -329,12 +349,12 @@ void TestSubtitleTextReader::linesOfManyRecordsReadQuickly()
     QFETCH(QByteArray, record);
     const TimeGrowth growth = time_growth([&](int scale) {
         QByteArray line;
-        while (line.size() + record.size() < 64 * 1024 * scale)
+        while (line.size() + record.size() < 32 * 1024 * scale)
             line += record + ' ';
         QList<QByteArray> lines{record};
         for (int k = 0; k < 20; ++k)
             lines << line;
-        load({srt(lines)});
+        return staged_load({srt(lines)});
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(blocks[0].nPoints, 1); // every later record repeats the first one's second
