@@ -77,8 +77,10 @@ void myDialog::restore_geometry()
     settings->beginGroup(geometry_group_name(windowTitle()));
     // A companion window that has never stored a place (the first run ended before it was
     // hidden, say by a crash) takes its first-run place rather than the screen's centre,
-    // where the others without one would pile up.
-    const bool placeByTable = row >= 0 && (is_first_run() || !settings->contains(QStringLiteral("pos")));
+    // where the others without one would pile up. A stored size alone is kept.
+    const bool nothingStored =
+        !settings->contains(QStringLiteral("pos")) && !settings->contains(QStringLiteral("size"));
+    const bool placeByTable = row >= 0 && (is_first_run() || nothingStored);
     const QSize screen = primary_screen_size();
     const int W = screen.width();
     const int H = screen.height();

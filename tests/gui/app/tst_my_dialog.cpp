@@ -238,6 +238,13 @@ private slots:
         hold_modifiers(Qt::KeyboardModifiers(modifiers));
         dialog.show();
         hold_modifiers(Qt::NoModifier);
+        // A first-run place is the client's size; a frame with borders beyond the title bar is
+        // fitted into the row's cell.
+        const int row = default_placement_row(objectName);
+        if (!hasStored && row >= 0) {
+            const QSize decoration = dialog.frameGeometry().size() - dialog.size();
+            expectedSize = (expectedSize + decoration).boundedTo(default_placement_cell(row).size()) - decoration;
+        }
 
         QCOMPARE(dialog.pos(), expectedPos);
         QCOMPARE(dialog.size(), expectedSize);
