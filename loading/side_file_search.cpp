@@ -35,6 +35,7 @@ struct GpsSourceRun {
     ReaderProgress &progress;
     int n;
     bool (*stopped)();
+    const SubtitleExtractor &extract;
     bool stop() const { return stopped && stopped(); }
 };
 
@@ -53,7 +54,7 @@ bool nmea_step(GpsSourceRun &run, const QDir &folder)
 void probe_chain_step(GpsSourceRun &run)
 {
     if (!run.stop())
-        run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped);
+        run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped, run.extract);
 }
 
 bool any_folder_change(const SideFileFindings &f)
@@ -130,10 +131,10 @@ SideFileFindings find_side_files(const QDir &loadFolder)
 namespace {
 
 void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
-                      bool (*stopped)())
+                      bool (*stopped)(), const SubtitleExtractor &extract)
 {
     nBlocks = qBound(0, n, kMaxBlocks);
-    GpsSourceRun run{window, progress, nBlocks, stopped};
+    GpsSourceRun run{window, progress, nBlocks, stopped, extract};
     const SideFileFindings f = find_side_files(loadFolder);
     // The listing may have taken a while on a slow card: let the window repaint.
     QCoreApplication::processEvents();
@@ -165,9 +166,9 @@ void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &
 } // namespace
 
 void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
-                              int n, bool (*stopped)())
+                              int n, bool (*stopped)(), const SubtitleExtractor &extract)
 {
-    read_gps_sources(window, progress, loadFolder, n, stopped);
+    read_gps_sources(window, progress, loadFolder, n, stopped, extract);
     // The side-file readers store outside the camera reader frame: their points pass its rule
     // here (the chain's readers have passed it already).
     keep_possible_points_of_load();

@@ -72,17 +72,16 @@ const QRegExp &gsensor_pattern()
     return re;
 }
 
-// Hands every match of pattern in line to handle, each search starting where the previous
-// match ended. A copy of the pattern holds the captures, so the shared one is never written.
-void for_each_match(const QRegExp &pattern, const QString &line,
-                    const std::function<void(const QRegExp &)> &handle)
+// The value of a hex digit of either case; -1 for any other character.
+int hex_digit(ushort c)
 {
-    QRegExp re(pattern);
-    int pos = 0;
-    while (pos <= line.size() && (pos = re.indexIn(line, pos)) != -1) {
-        handle(re);
-        pos += qMax(1, re.matchedLength());
-    }
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
 // C locale: a point whatever the user's locale; 0 when malformed or not finite.
@@ -161,10 +160,64 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
 
 } // namespace
 
+int damaged_sentence_end(const QString &text, int matchStart)
+{
+    // A sentence is at most 82 characters; a camera's may be somewhat longer. Looking no
+    // further keeps the check at a bounded cost per match, whatever the line.
+    constexpr int kLongestSentence = 160;
+    int k = matchStart;
+    // The embedded forms begin after the "$", and the sum never includes it.
+    if (k < text.size() && text.at(k) == QLatin1Char('$'))
+        ++k;
+    const int end = int(qMin<qint64>(text.size(), qint64(k) + kLongestSentence));
+    uint sum = 0;
+    for (; k < end; ++k) {
+        const ushort c = text.at(k).unicode();
+        if (c == '*') {
+            // Without two hex digits after it the "*" carries no checksum to compare.
+            const int high = k + 1 < text.size() ? hex_digit(text.at(k + 1).unicode()) : -1;
+            const int low = k + 2 < text.size() ? hex_digit(text.at(k + 2).unicode()) : -1;
+            if (high < 0 || low < 0)
+                return -1;
+            return uint(high * 16 + low) != sum ? k + 3 : -1;
+        }
+        // The next sentence or the line's end before any "*": a sentence without a checksum.
+        if (c == '$' || c == '\r' || c == '\n')
+            return -1;
+        sum ^= uint(c & 0xFF);
+    }
+    return -1;
+}
+
+int next_sentence_match(QRegExp &pattern, const QString &text, int from)
+{
+    int pos = from;
+    while (pos <= text.size() && (pos = pattern.indexIn(text, pos)) != -1) {
+        const int end = damaged_sentence_end(text, pos);
+        if (end < 0)
+            return pos;
+        // No sentence begins inside a damaged one: the search goes on after its checksum.
+        pos = end;
+    }
+    return -1;
+}
+
+void for_each_sentence_match(const QRegExp &pattern, const QString &text,
+                             const std::function<void(const QRegExp &)> &handle)
+{
+    // A copy holds the captures, so the shared pattern is never written.
+    QRegExp re(pattern);
+    int pos = 0;
+    while ((pos = next_sentence_match(re, text, pos)) != -1) {
+        handle(re);
+        pos += qMax(1, re.matchedLength());
+    }
+}
+
 QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form)
 {
     QVector<RmcFix> fixes;
-    for_each_match(embedded_rmc_pattern(form), text,
+    for_each_sentence_match(embedded_rmc_pattern(form), text,
                    [&](const QRegExp &m) { fixes.append(split_rmc_fix(m)); });
     return fixes;
 }
@@ -235,7 +288,7 @@ int32_t compact_fix_time(const QString &text)
 
 void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state)
 {
-    for_each_match(gga_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(gga_pattern(), line, [&](const QRegExp &m) {
         state.ggaTimeOfDayMs = time_of_day_ms(m, 1);
         state.ggaSats = m.cap(10).toInt();
         state.ggaHdop = float_or_zero(m.cap(11));
@@ -249,7 +302,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
         }
     });
 
-    for_each_match(gprmcRegExp, line, [&](const QRegExp &m) {
+    for_each_sentence_match(gprmcRegExp, line, [&](const QRegExp &m) {
         const RmcFix fix = gprmc_match_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
                 knots_to_kmh(fix.knots));
@@ -260,12 +313,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // A void fix keeps the last position and speed of the file (0 before its first fix).
     const float voidSpeed = knots_to_kmh(state.lastKnots);
-    for_each_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
         add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat,
                 state.lastLon, voidSpeed);
     });
 
-    for_each_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
         const RmcFix fix = split_rmc_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
                 knots_to_kmh(fix.knots));
@@ -276,7 +329,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // G-sensor values belong to the next fix; of several lines between two fixes the last
     // one stays.
-    for_each_match(gsensor_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(gsensor_pattern(), line, [&](const QRegExp &m) {
         if (state.n >= kMaxPoints)
             return;
         float z = float_or_zero(m.cap(3));

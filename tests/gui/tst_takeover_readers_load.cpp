@@ -290,8 +290,8 @@ private slots:
         QVERIFY(!sideFolder.isEmpty());
         QFile side(sideFolder + "/20210513-0859_0001.nmea");
         QVERIFY(side.open(QIODevice::WriteOnly));
-        side.write("$GPRMC,101500.000,A,5000.0000,N,00800.0000,E,10.00,0.0,130521,,,A*00\n"
-                   "$GPRMC,101501.000,A,5000.0100,N,00800.0000,E,10.00,0.0,130521,,,A*00\n");
+        side.write("$GPRMC,101500.000,A,5000.0000,N,00800.0000,E,10.00,0.0,130521,,,A*63\n"
+                   "$GPRMC,101501.000,A,5000.0100,N,00800.0000,E,10.00,0.0,130521,,,A*63\n");
         side.close();
         window->process_command_line({"korvane", "--input=" + sideFolder});
         QCOMPARE(nBlocks, 1);

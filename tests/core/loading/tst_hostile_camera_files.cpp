@@ -12,6 +12,7 @@
 #include "channel_pairing.h"
 #include "configuration.h"
 #include "marker_fixtures.h"
+#include "nmea_fixtures.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "side_file_search.h"
@@ -80,7 +81,7 @@ QByteArray rmc_text(const QList<QByteArray> &sentences)
 
 QByteArray rmc(const QByteArray &time, const QByteArray &lat, const QByteArray &lon, const QByteArray &knots)
 {
-    return "$GPRMC," + time + ",A," + lat + "," + lon + "," + knots + ",90.0,150723,,,A*6C";
+    return nmea_sentence("GPRMC," + time + ",A," + lat + "," + lon + "," + knots + ",90.0,150723,,,A");
 }
 
 struct Point {
