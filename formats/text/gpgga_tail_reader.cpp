@@ -82,11 +82,12 @@ QVector<GpggaTailPoint> gpgga_tail_points(const QString &text, int maxPoints)
 {
     QVector<GpggaTailPoint> points;
     const QHash<int, GgaValues> gga = gga_by_time(text);
+    const QString clean = without_damaged_sentences(text);
     // A copy holds the captures: the shared expression's state is never written.
     QRegExp rmc(gprmcRegExp);
     // Each search begins one character after the start of the last match.
     int r = 0;
-    while (points.size() < maxPoints && (r = next_sentence_match(rmc, text, r + 1)) != -1) {
+    while (points.size() < maxPoints && (r = rmc.indexIn(clean, r + 1)) != -1) {
         const RmcFix fix = gprmc_match_fix(rmc);
         GpggaTailPoint p;
         p.time = fix.time;

@@ -160,55 +160,49 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
 
 } // namespace
 
-int damaged_sentence_end(const QString &text, int matchStart)
+QString without_damaged_sentences(const QString &text)
 {
-    // A sentence is at most 82 characters; a camera's may be somewhat longer. Looking no
-    // further keeps the check at a bounded cost per match, whatever the line.
+    // A sentence is at most 82 characters; a camera's may be somewhat longer. A checksum looked
+    // for no further, and every sentence scanned once from its start to the next "$", keep the
+    // pass linear in the text whatever it holds.
     constexpr int kLongestSentence = 160;
-    int k = matchStart;
-    // The embedded forms begin after the "$", and the sum never includes it.
-    if (k < text.size() && text.at(k) == QLatin1Char('$'))
-        ++k;
-    const int end = int(qMin<qint64>(text.size(), qint64(k) + kLongestSentence));
-    uint sum = 0;
-    for (; k < end; ++k) {
-        const ushort c = text.at(k).unicode();
-        if (c == '*') {
-            // Without two hex digits after it the "*" carries no checksum to compare.
-            const int high = k + 1 < text.size() ? hex_digit(text.at(k + 1).unicode()) : -1;
-            const int low = k + 2 < text.size() ? hex_digit(text.at(k + 2).unicode()) : -1;
-            if (high < 0 || low < 0)
-                return -1;
-            return uint(high * 16 + low) != sum ? k + 3 : -1;
+    QString clean = text;
+    const int n = text.size();
+    // The text's start begins a sentence too: the embedded forms' windows begin after the "$".
+    int start = 0;
+    while (start < n) {
+        int k = text.at(start) == QLatin1Char('$') ? start + 1 : start;
+        const int end = qMin(n, k + kLongestSentence);
+        uint sum = 0;
+        for (; k < end; ++k) {
+            const ushort c = text.at(k).unicode();
+            if (c == '*' || c == '$' || c == '\r' || c == '\n')
+                break;
+            sum ^= uint(c & 0xFF);
         }
-        // The next sentence or the line's end before any "*": a sentence without a checksum.
-        if (c == '$' || c == '\r' || c == '\n')
-            return -1;
-        sum ^= uint(c & 0xFF);
+        if (k < end && text.at(k) == QLatin1Char('*')) {
+            // Without two hex digits after it the "*" carries no checksum to compare.
+            const int high = k + 1 < n ? hex_digit(text.at(k + 1).unicode()) : -1;
+            const int low = k + 2 < n ? hex_digit(text.at(k + 2).unicode()) : -1;
+            if (high >= 0 && low >= 0 && uint(high * 16 + low) != sum)
+                clean.replace(start, k + 3 - start, QString(k + 3 - start, QLatin1Char(' ')));
+        }
+        const int next = text.indexOf(QLatin1Char('$'), qMax(k, start + 1));
+        if (next < 0)
+            break;
+        start = next;
     }
-    return -1;
-}
-
-int next_sentence_match(QRegExp &pattern, const QString &text, int from)
-{
-    int pos = from;
-    while (pos <= text.size() && (pos = pattern.indexIn(text, pos)) != -1) {
-        const int end = damaged_sentence_end(text, pos);
-        if (end < 0)
-            return pos;
-        // No sentence begins inside a damaged one: the search goes on after its checksum.
-        pos = end;
-    }
-    return -1;
+    return clean;
 }
 
 void for_each_sentence_match(const QRegExp &pattern, const QString &text,
                              const std::function<void(const QRegExp &)> &handle)
 {
+    const QString clean = without_damaged_sentences(text);
     // A copy holds the captures, so the shared pattern is never written.
     QRegExp re(pattern);
     int pos = 0;
-    while ((pos = next_sentence_match(re, text, pos)) != -1) {
+    while (pos <= clean.size() && (pos = re.indexIn(clean, pos)) != -1) {
         handle(re);
         pos += qMax(1, re.matchedLength());
     }

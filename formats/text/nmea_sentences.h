@@ -13,16 +13,12 @@ class QRegExp;
 
 struct MovieBlock;
 
-// Where the sentence that a match beginning at matchStart belongs to ends ("*hh" included)
-// when it carries a checksum that is not the XOR of its characters between "$" (at
-// matchStart, or before it for the forms matched without it) and "*"; -1 when the checksum
-// matches or the sentence carries none (no "*" and two hex digits before the next "$" or the
-// line's end). Damaged by a changed digit, a sentence would put a point far off the track.
-int damaged_sentence_end(const QString &text, int matchStart);
-// Where pattern next matches text at or after from, passing over every match of a damaged
-// sentence (the search goes on after its checksum); -1 when there is none. The pattern holds
-// the match's captures.
-int next_sentence_match(QRegExp &pattern, const QString &text, int from);
+// The text with every damaged sentence blanked out (spaces, so that positions stay): one that
+// carries a "*hh" checksum that is not the XOR of its characters between "$" (or the text's
+// start, where the embedded forms begin) and "*". A sentence without a checksum (no "*" and
+// two hex digits before the next "$" or the line's end) stays. Damaged by a changed digit, a
+// sentence would put a point far off the track.
+QString without_damaged_sentences(const QString &text);
 // Hands every match of pattern in text that is no damaged sentence to handle, in order, each
 // search going on where the previous match ended. The shared pattern is not written.
 void for_each_sentence_match(const QRegExp &pattern, const QString &text,
