@@ -40,22 +40,118 @@ void store_password_noting_it(QSettings &settings, const QString &password)
         settings.setValue(QString::fromLatin1(passwordStoredKey), true);
 }
 
-// Typed reads with the store's usual conversions (a text that is no number gives 0).
-struct GroupReader {
-    QSettings &s;
-    bool flag(const char *key, bool def) const { return s.value(key, def).toBool(); }
-    int32_t integer(const char *key, int32_t def) const { return s.value(key, def).toInt(); }
-    // Values read at single precision: a stored 0.1 comes back as the float nearest 0.1.
-    float real32(const char *key, float def) const
-    {
-        return s.value(key, double(def)).toFloat();
-    }
-    double real64(const char *key, double def) const { return s.value(key, def).toDouble(); }
-    QString text(const char *key, const QString &def) const
-    {
-        return s.value(key, def).toString();
-    }
+// The store's form of a field: single-precision fields are written as real numbers (the
+// store has no float type).
+QVariant stored_form(bool v) { return v; }
+QVariant stored_form(int32_t v) { return v; }
+QVariant stored_form(float v) { return double(v); }
+QVariant stored_form(double v) { return v; }
+QVariant stored_form(const QString &v) { return v; }
+
+// A stored value read back with the store's usual conversions (a text that is no number
+// gives 0). Floats are read at single precision: a stored 0.1 comes back as the float
+// nearest 0.1.
+void from_store(const QVariant &v, bool &field) { field = v.toBool(); }
+void from_store(const QVariant &v, int32_t &field) { field = v.toInt(); }
+void from_store(const QVariant &v, float &field) { field = v.toFloat(); }
+void from_store(const QVariant &v, double &field) { field = v.toDouble(); }
+void from_store(const QVariant &v, QString &field) { field = v.toString(); }
+
+template <typename T>
+T read_key(const QSettings &s, const char *key, const T &def)
+{
+    T value;
+    from_store(s.value(QString::fromLatin1(key), stored_form(def)), value);
+    return value;
+}
+
+// Which way a key goes between the record and the store.
+enum class Flow { Both, ReadOnly, SavedOnly };
+
+// A key of the group and the field it holds; its default is that field of defaultConfig.
+template <typename T>
+struct Key {
+    const char *name;
+    T Configuration::*field;
+    Flow flow = Flow::Both;
 };
+
+constexpr Key<bool> flagKeys[] = {
+    {"dateSort", &Configuration::dateSort},
+    {"aspectMaintain", &Configuration::aspectMaintain},
+    {"invertMouseZoomDir", &Configuration::invertMouseZoomDir},
+    {"northUp", &Configuration::northUp},
+    {"newVersionCheck", &Configuration::newVersionCheck},
+    {"clickToGo", &Configuration::clickToGo},
+    {"clickToGoGraph", &Configuration::clickToGoGraph},
+    {"autoScaleRoute", &Configuration::autoScaleRoute},
+    {"dashboardVertical", &Configuration::dashboardVertical},
+    {"windowsStayOnTop", &Configuration::windowsStayOnTop},
+    {"windowsHideInBkgd", &Configuration::windowsHideInBkgd},
+    {"geotagAddress", &Configuration::geotagAddress},
+    {"showAudioWidgets", &Configuration::showAudioWidgets},
+    {"useCache", &Configuration::useCache},
+    {"darkModeWin", &Configuration::darkModeWin, Flow::SavedOnly},
+    {"autoSpeedo", &Configuration::autoSpeedo},
+    {"useProxy", &Configuration::useProxy},
+    {"proxyUseCred", &Configuration::proxyUseCred},
+    {"autoload", &Configuration::autoload},
+    {"muted", &Configuration::muted},
+};
+
+constexpr Key<int32_t> integerKeys[] = {
+    // Counted up by the main window at start-up, straight in the store.
+    {"startupCount", &Configuration::startupCount, Flow::ReadOnly},
+    {"imageType", &Configuration::imageType},
+    {"mapStyle", &Configuration::mapStyle},
+    {"outUnits", &Configuration::outUnits},
+    {"altUnits", &Configuration::altUnits},
+    {"tempUnits", &Configuration::tempUnits},
+    {"timeBias", &Configuration::timeBias},
+    {"clockBias", &Configuration::clockBias},
+    {"tripGapTime", &Configuration::tripGapTime},
+    {"maxUserSpeedo", &Configuration::maxUserSpeedo},
+    {"timeFormat", &Configuration::timeFormat},
+    {"mapMarker", &Configuration::mapMarker},
+    {"mapMarkerSize", &Configuration::mapMarkerSize},
+    {"colorLevels", &Configuration::colorLevels},
+    {"proxyPort", &Configuration::proxyPort},
+    {"brightness", &Configuration::brightness},
+    {"contrast", &Configuration::contrast},
+    {"lag", &Configuration::lag},
+    {"threshold", &Configuration::threshold},
+};
+
+constexpr Key<float> singleKeys[] = {
+    {"utcOffset", &Configuration::utcOffset},
+    {"hdop0", &Configuration::hdop0, Flow::ReadOnly},
+    {"hdop1", &Configuration::hdop1, Flow::ReadOnly},
+    {"hdop2", &Configuration::hdop2, Flow::ReadOnly},
+    {"hdop3", &Configuration::hdop3, Flow::ReadOnly},
+    {"vmaxFixed", &Configuration::vmaxFixed},
+    {"skip", &Configuration::skip},
+    {"instantReplay", &Configuration::instantReplay},
+    {"volume", &Configuration::volume},
+};
+
+constexpr Key<double> doubleKeys[] = {
+    {"influence", &Configuration::influence},
+};
+
+constexpr Key<QString> textKeys[] = {
+    {"autoloadDir", &Configuration::autoloadDir},
+};
+
+// Calls visit with each of the tables above.
+template <typename Visit>
+void for_each_key_table(Visit &&visit)
+{
+    visit(flagKeys);
+    visit(integerKeys);
+    visit(singleKeys);
+    visit(doubleKeys);
+    visit(textKeys);
+}
 
 } // namespace
 
@@ -107,73 +203,43 @@ bool read_configuration()
     const bool passwordWasStored = settings->value(QString::fromLatin1(passwordStoredKey)).toBool();
     settings->beginGroup(QString::fromLatin1(kConfigurationGroup));
     firstRun = !settings->contains(QStringLiteral("confVersion"));
-    const GroupReader r{*settings};
+    const QSettings &r = *settings;
 
-    c.startupCount = r.integer("startupCount", d.startupCount);
-    c.confVersion = r.integer("confVersion", d.confVersion);
-    c.dateSort = r.flag("dateSort", d.dateSort);
-    c.aspectMaintain = r.flag("aspectMaintain", d.aspectMaintain);
-    c.invertMouseZoomDir = r.flag("invertMouseZoomDir", d.invertMouseZoomDir);
-    c.imageType = r.integer("imageType", d.imageType);
+    for_each_key_table([&](const auto &keys) {
+        for (const auto &key : keys)
+            if (key.flow != Flow::SavedOnly)
+                c.*key.field = read_key(r, key.name, d.*key.field);
+    });
+    select_speed_factor();
+    c.speedoMax = d.speedoMax;
+
+    // The keys below have defaults or checks of their own.
+    c.confVersion = read_key(r, "confVersion", d.confVersion);
     // Google's map without a key is only a notice: until a key is set, a user who never
     // chose a provider starts on OpenStreetMap, which needs none.
     const bool mapChosen = settings->contains(QStringLiteral("mapType"));
-    c.mapType = r.integer("mapType", mapChosen || !google_maps_key().isEmpty() ? d.mapType
-                                                                                : int(MapOpenStreetMap));
+    c.mapType = read_key(r, "mapType", mapChosen || !google_maps_key().isEmpty()
+                                           ? d.mapType
+                                           : int32_t(MapOpenStreetMap));
     if (c.mapType == 3) // a provider that no longer exists
         c.mapType = MapMapQuest;
-    c.mapStyle = r.integer("mapStyle", d.mapStyle);
-    c.northUp = r.flag("northUp", d.northUp);
-    c.newVersionCheck = r.flag("newVersionCheck", d.newVersionCheck);
-    c.clickToGo = r.flag("clickToGo", d.clickToGo);
-    c.clickToGoGraph = r.flag("clickToGoGraph", d.clickToGoGraph);
-    c.autoScaleRoute = r.flag("autoScaleRoute", d.autoScaleRoute);
-    c.dashboardVertical = r.flag("dashboardVertical", d.dashboardVertical);
-    c.windowsStayOnTop = r.flag("windowsStayOnTop", d.windowsStayOnTop);
-    c.windowsHideInBkgd = r.flag("windowsHideInBkgd", d.windowsHideInBkgd);
-    c.geotagAddress = r.flag("geotagAddress", d.geotagAddress);
-    c.showAudioWidgets = r.flag("showAudioWidgets", d.showAudioWidgets);
-    c.useCache = r.flag("useCache", d.useCache);
-    c.outUnits = r.integer("outUnits", d.outUnits);
-    select_speed_factor();
-    c.altUnits = r.integer("altUnits", d.altUnits);
-    c.tempUnits = r.integer("tempUnits", d.tempUnits);
-    c.timeBias = r.integer("timeBias", d.timeBias);
-    c.clockBias = r.integer("clockBias", d.clockBias);
-    c.tripGapTime = r.integer("tripGapTime", d.tripGapTime);
-    c.autoSpeedo = r.flag("autoSpeedo", d.autoSpeedo);
-    c.maxUserSpeedo = r.integer("maxUserSpeedo", d.maxUserSpeedo);
-    c.speedoMax = d.speedoMax;
-    c.utcOffset = r.real32("utcOffset", d.utcOffset);
-    c.localTimeOffset = r.real32("localTimeOffset", local_utc_offset_hours());
-    c.timeFormat = r.integer("timeFormat", d.timeFormat);
-    c.language = r.text("language", languageNames.value(0, d.language));
+    c.localTimeOffset = read_key(r, "localTimeOffset", local_utc_offset_hours());
+    c.language = read_key(r, "language", languageNames.value(0, d.language));
     for (int k = 0; k < kGraphKindCount; ++k) {
         if (!graphMinKeys[k])
             continue;
-        c.graphMin[k] = r.real32(graphMinKeys[k], float(d.graphMin[k]));
-        c.graphMax[k] = r.real32(graphMaxKeys[k], float(d.graphMax[k]));
-        c.graphTicks[k] = r.integer(graphTicksKeys[k], d.graphTicks[k]);
+        c.graphMin[k] = read_key(r, graphMinKeys[k], float(d.graphMin[k]));
+        c.graphMax[k] = read_key(r, graphMaxKeys[k], float(d.graphMax[k]));
+        c.graphTicks[k] = read_key(r, graphTicksKeys[k], d.graphTicks[k]);
     }
     c.graphTicks[GraphGforce] = kGforceTicks;
-    c.hdop0 = r.real32("hdop0", d.hdop0);
-    c.hdop1 = r.real32("hdop1", d.hdop1);
-    c.hdop2 = r.real32("hdop2", d.hdop2);
-    c.hdop3 = r.real32("hdop3", d.hdop3);
-    c.vmaxFixed = r.real32("vmaxFixed", d.vmaxFixed);
-    c.skip = r.real32("skip", d.skip);
-    c.instantReplay = r.real32("instantReplay", d.instantReplay);
-    c.mapMarker = r.integer("mapMarker", d.mapMarker);
-    c.mapMarkerSize = r.integer("mapMarkerSize", d.mapMarkerSize);
-    c.colorLevels = r.integer("colorLevels", d.colorLevels);
-    c.useProxy = r.flag("useProxy", d.useProxy);
-    c.proxyUseCred = r.flag("proxyUseCred", d.proxyUseCred);
-    copy_to_field(c.proxyServer, kProxyServerSize, r.text("proxyServer", QString()));
-    copy_to_field(c.proxyUsername, kProxyUsernameSize, r.text("proxyUsername", QString()));
+    copy_to_field(c.proxyServer, kProxyServerSize, read_key(r, "proxyServer", QString()));
+    copy_to_field(c.proxyUsername, kProxyUsernameSize, read_key(r, "proxyUsername", QString()));
     if (settings->contains(QString::fromLatin1(legacyPasswordKey))) {
         // Older versions kept the password in clear here: move it to the credential store.
         // The key goes even when the store refuses it, so the clear text never lingers.
-        copy_to_field(c.proxyThing, kProxyPasswordSize, r.text(legacyPasswordKey, QString()));
+        copy_to_field(c.proxyThing, kProxyPasswordSize,
+                      read_key(r, legacyPasswordKey, QString()));
         settings->remove(QString::fromLatin1(legacyPasswordKey));
         settings->endGroup();
         store_password_noting_it(*settings, field_text(c.proxyThing));
@@ -181,16 +247,6 @@ bool read_configuration()
     } else {
         copy_to_field(c.proxyThing, kProxyPasswordSize, read_proxy_password(passwordWasStored));
     }
-    c.proxyPort = r.integer("proxyPort", d.proxyPort);
-    c.autoload = r.flag("autoload", d.autoload);
-    c.autoloadDir = r.text("autoloadDir", d.autoloadDir);
-    c.volume = r.real32("volume", d.volume);
-    c.muted = r.flag("muted", d.muted);
-    c.brightness = r.integer("brightness", d.brightness);
-    c.contrast = r.integer("contrast", d.contrast);
-    c.lag = r.integer("lag", d.lag);
-    c.threshold = r.integer("threshold", d.threshold);
-    c.influence = r.real64("influence", d.influence);
 
     settings->endGroup();
     return firstRun;
@@ -202,44 +258,16 @@ void save_settings()
     auto settings = open_settings();
     QSettings &s = *settings;
     s.beginGroup(QString::fromLatin1(kConfigurationGroup));
-    // Single-precision fields are written as real numbers (the store has no float type).
-    auto real = [](float v) { return double(v); };
 
+    for_each_key_table([&](const auto &keys) {
+        for (const auto &key : keys)
+            if (key.flow != Flow::ReadOnly)
+                s.setValue(QString::fromLatin1(key.name), stored_form(c.*key.field));
+    });
+    // Read back with defaults or checks of their own.
     s.setValue("confVersion", c.confVersion);
-    s.setValue("outUnits", c.outUnits);
-    s.setValue("altUnits", c.altUnits);
-    s.setValue("tempUnits", c.tempUnits);
-    s.setValue("dateSort", c.dateSort);
-    s.setValue("aspectMaintain", c.aspectMaintain);
-    s.setValue("invertMouseZoomDir", c.invertMouseZoomDir);
-    s.setValue("windowsStayOnTop", c.windowsStayOnTop);
-    s.setValue("windowsHideInBkgd", c.windowsHideInBkgd);
-    s.setValue("geotagAddress", c.geotagAddress);
-    s.setValue("useCache", c.useCache);
-    s.setValue("imageType", c.imageType);
-    s.setValue("darkModeWin", c.darkModeWin);
-    s.setValue("newVersionCheck", c.newVersionCheck);
     s.setValue("mapType", c.mapType);
-    s.setValue("mapStyle", c.mapStyle);
-    s.setValue("mapMarker", c.mapMarker);
-    s.setValue("mapMarkerSize", c.mapMarkerSize);
-    s.setValue("clickToGo", c.clickToGo);
-    s.setValue("clickToGoGraph", c.clickToGoGraph);
-    s.setValue("northUp", c.northUp);
-    s.setValue("autoScaleRoute", c.autoScaleRoute);
-    s.setValue("vmaxFixed", real(c.vmaxFixed));
-    s.setValue("colorLevels", c.colorLevels);
-    s.setValue("timeFormat", c.timeFormat);
-    s.setValue("timeBias", c.timeBias);
-    s.setValue("clockBias", c.clockBias);
-    s.setValue("tripGapTime", c.tripGapTime);
-    s.setValue("utcOffset", real(c.utcOffset));
-    s.setValue("localTimeOffset", real(c.localTimeOffset));
-    s.setValue("skip", real(c.skip));
-    s.setValue("instantReplay", real(c.instantReplay));
-    s.setValue("dashboardVertical", c.dashboardVertical);
-    s.setValue("autoSpeedo", c.autoSpeedo);
-    s.setValue("maxUserSpeedo", c.maxUserSpeedo);
+    s.setValue("localTimeOffset", stored_form(c.localTimeOffset));
     s.setValue("language", c.language);
     for (int k = 0; k < kGraphKindCount; ++k) {
         if (!graphMinKeys[k])
@@ -248,22 +276,9 @@ void save_settings()
         s.setValue(graphMaxKeys[k], c.graphMax[k]);
         s.setValue(graphTicksKeys[k], c.graphTicks[k]);
     }
-    s.setValue("showAudioWidgets", c.showAudioWidgets);
-    s.setValue("lag", c.lag);
-    s.setValue("influence", c.influence);
-    s.setValue("threshold", c.threshold);
-    s.setValue("useProxy", c.useProxy);
     s.setValue("proxyServer", field_text(c.proxyServer));
-    s.setValue("proxyPort", c.proxyPort);
-    s.setValue("proxyUseCred", c.proxyUseCred);
     s.setValue("proxyUsername", field_text(c.proxyUsername));
     // The password goes to the credential store (never here); see the end of this function.
-    s.setValue("autoload", c.autoload);
-    s.setValue("autoloadDir", c.autoloadDir);
-    s.setValue("muted", c.muted);
-    s.setValue("volume", real(c.volume));
-    s.setValue("brightness", c.brightness);
-    s.setValue("contrast", c.contrast);
 
     s.endGroup();
     store_password_noting_it(s, field_text(c.proxyThing));

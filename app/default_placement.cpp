@@ -10,6 +10,11 @@ const QStringList defaultPlacementNames = {
 
 int defaultPlacementTable[kDefaultPlacementRows][4] = {};
 
+namespace {
+// The title-bar height the table was last computed for.
+int placementTitleBar = 0;
+} // namespace
+
 int default_placement_row(const QString &objectName)
 {
     // Name index -> row; the two dashboard orientations come first and share one row.
@@ -24,6 +29,7 @@ void compute_default_placement(const QRect &available, int titleBarHeight, int s
     const int W = available.width();
     const int H = available.height();
     const int T = titleBarHeight;
+    placementTitleBar = T;
     const int A = static_cast<int>(0.75 * W);
     const int F = static_cast<int>(0.2 * H);
     // The bottom strip of the dashboard and the graph window holds their frames: at least 194
@@ -38,6 +44,52 @@ void compute_default_placement(const QRect &available, int titleBarHeight, int s
         {A, F, W - A, H - F - T},                                   // map
         {0, H - strip, A - dashboardWidth, strip - T},              // graph window
         {A, 0, W - A, F - T},                                       // control center
+    };
+    for (int r = 0; r < kDefaultPlacementRows; ++r) {
+        defaultPlacementTable[r][0] = available.x() + rows[r][0];
+        defaultPlacementTable[r][1] = available.y() + rows[r][1];
+        defaultPlacementTable[r][2] = rows[r][2];
+        defaultPlacementTable[r][3] = rows[r][3];
+    }
+}
+
+QRect default_placement_cell(int row)
+{
+    if (row < 0 || row >= kDefaultPlacementRows)
+        return QRect();
+    const int *r = defaultPlacementTable[row];
+    return QRect(r[0], r[1], r[2], r[3] + placementTitleBar);
+}
+
+void fit_default_placement(const QRect &available, int titleBarHeight, const DeskLeastSizes &least)
+{
+    compute_default_placement(available, titleBarHeight, least.stripClientHeight);
+    const int W = available.width();
+    const int H = available.height();
+    const int T = titleBarHeight;
+    const int dashboardWidth = defaultPlacementTable[PlacementDashboard][2];
+    const int strip = H - defaultPlacementTable[PlacementGraph][1] + available.y();
+    const int side = qMin(W, qMax(defaultPlacementTable[PlacementMap][2], least.sideClientWidth));
+    const int A = W - side;
+    // The dashboard and the graph window side by side under the main window, or under both
+    // columns when the main window is too narrow for them.
+    const bool stripUnderSide = A - dashboardWidth < least.graphClientWidth;
+    const int stripWidth = stripUnderSide ? W : A;
+    const int columnHeight = stripUnderSide ? H - strip : H;
+    const int dashboardHeight =
+        least.dashboardClientHeight > 0 ? qMin(least.dashboardClientHeight, strip - T) : strip - T;
+    const int F = static_cast<int>(0.2 * H);
+    // The control center grows down into the map, which keeps at least its title bar's
+    // height of picture.
+    const int controlCenterHeight =
+        qMin(qMax(F - T, least.controlCenterClientHeight), columnHeight - 3 * T);
+
+    const int rows[kDefaultPlacementRows][4] = {
+        {0, 0, A, H - strip - T},                                                      // main window
+        {stripWidth - dashboardWidth, H - dashboardHeight - T, dashboardWidth, dashboardHeight}, // dashboard
+        {A, controlCenterHeight + T, side, columnHeight - controlCenterHeight - 2 * T}, // map
+        {0, H - strip, stripWidth - dashboardWidth, strip - T},                        // graph window
+        {A, 0, side, controlCenterHeight},                                             // control center
     };
     for (int r = 0; r < kDefaultPlacementRows; ++r) {
         defaultPlacementTable[r][0] = available.x() + rows[r][0];

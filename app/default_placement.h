@@ -30,6 +30,29 @@ int default_placement_row(const QString &objectName);
 // height of the windows in the bottom strip (the dashboard's and the graph window's minimum).
 void compute_default_placement(const QRect &available, int titleBarHeight, int stripClientHeight = 0);
 
+// The frame rectangle that the row's window is meant to fill: the row's place and client size
+// with the title bar the table was computed for. The rows' cells tile the area; a window
+// manager that adds borders besides the title bar makes a frame larger than its client plus
+// the title bar, and such a frame is fitted into its cell (fit_frame_into).
+QRect default_placement_cell(int row);
+
+// The least client sizes of the windows at their first places, measured in the running
+// fonts; a zero asks for nothing.
+struct DeskLeastSizes {
+    int stripClientHeight = 0;         // the graph window's (and the dashboard's) height
+    int dashboardClientHeight = 0;     // the dashboard's own height: it stands at the strip's bottom
+    int graphClientWidth = 0;          // the graph window with its audio row whole
+    int sideClientWidth = 0;           // the control center and the map with its controls
+    int controlCenterClientHeight = 0;
+};
+
+// compute_default_placement, then every window given at least its least size: the right
+// column widens (the main window gives up width), the control center grows down (the map
+// gives up height), and the dashboard stands at the bottom of the strip. When the main window
+// is then too narrow for the dashboard and the graph window beside each other, the strip runs
+// under the right column too, across the whole area.
+void fit_default_placement(const QRect &available, int titleBarHeight, const DeskLeastSizes &least);
+
 // The frame rectangle made to lie inside area: it keeps its top-left corner and gives up
 // width and height down to minimumFrame, then moves left or up by what is still outside
 // (never past the area's left or top edge).

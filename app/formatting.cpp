@@ -5,6 +5,8 @@
 #include "static_tables.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QStringList>
 
 float local_utc_offset_hours()
 {
@@ -65,4 +67,24 @@ void speed_band_color(QString *out, float speedKmh)
         }
     }
     *out = scale->last();
+}
+
+QString date_label_text(const QDateTime &displayedTime)
+{
+    // The day's name leads the label. Most locales' long format already starts with it;
+    // naming the day twice would push the time of day out of the fixed-width label.
+    const QLocale locale;
+    const QString longText = locale.toString(displayedTime, QLocale::LongFormat);
+    if (locale.dateTimeFormat(QLocale::LongFormat).contains(QLatin1String("dddd")))
+        return longText;
+    return displayedTime.toString(QStringLiteral("dddd")) + QStringLiteral(", ") + longText;
+}
+
+QStringList date_label_samples()
+{
+    QStringList samples;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            samples << date_label_text(QDateTime(QDate(2026, month, day), QTime(23, 59, 59), Qt::UTC));
+    return samples;
 }

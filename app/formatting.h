@@ -1,7 +1,9 @@
 #pragma once
 // Texts of times, durations, distances and speed colours in the user's units and settings.
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Local time minus UTC in hours at this moment (daylight saving included).
@@ -12,3 +14,9 @@ void format_duration(int64_t seconds, QString *out);
 void format_distance(QString *out, double distance);
 // The JavaScript colour literal of a speed (km/h) on the route's colour scale.
 void speed_band_color(QString *out, float speedKmh);
+// "<day name>, <long date and time of the default locale>", the day named once: the main
+// window's date label, and the start of a trip in the control center.
+QString date_label_text(const QDateTime &displayedTime);
+// The label's text for a date of every month on every day of the week, late in the day: the
+// widest of them is what the label must make room for in the current locale.
+QStringList date_label_samples();

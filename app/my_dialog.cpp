@@ -73,10 +73,12 @@ void myDialog::save_geometry()
 void myDialog::restore_geometry()
 {
     const int row = default_placement_row(objectName());
-    const bool placeByTable = is_first_run() && row >= 0;
-
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(geometry_group_name(windowTitle()));
+    // A companion window that has never stored a place (the first run ended before it was
+    // hidden, say by a crash) takes its first-run place rather than the screen's centre,
+    // where the others without one would pile up.
+    const bool placeByTable = row >= 0 && (is_first_run() || !settings->contains(QStringLiteral("pos")));
     const QSize screen = primary_screen_size();
     const int W = screen.width();
     const int H = screen.height();
@@ -118,13 +120,13 @@ void myDialog::restore_geometry()
     else
         resize(settings->value(QStringLiteral("size"), kFallbackDialogSize).toSize());
 
-    const QPoint place = is_first_run() ? defaultPos : pos;
+    const QPoint place = is_first_run() || placeByTable ? defaultPos : pos;
     syncMoveGuard = true;
     move(place);
     syncMoveGuard = false;
     settings->endGroup();
     // The first run's place is made whole on the screen once the window manager's frame is known.
-    place_frame_once_framed(this, place, placeByTable ? available_area_of(this) : QRect());
+    place_frame_once_framed(this, place, placeByTable ? default_placement_cell(row) : QRect());
     // A place on a monitor that is no longer there (or left of or above the screens, which
     // the test above lets through) is out of reach.
     keep_on_screens(this);

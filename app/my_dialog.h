@@ -40,7 +40,8 @@ public:
 
     // Writes size, frame position and the primary screen's size under the title's group.
     void save_geometry();
-    // Puts back size and position (or the first-run placement); run on every show.
+    // Puts back size and position (or the first-run placement: on the first run, and for a
+    // companion window that has no stored place); run on every show.
     void restore_geometry();
     // Runs the dialog modally, then deletes it; the caller must not touch it afterwards.
     // With fixedSize the dialog keeps the size it has now, whatever is stored.

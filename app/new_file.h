@@ -20,5 +20,6 @@ QString create_new_file(const QString &path, QFile *file);
 // The hidden name a file is written under before it is complete: ".<name>.partial.<ext>" in
 // the same folder (same file system, so the move to its place is a rename; a program that
 // chooses the format by the extension still sees it). Claimed with create_new_file, so it
-// becomes ".<name>.partial (2).<ext>", ... when that name is taken.
+// becomes ".<name>.partial (2).<ext>", ... when that name is taken. The name is cut where
+// needed so that it stays within 255 bytes, numbered or not.
 QString partial_output_path(const QString &output);

@@ -7,10 +7,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+const char kPrivateFolderMark[] = "korvane-private-folder";
 
 namespace {
 
@@ -51,6 +57,9 @@ QString private_temp_path()
         if (folder->dir.isValid()) {
             folder->lock = run_lock(folder->dir.path());
             folder->lock->tryLock(0);
+            QFile mark(folder->dir.filePath(QLatin1String(kPrivateFolderMark)));
+            if (mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                mark.close();
         }
     }
     if (!folder->dir.isValid())
@@ -66,29 +75,113 @@ QString private_temp_file(const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
+namespace {
+
+// Deeper than any folder a run makes; a bound on the handles open at once all the same.
+constexpr int kMaxDepth = 32;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A folder below parent, opened only when it is a real folder (no link) owned by this user.
+int open_own_folder(int parent, const char *name, struct stat *info)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, info) != 0 || !S_ISDIR(info->st_mode) || info->st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool is_marked(int folder)
+{
+    struct stat info;
+    return ::fstatat(folder, kPrivateFolderMark, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+           && info.st_uid == ::geteuid();
+}
+
+// Removes everything in the open folder except the entry named keep, relative to its handle:
+// links and files as entries, folders (opened without following a link, on the same device)
+// after their contents. True when nothing else is left.
+bool remove_contents(int folder, dev_t device, int depth, const char *keep = nullptr)
+{
+    const int listing = ::dup(folder);
+    if (listing < 0)
+        return false;
+    DIR *dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return false;
+    }
+    bool all = true;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || (keep && std::strcmp(name, keep) == 0))
+            continue;
+        if (::unlinkat(folder, name, 0) == 0)
+            continue;
+        if (errno != EISDIR && errno != EPERM) {
+            all = false;
+            continue;
+        }
+        struct stat info;
+        const Fd sub(depth < kMaxDepth ? open_own_folder(folder, name, &info) : -1);
+        if (sub.get() < 0 || info.st_dev != device || !remove_contents(sub.get(), device, depth + 1)
+            || ::unlinkat(folder, name, AT_REMOVEDIR) != 0)
+            all = false;
+    }
+    ::closedir(dir);
+    return all;
+}
+
+} // namespace
+
 int remove_stale_private_folders(const QString &tempFolder, const QDateTime &now)
 {
-    static const QRegularExpression ours(QStringLiteral("^korvane-[A-Za-z0-9]{6}$"));
+    // The whole name: "$" alone would also take a name that ends in a line feed.
+    static const QRegularExpression ours(
+        QRegularExpression::anchoredPattern(QStringLiteral("korvane-[A-Za-z0-9]{6}")));
     const qint64 limit = now.toSecsSinceEpoch() - kStalePrivateFolderSecs;
-    QDir temp(tempFolder);
+    const Fd temp(::open(QFile::encodeName(tempFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (temp.get() < 0)
+        return 0;
     int removed = 0;
-    for (const QString &name : temp.entryList({kFolderPrefix + QLatin1Char('*')},
-                                              QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System)) {
+    for (const QString &name : QDir(tempFolder).entryList({kFolderPrefix + QLatin1Char('*')},
+                                                          QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System)) {
         if (!ours.match(name).hasMatch())
             continue;
-        const QString path = temp.filePath(name);
-        // The entry itself, not what a link would lead to: only a real folder of this user's,
-        // left alone for longer than the limit.
+        const QByteArray entry = QFile::encodeName(name);
+        // From here on only this handle counts: whatever takes the name's place later is
+        // never reached.
         struct stat info;
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-            || info.st_uid != ::geteuid() || qint64(info.st_mtime) > limit)
+        const Fd folder(open_own_folder(temp.get(), entry.constData(), &info));
+        if (folder.get() < 0 || qint64(info.st_mtime) > limit || !is_marked(folder.get()))
             continue;
-        std::unique_ptr<QLockFile> lock = run_lock(path);
+        // The lock file of the folder as opened, not of what the name leads to now.
+        std::unique_ptr<QLockFile> lock = run_lock(QStringLiteral("/proc/self/fd/%1").arg(folder.get()));
         if (!lock->tryLock(0))
             continue; // a run that is still going
         lock->unlock();
-        // removeRecursively deletes links as entries and never descends through them.
-        if (QDir(path).removeRecursively())
+        // The mark goes last, so that a removal cut short is taken up again at a later start.
+        if (remove_contents(folder.get(), info.st_dev, 0, kPrivateFolderMark)
+            && ::unlinkat(folder.get(), kPrivateFolderMark, 0) == 0
+            && ::unlinkat(temp.get(), entry.constData(), AT_REMOVEDIR) == 0)
             ++removed;
     }
     return removed;

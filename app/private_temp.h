@@ -19,9 +19,15 @@ QString private_temp_file(const QString &name);
 // been left unchanged this long.
 constexpr qint64 kStalePrivateFolderSecs = 24 * 3600;
 
-// Removes the stale private folders of earlier runs from tempFolder: only "korvane-" folders
-// named as a run names them, owned by this user, themselves no link, unchanged for longer than
-// kStalePrivateFolderSecs before now, and not held by a run still going. Links inside are
-// removed, never followed. Returns how many went. Called once at start-up.
+// The file a run puts into its private folder as soon as it has made it: a folder without it
+// was not made by this program, whatever its name, and is never removed.
+extern const char kPrivateFolderMark[];
+
+// Removes the stale private folders of earlier runs from tempFolder: only folders whose whole
+// name is "korvane-" and six letters or digits, that hold the mark, owned by this user,
+// themselves no link, unchanged for longer than kStalePrivateFolderSecs before now, and not
+// held by a run still going. The folder is opened once and everything is removed through that
+// handle, so a folder swapped for a link meanwhile leads nowhere; links inside are removed,
+// never followed. Returns how many went. Called once at start-up.
 int remove_stale_private_folders(const QString &tempFolder = QDir::tempPath(),
                                  const QDateTime &now = QDateTime::currentDateTimeUtc());

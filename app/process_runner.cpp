@@ -7,10 +7,37 @@
 #include <QEventLoop>
 #include <QProcess>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// A program we start ends when we end, however we end (a crash, a kill): left running it would
+// write its output to the end for no one, holding the file open.
+class ChildProcess : public QProcess {
+protected:
+    void setupChildProcess() override
+    {
+        // Runs in the child between fork and exec. The signal follows the thread that started
+        // the child; run_process waits on that same thread, so it outlives the child.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have gone before the line above took effect.
+        if (::getppid() != parent_)
+            ::_exit(127);
+    }
+
+private:
+    const pid_t parent_ = ::getpid();
+};
+
+} // namespace
+
 ProcessResult run_process(const ProcessRun &run)
 {
     ProcessResult result;
-    QProcess process;
+    ChildProcess process;
     process.setProgram(run.program);
     process.setArguments(run.arguments);
     if (!run.stdoutFile.isEmpty())

@@ -2,7 +2,8 @@
 // Runs an external program from an argument list (never through a shell) and waits for it
 // while the event loop keeps running, so windows stay responsive and a progress dialog can
 // be cancelled. The wait always ends: when the program cannot start, crashes, exits, runs
-// past the time limit or the caller's cancel test says so.
+// past the time limit or the caller's cancel test says so. The program never outlives this
+// one: it is killed when this process ends in any way.
 
 #include <QString>
 #include <QStringList>

@@ -5,6 +5,7 @@
 #include "window_rescue.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -21,6 +22,14 @@ int title_bar_height(const QWidget *window, Qt::WindowFlags flags)
     option.titleBarFlags = flags;
     option.titleBarState = 1;
     return style->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
+}
+
+int title_bar_text_width(const QWidget *window, const QString &title)
+{
+    QFont font = window ? window->font() : QApplication::font();
+    font.setBold(true);
+    const int height = qMax(title_bar_height(window), QFontMetrics(font).height());
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * height + 2 * height;
 }
 
 QRect available_area_of(const QWidget *window)
@@ -51,6 +60,12 @@ void compute_default_placement(const QWidget *window, int stripClientHeight)
     const QScreen *screen = QGuiApplication::primaryScreen();
     compute_default_placement(screen ? screen->availableGeometry() : QRect(), title_bar_height(window),
                               stripClientHeight);
+}
+
+void fit_default_placement(const QWidget *window, const DeskLeastSizes &least)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    fit_default_placement(screen ? screen->availableGeometry() : QRect(), title_bar_height(window), least);
 }
 
 void keep_on_screens(QWidget *window)
@@ -86,8 +101,11 @@ void place_frame_once_framed(QWidget *window, const QPoint &framePos, const QRec
 {
     const auto framed = [window] { return window->frameGeometry().size() != window->size(); };
     const auto fit = [window, fitInto] {
-        if (fitInto.isValid())
-            fit_frame_into(window, fitInto);
+        if (!fitInto.isValid())
+            return;
+        fit_frame_into(window, fitInto);
+        // A window whose least size is larger than its cell still ends on the screen.
+        fit_frame_into(window, available_area_of(window));
     };
     if (framed()) {
         fit();

@@ -151,3 +151,11 @@ bool utc_offset_changed(float oldHours, float newHours)
 {
     return std::fabs(double(newHours) - double(oldHours)) > 1e-7;
 }
+
+QString system_language_name(const QLocale &locale)
+{
+    const QLocale::Language language = locale.language();
+    if (language == QLocale::C || language == QLocale::AnyLanguage)
+        return QLocale::languageToString(QLocale::English);
+    return QLocale::languageToString(language);
+}

@@ -5,6 +5,7 @@
 
 #include "static_tables.h"
 
+#include <QLocale>
 #include <QString>
 
 // The largest upper bound of each graph's axis (GraphKind order; the G-force kind has no
@@ -45,3 +46,8 @@ float vmax_from_text(const QString &text, double speedFactor);
 
 // Whether a change of the UTC offset moves the loaded point times.
 bool utc_offset_changed(float oldHours, float newHours);
+
+// The name of the language the system's locale gives, as the language row shows it while
+// "Default" is chosen: a locale that names no language (the "C" or "POSIX" locale) runs the
+// program untranslated, in English.
+QString system_language_name(const QLocale &locale);

@@ -188,28 +188,28 @@ preferencesDialog::preferencesDialog(QWidget *parent)
 
 QSize preferencesDialog::content_size() const
 {
-    // A scroll area asks for only part of its page, and a tab widget for only part of its tab
-    // bar: both are counted whole here.
-    const QScrollArea *const areas[] = {ui->generalScrollArea, ui->advancedScrollArea};
-    int pagesTaller = 0;
-    for (const QScrollArea *area : areas)
-        pagesTaller = qMax(pagesTaller, area->widget()->sizeHint().height() + 2 * area->frameWidth()
-                                            - area->sizeHint().height());
+    // The dialog is sized to its first page, General, counted whole (a scroll area asks for
+    // only part of its page, and a tab widget for only part of its tab bar); a taller page
+    // scrolls. It takes at most three quarters of the screen's free height.
+    const QScrollArea *general = ui->generalScrollArea;
+    const int generalTaller = general->widget()->sizeHint().height() + 2 * general->frameWidth()
+                              - general->sizeHint().height();
     const QMargins margins = layout()->contentsMargins();
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const int tabsWide = ui->tabWidget->tabBar()->sizeHint().width() + margins.left()
                          + margins.right() + 2 * frame;
     QSize wanted = sizeHint();
     wanted.rwidth() = qMax(wanted.width(), tabsWide);
-    wanted.rheight() += qMax(0, pagesTaller);
+    wanted.rheight() += qMax(0, generalTaller);
     // Room for the window's frame, which is not known before the first show.
     const QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return wanted;
     const QSize frameRoom = frameGeometry().size() - geometry().size();
-    const QSize room = screen->availableGeometry().size()
-                       - (frameRoom.isEmpty() ? QSize(kFrameAllowance, kFrameAllowance) : frameRoom);
-    return wanted.boundedTo(room);
+    const QSize frameSize = frameRoom.isEmpty() ? QSize(kFrameAllowance, kFrameAllowance) : frameRoom;
+    const QSize free = screen->availableGeometry().size();
+    const QSize room(free.width() - frameSize.width(), free.height() * 3 / 4 - frameSize.height());
+    return wanted.boundedTo(room).expandedTo(minimumSizeHint());
 }
 
 void preferencesDialog::showEvent(QShowEvent *event)
@@ -469,7 +469,7 @@ void preferencesDialog::add_graph_tabs(bool hasAlt, bool hasHdop, bool hasSats)
 void preferencesDialog::show_system_language()
 {
     if (config.language == languageNames.first()) {
-        ui->languageChoice->setText(QLocale::languageToString(QLocale::system().language()));
+        ui->languageChoice->setText(system_language_name(QLocale::system()));
         ui->languageChoice->show();
     } else {
         ui->languageChoice->hide();
@@ -534,7 +534,7 @@ void preferencesDialog::apply_preferences()
     config.windowsHideInBkgd = ui->hideWindowsCheckBox->isChecked();
     config.geotagAddress = ui->geotagAddressCheckBox->isChecked();
     config.useCache = ui->cacheEnabledCheckBox->isChecked();
-    const int oldUnits[] = {config.outUnits, config.altUnits, config.tempUnits};
+    const int oldSpeedUnits = config.outUnits;
     config.outUnits = ui->outKmRadioButton->isChecked() ? 1 : 0;
     config.dateSort = ui->byDateRadioButton->isChecked();
     config.aspectMaintain = ui->aspectMaintainRadioButton->isChecked();
@@ -573,13 +573,13 @@ void preferencesDialog::apply_preferences()
     if (mainWin)
         mainWin->set_aspect_ratio_mode();
     apply_graph_ranges();
-    // While paused no tick comes to write the readings again: a new unit shows at once.
-    if (config.outUnits != oldUnits[0] || config.altUnits != oldUnits[1] || config.tempUnits != oldUnits[2])
-        refresh_main_window();
     // The Jump To list names Vmax in the speed unit.
-    if (config.outUnits != oldUnits[0])
+    if (config.outUnits != oldSpeedUnits)
         refresh_jump_to_list();
     save_settings();
+    // The dashboard's gauge and the graphs were drawn anew, without the moment they showed, and
+    // while paused no tick comes to show it again (in a new unit too): shown now.
+    refresh_main_window();
 }
 
 void preferencesDialog::closeEvent(QCloseEvent *event)

@@ -27,6 +27,13 @@ CsvColumns csv_columns()
     return c;
 }
 
+// The altitude column of a point: 0 for a video without altitude, whose array may still hold
+// the values of an earlier load's video.
+double altitude_cell(const CsvColumns &c, const MovieBlock &m, int i)
+{
+    return m.hasAlt ? m.alt[i] * c.altFactor : 0.0;
+}
+
 // The point's UTC moment: its time read as an unsigned count of seconds.
 int64_t utc_seconds(int32_t time)
 {
@@ -151,7 +158,7 @@ void write_csv_text(TextOut &out, const TrackSelection &selection, int nameWidth
                 separator();
             }
             if (c.alt) {
-                out.fixed(m.alt[i] * c.altFactor, 1, 13);
+                out.fixed(altitude_cell(c, m, i), 1, 13);
                 separator();
             }
             if (c.hdop) {
@@ -231,7 +238,7 @@ void write_plain_csv_text(TextOut &out)
             }
             if (c.alt) {
                 out.put(',');
-                out.fixed(m.alt[i] * c.altFactor, 1, 7);
+                out.fixed(altitude_cell(c, m, i), 1, 7);
             }
             if (c.hdop) {
                 out.put(',');

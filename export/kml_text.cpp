@@ -51,6 +51,26 @@ public:
         line(3, "</Pair>");
         line(2, "</StyleMap>");
     }
+    // The normal and the highlighted style of one kind of mark and the map between them.
+    // extra(highlighted) writes what follows the icon. The track's first comment heads the
+    // view instead, so the caller may have written the normal one already.
+    template <typename Extra>
+    void style_pair(const char *id, const char *normalScale, const QByteArray &icon, Extra extra,
+                    bool normalCommentWritten = false)
+    {
+        if (!normalCommentWritten)
+            line(2, QByteArray("<!-- Normal ") + id + " style -->");
+        line(2, QByteArray("<Style id=\"") + id + "_n\">");
+        icon_style(normalScale, icon);
+        extra(false);
+        line(2, "</Style>");
+        line(2, QByteArray("<!-- Highlighted ") + id + " style -->");
+        line(2, QByteArray("<Style id=\"") + id + "_h\">");
+        icon_style("1.2", icon);
+        extra(true);
+        line(2, "</Style>");
+        style_map(id);
+    }
 };
 
 QByteArray address(const char *server, const char *path)
@@ -177,37 +197,16 @@ QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geo
     const QByteArray multiTrackIcon = address(kTrackIconServer, kMultiTrackIconPath);
     const QByteArray waypointIcon = address(kWaypointIconServer, kWaypointIconPath);
 
-    k.line(2, "<Style id=\"track_n\">");
-    k.icon_style(".5", trackIcon);
-    k.line(3, "<LabelStyle>");
-    k.line(4, "<scale>0</scale>");
-    k.line(3, "</LabelStyle>");
-    k.line(2, "</Style>");
-    k.line(2, "<!-- Highlighted track style -->");
-    k.line(2, "<Style id=\"track_h\">");
-    k.icon_style("1.2", trackIcon);
-    k.line(2, "</Style>");
-    k.style_map("track");
-    k.line(2, "<!-- Normal multiTrack style -->");
-    k.line(2, "<Style id=\"multiTrack_n\">");
-    k.icon_style(nullptr, multiTrackIcon);
-    k.line_style("bb3333ff", 6);
-    k.line(2, "</Style>");
-    k.line(2, "<!-- Highlighted multiTrack style -->");
-    k.line(2, "<Style id=\"multiTrack_h\">");
-    k.icon_style("1.2", multiTrackIcon);
-    k.line_style("bb3333ff", 8);
-    k.line(2, "</Style>");
-    k.style_map("multiTrack");
-    k.line(2, "<!-- Normal waypoint style -->");
-    k.line(2, "<Style id=\"waypoint_n\">");
-    k.icon_style(nullptr, waypointIcon);
-    k.line(2, "</Style>");
-    k.line(2, "<!-- Highlighted waypoint style -->");
-    k.line(2, "<Style id=\"waypoint_h\">");
-    k.icon_style("1.2", waypointIcon);
-    k.line(2, "</Style>");
-    k.style_map("waypoint");
+    k.style_pair("track", ".5", trackIcon, [&k](bool highlighted) {
+        if (highlighted)
+            return;
+        k.line(3, "<LabelStyle>");
+        k.line(4, "<scale>0</scale>");
+        k.line(3, "</LabelStyle>");
+    }, true);
+    k.style_pair("multiTrack", nullptr, multiTrackIcon,
+                 [&k](bool highlighted) { k.line_style("bb3333ff", highlighted ? 8 : 6); });
+    k.style_pair("waypoint", nullptr, waypointIcon, [](bool) {});
     k.line(2, "<Style id=\"lineStyle\">");
     k.line_style("99ffac59", 6);
     k.line(2, "</Style>");
@@ -265,21 +264,23 @@ void write_kml_text(TextOut &out, const TrackSelection &selection,
         const int n = point_count(b);
         // A track point needs a position and a time; the others cannot be placed.
         auto usable = [&m](int i) { return valid_point(m, i) && known_time(m.time[i]); };
+        // The track's three lists (times, places, speeds) each go over the usable points.
+        auto each_usable = [&](auto write) {
+            for (int i = 0; i < n && !out.full(); ++i)
+                if (usable(i))
+                    write(i);
+        };
         k.line(3, "<Placemark>");
         k.line(4, "<name>Vehicle (" + xml_text(m.movieFile.fileName()) + ")</name>");
         k.line(4, "<styleUrl>#multiTrack</styleUrl>");
         k.line(4, "<gx:Track>");
-        for (int i = 0; i < n && !out.full(); ++i) {
-            if (!usable(i))
-                continue;
+        each_usable([&](int i) {
             k.indent(5);
             k.out.put("<when>");
             k.out.utc(m.time[i]);
             k.out.put("</when>\n");
-        }
-        for (int i = 0; i < n && !out.full(); ++i) {
-            if (!usable(i))
-                continue;
+        });
+        each_usable([&](int i) {
             k.indent(5);
             k.out.put("<gx:coord>");
             k.out.fixed(m.lon[i], 6);
@@ -289,19 +290,17 @@ void write_kml_text(TextOut &out, const TrackSelection &selection,
             const double alt = m.hasAlt && std::isfinite(m.alt[i]) ? m.alt[i] : 0.0;
             k.out.fixed(alt, 6);
             k.out.put("</gx:coord>\n");
-        }
+        });
         k.line(5, "<ExtendedData>");
         k.line(6, "<SchemaData schemaUrl=\"#schema\">");
         k.line(7, "<gx:SimpleArrayData name=\"speed\">");
-        for (int i = 0; i < n && !out.full(); ++i) {
-            if (!usable(i))
-                continue;
+        each_usable([&](int i) {
             k.indent(8);
             k.out.put("<gx:value>");
             const double speed = m.speed[i] * speedFactor;
             k.out.fixed(std::isfinite(speed) ? speed : 0.0, 2);
             k.out.put("</gx:value>\n");
-        }
+        });
         k.line(7, "</gx:SimpleArrayData>");
         k.line(6, "</SchemaData>");
         k.line(5, "</ExtendedData>");

@@ -29,22 +29,6 @@ bool selection_writes(const TrackSelection &selection, int b)
     return false;
 }
 
-int first_written_with_points(const TrackSelection &selection)
-{
-    for (int b = selection_begin(selection); b < selection_end(selection); ++b)
-        if (selection_writes(selection, b) && blocks[b].nPoints > 0)
-            return b;
-    return -1;
-}
-
-int last_written_with_points(const TrackSelection &selection)
-{
-    for (int b = selection_end(selection) - 1; b >= selection_begin(selection); --b)
-        if (selection_writes(selection, b) && blocks[b].nPoints > 0)
-            return b;
-    return -1;
-}
-
 QString selection_info_text(const TrackSelection &selection)
 {
     int videos = 0;

@@ -19,9 +19,6 @@ int selection_end(const TrackSelection &selection);
 // Whether the writers write video b of the range: the current video in mode currentVideo,
 // an enabled one in mode enabledVideos, every one in the other modes.
 bool selection_writes(const TrackSelection &selection, int b);
-// The first and the last written video that has points; -1 when none has.
-int first_written_with_points(const TrackSelection &selection);
-int last_written_with_points(const TrackSelection &selection);
 // The Data Browser's info line: "1 video, N points" for a range of one video, otherwise
 // "K videos, N points" with the written videos and their points.
 QString selection_info_text(const TrackSelection &selection);

@@ -1,6 +1,6 @@
 #include "video_pass.h"
 
-#include "new_file.h"
+#include "output_file.h"
 #include "process_runner.h"
 #include "video_tool_args.h"
 
@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QByteArray>
 
-#include <cstdio>
 
 namespace {
 
@@ -62,43 +61,36 @@ VideoPassResult run_video_pass(const QString &ffmpeg, QStringList arguments,
     if (arguments.isEmpty())
         return result;
     const QString output = arguments.last();
-    // The name is claimed by creating the file: a file of that name (the user's, or one a
-    // crashed run left) is neither removed nor written over; the pass takes a numbered name.
-    QFile claimed;
-    const QString partial = create_new_file(partial_output_path(output), &claimed);
-    claimed.close();
-    if (partial.isEmpty()) {
+    // A file of its own in the output's folder, without a name where the file system allows
+    // (a killed run leaves nothing), else under a hidden name claimed by creating it: a file
+    // of that name (the user's, or one a crashed run left) is neither removed nor written over.
+    OutputFile out;
+    const QString target = out.open(output) ? out.path_for_program() : QString();
+    if (target.isEmpty()) {
         result.errorText = QStringLiteral("could not create a file in %1").arg(QFileInfo(output).absolutePath());
         return result;
     }
-    arguments.last() = partial;
-    // ffmpeg writes over the empty file claimed for it.
+    arguments.last() = target;
+    // ffmpeg writes over the empty file made for it.
     if (!arguments.contains(QStringLiteral("-y")))
         arguments.insert(arguments.size() - 1, QStringLiteral("-y"));
     const ProcessResult p = run_ffmpeg_process(ffmpeg, arguments, logPath, cancelled, timeoutMs);
     fill(&result, p);
-    const QFileInfo made(partial);
-    if (!p.succeeded() || !made.exists() || made.size() == 0) {
-        QFile::remove(partial);
+    if (!p.succeeded() || out.size() <= 0) {
         if (result.errorText.isEmpty())
             result.errorText = QStringLiteral("ffmpeg made no output");
         return result;
     }
     if (!logFailureText.isEmpty() && log_contains(logPath, logFailureText)) {
-        QFile::remove(partial);
         result.errorText = QString::fromUtf8(logFailureText);
         return result;
     }
-    if (!replaceExisting && QFileInfo::exists(output)) {
-        QFile::remove(partial);
-        result.errorText = QStringLiteral("%1 appeared while ffmpeg ran").arg(output);
-        return result;
-    }
-    // rename() replaces an existing file in one step, so the old one stays until the new
-    // one is complete.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(output).constData()) != 0) {
-        QFile::remove(partial);
-        result.errorText = QStringLiteral("could not move the output to %1").arg(output);
+    // Replacing puts the new file in place of the old in one step, so the old one stays until
+    // the new one is complete; otherwise a file that appeared meanwhile stays untouched.
+    if (!out.commit(replaceExisting)) {
+        result.errorText = QFileInfo::exists(output) && !replaceExisting
+                               ? QStringLiteral("%1 appeared while ffmpeg ran").arg(output)
+                               : QStringLiteral("could not move the output to %1").arg(output);
         return result;
     }
     result.succeeded = true;

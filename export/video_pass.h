@@ -1,7 +1,8 @@
 #pragma once
-// One ffmpeg pass of the video tools. The output is written under a hidden partial name in
-// its folder, claimed by creating it, and moved to its place only after ffmpeg ended with
-// exit code 0 and left a file, so a failed or cancelled pass leaves nothing behind, never
+// One ffmpeg pass of the video tools. The output is written into a file of its own in its
+// folder (an OutputFile: without a name where the file system allows, else under a hidden
+// partial name claimed by creating it) and put in its place only after ffmpeg ended with exit
+// code 0 and left a file, so a failed, cancelled or killed pass leaves nothing behind, never
 // replaces an existing file and never touches a file of the partial name; the caller learns
 // exactly whether the output now exists.
 

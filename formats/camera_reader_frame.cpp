@@ -19,6 +19,9 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
                                const std::function<void()> &afterLoop)
 {
     n = qBound(0, n, kMaxBlocks);
+    PointRule rule;
+    rule.needsTime = run.timedRecords;
+    rule.negativeSpeeds = false;
     QVector<int> readInRun;
     progress.begin(n);
     for (int i = 0; i < n; ++i) {
@@ -26,7 +29,7 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
             break;
         if (run.useCache && load_gps_cache(i) == kCacheDone) {
             // A cache written before impossible points were dropped may still hold some.
-            keep_possible_points(blocks[i]);
+            keep_possible_points(blocks[i], rule);
             continue;
         }
         const BlockRead next = readBlock(i);
@@ -35,7 +38,7 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
         readInRun.append(i);
         if (run.saveAfterEachBlock && !run.speedUnitPass) {
             // The block's points are final: kept as they will be saved.
-            keep_possible_points(block);
+            keep_possible_points(block, rule);
             if (run.useCache)
                 save_gps_cache(i);
         }
@@ -52,7 +55,7 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
     // Only now are the speeds in km/h for every reader (an after-loop step or the unit pass
     // may have scaled them), so only now can the speed limit be applied to them.
     for (int b : readInRun)
-        keep_possible_points(blocks[b]);
+        keep_possible_points(blocks[b], rule);
     if (run.useCache && (run.speedUnitPass || !run.saveAfterEachBlock)) {
         for (int b = 0; b < n; ++b)
             save_gps_cache(b);

@@ -23,7 +23,18 @@ struct CameraReaderRun {
     bool saveAfterEachBlock = true;
     // The GPS cache is neither read nor written: the reader reads every video at every load.
     bool useCache = true;
+    // The layout's records carry a date or a time: a block without one good time keeps no
+    // points (PointRule::needsTime).
+    bool timedRecords = false;
 };
+
+// The plain run of a reader whose records carry their own date or time.
+inline CameraReaderRun timed_records_run()
+{
+    CameraReaderRun run;
+    run.timedRecords = true;
+    return run;
+}
 
 enum class BlockRead {
     Next, // go on with the next block
@@ -35,8 +46,9 @@ enum class BlockRead {
 // is done; any other block is handed to readBlock, which writes its points, and its nPoints is
 // then held to 0 .. kMaxPoints. afterLoop (when given) runs once after the loop, however it
 // ended, before the speed-unit pass and the cache writes. Every block, read or restored, keeps
-// only its possible points (keep_possible_points), before it is saved. Returns the blocks read
-// from their videos in this run.
+// only its possible points (keep_possible_points), before it is saved. No camera layout read
+// under the frame stores a signed speed: a negative one is a record of bytes that were none, and
+// no point. Returns the blocks read from their videos in this run.
 QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraReaderRun &run,
                                const std::function<BlockRead(int block)> &readBlock,
                                const std::function<void()> &afterLoop = {});

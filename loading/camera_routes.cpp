@@ -5,6 +5,7 @@
 #include "front_rear_pairing.h"
 #include "possible_points.h"
 #include "probe_chain.h"
+#include "probe_video.h"
 #include "program_paths.h"
 #include "shared_tables.h"
 #include "side_file_search.h"
@@ -60,7 +61,7 @@ bool fix_line_camera(MainWindow *window, const QFileInfoList &files, const QDir 
     bool fits = false;
     if (single) {
         nBlocks = n;
-        probe_index = n / 2;
+        probe_index = readable_probe_index(n);
         const QFileInfo probeVideo = blocks[probe_index].movieFile;
         fits = may_hold_subtitle_stream(probeVideo);
         for (const ProbeChainRow &row : camera_probe_chain().rows) {

@@ -205,13 +205,31 @@ QString rear_by_folder_rule(const FolderRule &rule, const QString &frontName)
     return QString();
 }
 
+namespace {
+
+bool is_front_video(const QFileInfo &file)
+{
+    return !is_hidden_name(file.fileName()) && !is_rear_video_name(file.fileName());
+}
+
+} // namespace
+
+int fronts_beyond_limit(const QFileInfoList &files)
+{
+    int fronts = 0;
+    for (const QFileInfo &file : files)
+        if (is_front_video(file))
+            ++fronts;
+    return qMax(0, fronts - int(kMaxBlocks));
+}
+
 int pair_channels(const QFileInfoList &files, const QDir &loadFolder)
 {
     int n = 0;
     for (const QFileInfo &file : files) {
         if (n >= kMaxBlocks)
             break;
-        if (!is_hidden_name(file.fileName()) && !is_rear_video_name(file.fileName()))
+        if (is_front_video(file))
             blocks[n++].movieFile = file;
     }
     if (n == 0)

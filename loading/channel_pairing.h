@@ -35,3 +35,5 @@ QString rear_by_folder_rule(const FolderRule &rule, const QString &frontName);
 // Fills movieFile and movieFile2 of blocks 0 .. n-1 (the caller has reset them) from the
 // list and returns n: at most kMaxBlocks fronts; later entries are ignored.
 int pair_channels(const QFileInfoList &files, const QDir &loadFolder);
+// How many front videos of the list pairing leaves out for the limit of kMaxBlocks.
+int fronts_beyond_limit(const QFileInfoList &files);

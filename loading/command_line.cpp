@@ -3,6 +3,22 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+namespace {
+
+// A value decoded from bytes that are not text in the system's encoding: each such byte became
+// a replacement character, and no path formed from the value reaches the file or folder.
+bool unreadable_name(const QString &value)
+{
+    return value.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(value);
+}
+
+QString shown_name(const QString &value)
+{
+    return QString::fromLatin1(value.toLatin1());
+}
+
+} // namespace
+
 QStringList command_line_inputs(const QStringList &arguments)
 {
     static const QRegularExpression input(QStringLiteral(R"--(--input=([^"\\]*(?:\\.[^"\\]*)*))--"));
@@ -23,23 +39,28 @@ VideoSelection videos_from_command_line(const QStringList &arguments, bool dateS
         return selection;
     bool folderGiven = false;
     for (const QString &value : inputs) {
-        if (value.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive)
-            || value.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)
-            || value.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive)) {
+        // The extensions of every other door; a folder named like a video is still a folder.
+        if (has_video_extension(value) && !QFileInfo(value).isDir()) {
             const QFileInfo file(value);
             if (is_hidden_name(file.fileName()))
                 continue;
             if (file.exists()) {
                 selection.videos.append(file);
                 selection.folder = QDir(file.absolutePath());
+            } else if (unreadable_name(value)) {
+                out << "The name of the video " << shown_name(value)
+                    << " cannot be read: it is not text in the system's character encoding.\n";
             } else {
-                out << QString::fromLatin1(value.toLatin1()) << " does not exist!\n";
+                out << shown_name(value) << " does not exist!\n";
             }
             continue;
         }
+        if (unreadable_name(value))
+            out << "The name of the folder " << shown_name(value)
+                << " cannot be read: it is not text in the system's character encoding.\n";
         selection.folder = QDir(value);
         selection.undecodable.clear();
-        selection.videos = list_folder_videos(selection.folder, commandLineFolderPatterns, dateSort,
+        selection.videos = list_folder_videos(selection.folder, videoFolderPatterns, dateSort,
                                               &selection.undecodable);
         folderGiven = true;
     }

@@ -2,6 +2,7 @@
 
 #include "freegps_reader.h"
 #include "front_rear_gps_boxes.h"
+#include "probe_video.h"
 #include "rear_channel_finders.h"
 #include "shared_tables.h"
 
@@ -63,7 +64,7 @@ bool pair_front_rear_files(ReaderProgress &progress, const QFileInfoList &files,
     setPlaylists(n);
     nBlocks = n;
     QCoreApplication::processEvents();
-    probe_index = n / 2;
+    probe_index = readable_probe_index(n);
     if (probe_mp4_gps_boxes())
         load_gps_data_gps_boxes(progress, n);
     else

@@ -1,9 +1,10 @@
 #pragma once
-// The camera probe chain: when no GPS side file decides a load, the video in the middle of
-// the load (probe_index) is examined by one camera probe after another, in a fixed order;
-// the first probe that answers hands the whole load to its camera's GPS loader. When no
-// probe answers, the last-resort loader runs. Only one probe answers per load: a loader
-// that then finds nothing leaves the videos without points and no later probe is tried.
+// The camera probe chain: when no GPS side file decides a load, the probe video (probe_index:
+// the readable video nearest the middle of the load, see probe_video.h) is examined by one
+// camera probe after another, in a fixed order; the first probe that answers hands the whole
+// load to its camera's GPS loader. When no probe answers, the last-resort loader runs. Only
+// one probe answers per load: a loader that then finds nothing leaves the videos without
+// points and no later probe is tried.
 
 #include "subtitle_stream_text.h"
 

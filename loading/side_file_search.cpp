@@ -8,6 +8,7 @@
 #include "orbix_reader.h"
 #include "possible_points.h"
 #include "probe_chain.h"
+#include "probe_video.h"
 #include "shared_tables.h"
 
 #include <QCoreApplication>
@@ -53,8 +54,10 @@ bool nmea_step(GpsSourceRun &run, const QDir &folder)
 
 void probe_chain_step(GpsSourceRun &run)
 {
-    if (!run.stop())
-        run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped, run.extract);
+    if (run.stop())
+        return;
+    probe_index = readable_probe_index(run.n);
+    run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped, run.extract);
 }
 
 bool any_folder_change(const SideFileFindings &f)

@@ -1,7 +1,8 @@
 #pragma once
 // Where the GPS track of a load comes from. GPS side files that a camera writes beside its
 // videos, or into a few neighbouring folders that certain cameras use, take precedence;
-// when none decides, the camera probe chain examines the middle video of the load.
+// when none decides, the camera probe chain examines the readable video nearest the middle of
+// the load (probe_video.h).
 
 #include "subtitle_stream_text.h"
 

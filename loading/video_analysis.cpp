@@ -92,10 +92,20 @@ QString named_lines(const QStringList &names, int room)
 
 } // namespace
 
-QString videos_left_out_text(const QStringList &undecodable, const QStringList &withoutDuration)
+QString load_left_out_text(const LoadLeftOut &leftOut)
 {
     QStringList parts;
+    if (leftOut.beyondBlockLimit > 0)
+        parts << (leftOut.beyondBlockLimit == 1
+                      ? QCoreApplication::translate("MainWindow", "1 video was left out: a load takes at most "
+                                                                  "%1 videos, the first %1 in load order.")
+                            .arg(kMaxBlocks)
+                      : QCoreApplication::translate("MainWindow", "%1 videos were left out: a load takes at "
+                                                                  "most %2 videos, the first %2 in load order.")
+                            .arg(leftOut.beyondBlockLimit)
+                            .arg(kMaxBlocks));
     int room = kNamedUnreadableVideos;
+    const QStringList &undecodable = leftOut.undecodable;
     if (!undecodable.isEmpty()) {
         const QString heading =
             undecodable.size() == 1
@@ -107,15 +117,39 @@ QString videos_left_out_text(const QStringList &undecodable, const QStringList &
         parts << heading + QLatin1Char('\n') + named_lines(undecodable, room);
         room -= qMin(room, int(undecodable.size()));
     }
-    if (!withoutDuration.isEmpty())
+    if (!leftOut.withoutDuration.isEmpty()) {
         parts << QCoreApplication::translate("MainWindow", "The length of these videos could not be read:\n%1")
-                     .arg(named_lines(withoutDuration, room));
+                     .arg(named_lines(leftOut.withoutDuration, room));
+        room -= qMin(room, int(leftOut.withoutDuration.size()));
+    }
+    if (!leftOut.atPointLimit.isEmpty())
+        parts << QCoreApplication::translate("MainWindow", "The GPS track of these videos was cut at %1 points, "
+                                                           "the most one video holds; later points were left out:\n%2")
+                     .arg(kMaxPoints)
+                     .arg(named_lines(leftOut.atPointLimit, room));
     return parts.join(QStringLiteral("\n\n"));
+}
+
+QString videos_left_out_text(const QStringList &undecodable, const QStringList &withoutDuration)
+{
+    LoadLeftOut leftOut;
+    leftOut.undecodable = undecodable;
+    leftOut.withoutDuration = withoutDuration;
+    return load_left_out_text(leftOut);
 }
 
 QString videos_without_duration_text(const QStringList &names)
 {
     return videos_left_out_text(QStringList(), names);
+}
+
+QStringList videos_at_point_limit()
+{
+    QStringList names;
+    for (int i = 0; i < loaded_count(); ++i)
+        if (blocks[i].nPoints >= kMaxPoints)
+            names << blocks[i].movieFile.fileName();
+    return names;
 }
 
 QStringList videos_without_duration()

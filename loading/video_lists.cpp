@@ -11,10 +11,22 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-const QStringList videoFolderPatterns{QStringLiteral("*.mov"), QStringLiteral("*.mp4"),
-                                      QStringLiteral("*.avi"), QStringLiteral("*.ts")};
-const QStringList commandLineFolderPatterns{QStringLiteral("*.mov"), QStringLiteral("*.mp4"),
-                                            QStringLiteral("*.avi")};
+const QStringList videoExtensions{QStringLiteral(".mov"), QStringLiteral(".mp4"), QStringLiteral(".avi"),
+                                  QStringLiteral(".ts")};
+
+namespace {
+
+QStringList patterns_of(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QLatin1Char('*') + extension;
+    return patterns;
+}
+
+} // namespace
+
+const QStringList videoFolderPatterns = patterns_of(videoExtensions);
 
 bool compare_last_modified(const QFileInfo &a, const QFileInfo &b)
 {
@@ -92,8 +104,8 @@ bool is_hidden_name(const QString &fileName)
 
 bool has_video_extension(const QString &path)
 {
-    for (const char *ext : {".mov", ".mp4", ".avi", ".ts"})
-        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+    for (const QString &extension : videoExtensions)
+        if (path.endsWith(extension, Qt::CaseInsensitive))
             return true;
     return false;
 }

@@ -26,10 +26,11 @@ QFileInfoList list_folder_videos(const QDir &folder, const QStringList &patterns
 // byte a replacement character; in order.
 QStringList undecodable_folder_names(const QDir &folder, const QStringList &patterns);
 
-// The name patterns of the open-folder command and of drops ("*.mov", "*.mp4", "*.avi",
-// "*.ts"); the command line leaves transport streams out.
+// The extensions that make a file a video at every door (command line, open folder, open
+// files, drops): ".mov", ".mp4", ".avi", ".ts", in any letter case; and the folder name
+// patterns made of them ("*.mov", ...).
+extern const QStringList videoExtensions;
 extern const QStringList videoFolderPatterns;
-extern const QStringList commandLineFolderPatterns;
 
 // Names beginning with "." are never videos of a load: macOS leaves such files ("._NAME.MP4",
 // its copies of a file's extended attributes) beside every video it touched on a card.

@@ -56,9 +56,13 @@ bool uses_arrows(const QWidget *w)
            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w);
 }
 
-// A read-only field takes no text, so there Space and "C" keep driving playback.
-bool takes_text(const QWidget *w)
+// Widgets that keep Space and "C": a field that takes text, and a combo box or list, where
+// Space opens the choices or selects a row. A read-only field takes no text, so there Space
+// and "C" keep driving playback.
+bool keeps_space_and_c(const QWidget *w)
 {
+    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w))
+        return true;
     if (const auto *line = qobject_cast<const QLineEdit *>(w))
         return !line->isReadOnly();
     if (const auto *text = qobject_cast<const QTextEdit *>(w))
@@ -67,8 +71,7 @@ bool takes_text(const QWidget *w)
         return !plain->isReadOnly();
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
         return !spin->isReadOnly();
-    const auto *combo = qobject_cast<const QComboBox *>(w);
-    return combo && combo->isEditable();
+    return false;
 }
 
 } // namespace
@@ -91,7 +94,7 @@ bool video_key_acts(QObject *watched, int key, const QWidget *mainWindow)
         // the focus as the first in its tab chain, and Space there has always meant play/pause.
         if (qobject_cast<const QAbstractButton *>(holder) && holder->window() != mainWindow)
             return false;
-        return !takes_text(holder);
+        return !keeps_space_and_c(holder);
     }
     return !uses_arrows(holder);
 }

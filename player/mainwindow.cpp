@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "formatting.h"
 #include "playback_clock.h"
 #include "ui_mainwindow.h"
 
@@ -169,6 +170,11 @@ void MainWindow::prepare_widgets()
         dateWidth = qMax(dateWidth, dateMetrics.horizontalAdvance(sample) + 4);
     ui->dateLabel->setFixedWidth(dateWidth);
     ui->noGpsLoadedLabel->setFont(dateFont);
+    // The form's least widths were drawn for smaller fonts: in the running font the stepping
+    // buttons keep their whole text however narrow the window is made.
+    for (QToolButton *button : {ui->backYFilesButton, ui->backXFilesButton, ui->forwardXFilesButton,
+                                ui->forwardYFilesButton})
+        button->setMinimumWidth(qMax(button->minimumWidth(), button->sizeHint().width()));
 
     resourcesDir = resources_path();
     set_play_icon(false);

@@ -62,7 +62,9 @@ public:
     void apply_av_settings();
     // The video widget keeps or ignores the frame's aspect ratio, as aspectMaintain says.
     void set_aspect_ratio_mode();
-    void load_folder(const QString &folder);
+    // True when a load ran (see load_videos).
+    bool load_folder(const QString &folder);
+    // The videos the "--input=" arguments name: the window is shown, then they load.
     void process_command_line(const QStringList &arguments);
     // Audio events (audio_events.cpp): whether ffprobe exists, with a warning when not; the
     // analysis of the enabled videos not analysed yet (false without ffprobe).
@@ -70,9 +72,13 @@ public:
     bool process_audio();
     // The load pipeline (mainwindow_load.cpp) and its doors (mainwindow_open.cpp).
     // undecodable: files of the folder left out for the characters in their names, named in
-    // the warning at the end of the load.
-    void load_videos(const QFileInfoList &files, const QDir &folder,
+    // the warning at the end of the load. False when no load ran: one was running, the window
+    // is closing, or the user kept geotags that the load would have thrown away.
+    bool load_videos(const QFileInfoList &files, const QDir &folder,
                      const QStringList &undecodable = QStringList());
+    // Before geotags not yet exported are thrown away (a load, quitting): the user's choice
+    // of Export..., Discard or Cancel; true when the caller may go on.
+    bool confirm_discarding_geotags();
     // The load itself, with load_in_progress() set throughout.
     void run_load(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable);
     // The camera families that take a load over before the ordinary pairing, else the
@@ -155,6 +161,9 @@ public slots:
     // the end or refused it): the next one goes in, or after the last one both playlists
     // stand before their first entries; unless something else moved on already.
     void advance_after_end(int index);
+    // The last video of the play order played to its end: its last picture stays, paused,
+    // with the slider at the end.
+    void hold_last_frame();
     // The front playlist moved to another entry: by itself at the end of a video or past one
     // it cannot play, or because a video was selected. The labels, the rear playlist and the
     // companion windows follow the entry it holds.
@@ -273,6 +282,8 @@ private:
     bool automaticVersionCheck = false;
 
     bool autoloadConsidered = false;
+    // The command line names videos: the first show does not autoload.
+    bool commandLineLoad = false;
     // A player did not load the first video of the load under way: said once the load ends.
     bool playerTimeoutPending = false;
     // "Clean Up" or "Reset All Window Positions" is under way.
@@ -285,6 +296,9 @@ private:
     // The player 1 video came in from its beginning and nothing has moved it since: the
     // start skip applies once it has loaded.
     bool startSkipPending = false;
+    // The players hold the last picture of the play order (hold_last_frame): Play starts
+    // that video again from its beginning, and the slider stays at the end until then.
+    bool endHeld = false;
     bool nonUnitRate = false;
     int rateIndex = 5;
     int channelMode = 2;

@@ -182,26 +182,33 @@ void MainWindow::reset_windows_slot()
         const int *r = defaultPlacementTable[row];
         return QRect(r[0], r[1], r[2], r[3]);
     };
+    // As at the first start, each frame is then fitted into its cell of the table, borders
+    // included, once the window manager has framed the window.
+    const auto fit = [rect](QWidget *w, int row) {
+        place_frame_once_framed(w, rect(row).topLeft(), default_placement_cell(row));
+    };
     // A hidden companion window is shown before it is placed: showing it puts back the place
     // stored at its last hide, which would undo the reset.
-    const auto place = [](QWidget *w, const QRect &r) {
+    const auto place = [rect, fit](QWidget *w, int row) {
         w->setVisible(true);
-        w->move(r.topLeft());
-        w->resize(r.size());
+        w->move(rect(row).topLeft());
+        w->resize(rect(row).size());
         w->raise();
+        fit(w, row);
     };
 
     const QRect main = rect(PlacementMainWindow);
     move(main.topLeft());
     resize(main.size());
+    fit(this, PlacementMainWindow);
     if (graphWin)
-        place(graphWin, rect(PlacementGraph));
+        place(graphWin, PlacementGraph);
     if (config.dashboardVertical) {
         config.dashboardVertical = false;
         rebuild_dashboard(false);
     }
     if (dataWin)
-        place(dataWin, rect(PlacementDashboard));
+        place(dataWin, PlacementDashboard);
     if (mapWin) {
         const QRect r = rect(PlacementMap);
         mapWin->setVisible(true);
@@ -211,7 +218,8 @@ void MainWindow::reset_windows_slot()
         mapWin->move(r.topLeft());
         mapWin->resize(r.size());
         mapWin->raise();
+        fit(mapWin, PlacementMap);
     }
     if (controlCenterWin)
-        place(controlCenterWin, rect(PlacementControlCenter));
+        place(controlCenterWin, PlacementControlCenter);
 }

@@ -204,12 +204,20 @@ bool MainWindow::analyze_videos()
     return true;
 }
 
-void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
+bool MainWindow::confirm_discarding_geotags()
+{
+    return !controlCenterWin || controlCenterWin->confirm_discarding_geotags(this);
+}
+
+bool MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
                              const QStringList &undecodable)
 {
     // One load at a time: a door used while a load runs is refused.
     if (load_in_progress() || closingDown)
-        return;
+        return false;
+    // The load empties the geotag table.
+    if (!confirm_discarding_geotags())
+        return false;
     playerTimeoutPending = false;
     run_load(files, folder, undecodable);
     if (playerTimeoutPending && !closingDown)
@@ -220,6 +228,7 @@ void MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
                "will not be able to see the video but you will be able to see the navigation data, "
                "if it is from a compatible dashcam model."));
     playerTimeoutPending = false;
+    return true;
 }
 
 void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable)
@@ -273,6 +282,8 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
     if (config.ignoreGps)
         for (int i = 0; i < nBlocks; ++i)
             blocks[i].nPoints = 0;
+    // As the readers left the tracks: the post-processing may drop points of a full one.
+    const QStringList atPointLimit = videos_at_point_limit();
 
     ui->videoWidget->show();
     ui->videoWidget2->raise();
@@ -331,8 +342,8 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
         ui->videoWidget2->raise();
     }
     raise_main_window(this);
-    // A load from the command line runs before the window is first shown, so the picture was
-    // fitted to a window without its real size: fit it again once the window is up.
+    // A load into a window not shown yet fitted the picture to a window without its real
+    // size: fit it again once the window is up.
     if (!isVisible())
         QTimer::singleShot(0, this, [this] {
             if (!closingDown && nBlocks > 0) {
@@ -341,9 +352,15 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
             }
         });
 
-    // A file the load could not use is named rather than passed over in silence: one whose
-    // name cannot be opened, and a video ffmpeg could not describe.
-    const QStringList unknown = analysed ? videos_without_duration() : QStringList();
-    if ((!unknown.isEmpty() || !undecodable.isEmpty()) && !closingDown)
-        QMessageBox::warning(this, appTitle, videos_left_out_text(undecodable, unknown));
+    // What the load could not use is named rather than passed over in silence: videos past the
+    // limit of a load, files whose names cannot be opened, videos ffmpeg could not describe and
+    // tracks cut at the point limit.
+    LoadLeftOut leftOut;
+    leftOut.beyondBlockLimit = fronts_beyond_limit(files);
+    leftOut.undecodable = undecodable;
+    leftOut.withoutDuration = analysed ? videos_without_duration() : QStringList();
+    leftOut.atPointLimit = atPointLimit;
+    const QString leftOutText = load_left_out_text(leftOut);
+    if (!leftOutText.isEmpty() && !closingDown)
+        QMessageBox::warning(this, appTitle, leftOutText);
 }

@@ -83,6 +83,7 @@ void MainWindow::front_media_changed_slot()
 void MainWindow::seek_players(qint64 position)
 {
     startSkipPending = false;
+    endHeld = false;
     // A video still waiting to go into a player gets the position once it is in.
     frontFeed->set_position(position);
     rearFeed->set_position(position);
@@ -162,16 +163,39 @@ void MainWindow::advance_after_end(int index)
         frontPlaylist->setCurrentIndex(index + 1);
         return;
     }
-    // After the last video both playlists stand before their first entries and the players
-    // are empty: a player left at the end of its video does not start again on Play, so Play
-    // puts the video the labels show in again (start_playback).
+    if (status == QMediaPlayer::EndOfMedia) {
+        hold_last_frame();
+        return;
+    }
+    // After a last video the player refused, both playlists stand before their first entries
+    // and the players are empty: Play puts the video the labels show in again (start_playback).
     frontPlaylist->setCurrentIndex(-1);
     rearPlaylist->setCurrentIndex(-1);
 }
 
+void MainWindow::hold_last_frame()
+{
+    // A player at the end of its video shows no picture, and GStreamer fails a pipeline that
+    // is paused again after its end: the video goes in afresh, paused a frame before its end,
+    // where it shows the last picture.
+    const MovieBlock *b = current_movie_block();
+    const qint64 at = last_frame_position_ms(player1->duration(), b ? b->frameRate : 0.0f);
+    for (QMediaPlayer *player : {player1, player2}) {
+        const QMediaContent media = player->currentMedia();
+        if (media.isNull())
+            continue;
+        player->setMedia(media);
+        player->pause();
+    }
+    // Given once the videos have loaded (player_feed.h); no start skip applies.
+    seek_players(at);
+    endHeld = true;
+    ui->seekSlider->setValue(ui->seekSlider->maximum());
+}
+
 void MainWindow::position_changed_slot(qint64 position)
 {
-    ui->seekSlider->setValue(int(valid_player_position(position)));
+    ui->seekSlider->setValue(endHeld ? ui->seekSlider->maximum() : int(valid_player_position(position)));
 }
 
 void MainWindow::seek_slider_pressed_slot()

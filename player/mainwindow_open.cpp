@@ -13,6 +13,7 @@
 #include "video_lists.h"
 #include "window_effects.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -51,10 +52,19 @@ void MainWindow::process_command_line(const QStringList &arguments)
         return;
     QTextStream out(stdout);
     const VideoSelection selection = videos_from_command_line(arguments, config.dateSort, out);
-    if (!selection.videos.isEmpty())
-        load_videos(selection.videos, selection.folder, selection.undecodable);
-    else if (!selection.undecodable.isEmpty())
-        out << videos_left_out_text(selection.undecodable, QStringList()) << '\n';
+    if (selection.videos.isEmpty()) {
+        if (!selection.undecodable.isEmpty())
+            out << videos_left_out_text(selection.undecodable, QStringList()) << '\n';
+        return;
+    }
+    // The window stands on the desktop before a load that may take minutes, its progress
+    // shown over it; the videos named here take the place of the autoload folder.
+    commandLineLoad = true;
+    if (!isVisible()) {
+        show();
+        QCoreApplication::processEvents();
+    }
+    load_videos(selection.videos, selection.folder, selection.undecodable);
 }
 
 void MainWindow::open_folder_slot()
@@ -76,17 +86,14 @@ void MainWindow::open_folder()
     const QString folder = QFileDialog::getExistingDirectory(
         this, tr("Open Video Directory"), start_folder(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() || !load_folder(folder))
         resume_after_door(wasPlaying);
-        return;
-    }
-    load_folder(folder);
 }
 
-void MainWindow::load_folder(const QString &path)
+bool MainWindow::load_folder(const QString &path)
 {
     if (load_in_progress())
-        return;
+        return false;
     const bool wasPlaying = playing;
     const QDir folder(path);
     QStringList undecodable;
@@ -96,9 +103,13 @@ void MainWindow::load_folder(const QString &path)
                              undecodable.isEmpty() ? tr("No movie files found in this directory.")
                                                    : videos_left_out_text(undecodable, QStringList()));
         resume_after_door(wasPlaying);
-        return;
+        return false;
     }
-    load_videos(videos, folder, undecodable);
+    if (!load_videos(videos, folder, undecodable)) {
+        resume_after_door(wasPlaying);
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::open_files()
@@ -119,7 +130,8 @@ void MainWindow::open_files()
         videos.append(QFileInfo(p));
     const QDir folder(videos.last().absolutePath());
     sort_videos(videos, config.dateSort);
-    load_videos(videos, folder);
+    if (!load_videos(videos, folder))
+        resume_after_door(wasPlaying);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -157,5 +169,6 @@ void MainWindow::dropEvent(QDropEvent *event)
         resume_after_door(wasPlaying);
         return;
     }
-    load_videos(selection.videos, selection.folder, selection.undecodable);
+    if (!load_videos(selection.videos, selection.folder, selection.undecodable))
+        resume_after_door(wasPlaying);
 }

@@ -12,6 +12,8 @@
 #include "data_dialog.h"
 #include "graph_dialog.h"
 #include "map_dialog.h"
+#include "formatting.h"
+#include "play_order.h"
 #include "playback_clock.h"
 #include "shared_tables.h"
 #include "static_tables.h"
@@ -48,6 +50,13 @@ void MainWindow::start_playback()
         }
         frontPlaylist->setCurrentIndex(currentMBlock);
         rearPlaylist->setCurrentIndex(currentMBlock);
+    }
+    if (endHeld) {
+        // Held at the end of the last video: it plays again from its beginning, past the
+        // start skip as when it came in by itself.
+        const MovieBlock *b = current_movie_block();
+        const bool skips = b && nMBlocks > 0 && currentBlock != mBlock[0];
+        seek_players(skips ? start_skip_ms(config.skip, b->duration) : 0);
     }
     if (nonUnitRate && fastTimerId == 0)
         fastTimerId = startTimer(kFastTickMs, Qt::CoarseTimer);
@@ -158,6 +167,10 @@ void MainWindow::timerEvent(QTimerEvent *event)
     ui->speedLabel->setText(speed_label_text(speed, config.outUnits));
     const double distance = s.distanceSoFar * config.speedFactor;
 
+    // A forced tick shows a moment that no needle tick follows while paused: the needle stands
+    // at its speed at once, as the read-outs below do.
+    if (!event && dataWin && dataWin->isVisible())
+        dataWin->show_speed_heading(t, speed, s.bearing);
     if (dataWin && dataWin->isVisible())
         dataWin->update_position(shown, s.hasAlt, s.hasHdop, s.hasSats, s.sats, s.lat, s.lon,
                                  speed, distance, s.bearing, float(s.hdop), s.alt);

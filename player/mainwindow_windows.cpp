@@ -28,14 +28,24 @@
 void MainWindow::compute_default_placement()
 {
     // The strip under the main window takes the horizontal dashboard (the reset shows that
-    // one) and the graph window at their least heights.
-    const int graphHeight = graphWin ? graphWin->minimumHeight() : 0;
-    ::compute_default_placement(this, qMax(int(dataDialog::kHorizontalHeight), graphHeight));
+    // one) and the graph window at their least heights; every window gets the room its
+    // texts need in the running fonts.
+    DeskLeastSizes least;
+    least.stripClientHeight = qMax(int(dataDialog::kHorizontalHeight), graphWin ? graphWin->minimumHeight() : 0);
+    least.dashboardClientHeight = dataDialog::kHorizontalHeight;
+    least.graphClientWidth = graphWin ? graphWin->minimumWidth() : 0;
+    // The map shows its controls when wider than they need, after the window manager's
+    // borders (a pixel or two each side, which the places do not count) are taken off.
+    constexpr int kBorderAllowance = 6;
+    least.sideClientWidth = qMax(mapWin ? mapWin->controls_min_width() + 1 + kBorderAllowance : 0,
+                                 controlCenterWin ? controlCenterWin->minimumSizeHint().width() : 0);
+    least.controlCenterClientHeight = controlCenterWin ? controlCenterWin->minimumSizeHint().height() : 0;
+    ::fit_default_placement(this, least);
 }
 
 void MainWindow::file_close_slot()
 {
-    if (closingDown)
+    if (closingDown || !confirm_discarding_geotags())
         return;
     closingDown = true;
     save_window_state();
@@ -75,7 +85,11 @@ void MainWindow::file_close_slot()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     file_close_slot();
-    event->accept();
+    // The user kept geotags that quitting would have thrown away: the window stays.
+    if (closingDown)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::save_window_state()
@@ -119,7 +133,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     autoloadConsidered = true;
     restore_main_window_state();
-    if (config.autoload && nBlocks == 0)
+    if (config.autoload && nBlocks == 0 && !commandLineLoad)
         load_folder(config.autoloadDir);
 }
 
@@ -137,7 +151,7 @@ void MainWindow::restore_main_window_state()
     syncMoveGuard = false;
     settings->endGroup();
     // The first run's place is made whole on the screen once the window manager's frame is known.
-    place_frame_once_framed(this, place, firstRun ? available_area_of(this) : QRect());
+    place_frame_once_framed(this, place, firstRun ? default_placement_cell(PlacementMainWindow) : QRect());
     // A place on a monitor that is no longer there is out of reach.
     keep_on_screens(this);
     config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 const PlaybackRate playbackRateTable[kPlaybackRateCount] = {
@@ -36,6 +37,12 @@ qint64 playback_position_ms(qint64 playerPositionMs, int timeLapseFactor, int ra
         return pos;
     // One fast tick of 33.33 ms at the row's rate.
     return qint64(playbackRateTable[rateRow].factor * 33.33) + pos;
+}
+
+qint64 last_frame_position_ms(qint64 durationMs, float frameRate)
+{
+    const double rate = std::isfinite(frameRate) && frameRate >= 1.0f ? double(frameRate) : 25.0;
+    return qMax<qint64>(0, durationMs - qint64(std::ceil(1000.0 / rate)));
 }
 
 QString clock_text(qint64 ms)
@@ -117,26 +124,6 @@ SamplePoint window_sample_point(const SampleLookup &lookup, int block, SamplePoi
     if (block < 0 || block >= kMaxBlocks || point_count(blocks[block]) < 1)
         return SamplePoint();
     return *last;
-}
-
-QString date_label_text(const QDateTime &displayedTime)
-{
-    // The day's name leads the label. Most locales' long format already starts with it;
-    // naming the day twice would push the time of day out of the fixed-width label.
-    const QLocale locale;
-    const QString longText = locale.toString(displayedTime, QLocale::LongFormat);
-    if (locale.dateTimeFormat(QLocale::LongFormat).contains(QLatin1String("dddd")))
-        return longText;
-    return displayedTime.toString(QStringLiteral("dddd")) + QStringLiteral(", ") + longText;
-}
-
-QStringList date_label_samples()
-{
-    QStringList samples;
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 22; day <= 28; ++day)
-            samples << date_label_text(QDateTime(QDate(2026, month, day), QTime(23, 59, 59), Qt::UTC));
-    return samples;
 }
 
 QString speed_label_text(float displaySpeed, int outUnits)

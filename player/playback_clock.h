@@ -39,6 +39,10 @@ qint64 valid_player_position(qint64 playerPositionMs);
 // of the player at the row's rate (rateRow < 0: not a fast tick).
 qint64 playback_position_ms(qint64 playerPositionMs, int timeLapseFactor, int rateRow = -1);
 
+// Where a player holds the last picture of a video that played to its end: one frame (at
+// the frame rate, 25 fps when unknown) before the end, not before 0.
+qint64 last_frame_position_ms(qint64 durationMs, float frameRate);
+
 // "mm:ss" with minutes not folded into hours (62 min 3 s is "62:03").
 QString clock_text(qint64 ms);
 // "<position> of <length>", the text of the main window's duration label.
@@ -82,11 +86,6 @@ SamplePoint window_sample_point(const SampleLookup &lookup, int block, SamplePoi
 // without points, a key past its last point or a block outside the table keeps `previous`.
 SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous);
 
-// "<day name>, <long date and time of the default locale>".
-QString date_label_text(const QDateTime &displayedTime);
-// The label's text for a date of every month on every day of the week, late in the day: the
-// widest of them is what the label must make room for in the current locale.
-QStringList date_label_samples();
 // "<speed rounded> <unit>"; no unit name when outUnits lies outside the unit table.
 QString speed_label_text(float displaySpeed, int outUnits);
 

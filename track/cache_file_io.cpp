@@ -2,6 +2,7 @@
 
 #include "cache_folder.h"
 #include "gps_cache.h"
+#include "regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,9 @@ int read_cache_file(int kind, const QFileInfo &video, qint64 maxBytes, QByteArra
 {
     if (!cache_folder_exists())
         return kCacheNoFile;
-    QFile file(cache_file_name(kind, video));
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe under a cache file's name must not stop the load.
+    QFile file;
+    if (!open_regular_file(cache_file_name(kind, video), &file))
         return kCacheNoFile;
     *bytes = file.read(maxBytes + 1);
     return kCacheDone;
@@ -47,6 +49,13 @@ int discard_damaged_cache_file(int kind, const QFileInfo &video)
 {
     QFile::remove(cache_file_name(kind, video));
     return kCacheDamaged;
+}
+
+int refuse_cache_version(int kind, const QFileInfo &video, qint16 version, qint16 current)
+{
+    if (version < current)
+        QFile::remove(cache_file_name(kind, video));
+    return kCacheBadVersion;
 }
 
 void begin_cache_writes_of_load()

@@ -10,6 +10,8 @@ int nGeotags = 0;
 
 namespace {
 
+bool geotagsChanged = false;
+
 bool is_track_point(int block, int point)
 {
     return block >= 0 && block < used_block_count() && point >= 0
@@ -25,6 +27,28 @@ void remove_geotag(int slot)
     for (int i = slot; i < nGeotags - 1; ++i)
         geotags[i] = geotags[i + 1];
     --nGeotags;
+    geotagsChanged = true;
+}
+
+void clear_geotags()
+{
+    nGeotags = 0;
+    geotagsChanged = false;
+}
+
+void mark_geotags_changed()
+{
+    geotagsChanged = true;
+}
+
+void mark_geotags_kept()
+{
+    geotagsChanged = false;
+}
+
+int unexported_geotag_count()
+{
+    return geotagsChanged ? qBound(0, nGeotags, kMaxGeotags) : 0;
 }
 
 double route_distance(int blockA, int pointA, int blockB, int pointB)

@@ -30,9 +30,24 @@ struct Geotag {
 extern Geotag geotags[kMaxGeotags];
 extern int nGeotags;
 
-// Removes the geotag of the slot; the later ones move down one slot each. Nothing happens
-// for a slot outside 0 .. nGeotags - 1.
+// Removes the geotag of the slot; the later ones move down one slot each (a change of the
+// table, see below). Nothing happens for a slot outside 0 .. nGeotags - 1.
 void remove_geotag(int slot);
+
+// Empties the table; nothing is left to lose.
+void clear_geotags();
+
+// Geotags are the user's work, lost unless written to a geotag file: the table remembers
+// whether it changed (a geotag made, retitled or removed) since it was last written to a
+// file or read from one. A new load, clearing the table and quitting ask before they throw
+// such geotags away.
+void mark_geotags_changed();
+// The table as it stands was written to a geotag file or read from one, or the user agreed
+// to lose it.
+void mark_geotags_kept();
+// The number of geotags that would be lost: nGeotags when the table changed since it was
+// last written or read, else 0.
+int unexported_geotag_count();
 
 // Along-track distance in km between two track points: within one block the difference of
 // their cumulative distances; across blocks the rest of the lower one, the enabled blocks

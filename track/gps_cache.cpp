@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr qint16 kGpsCacheVersion = 1;
+// Raised whenever what a file means changes, so that files written before count as a bad
+// version and their videos are read again. 2: a file holds what its video alone gives (files
+// of version 1 could hold points that a reader carried over from the video before it).
+constexpr qint16 kGpsCacheVersion = 2;
 
 // The five presence flags, in the order the header holds them.
 struct PresenceFlags {
@@ -123,7 +126,7 @@ int load_gps_cache(int index)
     qint16 version = 0;
     in >> version;
     if (version != kGpsCacheVersion)
-        return kCacheBadVersion;
+        return refuse_cache_version(kGpsCacheKind, b->movieFile, version, kGpsCacheVersion);
     if (bytes.size() < kGpsCacheHeaderBytes)
         return discard_damaged_cache_file(kGpsCacheKind, b->movieFile);
     PresenceFlags f;

@@ -12,7 +12,8 @@ constexpr int kCacheDone = 0;          // restored / written
 constexpr int kCacheOff = 1;           // config.useCache is off; no file touched
 constexpr int kCacheNoFile = 2;        // load: no cache folder, or no readable file
 constexpr int kCacheExists = 2;        // save: the file is already there and stays as it is
-constexpr int kCacheBadVersion = 3;    // load: the file's version is not 1
+constexpr int kCacheBadVersion = 3;    // load: the file's version is not the current one (".cache":
+                                       // 2, ".cacheF": 1); a file of an older version is removed
 constexpr int kCacheWriteFailed = 3;   // save: the file could not be created or written
 constexpr int kCacheEvictFailed = 4;   // save: the oldest file of a full kind would not go
 constexpr int kCacheNothingToSave = 5; // save: no points, or none with a position

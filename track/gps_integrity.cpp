@@ -7,7 +7,9 @@
 #include "gps_points.h"
 #include "gps_postprocess_steps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,61 @@ void detect_time_lapse(MovieBlock &b, int n)
         b.timeLapseFactor = int32_t(late);
 }
 
+// The middle of the good times of a block (the mean of the two middle ones for an even count),
+// in 64 bits; false when no time is good. times is scratch room of the block's size.
+bool median_good_time(const MovieBlock &b, int n, std::vector<int32_t> &times, double *median)
+{
+    times.clear();
+    for (int i = 0; i < n; ++i)
+        if (!is_bad_gps_time(b.time[i]))
+            times.push_back(b.time[i]);
+    if (times.empty())
+        return false;
+    const size_t half = times.size() / 2;
+    std::nth_element(times.begin(), times.begin() + long(half), times.end());
+    const double upper = double(times[half]);
+    if (times.size() % 2 != 0) {
+        *median = upper;
+        return true;
+    }
+    const double lower = double(*std::max_element(times.begin(), times.begin() + long(half)));
+    *median = (lower + upper) / 2.0;
+    return true;
+}
+
+// A record dated far from the rest of its video (a clock that jumped, a record of another
+// recording) is no time of this video: a time further from the block's median than the
+// video's length (in real seconds, a time-lapse video's factor applied) plus a minute is bad.
+// When no good time of the block stays within reach of its median, the block has no time that
+// its points agree on: it keeps no points (false).
+bool mark_times_far_from_the_block(MovieBlock &b, int n, std::vector<int32_t> &times)
+{
+    const int32_t seconds = whole_seconds(b.duration);
+    double median = 0.0;
+    if (seconds < 0 || !median_good_time(b, n, times, &median))
+        return true;
+    const double reach = double(seconds) * std::max(1, int(b.timeLapseFactor)) + kTimeSlackSeconds;
+    bool anyKept = false;
+    bool anyMarked = false;
+    for (int i = 0; i < n; ++i) {
+        if (is_bad_gps_time(b.time[i]))
+            continue;
+        if (std::fabs(double(b.time[i]) - median) > reach) {
+            b.time[i] = kBadGpsTime;
+            anyMarked = true;
+        } else {
+            anyKept = true;
+        }
+    }
+    if (anyMarked)
+        b.integrityFlags |= IntegrityBadTime;
+    if (anyMarked && !anyKept) {
+        b.nPoints = 0;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void correct_out_of_scope_points(int block)
@@ -81,11 +138,15 @@ void correct_out_of_scope_points(int block)
 
 void check_point_validity()
 {
+    std::vector<int32_t> times;
+    times.reserve(size_t(kMaxPoints));
     bool havePrevious = false;
     double previousLon = 0.0;
     for (int bi = 0; bi < used_block_count(); ++bi) {
         MovieBlock &b = blocks[bi];
         const int n = point_count(b);
+        const bool hadPrevious = havePrevious;
+        const double lonBefore = previousLon;
         for (int i = 0; i < n; ++i) {
             if (is_null_position(b.lat[i], b.lon[i]))
                 b.integrityFlags |= IntegrityNullPosition;
@@ -102,5 +163,10 @@ void check_point_validity()
             havePrevious = true;
         }
         detect_time_lapse(b, n);
+        if (!mark_times_far_from_the_block(b, n, times)) {
+            // An emptied block is no neighbour of the next one's first point.
+            havePrevious = hadPrevious;
+            previousLon = lonBefore;
+        }
     }
 }

@@ -16,6 +16,8 @@ constexpr double kOutOfScopeJumpKm = 5.0;     // great-circle, between neighbour
 constexpr float kMaxGoodSpeedKmh = 500.0f;
 constexpr uint32_t kTimeLapseMinSpacing = 5;  // seconds between the last three fixes
 constexpr uint32_t kTimeLapseMaxSpacing = 18;
+// How much further than the video's length a time may lie from the block's median time.
+constexpr double kTimeSlackSeconds = 60.0;
 
 // A duration in whole seconds, truncated toward zero; -1 when it is unknown (negative or
 // not a number), at most INT32_MAX.
@@ -26,7 +28,9 @@ int32_t saturated_time(int64_t time);
 // An end-stamped block's times counted from the start of the clip.
 void shift_end_stamped_times(MovieBlock &block);
 // Marks bad times and null positions, flags longitude jumps and detects time-lapse
-// spacing at the end of each block.
+// spacing at the end of each block; then marks bad the times that lie further from their
+// block's median time than the video's length plus a minute (a block with a known duration
+// only), and empties a block none of whose good times stays within that reach.
 void check_point_validity();
 // Every point without a good time and position takes them from a good neighbour.
 void fill_back_bad_points(MovieBlock &block);

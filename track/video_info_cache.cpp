@@ -46,7 +46,7 @@ int load_video_info_cache(int index)
     qint16 version = 0;
     in >> version;
     if (version != kVideoInfoCacheVersion)
-        return kCacheBadVersion;
+        return refuse_cache_version(kVideoInfoCacheKind, b.movieFile, version, kVideoInfoCacheVersion);
     if (bytes.size() != kVideoInfoCacheBytes)
         return discard_damaged_cache_file(kVideoInfoCacheKind, b.movieFile);
     double duration = 0.0;

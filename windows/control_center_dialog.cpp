@@ -6,6 +6,7 @@
 
 #include "configuration.h"
 #include "control_center_rows.h"
+#include "elided_label.h"
 #include "formatting.h"
 #include "geotags.h"
 #include "load_guard.h"
@@ -29,13 +30,17 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QtMath>
+
+#include <memory>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kIntroRowHeight = 130;
+constexpr int kIntroRowHeight = 130; // until the list has a width
 constexpr int kVideoRowHeight = 50;
 constexpr int kTripRowHeight = 35;
 
@@ -152,9 +157,16 @@ controlCenterDialog::~controlCenterDialog()
 
 bool controlCenterDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && !videosListed && qobject_cast<QWidget *>(watched)
+        && watched->parent() && watched->parent()->objectName() == QLatin1String("textEdit")) {
+        fit_intro_row();
+        return myDialog::eventFilter(watched, event);
+    }
     if (watched == ui->videosListWidget->viewport()) {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            fit_intro_row();
             build_visible_video_rows();
+        }
         return myDialog::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
@@ -179,7 +191,7 @@ void controlCenterDialog::refresh_after_load()
 {
     build_video_list();
     build_trip_list();
-    clear_tags_slot();
+    clear_geotag_rows();
     set_controls_disabled(false);
 }
 
@@ -212,6 +224,40 @@ void controlCenterDialog::add_intro_row()
         "must load videos before creating geotags.</p></body></html>"));
     layout->addWidget(text);
     append_row(ui->videosListWidget, container, kIntroRowHeight, QVariant());
+    // Laid out, the row tells what lies around its text: the height is then set again.
+    text->viewport()->installEventFilter(this);
+    fit_intro_row();
+}
+
+void controlCenterDialog::fit_intro_row()
+{
+    QListWidget *list = ui->videosListWidget;
+    QListWidgetItem *item = list->count() == 1 && !videosListed ? list->item(0) : nullptr;
+    QWidget *row = item ? list->itemWidget(item) : nullptr;
+    auto *frame = row ? row->findChild<QFrame *>(QStringLiteral("frame")) : nullptr;
+    auto *text = frame ? frame->findChild<QTextEdit *>(QStringLiteral("textEdit")) : nullptr;
+    if (!text)
+        return;
+    // Around the text: the row's frame with its layout's margins and the text's own frame,
+    // as laid out once the row has a size, estimated before.
+    QSize around = row->size() - text->viewport()->size();
+    if (row->height() <= 0 || text->viewport()->height() <= 0) {
+        const QMargins layouts = frame->layout()->contentsMargins() + row->layout()->contentsMargins();
+        const int frames = 2 * (frame->frameWidth() + text->frameWidth());
+        around = QSize(layouts.left() + layouts.right() + frames, layouts.top() + layouts.bottom() + frames);
+    }
+    // The text's own layout when it already has the width; a copy laid out at it before.
+    const int width = qMax(1, list->viewport()->width() - around.width());
+    qreal textHeight = text->document()->size().height();
+    if (text->viewport()->width() != width) {
+        std::unique_ptr<QTextDocument> document(text->document()->clone());
+        document->setDefaultFont(text->document()->defaultFont());
+        document->setTextWidth(width);
+        textHeight = document->size().height();
+    }
+    const int height = qCeil(textHeight) + around.height();
+    if (item->sizeHint().height() != height)
+        item->setSizeHint(QSize(0, height));
 }
 
 // ---- videos -------------------------------------------------------------------------------
@@ -624,14 +670,16 @@ void controlCenterDialog::add_trip_row(int k, qint64 seconds, int count, int fir
     const QDateTime start = blocks[first].movieFile.lastModified().addSecs(
         -qint64(qMax(0.0f, blocks[first].duration)));
     top->addWidget(label("num", true, QString::number(k + 1) + QStringLiteral(". ")));
-    top->addWidget(label("tripDateTime", true,
-                         start.toString(QStringLiteral("ddd")) + QStringLiteral(", ")
-                             + QLocale().toString(start, QLocale::LongFormat)));
-    top->addStretch();
+    // The day named once, as the main window's date label names it; a narrow window ends the
+    // text in "…" rather than cutting it.
+    auto *when = new ElidedLabel(date_label_text(start), frame);
+    when->setObjectName(QStringLiteral("tripDateTime"));
+    when->setFont(point_font(11, true));
+    top->addWidget(when, 1);
     grid->addLayout(top, 0, 2);
 
     auto *bottom = new QHBoxLayout();
-    bottom->setSpacing(20);
+    bottom->setSpacing(12);
     QString durationText, distanceText, gapText;
     format_duration(seconds, &durationText);
     format_distance(&distanceText, distance);
@@ -644,11 +692,15 @@ void controlCenterDialog::add_trip_row(int k, qint64 seconds, int count, int fir
     bottom->addWidget(label("totalDuration", false, durationText));
     bottom->addWidget(label("totalDist", false, distanceText));
     bottom->addWidget(label("numVideos", false, trip_video_count_text(count)));
-    bottom->addWidget(label("gapTime", false, gapText));
-    bottom->addStretch();
+    // The gap gives way first in a narrow window, ending in "…".
+    auto *gapLabel = new ElidedLabel(gapText, frame);
+    gapLabel->setObjectName(QStringLiteral("gapTime"));
+    gapLabel->setFont(point_font(11, false));
+    bottom->addWidget(gapLabel, 1);
     grid->addLayout(bottom, 1, 2);
 
-    append_row(ui->tripsListWidget, container, kTripRowHeight,
+    // As tall as its two lines need at the desktop's fonts.
+    append_row(ui->tripsListWidget, container, qMax(kTripRowHeight, container->sizeHint().height()),
                QStringList{QString::number(first), QString::number(count), QString::number(seconds)});
 }
 

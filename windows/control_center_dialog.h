@@ -59,9 +59,17 @@ public:
     void relink_geotags();
     // Writes the geotag file; false when it could not be written (the user was told).
     bool write_geotag_file(const QString &path);
+    // Before geotags that changed since they were last written to or read from a file are
+    // thrown away (a new load, Clear All, quitting): asks, over parent, whether to export
+    // them first. True when the caller may go on: nothing to lose, the user chose Discard, or
+    // chose Export... and the file was written. False (Cancel, or the export did not happen)
+    // leaves everything as it was.
+    bool confirm_discarding_geotags(QWidget *parent);
     // Replaces the table with the geotags of the file; false, table unchanged, when the
     // file cannot be read or the user cancelled its reading.
     bool read_geotag_file(const QString &path);
+    // How long the reading of a geotag file runs before its progress (and Cancel) shows.
+    static int importProgressDelayMs;
 
     Ui_controlCenterDialog *form() const { return ui; }
 
@@ -87,6 +95,8 @@ protected:
 
 private:
     void add_intro_row();
+    // The intro row as tall as its text at the list's present width.
+    void fit_intro_row();
     // A video's row is an item of the list; its widgets are made when the row is first seen
     // (scrolled into view) or touched, since a dozen widgets for each of 1200 videos took
     // seconds to make, lay out and show.
@@ -108,6 +118,10 @@ private:
     // The row's frame when its widgets exist, else nullptr.
     QFrame *built_row_frame(QListWidget *list, int row) const;
     QString ask_title(const QString &title);
+    // The export's dialogs over parent; true when the file was written.
+    bool export_geotags(QWidget *parent);
+    // Empties the table and its rows, without a question (a load, an import).
+    void clear_geotag_rows();
 
     Ui_controlCenterDialog *ui = nullptr;
     QCheckBox *checkBoxes[kMaxBlocks] = {};

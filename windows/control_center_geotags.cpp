@@ -13,6 +13,7 @@
 #include "load_guard.h"
 #include "play_sound.h"
 #include "reveal_in_finder.h"
+#include "screen_areas.h"
 #include "static_tables.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
@@ -24,6 +25,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -39,9 +42,7 @@ namespace {
 // The least height of a geotag row; fonts that need more make the row taller.
 constexpr int kGeotagRowHeight = 72;
 const QString kGeotagEvenStyle = QStringLiteral("background-color: rgb(223, 247, 255);");
-// The import's progress: shown once the reading takes longer than the delay.
 constexpr int kImportProgressSteps = 1000;
-constexpr int kImportProgressDelayMs = 1000;
 
 // File names and titles are shown as they are, never read as markup.
 void warn_plain(QWidget *parent, const QString &text)
@@ -67,10 +68,18 @@ QString speed_text(double kmh)
 
 QString controlCenterDialog::ask_title(const QString &title)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, tr("Enter Tag Title"), tr("Title:"),
-                                               QLineEdit::Normal, title, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(this);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(tr("Enter Tag Title"));
+    dialog.setLabelText(tr("Title:"));
+    dialog.setTextValue(title);
+    // The box is narrower than its title by itself, so that the window manager would cut the
+    // title: its field grows (the box's layout holds the box to the size of its contents).
+    if (auto *field = dialog.findChild<QLineEdit *>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(title_bar_text_width(&dialog, dialog.windowTitle()) - margins.left() - margins.right());
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int block,
@@ -181,6 +190,7 @@ bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int blo
 
     map_add_marker(QString::number(slot + 1), title, available, lat, lon);
     if (isNew) {
+        mark_geotags_changed();
         const QString entered = ask_title(title);
         if (!entered.isEmpty()) {
             g.title = entered;
@@ -266,6 +276,7 @@ void controlCenterDialog::tag_settings_slot()
     if (entered.isEmpty())
         return;
     geotags[slot].title = entered;
+    mark_geotags_changed();
     if (QListWidgetItem *item = ui->tagsListWidget->item(slot))
         if (QWidget *row = ui->tagsListWidget->itemWidget(item))
             if (auto *l = row->findChild<QLabel *>(QStringLiteral("eventName")))
@@ -292,13 +303,39 @@ void controlCenterDialog::delete_tag_slot()
 
 void controlCenterDialog::clear_tags_slot()
 {
-    // The button is refused during a load; the load itself clears the tags (a direct call).
-    if (load_in_progress() && sender())
+    if (load_in_progress() || !confirm_discarding_geotags(this))
         return;
+    clear_geotag_rows();
+}
+
+void controlCenterDialog::clear_geotag_rows()
+{
     ui->tagsListWidget->clear();
-    nGeotags = 0;
+    clear_geotags();
     update_geotag_count();
     map_show_geotags();
+}
+
+bool controlCenterDialog::confirm_discarding_geotags(QWidget *parent)
+{
+    const int n = unexported_geotag_count();
+    if (n == 0)
+        return true;
+    QMessageBox box(QMessageBox::Warning, appTitle, unexported_geotags_text(n), QMessageBox::NoButton,
+                    parent);
+    QPushButton *exportButton = box.addButton(tr("Export..."), QMessageBox::AcceptRole);
+    QPushButton *discardButton = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+    QPushButton *cancelButton = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(exportButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() == discardButton) {
+        // Asked once: what follows (the load, the quit) throws them away.
+        mark_geotags_kept();
+        return true;
+    }
+    // A box closed any other way keeps the geotags.
+    return box.clickedButton() == exportButton && export_geotags(parent);
 }
 
 void controlCenterDialog::relink_geotags()
@@ -326,39 +363,48 @@ bool controlCenterDialog::write_geotag_file(const QString &path)
                              .arg(QFileInfo(path).absoluteFilePath()));
         return false;
     }
+    mark_geotags_kept();
     return true;
 }
 
 void controlCenterDialog::export_slot()
 {
+    export_geotags(this);
+}
+
+bool controlCenterDialog::export_geotags(QWidget *parent)
+{
     if (nGeotags <= 0)
-        return;
+        return false;
     if (exportFolder.isEmpty())
         exportFolder = geotags[0].movieFile.absolutePath();
     const QString kind = exportKindNames.value(exportKindNames.indexOf(QStringLiteral("TXT")));
     const QString extension = QStringLiteral(".text");
     QString name = QFileDialog::getSaveFileName(
-        this, tr("Export %1").arg(kind), QStringLiteral("%1/%2%3").arg(exportFolder, "geotags", extension),
+        parent, tr("Export %1").arg(kind), QStringLiteral("%1/%2%3").arg(exportFolder, "geotags", extension),
         tr("%1 Text Files (*%2)").arg(kind, extension));
     if (name.isEmpty())
-        return;
+        return false;
     // The save dialog asked about the name as typed; a name the extension changed is asked
     // about here.
     if (!name.contains(extension)) {
         name += extension;
-        if (!confirm_replacing(this, {name}))
-            return;
+        if (!confirm_replacing(parent, {name}))
+            return false;
     }
     exportFolder = QFileInfo(name).absolutePath();
     if (!write_geotag_file(name))
-        return;
+        return false;
     const QString path = QFileInfo(name).absoluteFilePath();
     QMessageBox box(QMessageBox::Information, appTitle,
                     tr("Export Complete! Reveal in %2?").arg(fileManagerName),
-                    QMessageBox::Yes | QMessageBox::No, this);
+                    QMessageBox::Yes | QMessageBox::No, parent);
     if (box.exec() == QMessageBox::Yes)
         reveal_in_finder(path);
+    return true;
 }
+
+int controlCenterDialog::importProgressDelayMs = 1000;
 
 bool controlCenterDialog::read_geotag_file(const QString &path)
 {
@@ -375,7 +421,7 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
     const qint64 size = qMax<qint64>(1, file.size());
     QProgressDialog progress(tr("Reading the geotag file..."), tr("Cancel"), 0, kImportProgressSteps, this);
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(kImportProgressDelayMs);
+    progress.setMinimumDuration(importProgressDelayMs);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setValue(0);
@@ -387,10 +433,12 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
     progress.close();
     if (result.cancelled)
         return false;
-    clear_tags_slot();
+    clear_geotag_rows();
     for (int i = 0; i < result.count; ++i)
         geotags[i] = read[i];
     nGeotags = result.count;
+    // The table now is what the file holds.
+    mark_geotags_kept();
     if (result.skipped > 0)
         warn_plain(this, result.skipped == 1
                              ? QStringLiteral("1 line of the geotag file could not be read and was skipped.")

@@ -114,6 +114,12 @@ QString geotag_count_text(int n)
     return QString::number(n) + (n == 1 ? QStringLiteral(" Geotag") : QStringLiteral(" Geotags"));
 }
 
+QString unexported_geotags_text(int n)
+{
+    return n == 1 ? tr("1 geotag has not been exported. Discard it?")
+                  : tr("%1 geotags have not been exported. Discard them?").arg(n);
+}
+
 QString trip_video_count_text(int n)
 {
     return n == 1 ? QStringLiteral("1") + tr(" video  ") : QString::number(n) + tr(" videos");

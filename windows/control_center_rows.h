@@ -40,6 +40,9 @@ QString hms_text(float seconds);
 QString video_count_text(int n);
 QString trip_count_text(int n);
 QString geotag_count_text(int n);
+// The question before geotags not yet written to a file are thrown away: "n geotags have not
+// been exported. Discard them?" ("1 geotag has ... Discard it?").
+QString unexported_geotags_text(int n);
 // "1 video  " / "n videos" of a trip row.
 QString trip_video_count_text(int n);
 

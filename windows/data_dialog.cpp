@@ -332,9 +332,21 @@ void dataDialog::update_speed_range()
 
 void dataDialog::update_speed_heading(const QDateTime &playbackTime, float speed, double heading)
 {
-    const NeedleEasingStep step
-        = ease_needle_and_heading(needleEasing, playbackTime.toMSecsSinceEpoch(), speed, heading,
-                                  config.outUnits, config.dashboardVertical ? 1 : 0, &needleJump);
+    apply_needle_step(ease_needle_and_heading(needleEasing, playbackTime.toMSecsSinceEpoch(), speed,
+                                              heading, config.outUnits,
+                                              config.dashboardVertical ? 1 : 0, &needleJump));
+}
+
+void dataDialog::show_speed_heading(const QDateTime &playbackTime, float speed, double heading)
+{
+    needleJump = false;
+    apply_needle_step(settle_needle_and_heading(needleEasing, playbackTime.toMSecsSinceEpoch(), speed,
+                                                heading, config.outUnits,
+                                                config.dashboardVertical ? 1 : 0));
+}
+
+void dataDialog::apply_needle_step(const NeedleEasingStep &step)
+{
     needle->setCurrentValue(step.needleValue);
     if (!vehicleItem->isVisible())
         return;
@@ -471,6 +483,9 @@ void dataDialog::swap_units()
     save_settings();
     apply_graph_ranges();
     refresh_jump_to_list();
+    // The gauge and the graphs were drawn anew in the new unit: the moment they showed comes
+    // back at once, also while paused.
+    refresh_main_window();
 }
 
 void dataDialog::keyPressEvent(QKeyEvent *event)

@@ -15,6 +15,7 @@ class QMouseEvent;
 class QcGaugeWidget;
 class QcLabelItem;
 class QcNeedleItem;
+struct NeedleEasingStep;
 class Ui_dataDialogVert;
 
 class dataDialog : public myDialog
@@ -39,6 +40,9 @@ public:
 
     // Ten times a second while playing: speed in display units, heading in degrees.
     void update_speed_heading(const QDateTime &playbackTime, float speed, double heading);
+    // A moment shown at once (a jump, a refresh while paused): the needle and its number stand
+    // at the speed and the vehicle at the heading without gliding.
+    void show_speed_heading(const QDateTime &playbackTime, float speed, double heading);
     // Every full tick: distance in the display's large unit, altitude in metres.
     void update_position(const QDateTime &displayedTime, bool hasAlt, bool hasHdop, bool hasSats,
                          int satellites, double latitude, double longitude, float speed,
@@ -73,6 +77,7 @@ private:
                                   float needleValue, float distanceValue);
     void remove_gauge_items();
     void set_gps_accuracy(float hdop);
+    void apply_needle_step(const NeedleEasingStep &step);
     void set_vehicle_image();
     void swap_units();
     bool in_speedometer_area(const QPoint &pos) const;

@@ -15,21 +15,18 @@ constexpr int kMaxLineBytes = 1 << 20; // a longer "line" is passed over
 constexpr int kLineRoom = 4096;         // more than a line the program writes
 constexpr double kMphToKmh = 1.60934;
 
-// `digits` significant digits in fixed notation, trailing zeros removed.
-QString fixed_significant(double value, int digits)
+// Significant digits of the number columns: the position, the speed, latitude and
+// longitude, the video's duration.
+constexpr int kPositionDigits = 4;
+constexpr int kSpeedDigits = 3;
+constexpr int kDegreeDigits = 12;
+constexpr int kDurationDigits = 12;
+
+// `digits` significant digits in the general notation of formatted output: no trailing
+// zeros, an exponent for very small or large values, always a point as the separator.
+QString significant(double value, int digits)
 {
-    if (value == 0.0 || !std::isfinite(value))
-        return QStringLiteral("0");
-    const int exponent = int(std::floor(std::log10(std::fabs(value))));
-    const int decimals = qBound(0, digits - 1 - exponent, 340);
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
+    return QLocale::c().toString(finite_or_zero(value), 'g', digits);
 }
 
 // Columns are separated by tabs and lines by line feeds: neither may occur inside a field.
@@ -60,35 +57,40 @@ QString written_title(const QString &title)
     return text;
 }
 
-QString seconds_text(int64_t ms)
-{
-    const char *sign = ms < 0 ? "-" : "";
-    const uint64_t magnitude = ms < 0 ? uint64_t(0) - uint64_t(ms) : uint64_t(ms);
-    return QString::asprintf("%s%llu.%03llu", sign, (unsigned long long)(magnitude / 1000),
-                             (unsigned long long)(magnitude % 1000));
-}
-
-// A decimal number as the file writes it: an optional sign, digits with at most one point and
-// at least one digit after it, no exponent.
-bool is_plain_number(const QByteArray &field)
+// A decimal number as the file writes it: an optional sign, digits with at most one point
+// (at least one digit in all), and an optional exponent ("1.235e+04", "-5e-05"), which the
+// general notation uses for the very small and the very large.
+bool is_decimal_number(const QByteArray &field)
 {
     int i = 0;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
+    const int n = field.size();
+    if (i < n && (field[i] == '-' || field[i] == '+'))
         ++i;
-    int digitsAfterPoint = 0;
+    int digits = 0;
     bool point = false;
-    for (; i < field.size(); ++i) {
+    for (; i < n; ++i) {
         const char c = field[i];
-        if (c == '.' && !point) {
+        if (c == '.' && !point)
             point = true;
-            digitsAfterPoint = 0;
-        } else if (c >= '0' && c <= '9') {
-            ++digitsAfterPoint;
-        } else {
-            return false;
-        }
+        else if (c >= '0' && c <= '9')
+            ++digits;
+        else
+            break;
     }
-    return digitsAfterPoint > 0;
+    if (digits == 0)
+        return false;
+    if (i == n)
+        return true;
+    if (field[i] != 'e' && field[i] != 'E')
+        return false;
+    ++i;
+    if (i < n && (field[i] == '-' || field[i] == '+'))
+        ++i;
+    int exponentDigits = 0;
+    for (; i < n; ++i, ++exponentDigits)
+        if (field[i] < '0' || field[i] > '9')
+            return false;
+    return exponentDigits > 0;
 }
 
 bool is_digits(const QByteArray &field, bool signAllowed)
@@ -144,7 +146,7 @@ bool split_geotag_line(QByteArray line, GeotagLine *out)
         if (f[i].isEmpty())
             return false;
     for (int i = 5; i <= 9; ++i)
-        if (!is_plain_number(f[i]))
+        if (!is_decimal_number(f[i]))
             return false;
     out->id = f[0].toInt();
     out->title = QString::fromUtf8(f[1]);
@@ -159,26 +161,6 @@ bool split_geotag_line(QByteArray line, GeotagLine *out)
 }
 
 } // namespace
-
-QString plain_decimal(float value)
-{
-    for (int digits = 1; digits < 9; ++digits) {
-        const QString text = fixed_significant(value, digits);
-        if (text.toFloat() == value)
-            return text;
-    }
-    return fixed_significant(value, 9);
-}
-
-QString plain_decimal(double value)
-{
-    for (int digits = 1; digits < 17; ++digits) {
-        const QString text = fixed_significant(value, digits);
-        if (text.toDouble() == value)
-            return text;
-    }
-    return fixed_significant(value, 17);
-}
 
 QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double speedFactor)
 {
@@ -199,11 +181,11 @@ QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double 
             title,
             c.toString(when, QStringLiteral("yyyy-MM-dd\thh:mm:ss")),
             one_field(g.movieFile.fileName()),
-            seconds_text(g.positionMs),
-            plain_decimal(float(double(g.speed) * speedFactor)),
-            plain_decimal(g.lat),
-            plain_decimal(g.lon),
-            plain_decimal(g.duration),
+            significant(double(float(g.positionMs) / 1000.0f), kPositionDigits),
+            significant(double(g.speed) * speedFactor, kSpeedDigits),
+            significant(g.lat, kDegreeDigits),
+            significant(g.lon, kDegreeDigits),
+            significant(double(g.duration), kDurationDigits),
             QString::number(when.toMSecsSinceEpoch()),
         };
         text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');

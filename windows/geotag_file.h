@@ -1,8 +1,10 @@
 #pragma once
 // The geotag file: a header line and one tab-separated line of eleven columns per geotag,
-// UTF-8. Numbers are written in plain decimal notation with the digits they need to be read
-// back unchanged; titles and names lose tabs, line breaks and NULs (each becomes a space),
-// and a title longer than 4096 characters is cut. Times before 1970 are written negative.
+// UTF-8. Numbers are written with a fixed count of significant digits in the general
+// notation (position 4, speed 3, latitude, longitude and duration 12: "30", "87.9",
+// "48.133265"), which reads back as the value written, exponent form included; titles and
+// names lose tabs, line breaks and NULs (each becomes a space), and a title longer than 4096
+// characters is cut. Times before 1970 are written negative.
 
 #include "geotags.h"
 
@@ -34,8 +36,3 @@ struct GeotagFileRead {
 GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out,
                                 int capacity,
                                 const std::function<bool(qint64 position)> &keepGoing = {});
-
-// Decimal text of a value without exponent, with the fewest digits that read back as the
-// same value (of a float, or of a double).
-QString plain_decimal(float value);
-QString plain_decimal(double value);

@@ -185,7 +185,8 @@ void graphDialog::build_form()
         tabWidget->addTab(page, formTexts[k]);
     }
     // At its smallest the window still holds a readable plot above the audio controls.
-    setMinimumSize(300, qMax(194, minimumSizeHint().height()));
+    // As wide as the audio row needs in the running fonts, so that no window size cuts it.
+    setMinimumSize(qMax(300, minimumSizeHint().width()), qMax(194, minimumSizeHint().height()));
 }
 
 void graphDialog::build_audio_group(QWidget *speedTab)
@@ -404,7 +405,10 @@ void graphDialog::draw_graph_frame(int kind, int ticks, double minimum, double m
         button->setFont(point_font(9));
         button->setStyleSheet(QStringLiteral("QPushButton {background-color: rgb(0, 0, 0);border-color: "
                                              "rgb(9, 11, 217);color: rgb(180, 180, 217);}"));
-        button->setGeometry(10, 2, 70, 15);
+        // As large as its text in the running font.
+        const QFontMetrics metrics(button->font());
+        button->setGeometry(10, 2, qMax(70, metrics.horizontalAdvance(button->text()) + 8),
+                            qMax(15, metrics.height() + 1));
         button->show();
         connect(button, &QPushButton::clicked, this, &graphDialog::autoscale_slot);
         a.autoscaleButton = button;

@@ -8,6 +8,7 @@
 
 #include "compiled_resources.h"
 #include "configuration.h"
+#include "load_guard.h"
 #include "map_click.h"
 #include "map_geotags.h"
 #include "map_page.h"
@@ -228,8 +229,9 @@ void mapDialog::load_map_page()
         map_service_address(MapServiceAddress::PlacemarkIcons), key));
     scripts.insert(settingsScript);
 
-    if (!provider.isEmpty() && key.isEmpty())
-        page->setHtml(key_needed_page(provider), QUrl(QStringLiteral("about:blank")));
+    keyNeededProvider = key.isEmpty() ? provider : QString();
+    if (!keyNeededProvider.isEmpty())
+        page->setHtml(key_needed_page(provider, ui->frame->isVisibleTo(this)), QUrl(QStringLiteral("about:blank")));
     else
         page->load(QUrl(address));
 
@@ -268,9 +270,11 @@ void mapDialog::osm_slot()
 
 void mapDialog::finishLoading(bool)
 {
-    double lat;
-    double lon;
-    {
+    // A page rebuilt after a position was shown (another provider) puts the marker back there,
+    // at the vehicle; only the first page of the run starts where the last run left off.
+    double lat = lastLat;
+    double lon = lastLon;
+    if (!positionShown) {
         const std::unique_ptr<QSettings> settings = open_settings();
         settings->beginGroup(QStringLiteral("mapWindow"));
         lat = settings->value(QStringLiteral("lastLat"), 37.3318).toDouble();
@@ -287,6 +291,10 @@ void mapDialog::finishLoading(bool)
     lastLat = lat;
     lastLon = lon;
     show_geotags();
+    // The playback position may have moved while the window was hidden: the current moment is
+    // shown again (not while a load fills the tables).
+    if (!load_in_progress())
+        refresh_main_window();
 }
 
 void mapDialog::add_js_object_slot()
@@ -328,6 +336,7 @@ void mapDialog::update_map_position(double latitude, double longitude, double sp
     run_scripts(position_update_scripts(family, latitude, longitude,
                                         headingChanged ? headingText : QString(), pan));
     recentrePending = false;
+    positionShown = true;
     lastLat = latitude;
     lastLon = longitude;
     heading.lastText = headingText;
@@ -478,9 +487,35 @@ void mapDialog::resizeEvent(QResizeEvent *event)
         firstResizeSkipped = true;
         return;
     }
+    show_controls_for_width();
+}
+
+void mapDialog::showEvent(QShowEvent *event)
+{
+    myDialog::showEvent(event);
+    // The first run skips the first resize, the one of its first place; shown there, the
+    // window still shows its controls when that place is wide enough for them.
+    if (is_first_run() && firstResizeSkipped)
+        show_controls_for_width();
+}
+
+void mapDialog::show_controls_for_width()
+{
     const bool wide = width() > controlsMinWidth;
+    const bool changed = wide != ui->frame->isVisibleTo(this);
     ui->frame->setVisible(wide);
     setWindowTitle(wide ? mapGroupName : mapWindowTitle);
+    if (changed)
+        update_key_needed_text();
+}
+
+void mapDialog::update_key_needed_text()
+{
+    if (keyNeededProvider.isEmpty())
+        return;
+    run_script(QStringLiteral("var notice = document.getElementById('keyNeeded'); if (notice) notice.textContent = \"")
+               + js_string_contents(key_needed_text(keyNeededProvider, ui->frame->isVisibleTo(this)))
+               + QStringLiteral("\";"));
 }
 
 void mapDialog::closeEvent(QCloseEvent *)

@@ -45,6 +45,8 @@ public:
     // A numbered geotag marker, blue when the video is available, grey otherwise.
     void add_poi_marker(const QString &label, const QString &tooltip, bool available,
                         double latitude, double longitude);
+    // The least width at which the window shows its controls.
+    int controls_min_width() const { return controlsMinWidth; }
     // The next position update pans the map.
     void request_recenter();
     // After a successful load: route, start markers, a recentre, then the Route and Markers
@@ -90,6 +92,7 @@ protected:
     // Moves the other windows along while the sync lock is on.
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Does not use its argument: the main window calls it with none at exit.
     void closeEvent(QCloseEvent *event) override;
 
@@ -98,6 +101,10 @@ private:
     void run_script(const QString &script);
     void run_scripts(const QStringList &scripts);
     void switch_provider(int mapType);
+    // The controls shown when the window is wider than they need, and the title that says so.
+    void show_controls_for_width();
+    // The key notice follows the provider choice in and out of view.
+    void update_key_needed_text();
 
     Ui_mapDialog *ui;
     QStringList styleSnippets{QString(), QString(), QString(), QString()};
@@ -106,6 +113,10 @@ private:
     double lastLon = 0.0;
     bool follow = true;
     bool recentrePending = true;
+    // A position was shown in this run: lastLat and lastLon hold the vehicle's.
+    bool positionShown = false;
+    // The provider whose missing key the page names in place of its map; empty while a map shows.
+    QString keyNeededProvider;
     QPointer<QWebChannel> channel;
     // Published to the page as "mapDialog": the click callback only.
     QObject *channelObject = nullptr;

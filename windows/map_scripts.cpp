@@ -329,15 +329,22 @@ QString map_search_url(const QString &host, double lat, double lon)
         + QLatin1Char(',') + QString::number(lon, 'g', 12);
 }
 
-QString key_needed_page(const QString &providerName)
+QString key_needed_text(const QString &providerName, bool choiceVisible)
 {
-    const QString text = QCoreApplication::translate("mapDialog", "The %1 map needs a key of your own. Enter it in Preferences "
-                                     "(Advanced tab), or widen this window and choose OSM.")
-                             .arg(providerName);
+    const QString text = choiceVisible
+        ? QCoreApplication::translate("mapDialog", "The %1 map needs a key of your own. Enter it in Preferences "
+                                                   "(Advanced tab), or choose OSM.")
+        : QCoreApplication::translate("mapDialog", "The %1 map needs a key of your own. Enter it in Preferences "
+                                                   "(Advanced tab), or widen this window and choose OSM.");
+    return text.arg(providerName);
+}
+
+QString key_needed_page(const QString &providerName, bool choiceVisible)
+{
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
                           "<body style=\"margin:0;font-family:sans-serif;background:#eceff1;\">"
                           "<p id=\"keyNeeded\" style=\"margin:24px;font-size:14px;color:#37474f;\">")
-        + text.toHtmlEscaped() + QStringLiteral("</p></body></html>");
+        + key_needed_text(providerName, choiceVisible).toHtmlEscaped() + QStringLiteral("</p></body></html>");
 }
 
 QString page_settings_script(int mapType, const QString &tileAddress,

@@ -84,8 +84,11 @@ QString next_heading_text(HeadingHold &hold, double heading, double speed, bool 
 // "<host>/maps/search/?api=1&query=<lat>,<lon>"
 QString map_search_url(const QString &host, double lat, double lon);
 
-// The short page shown in place of a provider's map while its key is missing.
-QString key_needed_page(const QString &providerName);
+// The short notice shown in place of a provider's map while its key is missing, and the page
+// that holds it (its paragraph "keyNeeded"). It sends the user to widen the window for the
+// OSM choice only while that choice is hidden.
+QString key_needed_text(const QString &providerName, bool choiceVisible);
+QString key_needed_page(const QString &providerName, bool choiceVisible);
 // The page settings script that the map pages read (object korvaneMap): tile and icon
 // addresses, and the one key the provider's page needs.
 QString page_settings_script(int mapType, const QString &tileAddress,

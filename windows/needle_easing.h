@@ -38,3 +38,9 @@ struct NeedleEasingStep {
 NeedleEasingStep ease_needle_and_heading(NeedleEasingState &state, qint64 playbackMs, float speed,
                                          double heading, int outUnits, int orientation,
                                          bool *needleJump);
+
+// One tick that shows the moment at once (a jump, a refresh while paused): the needle stands at
+// the speed and the vehicle at the heading without gliding; the ticks after it glide on from
+// there.
+NeedleEasingStep settle_needle_and_heading(NeedleEasingState &state, qint64 playbackMs, float speed,
+                                           double heading, int outUnits, int orientation);

@@ -2,11 +2,13 @@
 
 #include "byte_search.h"
 #include "file_reads.h"
+#include "junk_idit_readers.h"
 #include "mp4_gps_tables.h"
 #include "mp4_source.h"
 #include "text_probes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QVector>
 
 namespace {
@@ -29,6 +31,13 @@ bool open_probe_video(QFile &file)
 }
 
 } // namespace
+
+bool probe_vdo_junk(MainWindow *, uint64_t &junkOffset)
+{
+    const QString path = probe_video_path();
+    junkOffset = QFileInfo(path).fileName().contains(QLatin1String("VDO_")) ? find_dc20_junk_box(path) : 0;
+    return junkOffset != 0;
+}
 
 int probe_idit_box()
 {

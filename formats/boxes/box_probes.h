@@ -4,7 +4,13 @@
 // fixed size, or a GPS table whose first listed box holds a telling value. A video that cannot
 // be opened, or whose reads come short, answers no (0).
 
+#include <cstdint>
+
 class MainWindow;
+
+// The file name holds "VDO_" and the video has the Garmin DC20's "JUNK" box near its start
+// (find_dc20_junk_box); junkOffset is where (0 when the answer is no).
+bool probe_vdo_junk(MainWindow *window, uint64_t &junkOffset);
 
 // The top-level boxes "ftyp", "skip", "mdat", "moov" then "IDIT": 44 (LAMAX_S9) when the two
 // bytes 46 bytes into its payload are "TT", 45 (IDIT20_OTHERS) for any other two bytes, 0

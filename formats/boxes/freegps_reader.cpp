@@ -318,7 +318,7 @@ void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n)
                 b.speed[k] = float(double(b.speed[k]) / kKmhPerKnot);
         }
     };
-    CameraReaderRun run;
+    CameraReaderRun run = timed_records_run();
     run.saveAfterEachBlock = false;
     run.speedUnitPass = t && unit_decided_later(t->type);
     run_camera_reader(progress, n, run, readBlock, afterLoop);

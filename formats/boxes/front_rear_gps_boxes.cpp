@@ -95,7 +95,7 @@ void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
         DistanceTrail::total_distance(i);
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
     if (rmcText)
         load_gps_data_tag(progress, e_GPRMC, n);
 }

@@ -84,7 +84,7 @@ void run_box_reader(ReaderProgress &progress, int n, const BoxReader &reader)
             DistanceTrail::total_distance(i);
         return BlockRead::Next;
     };
-    CameraReaderRun run;
+    CameraReaderRun run = timed_records_run();
     run.speedUnitPass = reader.speedUnitPass;
     run_camera_reader(progress, n, run, readBlock);
 }

@@ -81,5 +81,5 @@ void load_gps_data_miofive_s1(ReaderProgress &progress, int n)
         b.nPoints = count;
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }

@@ -69,5 +69,5 @@ void load_gps_data_icat6350(ReaderProgress &progress, int n)
         b.nPoints = read_icat6350_text(file.read(kMaxTextBytes), b);
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }

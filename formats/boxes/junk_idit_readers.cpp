@@ -83,6 +83,11 @@ double cobra_degrees(double c)
 
 } // namespace
 
+uint64_t find_dc20_junk_box(const QString &path)
+{
+    return find_mp4_box_near_start(path, QByteArrayLiteral("JUNK"), kJunkSearchLimit, kJunkHeaderBytes);
+}
+
 void load_gps_data_garminDC20(ReaderProgress &progress, uint64_t, int n)
 {
     Dc20Unit unit;
@@ -93,7 +98,7 @@ void load_gps_data_garminDC20(ReaderProgress &progress, uint64_t, int n)
         readFromVideo.append(i);
         const QString path = b.movieFile.absoluteFilePath();
         // This video's own header, found as the probe found the probe video's.
-        const uint64_t junk = find_string_in_file(path, 0, kFromStart, QByteArrayLiteral("JUNK"), kJunkSearchLimit);
+        const uint64_t junk = find_dc20_junk_box(path);
         QFile file(path);
         if (junk == 0 || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
@@ -136,7 +141,7 @@ void load_gps_data_garminDC20(ReaderProgress &progress, uint64_t, int n)
                 b.speed[k] = float(double(b.speed[k]) * kKmhPerMph);
         }
     };
-    CameraReaderRun run;
+    CameraReaderRun run = timed_records_run();
     run.saveAfterEachBlock = false; // after the unit is known
     run_camera_reader(progress, n, run, readBlock, afterLoop);
 }
@@ -203,7 +208,7 @@ void load_gps_data_cobraCDR855BT(ReaderProgress &progress, int n)
         b.nPoints = count;
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }
 
 void load_gps_data_lamax(ReaderProgress &progress, int n)
@@ -241,7 +246,7 @@ void load_gps_data_lamax(ReaderProgress &progress, int n)
         }
         return BlockRead::Next;
     };
-    CameraReaderRun run;
+    CameraReaderRun run = timed_records_run();
     run.speedUnitPass = true;
     run_camera_reader(progress, n, run, readBlock);
 }

@@ -10,10 +10,16 @@
 // Each reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache).
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
 class ReaderProgress;
+
+// The DC20's header: the first "JUNK" near the start of the file, taken only as an MP4 box that
+// holds the whole header (find_mp4_box_near_start) — never an AVI's "JUNK" chunk. The offset of
+// its type characters; 0 when the video has none.
+uint64_t find_dc20_junk_box(const QString &path);
 
 // junkOffset is where the probe found "JUNK" in its video; every video's own header is looked
 // for the same way in that video (the headers need not sit at one offset in every video), and

@@ -216,7 +216,7 @@ void load_gps_data_nextbase302g(ReaderProgress &progress, int n)
         DistanceTrail::total_distance(i);
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }
 
 void load_gps_data_70mai_dashcam_pro(ReaderProgress &progress, int n)
@@ -228,7 +228,7 @@ void load_gps_data_70mai_dashcam_pro(ReaderProgress &progress, int n)
         read_70mai_records(b, b.movieFile.absoluteFilePath());
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }
 
 void load_gps_data_aitg(ReaderProgress &progress, int n)
@@ -245,7 +245,7 @@ void load_gps_data_aitg(ReaderProgress &progress, int n)
         });
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }
 
 void load_gps_data_KingSlimD4(ReaderProgress &progress, int n)
@@ -260,5 +260,5 @@ void load_gps_data_KingSlimD4(ReaderProgress &progress, int n)
         read_marked_records(b, path, markers, count, -kKingSlimBytes, kKingSlimBytes, decode_kingslim);
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }

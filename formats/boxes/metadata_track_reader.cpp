@@ -75,5 +75,5 @@ void load_gps_data_vantrueN2S(ReaderProgress &progress, int n)
         }
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }

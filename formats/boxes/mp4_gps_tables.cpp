@@ -68,6 +68,36 @@ bool is_type(const char *type, const char *name)
     return std::memcmp(type, name, 4) == 0;
 }
 
+} // namespace
+
+bool begins_with_mp4_box(QFile &file)
+{
+    static const char *const firstBoxes[] = {"ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"};
+    BoxHeader first;
+    if (read_box_header(file, 0, &first) != HeaderRead::Ok)
+        return false;
+    return std::any_of(std::begin(firstBoxes), std::end(firstBoxes),
+                       [&](const char *name) { return is_type(first.type, name); });
+}
+
+uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, uint64_t limit,
+                                 int64_t bytesFromType)
+{
+    const uint64_t at = find_string_in_file(path, 0, kFromStart, type, limit);
+    QFile file(path);
+    if (at < 4 || type.size() != 4 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !begins_with_mp4_box(file))
+        return 0;
+    BoxHeader box;
+    const int64_t pos = int64_t(at) - 4;
+    if (read_box_header(file, pos, &box) != HeaderRead::Ok || box.size == 0 || !is_type(box.type, type.constData()))
+        return 0;
+    const bool fits = box.size - 4 >= bytesFromType && box.size <= file.size() - pos;
+    return fits ? at : 0;
+}
+
+namespace {
+
 // The entries of an offset table: count (big-endian i32) at countAt, then count entries of
 // stride bytes from countAt + 4, each starting with a big-endian u32 offset. Stores
 // offset + add for at most capacity entries. 0 for a count below 1 or a short read.

@@ -34,6 +34,19 @@ HeaderRead read_box_header(QFile &file, int64_t pos, BoxHeader *box);
 // form) from the box at pos.
 HeaderRead parse_box_header(const unsigned char *bytes, int64_t available, int64_t pos, BoxHeader *box);
 
+// The file's first box has the MP4 layout: a header that reads and one of the types that open
+// an MP4 or QuickTime file ("ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"). Another
+// container (a RIFF/AVI file, a transport stream) has none.
+bool begins_with_mp4_box(QFile &file);
+
+// The first type found by find_string_in_file from the start with limit, taken only when it is
+// the type of an MP4 box: the big-endian size just before it (the 64-bit form read too; never
+// 0) leaves at least bytesFromType bytes from the type on inside the box, the box ends inside
+// the file, and the file begins with an MP4 box. The offset of the type's first character; 0
+// otherwise, so an AVI's "JUNK" chunk (its size follows its type, little-endian) is none.
+uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, uint64_t limit,
+                                 int64_t bytesFromType);
+
 // Walks the top-level boxes to "moov" and its children to each "gps " table, whose 8-byte
 // entries (offset, size) start 16 bytes into it; appends to list every listed offset whose
 // box is "free" with the tag "GPS ", in table order (list is never cleared). With firstOnly

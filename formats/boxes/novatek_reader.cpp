@@ -99,5 +99,5 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
         DistanceTrail::total_distance(i);
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }

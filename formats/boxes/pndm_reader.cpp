@@ -91,7 +91,7 @@ void load_gps_data_garmin(ReaderProgress &progress, int n)
         }
         return BlockRead::Next;
     };
-    CameraReaderRun run;
+    CameraReaderRun run = timed_records_run();
     run.speedUnitPass = true;
     run_camera_reader(progress, n, run, readBlock);
 }

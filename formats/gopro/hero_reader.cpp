@@ -59,5 +59,5 @@ void load_gps_data_hero(ReaderProgress &progress, int n)
             b.alt[k] = add_point_correction(i, k, b.alt[k]);
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }

@@ -500,16 +500,9 @@ std::unique_ptr<Mp4Source> open_mp4_source(const QString &path, uint32_t handler
 
 bool mp4_tracks(const QString &path, std::vector<Mp4Track> *tracks)
 {
-    static const uint32_t firstBoxes[] = {mp4_fourcc("ftyp"), mp4_fourcc("moov"), mp4_fourcc("mdat"),
-                                          mp4_fourcc("free"), mp4_fourcc("skip"), mp4_fourcc("wide"),
-                                          mp4_fourcc("pnot")};
     {
         QFile file(path);
-        BoxHeader first;
-        if (!file.open(QIODevice::ReadOnly) || read_box_header(file, 0, &first) != HeaderRead::Ok)
-            return false;
-        const uint32_t type = qFromBigEndian<quint32>(first.type);
-        if (std::find(std::begin(firstBoxes), std::end(firstBoxes), type) == std::end(firstBoxes))
+        if (!file.open(QIODevice::ReadOnly) || !begins_with_mp4_box(file))
             return false;
     }
     // No handler is wanted: the walk reads headers, handlers and sample descriptions only.

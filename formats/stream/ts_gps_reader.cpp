@@ -5,6 +5,7 @@
 #include "finite_number.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
+#include "ts_program_tables.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -23,6 +24,7 @@ constexpr uchar kSyncByte = 0x47;
 constexpr uchar kGpsPidHigh = 0x43;
 constexpr uchar kPriorityBit = 0x20;
 constexpr uchar kGpsPidLow = 0x00;
+constexpr uint16_t kGpsPid = 0x0300;
 // Header byte 3: adaptation field control in bits 4 and 5.
 constexpr uchar kHasPayload = 0x10;
 constexpr uchar kHasAdaptation = 0x20;
@@ -98,7 +100,11 @@ bool is_ts_gps_packet(const char *packet, int cameraType)
         return false;
     const int payloadStart = (u[3] & kHasAdaptation) ? kHeaderBytes + 1 + u[4] : kHeaderBytes;
     const int start = record_start(cameraType);
-    return start >= 0 && payloadStart <= start;
+    if (start < 0 || payloadStart > start)
+        return false;
+    // A payload that begins with a PES start code is a video's or an audio stream's packet.
+    static const uchar pesStart[3] = {0x00, 0x00, 0x01};
+    return payloadStart + 3 > kTsPacketBytes || std::memcmp(u + payloadStart, pesStart, 3) != 0;
 }
 
 TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *next)
@@ -149,6 +155,7 @@ int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<boo
     char pending[kTsPacketBytes];
     bool havePending = false;
     int count = 0;
+    TsProgramTables tables;
     const auto hand_on = [&](const char *p, const char *q) {
         ++count;
         return onFix(parse_ts_gps_record(cameraType, p, q));
@@ -169,7 +176,8 @@ int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<boo
             const char *p = b + k * kTsPacketBytes;
             if (uchar(p[0]) != kSyncByte)
                 return count;
-            if (!is_ts_gps_packet(p, cameraType))
+            tables.read_packet(p);
+            if (!is_ts_gps_packet(p, cameraType) || tables.is_media_pid(kGpsPid))
                 continue;
             if (!twoPackets) {
                 if (!hand_on(p, nullptr))
@@ -222,5 +230,8 @@ void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
         });
         return BlockRead::Next;
     };
-    run_camera_reader(progress, n, CameraReaderRun{}, readBlock);
+    // Type 33's records hold no date: its times are counted from the file's.
+    CameraReaderRun run;
+    run.timedRecords = !countedFromFileDate;
+    run_camera_reader(progress, n, run, readBlock);
 }

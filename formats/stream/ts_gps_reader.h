@@ -27,8 +27,9 @@ struct TsGpsFix {
 };
 
 // Whether the 188 bytes are a GPS packet whose record the type can read: sync byte 0x47, no
-// transport error, payload unit start, PID 0x0300 (the priority bit ignored), a payload, and no
-// adaptation field reaching into the record's first byte.
+// transport error, payload unit start, PID 0x0300 (the priority bit ignored), a payload that
+// does not begin with a PES start code (00 00 01: audio or video), and no adaptation field
+// reaching into the record's first byte.
 bool is_ts_gps_packet(const char *packet, int cameraType);
 
 // The record of the GPS packet; type 31 also reads next, the packet that follows it in the file.
@@ -36,7 +37,8 @@ bool is_ts_gps_packet(const char *packet, int cameraType);
 TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *next);
 
 // Walks the file's packets from its start, 188 bytes back to back, handing each GPS record to
-// onFix (false from it ends the walk). The walk ends at the end of the file, at a packet cut
+// onFix (false from it ends the walk). Once the stream's program tables declare PID 0x0300 an
+// audio or video stream, its packets are no GPS packets. The walk ends at the end of the file, at a packet cut
 // short, or at a packet that does not begin with 0x47 (the packet boundary is lost); for type 31
 // also when the packet after a GPS packet is missing or does not begin with 0x47. That packet is
 // taken as part of the record and not examined as a packet of its own. Returns the records handed

@@ -4,7 +4,6 @@
 #include "scrambled_subtitle_reader.h"
 #include "shared_tables.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -37,15 +36,6 @@ uint64_t find_in_probe_video(const char *text, int64_t offset, int whence, uint6
 bool probe_string_in_file(MainWindow *, const char *text, uint64_t limit)
 {
     return text && find_from_start(text, limit) != 0;
-}
-
-bool probe_vdo_junk(MainWindow *, uint64_t &junkOffset)
-{
-    junkOffset = 0;
-    if (!QFileInfo(probe_video_path()).fileName().contains(QLatin1String("VDO_")))
-        return false;
-    junkOffset = find_from_start("JUNK", kJunkLimit);
-    return junkOffset != 0;
 }
 
 bool probe_junk(MainWindow *window)

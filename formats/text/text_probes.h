@@ -18,9 +18,6 @@ uint64_t find_in_probe_video(const char *text, int64_t offset, int whence, uint6
 // The text occurs, searched from the start with the byte limit (a match at the first byte
 // counts as none).
 bool probe_string_in_file(MainWindow *window, const char *text, uint64_t limit);
-// The file name holds "VDO_" and "JUNK" occurs near the start; junkOffset is where (0 when
-// the answer is no).
-bool probe_vdo_junk(MainWindow *window, uint64_t &junkOffset);
 // "JUNK" near the start.
 bool probe_junk(MainWindow *window);
 // "&&&&LIGOGPSINFO" in the first 5,000,000 bytes.

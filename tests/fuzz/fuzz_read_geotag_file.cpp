@@ -42,6 +42,9 @@ std::vector<QByteArray> fuzz_seeds()
     seeds.push_back("1\tT\tD\tT\tV\t" + QByteArray(200000, '7') + "x\n" + line);
     seeds.push_back(QByteArray(100000, '\t') + "\n" + line);
     seeds.push_back(QByteArray(300000, '9'));
+    // A long exponent, and exponents without digits.
+    seeds.push_back(header + QByteArray(line).replace("88.5", "8e+" + QByteArray(200000, '7')));
+    seeds.push_back(header + QByteArray(line).replace("88.5", "8e").replace("48.85837", "-e5"));
     QByteArray many = header;
     for (int i = 0; i < 20; ++i)
         many += line;

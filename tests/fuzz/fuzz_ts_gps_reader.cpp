@@ -61,6 +61,10 @@ std::vector<QByteArray> fuzz_seeds()
     // Many records back to back, beyond the point limit.
     seeds.push_back(fuzz_u8(2) + ts_stream(kViofoA119V3Ts, ts_records(start, 4100), 0));
     seeds.push_back(fuzz_u8(0) + ts_stream(kBlueskyseaB4kTs, ts_records(start, 4100), 0));
+    // The stream's tables declaring the GPS PID video, and declaring it private data.
+    seeds.push_back(fuzz_u8(1) + ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(kViofoA119V3Ts, ts_records(start, 6)));
+    seeds.push_back(fuzz_u8(0) + ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}})
+                    + ts_stream(kBlueskyseaB4kTs, ts_records(start, 6)));
     // A long run of sync bytes and of GPS headers without records.
     seeds.push_back(fuzz_u8(4) + QByteArray(188 * 50, '\x47'));
     QByteArray headers;

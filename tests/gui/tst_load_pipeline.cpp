@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kClips = 3;
@@ -351,14 +353,24 @@ private slots:
         QVERIFY(!boxTexts.last().contains("a.mp4"));
     }
 
-    // A name that is not UTF-8 cannot be opened: the load says so once at its end, and a folder
-    // of nothing else says that rather than that it holds no video.
+    // A name that is not UTF-8 cannot be opened: the load says so once at its end, whichever
+    // door it came through, and a folder of nothing else says that rather than that it holds
+    // no video.
+    void names_that_cannot_be_opened_are_named_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::newRow("open folder") << "menu";
+        QTest::newRow("drop") << "drop";
+        QTest::newRow("command line") << "command line";
+    }
     void names_that_cannot_be_opened_are_named()
     {
+        QFETCH(QString, door);
         QTextCodec *const codec = QTextCodec::codecForLocale();
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-        const QString folder = root.filePath("names");
-        const QString only = root.filePath("onlynames");
+        const QString tag = QString(door).replace(' ', '-');
+        const QString folder = root.filePath("names-" + tag);
+        const QString only = root.filePath("onlynames-" + tag);
         QVERIFY(QDir().mkpath(folder) && QDir().mkpath(only));
         QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/a.mp4"));
         for (const QString &f : {folder, only}) {
@@ -370,18 +382,29 @@ private slots:
             std::fclose(file);
             QVERIFY(!bad.exists());
         }
+        const auto load = [this, &door](const QString &path) {
+            if (door == "drop")
+                drop({path});
+            else if (door == "command line")
+                window->process_command_line({"korvane", "--input=" + path});
+            else
+                window->load_folder(path);
+        };
         const QString heading = "1 file could not be opened because of the characters in its name:\n"
                                 + QString::fromUtf8("caf\xe9.mp4");
         boxTexts.clear();
-        window->load_folder(folder);
+        load(folder);
         QCOMPARE(nBlocks, 1);
         QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
         QCOMPARE(boxTexts.first(), heading);
-        boxTexts.clear();
-        window->load_folder(only);
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
-        QCOMPARE(boxTexts.first(), heading);
-        QCOMPARE(nBlocks, 1); // the load before stays
+        // The command line says it on its output, not in a box.
+        if (door != "command line") {
+            boxTexts.clear();
+            load(only);
+            QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
+            QCOMPARE(boxTexts.first(), heading);
+            QCOMPARE(nBlocks, 1); // the load before stays
+        }
         QTextCodec::setCodecForLocale(codec);
     }
 
@@ -478,6 +501,54 @@ private slots:
         for (const QString &text : boxesDuringLoad)
             QVERIFY2(!text.startsWith("Timeout occurred"), qPrintable(text));
         QVERIFY(boxesAfterLoad.size() == 1 && boxesAfterLoad.first().startsWith("Timeout occurred"));
+    }
+
+    // A folder of more clips than a load takes loads the first 1200 and says how many were
+    // left out, once, at the end of the load.
+    void videos_past_the_limit_are_counted()
+    {
+        const QString many = root.filePath("many");
+        QVERIFY(QDir().mkpath(many));
+        const QByteArray clip = QFile::encodeName(clipFolder + "/" + clip_stem(0) + "_NF.MP4");
+        for (int i = 0; i < kMaxBlocks + 3; ++i) {
+            const QByteArray name = QFile::encodeName(many + QString("/c%1.mp4").arg(i, 4, 10, QChar('0')));
+            QCOMPARE(::link(clip.constData(), name.constData()), 0);
+        }
+        config.dateSort = false;
+        window->load_folder(many);
+        QCOMPARE(nBlocks, kMaxBlocks);
+        QCOMPARE(blocks[kMaxBlocks - 1].movieFile.fileName(), QString("c1199.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
+        const QStringList told = boxTexts.filter("left out");
+        QCOMPARE(told, QStringList{"3 videos were left out: a load takes at most 1200 videos, the first 1200 "
+                                   "in load order."});
+    }
+
+    // A side file with more fixes than a video's track holds: the track keeps the first 4000,
+    // and the load says so once at its end.
+    void track_cut_at_the_point_limit_is_told()
+    {
+        const QString folder = root.filePath("long");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/long.MP4"));
+        QFile side(folder + "/long.nmea");
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        const QDateTime start(QDate(2019, 6, 3), QTime(10, 0), Qt::UTC);
+        for (int k = 0; k < kMaxPoints + 100; ++k) {
+            const QDateTime time = start.addSecs(k);
+            side.write(QString("$GPRMC,%1.00,A,5000.%2,N,00800.000,E,010.0,090.0,%3,,,A\n")
+                           .arg(QLocale::c().toString(time, QStringLiteral("HHmmss")))
+                           .arg(k % 1000, 3, 10, QChar('0'))
+                           .arg(QLocale::c().toString(time, QStringLiteral("ddMMyy")))
+                           .toLatin1());
+        }
+        side.close();
+        window->load_folder(folder);
+        QCOMPARE(nBlocks, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
+        const QStringList told = boxTexts.filter("was cut at");
+        QCOMPARE(told, QStringList{"The GPS track of these videos was cut at 4000 points, the most one video "
+                                   "holds; later points were left out:\nlong.MP4"});
     }
 
     void only_rear_videos_load_nothing()

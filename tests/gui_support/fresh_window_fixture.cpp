@@ -2,6 +2,7 @@
 
 #include "configuration.h"
 #include "fake_credential_backend.h"
+#include "geotags.h"
 #include "shared_tables.h"
 #include "window_pointers.h"
 
@@ -16,6 +17,8 @@ FakeCredentialBackend *FreshWindowFixture::open_fresh_window()
 
 void FreshWindowFixture::close_fresh_window()
 {
+    // The geotags go with the window, without the question a user gets.
+    clear_geotags();
     window->close();
     window.reset();
     mainWin = nullptr;

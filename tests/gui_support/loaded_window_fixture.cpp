@@ -3,6 +3,7 @@
 #include "cache_folder.h"
 #include "configuration.h"
 #include "fake_credential_backend.h"
+#include "geotags.h"
 #include "shared_tables.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ void LoadedWindowFixture::close_window()
 {
     if (window) {
         window->pause_playback();
+        // The geotags go with the window, without the question a user gets.
+        clear_geotags();
         window->file_close_slot();
         window.reset();
     }

@@ -329,11 +329,13 @@ QByteArray idit_boxes(const QByteArray &payload)
 
 QByteArray garmin_dc20_video(int records, int64_t junkOffset, int firstSpeed, int stepUnits, double lat, double lon)
 {
-    // The track after the header; fix k stepUnits north of the one before.
+    // The header is the "JUNK" box that reaches to the track; a "free" box fills the room
+    // between "ftyp" and it. Fix k lies stepUnits north of the one before.
     if (gHasHead)
-        junkOffset = gHead.size();
+        junkOffset = gHead.size() + 4;
     const int64_t trackAt = junkOffset + 200;
-    QByteArray header = QByteArray("JUNK") + QByteArray(9, '\0') + le32(uint32_t(trackAt)) + QByteArray(30, '\0');
+    const QByteArray header = be32(uint32_t(trackAt - junkOffset + 4)) + QByteArray("JUNK") + QByteArray(9, '\0')
+                              + le32(uint32_t(trackAt)) + QByteArray(int(trackAt - junkOffset - 17), '\0');
     QByteArray track = le32(0) + le32(uint32_t(38 * records));
     for (int k = 0; k < records; ++k) {
         QByteArray r(38, '\0');
@@ -343,11 +345,9 @@ QByteArray garmin_dc20_video(int records, int64_t junkOffset, int firstSpeed, in
         r.replace(16, 4, le32(uint32_t(box_fixture_time(k))));
         track += r;
     }
-    QByteArray v = gHasHead ? gHead + QByteArray(int(trackAt - gHead.size()), '\0') : QByteArray(int(trackAt), '\0');
-    if (!gHasHead)
-        v.replace(0, 16, box("ftyp", "isom0000"));
-    v.replace(int(junkOffset), header.size(), header);
-    return v + track;
+    const QByteArray ftyp = box("ftyp", "isom0000");
+    const QByteArray head = gHasHead ? gHead : ftyp + box("free", QByteArray(int(junkOffset - 4 - ftyp.size() - 8), '\0'));
+    return head + header + track;
 }
 
 QByteArray cobra_video(int records)

@@ -11,7 +11,7 @@
 #include <QtEndian>
 
 bool make_test_clip(const QString &path, int seconds, const QString &pattern, bool withAudio,
-                    const QString &container)
+                    const QString &container, int framesPerSecond)
 {
     QString ffmpeg;
     if (!find_ffmpeg(&ffmpeg))
@@ -19,7 +19,7 @@ bool make_test_clip(const QString &path, int seconds, const QString &pattern, bo
     ProcessRun run;
     run.program = ffmpeg;
     run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                QString("%1=duration=%2:size=160x120:rate=10").arg(pattern).arg(seconds)};
+                                QString("%1=duration=%2:size=160x120:rate=%3").arg(pattern).arg(seconds).arg(framesPerSecond)};
     if (withAudio)
         run.arguments << "-f" << "lavfi" << "-i" << QString("sine=frequency=440:duration=%1").arg(seconds)
                       << "-c:a" << "aac";

@@ -5,11 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-// A 160x120 H.264 clip of `seconds` at 10 frames per second from a lavfi source ("testsrc",
+// A 160x120 H.264 clip of `seconds` at framesPerSecond from a lavfi source ("testsrc",
 // "smptebars"), with a 440 Hz AAC tone when withAudio, in the given container ("mp4", "mov",
 // "mpegts"); false when ffmpeg is missing or fails.
 bool make_test_clip(const QString &path, int seconds, const QString &pattern = QStringLiteral("testsrc"),
-                    bool withAudio = true, const QString &container = QStringLiteral("mp4"));
+                    bool withAudio = true, const QString &container = QStringLiteral("mp4"),
+                    int framesPerSecond = 10);
 // The container's duration in seconds; -1 when ffprobe cannot read the file.
 double probe_duration(const QString &path);
 // One "<codec_type>:<width>" entry per stream ("video:160", "audio:0").

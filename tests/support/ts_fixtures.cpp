@@ -1,6 +1,9 @@
 #include "ts_fixtures.h"
 
 #include "binary_fixtures.h"
+#include "ts_program_tables.h"
+
+#include <random>
 
 namespace {
 
@@ -53,6 +56,16 @@ QByteArray ts_video_packet(int k)
     return ts_packet(kVideoPid, k % 5 == 0, uint8_t(kPayloadOnly | (k & 0x0F)), body);
 }
 
+QByteArray ts_coded_frame_packet(int k)
+{
+    // The engine's output is fixed by the standard: every run and machine gets the same bytes.
+    std::mt19937 engine(uint32_t(1000 + k));
+    QByteArray body(kPacket - 4, '\0');
+    for (char &c : body)
+        c = char(engine() & 0xFF);
+    return ts_packet(kVideoPid, false, uint8_t(kPayloadOnly | (k & 0x0F)), body);
+}
+
 QByteArray ts_gps_packets(int cameraType, const TsRecord &r)
 {
     const QDate d = r.utc.date();
@@ -86,6 +99,51 @@ QByteArray ts_gps_packets(int cameraType, const TsRecord &r)
     default:
         return QByteArray();
     }
+}
+
+namespace {
+
+// A long-form section: table id, length, the id field, version 0 (current), section 0 of 0, the
+// body, the CRC.
+QByteArray table_section(uint8_t tableId, uint16_t id, const QByteArray &body)
+{
+    const int length = 5 + body.size() + 4;
+    QByteArray s;
+    s += char(tableId);
+    s += char(0xB0 | ((length >> 8) & 0x0F));
+    s += char(length & 0xFF);
+    s += char(id >> 8);
+    s += char(id & 0xFF);
+    s += char(0xC1);
+    s += '\0';
+    s += '\0';
+    s += body;
+    const uint32_t crc = mpeg_crc32(reinterpret_cast<const unsigned char *>(s.constData()), s.size());
+    s += char(crc >> 24);
+    s += char((crc >> 16) & 0xFF);
+    s += char((crc >> 8) & 0xFF);
+    s += char(crc & 0xFF);
+    return s;
+}
+
+QByteArray pid_field(uint16_t pid)
+{
+    return QByteArray(1, char(0xE0 | (pid >> 8))) + QByteArray(1, char(pid & 0xFF));
+}
+
+} // namespace
+
+QByteArray ts_program_tables(uint16_t mapPid, const TsStreams &streams)
+{
+    const QByteArray pointer(1, '\0');
+    const QByteArray association = table_section(0x00, 1, QByteArray("\x00\x01", 2) + pid_field(mapPid));
+    QByteArray entries;
+    for (const auto &s : streams)
+        entries += QByteArray(1, char(s.first)) + pid_field(s.second) + QByteArray("\xF0\x00", 2);
+    const uint16_t pcrPid = streams.isEmpty() ? 0x1FFF : streams.first().second;
+    const QByteArray map = table_section(0x02, 1, pid_field(pcrPid) + QByteArray("\xF0\x00", 2) + entries);
+    return ts_packet(kTablePid, true, kPayloadOnly, pointer + association)
+           + ts_packet(mapPid, true, kPayloadOnly, pointer + map);
 }
 
 QByteArray ts_stream(int cameraType, const QVector<TsRecord> &records, int between)

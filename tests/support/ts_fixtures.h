@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPair>
 #include <QVector>
 
 #include <cstdint>
@@ -26,9 +27,17 @@ QByteArray ts_packet(uint16_t pid, bool unitStart, uint8_t byte3, const QByteArr
 // A packet of the video PID whose payload holds sync bytes (0x47) and the GPS PID's header
 // bytes, so a reader that searched for them instead of walking would go wrong.
 QByteArray ts_video_packet(int k);
+// A packet of the video PID (no unit start) whose payload is coded picture data: bytes that
+// look random, the same for the same k.
+QByteArray ts_coded_frame_packet(int k);
 // The GPS packet of the camera type with the record (payload only, counter 0); for type 31
 // the GPS packet and the packet after it, 376 bytes.
 QByteArray ts_gps_packets(int cameraType, const TsRecord &record);
+// The program tables of a stream, each section in a packet of its own with its CRC: the
+// association table (PID 0) naming program 1's map at mapPid, and that map listing streams as
+// (stream type, PID) pairs (0x1B H.264, 0x0F AAC, 0x06 private data, ...).
+using TsStreams = QVector<QPair<uint8_t, uint16_t>>;
+QByteArray ts_program_tables(uint16_t mapPid, const TsStreams &streams);
 // A stream: per record, `between` video packets (and a table packet now and then), then the
 // record's packets; ends with `between` video packets.
 QByteArray ts_stream(int cameraType, const QVector<TsRecord> &records, int between = 3);

@@ -92,6 +92,73 @@ private slots:
         QCOMPARE(::frame_fitted_into(frame, minimum, QRect(0, 0, 1920, 1080)), fitted);
     }
 
+    // Fitted to the windows' least sizes, every window has them, every frame lies in the area
+    // and none lies over another; the dashboard's frame ends at the area's bottom.
+    void fitted_to_least_sizes_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("titleBar");
+        QTest::addColumn<QVector<int>>("least"); // strip, dashboard, graph width, side, control center
+        QTest::addColumn<bool>("stripUnderSide");
+        QTest::newRow("1920 x 1080, nothing asked") << QRect(0, 0, 1920, 1080) << 22
+                                                     << QVector<int>{194, 0, 0, 0, 0} << false;
+        QTest::newRow("1920 x 1080, desktop fonts") << QRect(0, 0, 1920, 1080) << 22
+                                                     << QVector<int>{251, 194, 430, 520, 190} << false;
+        QTest::newRow("1366 x 768, desktop fonts") << QRect(0, 0, 1366, 768) << 25
+                                                    << QVector<int>{251, 194, 430, 520, 190} << true;
+        QTest::newRow("1366 x 768 under a top panel") << QRect(0, 28, 1366, 740) << 25
+                                                       << QVector<int>{251, 194, 430, 520, 190} << true;
+    }
+    void fitted_to_least_sizes()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, titleBar);
+        QFETCH(QVector<int>, least);
+        QFETCH(bool, stripUnderSide);
+        DeskLeastSizes sizes;
+        sizes.stripClientHeight = least[0];
+        sizes.dashboardClientHeight = least[1];
+        sizes.graphClientWidth = least[2];
+        sizes.sideClientWidth = least[3];
+        sizes.controlCenterClientHeight = least[4];
+        compute_default_placement(area, titleBar, sizes.stripClientHeight);
+        QVector<int> spec;
+        for (const auto &row : defaultPlacementTable)
+            for (int v : row)
+                spec << v;
+        fit_default_placement(area, titleBar, sizes);
+        QVector<QRect> frames;
+        for (const auto &row : defaultPlacementTable)
+            frames << QRect(row[0], row[1], row[2], row[3] + titleBar);
+        const auto text = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        for (int r = 0; r < frames.size(); ++r) {
+            QVERIFY2(area.contains(frames[r]), qPrintable(text(frames[r])));
+            for (int o = 0; o < r; ++o)
+                QVERIFY2(!frames[r].intersects(frames[o]), qPrintable(text(frames[r]) + " over " + text(frames[o])));
+        }
+        if (least == QVector<int>{194, 0, 0, 0, 0}) {
+            QVector<int> fitted;
+            for (const auto &row : defaultPlacementTable)
+                for (int v : row)
+                    fitted << v;
+            QCOMPARE(fitted, spec);
+        }
+        QCOMPARE(frames[PlacementDashboard].bottom(), area.bottom());
+        QCOMPARE(frames[PlacementGraph].bottom(), area.bottom());
+        QVERIFY(defaultPlacementTable[PlacementGraph][3] >= sizes.stripClientHeight);
+        QVERIFY(defaultPlacementTable[PlacementGraph][2] >= sizes.graphClientWidth);
+        QVERIFY(defaultPlacementTable[PlacementMap][2] >= sizes.sideClientWidth);
+        QVERIFY(defaultPlacementTable[PlacementControlCenter][2] >= sizes.sideClientWidth);
+        QVERIFY(defaultPlacementTable[PlacementControlCenter][3] >= sizes.controlCenterClientHeight);
+        if (sizes.dashboardClientHeight > 0)
+            QCOMPARE(defaultPlacementTable[PlacementDashboard][3], sizes.dashboardClientHeight);
+        // The strip under the right column only when the main window is too narrow for it.
+        QCOMPARE(frames[PlacementGraph].width() + frames[PlacementDashboard].width() == area.width(), stripUnderSide);
+        QCOMPARE(frames[PlacementDashboard].right(), stripUnderSide ? area.right() : frames[PlacementMainWindow].right());
+    }
+
     void rows_of_names_data()
     {
         QTest::addColumn<QString>("name");

@@ -199,6 +199,24 @@ private slots:
         QVERIFY(utc_offset_changed(2.0f, 3.5f));
         QVERIFY(!utc_offset_changed(0.0f, 0.00000001f));
     }
+
+    // The language row names a language, also under a locale that names none.
+    void system_language_is_named_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("unset (C)") << QLocale::c() << QStringLiteral("English");
+        QTest::newRow("POSIX") << QLocale(QStringLiteral("POSIX")) << QStringLiteral("English");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("German");
+        QTest::newRow("Arabic") << QLocale(QLocale::Arabic, QLocale::Egypt) << QStringLiteral("Arabic");
+        QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("English");
+    }
+    void system_language_is_named()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, name);
+        QCOMPARE(system_language_name(locale), name);
+    }
 };
 
 QTEST_GUILESS_MAIN(PreferenceValuesTest)

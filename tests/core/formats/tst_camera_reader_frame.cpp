@@ -263,6 +263,7 @@ void TestCameraReaderFrame::onlyPossiblePointsAreKept_data()
 {
     QTest::addColumn<Fixes>("fixes");
     QTest::addColumn<QVector<int>>("kept");
+    QTest::addColumn<bool>("timed"); // the layout's records carry their own times
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -270,38 +271,55 @@ void TestCameraReaderFrame::onlyPossiblePointsAreKept_data()
     const float finf = std::numeric_limits<float>::infinity();
     const int32_t t = 1700000000;
     QTest::newRow("the edges of the range are possible")
-        << Fixes{{t, 90.0, 180.0, 2000.0f}, {t + 1, -90.0, -180.0, 0.0f}, {t + 2, 48.1, 11.5, -3.0f}}
-        << QVector<int>{0, 1, 2};
+        << Fixes{{t, 90.0, 180.0, 2000.0f}, {t + 1, -90.0, -180.0, 0.0f}, {t + 2, 48.1, 11.5, 3.0f}}
+        << QVector<int>{0, 1, 2} << false;
+    // No camera layout stores a signed speed: a negative one was never a record.
+    QTest::newRow("a negative speed: no point")
+        << Fixes{{t, 48.1, 11.5, 3.0f}, {t + 1, 48.1, 11.5, -0.5f}, {t + 2, 48.1, 11.5, -1918.0f},
+                 {t + 3, 48.1, 11.5, -0.0f}}
+        << QVector<int>{0, 3} << false;
     QTest::newRow("beyond the range: each point goes, the points between stay")
         << Fixes{{t, 48.1, 11.5, 50.0f},  {t + 1, 90.000001, 11.5, 50.0f}, {t + 2, -91.0, 11.5, 50.0f},
                  {t + 3, 48.1, 11.5, 50.0f}, {t + 4, 48.1, 180.5, 50.0f},    {t + 5, 48.1, -435550.0, 50.0f},
                  {t + 6, 48.1, 11.5, 2000.5f}, {t + 7, 4.2e33, 11.5, 50.0f}, {t + 8, 48.1, 11.6, 50.0f},
                  {t + 9, 48.1, 11.6, -3.5e10f}}
-        << QVector<int>{0, 3, 8};
+        << QVector<int>{0, 3, 8} << false;
     QTest::newRow("not finite")
         << Fixes{{t, nan, 11.5, 50.0f},  {t + 1, 48.1, inf, 50.0f},   {t + 2, 48.1, 11.5, fnan},
                  {t + 3, 48.1, 11.5, 9.0f}, {t + 4, -inf, 11.5, 50.0f}, {t + 5, 48.1, 11.5, -finf}}
-        << QVector<int>{3};
+        << QVector<int>{3} << false;
     QTest::newRow("only 0, 0 without a good time: no points")
         << Fixes{{0, 0.0, 0.0, 0.0f}, {-1, 0.0, 0.0, 0.0f}, {kFirstGoodGpsTime - 1, 0.0, 0.0, 12.0f}}
-        << QVector<int>{};
+        << QVector<int>{} << false;
     QTest::newRow("0, 0 without a good time once the impossible points are gone: no points")
         << Fixes{{0, 0.0, 0.0, 0.0f}, {t, 2.9e31, 11.5, 0.0f}, {-1, 0.0, 0.0, 0.0f}, {t, 48.1, 11.5, 3.5e10f}}
-        << QVector<int>{};
+        << QVector<int>{} << false;
     QTest::newRow("0, 0 with a good time is a record without a fix: kept")
-        << Fixes{{t, 0.0, 0.0, 0.0f}, {t + 1, 0.0, 0.0, 0.0f}} << QVector<int>{0, 1};
+        << Fixes{{t, 0.0, 0.0, 0.0f}, {t + 1, 0.0, 0.0, 0.0f}} << QVector<int>{0, 1} << false;
     QTest::newRow("a position without a good time: kept")
-        << Fixes{{0, 0.0, 0.0, 0.0f}, {0, 48.1, 11.5, 0.0f}} << QVector<int>{0, 1};
+        << Fixes{{0, 0.0, 0.0, 0.0f}, {0, 48.1, 11.5, 0.0f}} << QVector<int>{0, 1} << false;
     QTest::newRow("one good time among 0, 0 points without: all kept")
-        << Fixes{{0, 0.0, 0.0, 0.0f}, {t, 0.0, 0.0, 0.0f}, {-1, 0.0, 0.0, 0.0f}} << QVector<int>{0, 1, 2};
+        << Fixes{{0, 0.0, 0.0, 0.0f}, {t, 0.0, 0.0, 0.0f}, {-1, 0.0, 0.0, 0.0f}} << QVector<int>{0, 1, 2} << false;
+    // Records that carry their own dates: bytes that are none give positions, never a date.
+    QTest::newRow("timed records, positions without a good time: no points")
+        << Fixes{{0, 48.1, 11.5, 10.0f}, {-1, 37.5, -56.0, 456.0f}, {kFirstGoodGpsTime - 1, 12.0, 3.0, 0.0f}}
+        << QVector<int>{} << true;
+    QTest::newRow("timed records, one good time among them: all kept")
+        << Fixes{{0, 48.1, 11.5, 10.0f}, {t, 48.1, 11.5, 10.0f}, {-1, 48.1, 11.5, 10.0f}} << QVector<int>{0, 1, 2}
+        << true;
+    QTest::newRow("timed records, the one good time on an impossible point: no points")
+        << Fixes{{0, 48.1, 11.5, 10.0f}, {t, 48.1, 11.5, 2500.0f}} << QVector<int>{} << true;
 }
 
 void TestCameraReaderFrame::onlyPossiblePointsAreKept()
 {
     QFETCH(Fixes, fixes);
     QFETCH(QVector<int>, kept);
+    QFETCH(bool, timed);
     SilentProgress progress;
-    run_camera_reader(progress, 1, CameraReaderRun{}, [&](int b) {
+    CameraReaderRun run;
+    run.timedRecords = timed;
+    run_camera_reader(progress, 1, run, [&](int b) {
         write_fixes(b, fixes);
         return BlockRead::Next;
     });

@@ -225,8 +225,20 @@ void TestCameraProbes::firstAnswer_data()
     const QByteArray novatek76 = gps_box_video(le32(76) + QByteArray(40, '\0'));
     const QByteArray pndm("PNDM\0\0\0\0", 8);
 
-    QTest::newRow("1 VDO_ with JUNK: its offset") << "VDO_0001.MP4" << small << Placements{{100, "JUNK"}} << QStringList()
-                                         << "vdo_junk" << qint64(100);
+    // The DC20's header is an MP4 box: its size word before its type, in a file of MP4 boxes.
+    const QByteArray ftyp = box("ftyp", "isom0000");
+    QTest::newRow("1 VDO_ with a JUNK box: its offset")
+        << "VDO_0001.MP4" << small << Placements{{0, ftyp}, {96, be32(64) + "JUNK"}} << QStringList() << "vdo_junk"
+        << qint64(100);
+    QTest::newRow("1 VDO_ with JUNK, no box before it: not the DC20")
+        << "VDO_0001.MP4" << small << Placements{{0, ftyp}, {100, "JUNK"}} << QStringList() << "junk" << qint64(1);
+    QTest::newRow("1 VDO_ with a JUNK box that runs past the file: not the DC20")
+        << "VDO_0001.MP4" << small << Placements{{0, ftyp}, {96, be32(uint32_t(small)) + "JUNK"}} << QStringList()
+        << "junk" << qint64(1);
+    QTest::newRow("1 VDO_ AVI, its JUNK chunk: not the DC20")
+        << "VDO_0001.AVI" << small
+        << Placements{{0, QByteArray("RIFF") + le32(uint32_t(small - 8)) + "AVI LIST"}, {208, be32(64) + "JUNK"}}
+        << QStringList() << "junk" << qint64(1);
     QTest::newRow("1 VDO_ whose JUNK lies beyond the first pass") << "VDO_0001.MP4" << qint64(3000000)
                                                          << Placements{{2000000, "JUNK"}} << QStringList() << "none"
                                                          << qint64(0);

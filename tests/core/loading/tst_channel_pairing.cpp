@@ -224,6 +224,33 @@ private slots:
         QCOMPARE(pair_channels(list, QDir("/nowhere")), kMaxBlocks);
         QCOMPARE(blocks[kMaxBlocks - 1].movieFile.fileName(), QString("clip1199.MP4"));
     }
+
+    // The fronts past the limit are counted for the load's warning; rears and hidden names
+    // never had a block to lose.
+    void fronts_beyond_the_limit_are_counted_data()
+    {
+        QTest::addColumn<int>("fronts");
+        QTest::addColumn<bool>("withRears");
+        QTest::addColumn<int>("beyond");
+        QTest::newRow("2000 clips") << 2000 << false << 800;
+        QTest::newRow("1201 clips") << 1201 << false << 1;
+        QTest::newRow("1200 clips") << 1200 << false << 0;
+        QTest::newRow("1201 fronts with their rears") << 1201 << true << 1;
+        QTest::newRow("700 fronts with their rears") << 700 << true << 0;
+    }
+    void fronts_beyond_the_limit_are_counted()
+    {
+        QFETCH(int, fronts);
+        QFETCH(bool, withRears);
+        QFETCH(int, beyond);
+        QFileInfoList list{QFileInfo("/nowhere/._hidden.MP4")};
+        for (int i = 0; i < fronts; ++i) {
+            list << QFileInfo(QString("/nowhere/clip%1F.MP4").arg(i, 4, 10, QChar('0')));
+            if (withRears)
+                list << QFileInfo(QString("/nowhere/clip%1R.MP4").arg(i, 4, 10, QChar('0')));
+        }
+        QCOMPARE(fronts_beyond_limit(list), beyond);
+    }
 };
 
 QTEST_GUILESS_MAIN(ChannelPairingTest)

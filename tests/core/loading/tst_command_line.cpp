@@ -44,7 +44,7 @@ private slots:
         QVERIFY(tree.make({"v/A.MOV", "v/b.mp4", "v/a.mp4", "v/c.MP4", "v/notes.txt", "v/clip.ts",
                            "w/x.avi", "w/y.mkv", "card/DCIM/100_NOML/n.MP4", "card2/DCIM/100MEDIA/m.mov",
                            "card2/DCIM/100_NOML/n.mp4", "plain/p.TS", "my videos/s.mp4",
-                           "card3/dcim/100Media/k.MP4", "v/._a.mp4", "w/._x.avi"}));
+                           "card3/dcim/100Media/k.MP4", "v/._a.mp4", "w/._x.avi", "named.mp4/inside.TS"}));
         const QDateTime base(QDate(2020, 1, 1), QTime(12, 0));
         QVERIFY(set_modified(tree.path("v/b.mp4"), base));
         QVERIFY(set_modified(tree.path("v/A.MOV"), base.addSecs(60)));
@@ -97,13 +97,14 @@ private slots:
         QTest::newRow("videos after a folder keep order") << QStringList{"w", "v/c.MP4", "v/b.mp4"} << true
                                                           << QStringList{"x.avi", "c.MP4", "b.mp4"} << "v"
                                                           << "";
-        QTest::newRow("folder by date, ts left out") << QStringList{"v"} << true
-                                                     << QStringList{"b.mp4", "A.MOV", "a.mp4", "c.MP4"}
-                                                     << "v" << "";
+        // clip.ts was never given a time: it is the newest.
+        QTest::newRow("folder by date") << QStringList{"v"} << true
+                                        << QStringList{"b.mp4", "A.MOV", "a.mp4", "c.MP4", "clip.ts"}
+                                        << "v" << "";
         QTest::newRow("hidden video named") << QStringList{"v/._a.mp4"} << true << QStringList{} << ""
                                             << "No *.mov, *.mp4, or *.avi videos found!\n";
-        QTest::newRow("ts value is a folder") << QStringList{"v/clip.ts"} << true << QStringList{} << ""
-                                              << "No *.mov, *.mp4, or *.avi videos found!\n";
+        QTest::newRow("folder named like a video") << QStringList{"named.mp4"} << true
+                                                   << QStringList{"inside.TS"} << "named.mp4" << "";
     }
     void command_line()
     {
@@ -122,6 +123,39 @@ private slots:
         if (!folder.isEmpty())
             QCOMPARE(QDir::cleanPath(got.folder.absolutePath()), tree.path(folder));
         QCOMPARE(text, QString(printed).replace("@", tree.path()));
+    }
+
+    // Every door takes the same videos: a file named on the command line, a folder given
+    // there, a dropped file, a dropped folder and the open-folder listing, whatever the
+    // extension's letter case.
+    void every_door_takes_every_extension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("video");
+        for (const char *name : {"c.mov", "c.MOV", "c.mp4", "c.Mp4", "c.avi", "c.AVI", "c.ts", "c.TS"})
+            QTest::newRow(name) << QString(name) << true;
+        for (const char *name : {"c.mkv", "c.m2ts", "c.tsx", "c.txt"})
+            QTest::newRow(name) << QString(name) << false;
+    }
+    void every_door_takes_every_extension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, video);
+        const QString folder = "ext/" + QString(QTest::currentDataTag()).replace('.', '_');
+        QVERIFY(tree.make({folder + "/" + name}));
+        const QString file = tree.path(folder + "/" + name);
+        const QStringList expected = video ? QStringList{name} : QStringList{};
+        QString text;
+        QTextStream out(&text);
+        QCOMPARE(names(videos_from_command_line({"korvane", "--input=" + file}, false, out).videos), expected);
+        QCOMPARE(names(videos_from_command_line({"korvane", "--input=" + tree.path(folder)}, false, out).videos),
+                 expected);
+        QCOMPARE(names(videos_from_drop({file}, false).videos), expected);
+        QCOMPARE(names(videos_from_drop({tree.path(folder)}, false).videos), expected);
+        QCOMPARE(names(list_folder_videos(tree.dir(folder), videoFolderPatterns, false)), expected);
+        QCOMPARE(has_video_extension(file), video);
+        // The messages keep their texts.
+        QCOMPARE(text, video ? QString() : QString("No *.mov, *.mp4, or *.avi videos found!\n").repeated(2));
     }
 
     // Dropped paths (relative), the videos loaded and their folder.
@@ -197,6 +231,42 @@ private slots:
         QCOMPARE(videos_from_command_line({"korvane", "--input=" + tree.path("u")}, false, out).undecodable,
                  expected);
         QTextCodec::setCodecForLocale(codec);
+    }
+
+    // A folder or video named on the command line by bytes that are not UTF-8: Qt hands the
+    // program the name with a replacement character for each such byte, and the name, not
+    // the folder's contents, is what is wrong.
+    void names_on_the_command_line_that_cannot_be_read_data()
+    {
+        QTest::addColumn<QByteArray>("folderBytes"); // made on disk, holding one video
+        QTest::addColumn<QByteArray>("inputBytes");  // as given on the command line
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("folder") << QByteArray("caf\xe9") << QByteArray("caf\xe9")
+                                << "The name of the folder @/caf? cannot be read: it is not text in the "
+                                   "system's character encoding.\nNo *.mov, *.mp4, or *.avi videos found!\n";
+        QTest::newRow("video") << QByteArray("ok") << QByteArray("ok/\xff.mp4")
+                               << "The name of the video @/ok/?.mp4 cannot be read: it is not text in the "
+                                  "system's character encoding.\nNo *.mov, *.mp4, or *.avi videos found!\n";
+    }
+    void names_on_the_command_line_that_cannot_be_read()
+    {
+        QFETCH(QByteArray, folderBytes);
+        QFETCH(QByteArray, inputBytes);
+        QFETCH(QString, printed);
+        TempTree root;
+        const QByteArray base = QFile::encodeName(root.path()) + '/';
+        QCOMPARE(::mkdir((base + folderBytes).constData(), 0700), 0);
+        for (const QByteArray &video : {QByteArray("/a.mp4"), QByteArray("/\xff.mp4")}) {
+            const int fd = ::open((base + folderBytes + video).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        QString text;
+        QTextStream out(&text);
+        const QString input = root.path() + '/' + QString::fromUtf8(inputBytes);
+        const VideoSelection got = videos_from_command_line({"korvane", "--input=" + input}, false, out);
+        QVERIFY(got.videos.isEmpty());
+        QCOMPARE(text, QString(printed).replace("@", root.path()));
     }
 };
 

@@ -13,11 +13,15 @@
 #include "configuration.h"
 #include "marker_fixtures.h"
 #include "nmea_fixtures.h"
+#include "process_runner.h"
+#include "program_paths.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "side_file_search.h"
 #include "subtitle_extraction.h"
 #include "temp_tree.h"
+#include "test_clips.h"
+#include "ts_fixtures.h"
 
 #include <QtTest>
 
@@ -84,6 +88,32 @@ QByteArray rmc(const QByteArray &time, const QByteArray &lat, const QByteArray &
     return nmea_sentence("GPRMC," + time + ",A," + lat + "," + lon + "," + knots + ",90.0,150723,,,A");
 }
 
+// An AVI as ffmpeg writes one, up to and with its "JUNK" chunk at byte 212 (the chunk's size
+// follows its type, little-endian), whose padding holds, where a DC20 header keeps its track's
+// offset, the offset of three good DC20 records further on in the file.
+QByteArray avi_with_junk_pointing_at_records()
+{
+    QByteArray v = garmin_dc20_video(3, 212);
+    const QByteArray riff = QByteArray("RIFF") + le32(uint32_t(v.size() - 8)) + "AVI " + "LIST" + le32(196) + "hdrl"
+                            + "avih" + le32(56);
+    v.replace(0, 212, riff.leftJustified(212, '\0'));
+    v.replace(216, 4, le32(192));
+    return v;
+}
+
+// Remuxes the clip to a transport stream whose streams start at PID 0x0300, as a user's
+// converter might: the video's frames then travel in the packets a dashcam keeps its GPS in.
+bool remux_to_ts_at_0x300(const QString &clip, const QString &out)
+{
+    ProcessRun run;
+    if (!find_ffmpeg(&run.program))
+        return false;
+    run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-i", clip, "-c", "copy", "-f", "mpegts",
+                                "-mpegts_start_pid", "0x300", out};
+    run.timeoutMs = 60000;
+    return run_process(run).succeeded();
+}
+
 struct Point {
     int32_t time;
     double lat;
@@ -120,6 +150,8 @@ private slots:
 
     void noImpossibleTrack_data();
     void noImpossibleTrack();
+    void remuxedVideoIsNoTrack_data();
+    void remuxedVideoIsNoTrack();
     void cameraLayoutsKeepTheirTracks_data();
     void cameraLayoutsKeepTheirTracks();
 
@@ -185,6 +217,44 @@ void TestHostileCameraFiles::noImpossibleTrack_data()
         << "20230715-0830_0001.MP4" << head << rmc_text(beyond) << none;
     QTest::newRow("an NMEA log beside the video, beyond the pole and beyond any vehicle")
         << "CLIP0001.MP4" << head << none << beyond.join("\n") + "\n";
+    const QVector<TsRecord> records = ts_records(kFixTime, 6);
+    // The camera writes coded frames after its GPS packets: the type 31 layout takes the
+    // positions and speeds of its records from those.
+    QByteArray type32;
+    const QVector<TsRecord> forty = ts_records(kFixTime, 40);
+    for (int k = 0; k < forty.size(); ++k)
+        type32 += ts_video_packet(k) + ts_gps_packets(32, forty[k]) + ts_coded_frame_packet(k);
+    QTest::newRow("type 32 packets in a video named as type 31")
+        << "20230715083012_000001A.TS" << type32 << none << none;
+    QTest::newRow("a transport stream whose tables put video on PID 0x0300")
+        << "20230715083012_000002.TS" << ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(32, records) << none
+        << none;
+    QTest::newRow("an AVI named VDO_, its JUNK chunk's padding pointing at records")
+        << "VDO_0001.AVI" << avi_with_junk_pointing_at_records() << none << none;
+}
+
+void TestHostileCameraFiles::remuxedVideoIsNoTrack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("named as type 32") << "20230715083012_000002.TS";
+    QTest::newRow("named as type 31") << "20230715083012_000001A.TS";
+}
+
+void TestHostileCameraFiles::remuxedVideoIsNoTrack()
+{
+    QFETCH(QString, name);
+    const QString clip = tree_->path("clip.mp4");
+    const QString ts = tree_->path("remuxed.ts");
+    // At 25 frames a second not every frame's first packet carries a clock reference, so many
+    // begin their payload where a dashcam's record lies; a busier picture than "testsrc" gives
+    // coded bytes that read as positions away from 0, 0.
+    QVERIFY(make_test_clip(clip, 20, QStringLiteral("testsrc2"), true, QStringLiteral("mp4"), 25));
+    QVERIFY(remux_to_ts_at_0x300(clip, ts));
+    QFile file(ts);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    load(name, file.readAll(), QByteArray(), QByteArray());
+    QCOMPARE(nBlocks, 1);
+    QCOMPARE(blocks[0].nPoints, 0);
 }
 
 void TestHostileCameraFiles::noImpossibleTrack()

@@ -210,6 +210,62 @@ private slots:
             lengths << QString("v%1.mp4").arg(i);
         QCOMPARE(videos_left_out_text(names, lengths).split('\n'), lines);
     }
+
+    // Videos past the limit of a load are counted and tracks cut at the point limit named in
+    // the same warning, after the files left out; the twenty names are shared by all lists.
+    void warning_tells_the_limits_data()
+    {
+        QTest::addColumn<int>("beyond");
+        QTest::addColumn<int>("undecodable");
+        QTest::addColumn<int>("unknown");
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QStringList>("lines");
+        const QString beyond800 =
+            "800 videos were left out: a load takes at most 1200 videos, the first 1200 in load order.";
+        const QString cutHeading = "The GPS track of these videos was cut at 4000 points, the most one "
+                                   "video holds; later points were left out:";
+        QTest::newRow("800 past the limit") << 800 << 0 << 0 << 0 << QStringList{beyond800};
+        QTest::newRow("one past the limit")
+            << 1 << 0 << 0 << 0
+            << QStringList{"1 video was left out: a load takes at most 1200 videos, the first 1200 in load order."};
+        QTest::newRow("a track cut") << 0 << 0 << 0 << 1 << QStringList{cutHeading, "c0.mp4"};
+        QStringList all{beyond800, "", "15 files could not be opened because of the characters in their names:"};
+        for (int i = 0; i < 15; ++i)
+            all << QString("n%1.mp4").arg(i);
+        all << "" << "The length of these videos could not be read:" << "v0.mp4" << "v1.mp4" << "v2.mp4";
+        all << "" << cutHeading << "c0.mp4" << "c1.mp4" << "and 2 more";
+        QTest::newRow("everything, twenty names in all") << 800 << 15 << 3 << 4 << all;
+    }
+    void warning_tells_the_limits()
+    {
+        QFETCH(int, beyond);
+        QFETCH(int, undecodable);
+        QFETCH(int, unknown);
+        QFETCH(int, cut);
+        QFETCH(QStringList, lines);
+        LoadLeftOut leftOut;
+        leftOut.beyondBlockLimit = beyond;
+        for (int i = 0; i < undecodable; ++i)
+            leftOut.undecodable << QString("n%1.mp4").arg(i);
+        for (int i = 0; i < unknown; ++i)
+            leftOut.withoutDuration << QString("v%1.mp4").arg(i);
+        for (int i = 0; i < cut; ++i)
+            leftOut.atPointLimit << QString("c%1.mp4").arg(i);
+        QCOMPARE(load_left_out_text(leftOut).split('\n'), lines);
+    }
+
+    void full_tracks_are_named()
+    {
+        nBlocks = 3;
+        const int points[] = {kMaxPoints, kMaxPoints - 1, kMaxPoints};
+        for (int i = 0; i < 3; ++i) {
+            blocks[i].movieFile = QFileInfo(QString("/v/t%1.mp4").arg(i));
+            blocks[i].nPoints = points[i];
+        }
+        QCOMPARE(videos_at_point_limit(), (QStringList{"t0.mp4", "t2.mp4"}));
+        nBlocks = 2;
+        QCOMPARE(videos_at_point_limit(), QStringList{"t0.mp4"});
+    }
 };
 
 QTEST_GUILESS_MAIN(VideoAnalysisTest)

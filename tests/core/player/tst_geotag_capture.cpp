@@ -102,6 +102,15 @@ private slots:
         QCOMPARE(g.pointIndex, 20);
         QVERIFY(g.hasAlt);
         QCOMPARE(g.alt, 520.0);
+        // The GPS time offset moves the track point as it moved it when the tag was made.
+        locate_geotag_point(&g, 3600, 5);
+        QCOMPARE(g.pointIndex, 25);
+        QCOMPARE(g.alt, 525.0);
+        const GeotagMoment made = geotag_moment(0, 20000, 60000, end, -7, 3600);
+        g.dateTime = made.dateTime;
+        locate_geotag_point(&g, 3600, -7);
+        QCOMPARE(g.pointIndex, made.pointIndex);
+        QCOMPARE(g.alt, made.alt);
         g.block = -1; // video not loaded
         locate_geotag_point(&g, 3600, 0);
         QCOMPARE(g.pointBlock, -1);

@@ -1,10 +1,13 @@
 // The arithmetic of a playback tick: rates, positions, lengths, label texts, the recording
 // moment and the GPS sample found for it.
 
+#include "formatting.h"
 #include "playback_clock.h"
 #include "shared_tables.h"
 
 #include <QtTest>
+
+#include <limits>
 
 class PlaybackClockTest : public QObject
 {
@@ -119,6 +122,27 @@ private slots:
         QFETCH(int, lapse);
         QFETCH(qint64, expected);
         QCOMPARE(video_length_ms(duration, player, lapse), expected);
+    }
+
+    // The place of the last picture a player holds after the end of the last video.
+    void last_frame_data()
+    {
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<float>("rate");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("10 fps") << qint64(4000) << 10.0f << qint64(3900);
+        QTest::newRow("29.97 fps: a whole frame") << qint64(60000) << 29.97f << qint64(59966);
+        QTest::newRow("unknown rate: 25 fps") << qint64(1000) << 0.0f << qint64(960);
+        QTest::newRow("rate no number") << qint64(1000) << std::numeric_limits<float>::quiet_NaN() << qint64(960);
+        QTest::newRow("shorter than a frame") << qint64(20) << 10.0f << qint64(0);
+        QTest::newRow("no length") << qint64(0) << 25.0f << qint64(0);
+    }
+    void last_frame()
+    {
+        QFETCH(qint64, duration);
+        QFETCH(float, rate);
+        QFETCH(qint64, expected);
+        QCOMPARE(last_frame_position_ms(duration, rate), expected);
     }
 
     void duration_label_data()

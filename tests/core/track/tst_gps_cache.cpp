@@ -17,12 +17,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The version of the points' files: raised when each file came to hold what its video alone
+// gives. The video info's files are still of version 1.
+constexpr qint16 kGpsFileVersion = 2;
+constexpr qint16 kVideoInfoFileVersion = 1;
 
 // The five presence flags of a block, in the order of the file's header.
 struct Flags {
@@ -111,7 +123,7 @@ void clobber_block(int block, int count)
 
 QByteArray expected_gps_file(int count, const Flags &f)
 {
-    QByteArray out = be_i16(1) + be_bool(f.alt) + be_bool(f.sats) + be_bool(f.hdop)
+    QByteArray out = be_i16(kGpsFileVersion) + be_bool(f.alt) + be_bool(f.sats) + be_bool(f.hdop)
                      + be_bool(f.gforce) + be_bool(f.endStamped) + be_i32(count);
     for (int i = 0; i < count; ++i) {
         const GpsPoint p = sample_point(i);
@@ -193,7 +205,9 @@ QStringList folder_entries()
                                        | QDir::NoDotAndDotDot);
 }
 
-enum LoadSetup { NoFolder, EmptyFolderName, NoFile, Version2, Version0 };
+enum LoadSetup {
+    NoFolder, EmptyFolderName, NoFile, OlderVersion, NewerVersion, Version0, NamedPipe, FolderInPlace
+};
 enum SaveSetup { NoPoints, AllNullSum, OneRealPosition, AlreadySaved, SaveNoFolder, SaveEmptyFolderName };
 
 } // namespace
@@ -224,6 +238,7 @@ private slots:
     void saveStatuses();
     void cacheSwitchOffTouchesNothing();
 
+    void oldVersionFileIsReadAgain();
     void damagedFileRefused_data();
     void damagedFileRefused();
     void impossibleVideoInfoRefused_data();
@@ -331,15 +346,15 @@ void TestGpsCache::flagCombos()
     QTest::addColumn<QByteArray>("header"); // for 3 points
 
     QTest::newRow("no optional group") << Flags{false, false, false, false, false} << 60
-                                       << QByteArray::fromHex("0001000000000000000003");
+                                       << QByteArray::fromHex("0002000000000000000003");
     QTest::newRow("alt and sats") << Flags{true, true, false, false, false} << 72
-                                  << QByteArray::fromHex("0001010100000000000003");
+                                  << QByteArray::fromHex("0002010100000000000003");
     QTest::newRow("gforce only") << Flags{false, false, false, true, false} << 84
-                                 << QByteArray::fromHex("0001000000010000000003");
+                                 << QByteArray::fromHex("0002000000010000000003");
     QTest::newRow("hdop, end-stamped") << Flags{false, false, true, false, true} << 68
-                                       << QByteArray::fromHex("0001000001000100000003");
+                                       << QByteArray::fromHex("0002000001000100000003");
     QTest::newRow("everything") << Flags{true, true, true, true, true} << 104
-                                << QByteArray::fromHex("0001010101010100000003");
+                                << QByteArray::fromHex("0002010101010100000003");
 }
 
 void TestGpsCache::gpsLayout_data() { flagCombos(); }
@@ -435,7 +450,7 @@ void TestGpsCache::videoInfoLayoutAndRoundTrip()
     QCOMPARE(save_video_info_cache(1), kCacheDone);
     const QByteArray written = file_bytes(cache_file_name(1, b.movieFile));
     QCOMPARE(written.toHex(),
-             (be_i16(1) + be_f64(duration) + be_f64(frameRate) + be_i32(width) + be_i32(height)).toHex());
+             (be_i16(kVideoInfoFileVersion) + be_f64(duration) + be_f64(frameRate) + be_i32(width) + be_i32(height)).toHex());
 
     clobber_block(1, 0);
     QCOMPARE(load_video_info_cache(1), kCacheDone);
@@ -458,8 +473,13 @@ void TestGpsCache::loadStatuses_data()
         QTest::addRow("%sno cache folder", k) << kind << int(NoFolder) << kCacheNoFile;
         QTest::addRow("%sempty folder name", k) << kind << int(EmptyFolderName) << kCacheNoFile;
         QTest::addRow("%sno file", k) << kind << int(NoFile) << kCacheNoFile;
-        QTest::addRow("%sversion 2", k) << kind << int(Version2) << kCacheBadVersion;
+        if (kind == 0)
+            QTest::addRow("%sversion 1, before each video was kept alone", k)
+                << kind << int(OlderVersion) << kCacheBadVersion;
+        QTest::addRow("%sa newer version", k) << kind << int(NewerVersion) << kCacheBadVersion;
         QTest::addRow("%sversion 0", k) << kind << int(Version0) << kCacheBadVersion;
+        QTest::addRow("%snamed pipe in its place", k) << kind << int(NamedPipe) << kCacheNoFile;
+        QTest::addRow("%sfolder in its place", k) << kind << int(FolderInPlace) << kCacheNoFile;
     }
 }
 
@@ -487,18 +507,77 @@ void TestGpsCache::loadStatuses()
     case NoFile:
         QVERIFY(QFile::remove(file));
         break;
-    case Version2:
-    case Version0:
-        bytes[1] = setup == Version2 ? '\2' : '\0';
+    case OlderVersion:
+    case NewerVersion:
+    case Version0: {
+        const qint16 current = kind == 0 ? kGpsFileVersion : kVideoInfoFileVersion;
+        const qint16 version = setup == OlderVersion ? current - 1 : setup == NewerVersion ? current + 1 : 0;
+        bytes.replace(0, 2, be_i16(version));
         QVERIFY(write_bytes(file, bytes));
         break;
     }
+    case NamedPipe:
+        QVERIFY(QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        break;
+    case FolderInPlace:
+        QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+        break;
+    }
     clobber_block(0, 4);
-    QCOMPARE(kind == 0 ? load_gps_cache(0) : load_video_info_cache(0), status);
+    // A load that waits on the pipe is let go after a while, so that it fails instead of
+    // hanging: opening the pipe for writing ends the wait.
+    std::atomic<bool> loaded{false};
+    std::thread release([&] {
+        for (int i = 0; i < 100 && !loaded; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!loaded && setup == NamedPipe) {
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    const int loadedStatus = kind == 0 ? load_gps_cache(0) : load_video_info_cache(0);
+    loaded = true;
+    release.join();
+    QCOMPARE(loadedStatus, status);
     QCOMPARE(blocks[0].nPoints, 0);
     QCOMPARE(blocks[0].hasAlt, false);
     QCOMPARE(blocks[0].duration, 777.0f);
     QCOMPARE(point_difference(read_point(blocks[0], 0), sentinel_point()), QString());
+    // A file of an older version goes, so that the video's file is written anew; a newer
+    // program's file stays for it.
+    if (setup == OlderVersion || setup == Version0)
+        QVERIFY(!QFileInfo::exists(file));
+    if (setup == NewerVersion)
+        QVERIFY(QFileInfo::exists(file));
+}
+
+void TestGpsCache::oldVersionFileIsReadAgain()
+{
+    // A file of version 1 as the program wrote it before: 50 points from 12:01:00, where the
+    // video alone gives 60 from 12:00:50.
+    const QDateTime start = utc(2024, 5, 1, 12, 0, 50);
+    QByteArray old = be_i16(1) + be_bool(false) + be_bool(false) + be_bool(false) + be_bool(false)
+                     + be_bool(false) + be_i32(50);
+    for (int i = 0; i < 50; ++i)
+        old += be_i32(qint32(start.toSecsSinceEpoch()) + 10 + i) + be_f64(48.0) + be_f64(11.0)
+               + be_f64(20.0) + be_f64(0.0) + be_f64(0.0) + be_f64(90.0) + be_f64(47.0);
+    const QString file = cache_file_name(0, blocks[0].movieFile);
+    QVERIFY(write_bytes(file, old));
+
+    QCOMPARE(load_gps_cache(0), kCacheBadVersion);
+    QCOMPARE(blocks[0].nPoints, 0);
+    QCOMPARE(point_difference(read_point(blocks[0], 0), sentinel_point()), QString());
+
+    // The reader reads the video again and its points are kept in the current form.
+    fill_block(0, 60, Flags{false, false, false, false, false});
+    for (int i = 0; i < 60; ++i)
+        blocks[0].time[i] = qint32(start.toSecsSinceEpoch()) + i;
+    QCOMPARE(save_gps_cache(0), kCacheDone);
+    clobber_block(0, 8);
+    QCOMPARE(load_gps_cache(0), kCacheDone);
+    QCOMPARE(blocks[0].nPoints, 60);
+    QCOMPARE(blocks[0].time[0], qint32(start.toSecsSinceEpoch()));
 }
 
 void TestGpsCache::saveStatuses_data()
@@ -687,7 +766,7 @@ void TestGpsCache::impossibleVideoInfoRefused()
     QFETCH(double, frameRate);
 
     const QString file = cache_file_name(1, blocks[0].movieFile);
-    QVERIFY(write_bytes(file, be_i16(1) + be_f64(duration) + be_f64(frameRate) + be_i32(1920)
+    QVERIFY(write_bytes(file, be_i16(kVideoInfoFileVersion) + be_f64(duration) + be_f64(frameRate) + be_i32(1920)
                                   + be_i32(1080)));
     QCOMPARE(load_video_info_cache(0), kCacheDamaged);
     QCOMPARE(blocks[0].duration, 777.0f);

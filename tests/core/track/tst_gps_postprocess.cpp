@@ -132,6 +132,8 @@ private slots:
     void outOfScopeCorrections();
     void repairs_data();
     void repairs();
+    void timesFarFromTheBlock_data();
+    void timesFarFromTheBlock();
     void longitudeJumpAcrossBlocks();
     void positionlessFirstVideoTakesFirstFix();
     void distancesCarryAcrossBlocks();
@@ -371,6 +373,67 @@ void TestGpsPostprocess::repairs()
         QCOMPARE(got[i].lon, expected[i].lon);
         QCOMPARE(got[i].speed, expected[i].speed);
     }
+}
+
+void TestGpsPostprocess::timesFarFromTheBlock_data()
+{
+    QTest::addColumn<Track>("track");
+    QTest::addColumn<float>("duration");
+    QTest::addColumn<Track>("expected"); // empty: the block keeps no points
+
+    const Track ten = straight(10);
+    {
+        // Sorted by time it would start the video's track ten years early.
+        Track in = with_time(ten, 5, kT0 + 5 - 315576000);
+        Track out = ten;
+        out[5] = ten[6];
+        out[5].time = kT0 + 5;
+        QTest::newRow("ten fixes, the sixth ten years earlier: a bad time, filled") << in << 10.0f << out;
+    }
+    {
+        Track in = ten;
+        for (int i = 0; i < 10; ++i)
+            in[size_t(i)].time = kT0 - 3600 * (9 - i);
+        QTest::newRow("ten fixes an hour apart in a 10-second video: no time they agree on, no points")
+            << in << 10.0f << Track();
+    }
+    {
+        // The median of kT0 .. kT0 + 8 and the last is kT0 + 4.5; the reach 10 s + 60 s.
+        QTest::newRow("69.5 s from the median of a 10-second video: stays")
+            << with_time(ten, 9, kT0 + 74) << 10.9f << with_time(ten, 9, kT0 + 74);
+        Track out = ten;
+        out[9] = ten[8];
+        out[9].time = kT0 + 9;
+        QTest::newRow("70.5 s from the median of a 10-second video: a bad time, filled")
+            << with_time(ten, 9, kT0 + 75) << 10.9f << out;
+    }
+    {
+        // A time-lapse video's fixes span its length times the factor.
+        Track lapse = straight(30);
+        for (int i = 0; i < 30; ++i)
+            lapse[size_t(i)].time = kT0 + 10 * i;
+        QTest::newRow("thirty fixes 10 s apart in a 30-second time-lapse video: all stay") << lapse << 30.0f << lapse;
+    }
+}
+
+void TestGpsPostprocess::timesFarFromTheBlock()
+{
+    QFETCH(Track, track);
+    QFETCH(float, duration);
+    QFETCH(Track, expected);
+
+    place(0, track, duration);
+    process_gps_data();
+    const Track got = taken(0);
+    QCOMPARE(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].time, expected[i].time);
+        QCOMPARE(got[i].lat, expected[i].lat);
+        QCOMPARE(got[i].lon, expected[i].lon);
+        QCOMPARE(got[i].speed, expected[i].speed);
+    }
+    if (got.size() != track.size())
+        QCOMPARE(blocks[0].integrityFlags & IntegrityBadTime, uint32_t(IntegrityBadTime));
 }
 
 void TestGpsPostprocess::longitudeJumpAcrossBlocks()

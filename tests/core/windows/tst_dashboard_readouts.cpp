@@ -36,6 +36,8 @@ private slots:
     void needleGlidesOverOneSecond();
     void needleJumpsAfterUnitsSwapOrReset_data();
     void needleJumpsAfterUnitsSwapOrReset();
+    void settledMomentShowsAtOnce_data();
+    void settledMomentShowsAtOnce();
     void vehicleTurnsTheShortWay_data();
     void vehicleTurnsTheShortWay();
     void vehicleStaysAtWalkingSpeed();
@@ -118,6 +120,39 @@ void TstDashboardReadouts::needleJumpsAfterUnitsSwapOrReset()
     QCOMPARE(ease_needle_and_heading(state, kT0, 62.0f, 0.0, units, 0, &jump).needleValue, 100.0f);
     QCOMPARE(jump, false);
     QCOMPARE(ease_needle_and_heading(state, kT0 + 100, 62.0f, 0.0, units, 0, &jump).needleValue, 62.0f);
+}
+
+void TstDashboardReadouts::settledMomentShowsAtOnce_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<qint64>("at");
+    QTest::addColumn<float>("speed");
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<double>("turn");
+    // Later in the second of the last tick, and at the first tick of a new second (where a
+    // glide holds).
+    QTest::newRow("same second, 350 to 10") << 350.0 << kT0 - kSecond + 500 << 40.0f << 10.0 << 20.0;
+    QTest::newRow("new second, 10 to 280") << 10.0 << kT0 + 5 * kSecond << 88.0f << 280.0 << -90.0;
+    QTest::newRow("standing: the vehicle keeps its heading") << 10.0 << kT0 << 2.0f << 200.0 << 0.0;
+}
+
+void TstDashboardReadouts::settledMomentShowsAtOnce()
+{
+    QFETCH(double, from);
+    QFETCH(qint64, at);
+    QFETCH(float, speed);
+    QFETCH(double, heading);
+    QFETCH(double, turn);
+    NeedleEasingState state = primed(100.0f, from);
+    const NeedleEasingStep step = settle_needle_and_heading(state, at, speed, heading, 1, 0);
+    QCOMPARE(step.needleValue, speed);
+    QVERIFY2(qAbs((step.turnBy ? double(step.turnAngle) : 0.0) - turn) < 1e-3,
+             qPrintable(QString::number(double(step.turnAngle))));
+    // The ticks after it glide on from there: nothing left to close.
+    bool jump = false;
+    const NeedleEasingStep next = ease_needle_and_heading(state, at + 100, speed, heading, 1, 0, &jump);
+    QCOMPARE(next.needleValue, speed);
+    QVERIFY(!next.turnBy || qAbs(double(next.turnAngle)) < 1e-3);
 }
 
 void TstDashboardReadouts::vehicleTurnsTheShortWay_data()

@@ -1,11 +1,10 @@
 // The geotag file written and read back: the exact text, the import's cases (mph, the 100
 // limit, missing videos, lines that do not match, files of many short lines) and round trips
-// without loss.
+// that give back the values as written.
 
 #include "cpu_clock.h"
 #include "geotag_file.h"
 #include "geotags.h"
-#include "cpu_clock.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -66,15 +65,38 @@ private slots:
                 -33.8568, -0.00001, 59.94f, 1700000100000),
             tag(3, QString(), QStringLiteral("FILE0003.MP4"), 0, 120.0f, 0.0, 0.0, 60.0f, 0),
         };
+        // Position, speed, latitude and longitude, duration: 4, 3, 12, 12 and 12 significant
+        // digits, in exponent form where the general notation takes it.
         const QByteArray expected = kHeaderKmh
-            + "1\tExit 12 ramp\t2023-11-14\t22:13:20\tFILE0001.MP4\t1234.567\t88.5\t48.85837\t2.294481\t180\t1700000000123\n"
-            + QString::fromUtf8("2\tStraße (mph)\t2023-11-14\t22:15:00\tA B.MP4\t12345.600\t0\t-33.8568\t-0.00001\t59.94\t1700000100000\n").toUtf8()
-            + "3\tUntitled Event\t1970-01-01\t00:00:00\tFILE0003.MP4\t0.000\t120\t0\t0\t60\t0\n";
+            + "1\tExit 12 ramp\t2023-11-14\t22:13:20\tFILE0001.MP4\t1235\t88.5\t48.85837\t2.294481\t180\t1700000000123\n"
+            + QString::fromUtf8("2\tStraße (mph)\t2023-11-14\t22:15:00\tA B.MP4\t1.235e+04\t0\t-33.8568\t-1e-05\t59.9399986267\t1700000100000\n").toUtf8()
+            + "3\tUntitled Event\t1970-01-01\t00:00:00\tFILE0003.MP4\t0\t120\t0\t0\t60\t0\n";
         QCOMPARE(geotag_file_text(tags, 3, 1, 1.0), expected);
         // In mph the header says so and speeds are converted.
         const QByteArray mph = geotag_file_text(tags, 1, 0, 0.621371);
         QVERIFY(mph.startsWith(kHeaderMph));
-        QVERIFY(mph.contains("\t1234.567\t54.991333\t"));
+        QVERIFY(mph.contains("\t1235\t55\t48.85837\t"));
+    }
+
+    // A tag as a camera's track gives it: the numbers have the digits they are written with,
+    // not the float's or the sum's tail, and read back as that geotag.
+    void numbers_have_their_significant_digits()
+    {
+        const Geotag g = tag(1, QStringLiteral("Tag"), QStringLiteral("FILE0001.MP4"), 30000, 87.85888f,
+                             48.133265, 11.598215000000001, 59.97f, 1700000000000);
+        const QByteArray text = geotag_file_text(&g, 1, 1, 1.0);
+        QVERIFY2(text.contains("\tFILE0001.MP4\t30\t87.9\t48.133265\t11.598215\t59.9700012207\t"), text.constData());
+        const GeotagFileRead r = read_text(text, folder.path(), read);
+        QCOMPARE(r.count, 1);
+        QCOMPARE(r.skipped, 0);
+        QCOMPARE(read[0].positionMs, qint64(30000));
+        QCOMPARE(read[0].speed, 87.9f);
+        QCOMPARE(read[0].lat, 48.133265);
+        QCOMPARE(read[0].lon, 11.598215);
+        QCOMPARE(read[0].duration, 59.97f);
+        // Written again, the file is the same (its date in the time zone it was written in).
+        read[0].dateTime = read[0].dateTime.toUTC();
+        QCOMPARE(geotag_file_text(read, 1, 1, 1.0), text);
     }
 
     void import_data()
@@ -94,8 +116,8 @@ private slots:
         for (int i = 0; i < 150; ++i)
             many += line;
         QTest::newRow("150 rows keep 100") << many << 100 << 50.0f << false;
-        QTest::newRow("exponent line is skipped")
-            << kHeaderKmh + QByteArray(line).replace("\t12.5\t", "\t1.235e+04\t") + line << 1 << 50.0f << false;
+        QTest::newRow("exponent form is read")
+            << kHeaderKmh + line + QByteArray(line).replace("\t12.5\t", "\t1.235e+04\t") << 2 << 50.0f << false;
         QTest::newRow("missing video")
             << kHeaderKmh + QByteArray(line).replace("FILE0001", "GONE") << 1 << 50.0f << true;
         QTest::newRow("empty") << QByteArray() << 0 << 0.0f << false;
@@ -201,46 +223,64 @@ private slots:
         QVERIFY(buffer.pos() < text.size());
     }
 
+    // Each number written and the value it reads back as: the value the written digits hold.
     void round_trip_data()
     {
         QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<qint64>("positionRead");
         QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("latRead");
         QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("lonRead");
         QTest::addColumn<float>("speed");
+        QTest::addColumn<float>("speedRead");
         QTest::addColumn<float>("duration");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << qint64(1234567) << 48.85837 << 2.294481 << 88.5f << 180.0f << "Exit";
+        QTest::newRow("plain") << qint64(1234567) << qint64(1235000) << 48.85837 << 48.85837 << 2.294481
+                               << 2.294481 << 88.5f << 88.5f << 180.0f << "Exit";
         QTest::newRow("long video, not whole seconds")
-            << qint64(12345678) << -33.856784123456789 << 151.21529876543211 << 123.456f << 14399.97f << "x";
-        QTest::newRow("truncation-prone position") << qint64(2675) << 1e-5 << -1e-7 << 0.1f << 1.001f << "t";
+            << qint64(12345678) << qint64(12350000) << -33.856784123456789 << -33.8567841235
+            << 151.21529876543211 << 151.215298765 << 123.456f << 123.0f << 14399.97f << "x";
+        // Near the equator and the prime meridian the degrees take exponent form.
+        QTest::newRow("small degrees") << qint64(2675) << qint64(2675) << 1e-5 << 1e-5 << -1e-7 << -1e-7
+                                       << 0.1f << 0.1f << 1.001f << "t";
         // 1.001 s times 1000 is 1000.9999999999999 in binary floating point: the position is rounded.
-        QTest::newRow("position read just under its millisecond") << qint64(1001) << 1e-5 << -1e-7 << 0.1f << 1.001f
-                                                                   << "t";
-        QTest::newRow("non-ASCII title") << qint64(0) << 35.6586 << 139.7454 << 1234.5f << 59.94f
-                                         << QString::fromUtf8("東京タワー — Straße");
+        QTest::newRow("position read just under its millisecond")
+            << qint64(1001) << qint64(1001) << 1e-5 << 1e-5 << -1e-7 << -1e-7 << 0.1f << 0.1f << 1.001f << "t";
+        QTest::newRow("non-ASCII title, speed in exponent form")
+            << qint64(0) << qint64(0) << 35.6586 << 35.6586 << 139.7454 << 139.7454 << 1234.5f << 1230.0f
+            << 59.94f << QString::fromUtf8("東京タワー — Straße");
     }
 
     void round_trip()
     {
         QFETCH(qint64, positionMs);
+        QFETCH(qint64, positionRead);
         QFETCH(double, lat);
+        QFETCH(double, latRead);
         QFETCH(double, lon);
+        QFETCH(double, lonRead);
         QFETCH(float, speed);
+        QFETCH(float, speedRead);
         QFETCH(float, duration);
         QFETCH(QString, title);
         Geotag g = tag(1, title, QStringLiteral("FILE0001.MP4"), positionMs, speed, lat, lon, duration,
                        1700000000123);
-        const GeotagFileRead r = read_text(geotag_file_text(&g, 1, 1, 1.0), folder.path(), read);
+        const QByteArray text = geotag_file_text(&g, 1, 1, 1.0);
+        const GeotagFileRead r = read_text(text, folder.path(), read);
         QCOMPARE(r.count, 1);
         QVERIFY(r.lastMissingVideo.isEmpty());
         QCOMPARE(read[0].title, title);
-        QCOMPARE(read[0].positionMs, positionMs);
-        QCOMPARE(read[0].lat, lat);
-        QCOMPARE(read[0].lon, lon);
-        QCOMPARE(read[0].speed, speed);
+        QCOMPARE(read[0].positionMs, positionRead);
+        QCOMPARE(read[0].lat, latRead);
+        QCOMPARE(read[0].lon, lonRead);
+        QCOMPARE(read[0].speed, speedRead);
         QCOMPARE(read[0].duration, duration);
         QCOMPARE(read[0].dateTime, g.dateTime);
         QCOMPARE(read[0].movieFile.fileName(), g.movieFile.fileName());
+        // What was read is written as it was.
+        read[0].dateTime = read[0].dateTime.toUTC();
+        QCOMPARE(geotag_file_text(read, 1, 1, 1.0), text);
     }
 
     void round_trip_of_awkward_tags_data()
@@ -278,7 +318,7 @@ private slots:
     {
         const QByteArray line = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
         const QByteArray text = kHeaderKmh + line + "\n  \r\n"                  // blank lines do not count
-            + QByteArray(line).replace("\t12.5\t", "\t1.235e+04\t")           // exponent
+            + QByteArray(line).replace("\t12.5\t", "\t1.235e\t")              // exponent without digits
             + QByteArray(line).replace("\tTag\t", "\t\t")                      // empty title
             + "no tabs at all\n"
             + "1\tT\tD\tT\tV\t" + QByteArray((1 << 20) + 10, '7') + "\n"  // longer than any line written
@@ -286,15 +326,6 @@ private slots:
         const GeotagFileRead r = read_text(text, folder.path(), read);
         QCOMPARE(r.count, 2);
         QCOMPARE(r.skipped, 4);
-    }
-
-    void plain_decimals()
-    {
-        QCOMPARE(plain_decimal(12345.6f), QStringLiteral("12345.6"));
-        QCOMPARE(plain_decimal(1e-7), QStringLiteral("0.0000001"));
-        QCOMPARE(plain_decimal(-2.5e20), QStringLiteral("-250000000000000000000"));
-        QCOMPARE(plain_decimal(0.0), QStringLiteral("0"));
-        QCOMPARE(plain_decimal(qQNaN()), QStringLiteral("0"));
     }
 };
 

@@ -413,9 +413,12 @@ void MapScriptsTest::page_texts()
 {
     QCOMPARE(map_search_url("https://www.google.com", 37.3318, -122.02955),
              QStringLiteral("https://www.google.com/maps/search/?api=1&query=37.3318,-122.02955"));
-    const QString page = key_needed_page("<Google>");
+    const QString page = key_needed_page("<Google>", false);
     QVERIFY(page.contains("&lt;Google&gt;"));
     QVERIFY(!page.contains("<Google>"));
+    QVERIFY(page.contains("widen this window and choose OSM"));
+    QVERIFY(!key_needed_page("Google", true).contains("widen"));
+    QVERIFY(key_needed_page("Google", true).contains("choose OSM"));
     const QString settings = page_settings_script(2, "https://t/{z}/{x}/{y}.png", "https://m",
                                                   "k\"ey\n");
     QCOMPARE(settings, QStringLiteral("var korvaneMap = {provider: \"2\", tileAddress: "

@@ -44,6 +44,15 @@ QSize frame_decoration()
     return probe.frameGeometry().size() - probe.size();
 }
 
+// Distinct placement rows that fit the test screen, so each window must find its own.
+const int kTestPlacement[kDefaultPlacementRows][4] = {
+    {0, 0, 400, 300}, {110, 120, 330, 140}, {210, 220, 230, 240}, {310, 320, 130, 140}, {410, 20, 150, 160}};
+
+void use_test_placement()
+{
+    std::copy(&kTestPlacement[0][0], &kTestPlacement[0][0] + kDefaultPlacementRows * 4, &defaultPlacementTable[0][0]);
+}
+
 QVariant stored(const QString &group, const QString &key)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
@@ -160,8 +169,18 @@ private slots:
                                       << QPoint(20, 30) << storedSize;
         QTest::newRow("nothing stored: centred, fallback size")
             << "someDialog" << false << QPoint() << screen << none << centre << QSize(624, 395);
-        QTest::newRow("companion window after the first run is like any other")
-            << "mapDialog" << false << QPoint() << screen << none << centre << QSize(624, 395);
+        // A first run that ended before its windows were hidden (a crash) stored no places: the
+        // companion windows must not pile up in the centre at the next start.
+        QTest::newRow("companion window without a stored place: its first-run place")
+            << "mapDialog" << false << QPoint() << screen << none
+            << QPoint(kTestPlacement[PlacementMap][0], kTestPlacement[PlacementMap][1])
+            << QSize(kTestPlacement[PlacementMap][2], kTestPlacement[PlacementMap][3]);
+        QTest::newRow("control center without a stored place: its first-run place")
+            << "controlCenterDialog" << false << QPoint() << screen << none
+            << QPoint(kTestPlacement[PlacementControlCenter][0], kTestPlacement[PlacementControlCenter][1])
+            << QSize(kTestPlacement[PlacementControlCenter][2], kTestPlacement[PlacementControlCenter][3]);
+        QTest::newRow("companion window with a stored place after the first run")
+            << "graphDialog" << true << QPoint(20, 30) << screen << none << QPoint(20, 30) << storedSize;
         QTest::newRow("shift alone: back to the centre, size kept")
             << "someDialog" << true << QPoint(20, 30) << screen << int(Qt::ShiftModifier) << centre << storedSize;
         QTest::newRow("shift with control: no effect")
@@ -206,6 +225,7 @@ private slots:
         QFETCH(QPoint, expectedPos);
         QFETCH(QSize, expectedSize);
 
+        use_test_placement();
         const QString title = QStringLiteral("Placed");
         if (hasStored)
             store_geometry(title, storedPos, QSize(500, 300), storedScreen);
@@ -245,10 +265,8 @@ private slots:
         QFETCH(QString, objectName);
         QFETCH(int, row);
 
-        // Distinct rows that fit the test screen, so each name must find its own.
-        const int table[kDefaultPlacementRows][4] = {
-            {0, 0, 400, 300}, {110, 120, 330, 140}, {210, 220, 230, 240}, {310, 320, 130, 140}, {410, 20, 150, 160}};
-        std::copy(&table[0][0], &table[0][0] + kDefaultPlacementRows * 4, &defaultPlacementTable[0][0]);
+        use_test_placement();
+        const auto &table = kTestPlacement;
         firstRun = true;
         const QString title = QStringLiteral("First run");
         store_geometry(title, QPoint(5, 6), QSize(500, 300), screen_size());
@@ -256,15 +274,23 @@ private slots:
         const QSize screen = screen_size();
         const QPoint expectedPos = row >= 0 ? QPoint(table[row][0], table[row][1])
                                             : QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2);
-        const QSize expectedSize = row >= 0 ? QSize(table[row][2], table[row][3]) : QSize(500, 300);
+        QSize expectedSize = row >= 0 ? QSize(table[row][2], table[row][3]) : QSize(500, 300);
 
         myDialog dialog;
         dialog.setObjectName(objectName);
         dialog.setWindowTitle(title);
         dialog.resize(200, 100);
         dialog.show();
+        // The row's size is the client's; a frame larger than the client and the title bar the
+        // table allows for (borders) is fitted into the row's cell.
+        if (row >= 0) {
+            const QSize decoration = dialog.frameGeometry().size() - dialog.size();
+            expectedSize = (expectedSize + decoration).boundedTo(default_placement_cell(row).size()) - decoration;
+        }
         QCOMPARE(dialog.pos(), expectedPos);
         QCOMPARE(dialog.size(), expectedSize);
+        if (row >= 0)
+            QVERIFY(default_placement_cell(row).contains(dialog.frameGeometry()));
 
         // The whole first run: a window moved away comes back on its next show.
         dialog.move(7, 8);

@@ -362,6 +362,31 @@ private slots:
         window.close();
     }
 
+    // The build typesets the manual into the program's own resource folder: Help > User
+    // Manual opens it there, a real PDF of some pages, without a notice.
+    void built_manual_opens_without_a_notice()
+    {
+        CatchAddresses addresses;
+        config.newVersionCheck = false;
+        MainWindow window;
+        QCOMPARE(window.resourcesDir, resources_path());
+        const QString path = resources_path() + QLatin1Char('/') + userManualFileName;
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QVERIFY(file.peek(5) == "%PDF-");
+        QVERIFY2(file.size() > 20 * 1024, qPrintable(QString::number(file.size())));
+        // Several pages, and the text's fonts embedded.
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= 3);
+        QVERIFY(bytes.contains("/FontFile"));
+
+        QList<SeenModal> seen = modals_during([&] { window.findChild<QAction *>("manualAction")->trigger(); },
+                                              [&addresses] { return !addresses.catcher.urls.isEmpty(); });
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.value(0).text));
+        QCOMPARE(addresses.catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        window.close();
+    }
+
     void update_check_end_to_end()
     {
         CannedHttpServer server;

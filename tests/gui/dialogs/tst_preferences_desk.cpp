@@ -58,6 +58,31 @@ private slots:
         QVERIFY(dialog.screen()->availableGeometry().contains(dialog.geometry()));
 
     }
+
+    // The dialog takes the height of its first page, General, within three quarters of the
+    // screen's free height; the taller Advanced page scrolls in that height.
+    void first_opening_is_sized_to_the_general_page()
+    {
+        preferencesDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect free = dialog.screen()->availableGeometry();
+        QVERIFY2(dialog.frameGeometry().height() <= free.height() * 3 / 4,
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(dialog.width()).arg(dialog.height())
+                                .arg(free.width()).arg(free.height())));
+        const QScrollArea *general = dialog.ui->generalScrollArea;
+        // No more than a few lines of blank below the General page.
+        QVERIFY2(general->viewport()->height() <= general->widget()->sizeHint().height() + 40,
+                 qPrintable(QStringLiteral("%1 shown for %2").arg(general->viewport()->height())
+                                .arg(general->widget()->sizeHint().height())));
+        dialog.ui->tabWidget->setCurrentWidget(dialog.ui->advancedTab);
+        const QScrollArea *advanced = dialog.ui->advancedScrollArea;
+        QTRY_VERIFY(advanced->isVisible());
+        save_test_artifact(&dialog, QStringLiteral("preferences-advanced-page"));
+        if (advanced->widget()->sizeHint().height() > advanced->viewport()->height())
+            QVERIFY(advanced->verticalScrollBar()->isVisible());
+        QCOMPARE(advanced->widget()->width(), advanced->viewport()->width());
+    }
 };
 
 QTEST_MAIN(PreferencesDeskTest)

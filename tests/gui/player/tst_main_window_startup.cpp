@@ -11,6 +11,7 @@
 #include "graph_dialog.h"
 #include "loaded_videos.h"
 #include "mainwindow.h"
+#include "formatting.h"
 #include "playback_clock.h"
 #include "map_dialog.h"
 #include "nmea_reader.h"
@@ -19,6 +20,8 @@
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
+#include "test_clips.h"
+#include "load_guard.h"
 #include "window_pointers.h"
 
 #include <QtWidgets>
@@ -199,7 +202,9 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         mapWin->hide();
-        window->resize(900, 600);
+        // A size above the window's least one, whatever the fonts.
+        const QSize chosen = QSize(900, 600).expandedTo(window->minimumSize() + QSize(20, 20));
+        window->resize(chosen);
         window->file_close_slot();
         // "Quit" while the close is being handled: nothing is written a second time.
         window->resize(700, 500);
@@ -208,7 +213,7 @@ private slots:
 
         std::unique_ptr<QSettings> s = open_settings();
         QCOMPARE(s->value("configuration/startupCount").toInt(), 2);
-        QCOMPARE(s->value("mainWindow/size").toSize(), QSize(900, 600));
+        QCOMPARE(s->value("mainWindow/size").toSize(), chosen);
         QVERIFY(s->contains("mainWindow/pos"));
         QCOMPARE(s->value("Map/mapVis").toBool(), false);
         QCOMPARE(s->value("Graph/graphVis").toBool(), true);
@@ -289,6 +294,49 @@ private slots:
         window.reset();
     }
 
+    // Videos named on the command line load into a window that already stands on the desktop,
+    // the load's progress over it, not behind a desktop of companion windows alone. They take
+    // the place of the autoload folder.
+    void command_line_load_shows_the_window_first()
+    {
+        MainWindow window; // a new window, not closing as the one before: programs run again
+        window.apply_saved_av_settings(&window); // as the start does
+        TempTree tree;
+        QVERIFY(QDir().mkpath(tree.path("clips")) && QDir().mkpath(tree.path("auto")));
+        QVERIFY(make_test_clip(tree.path("clips/a.mp4"), 2, QStringLiteral("testsrc"), false));
+        QVERIFY(make_test_clip(tree.path("auto/b.mp4"), 2, QStringLiteral("testsrc"), false));
+        config.autoload = true;
+        config.autoloadDir = tree.path("auto");
+        QTimer boxes;
+        answer_message_boxes(QString(), boxes);
+        int ticks = 0, hidden = 0, exposed = 0, autoloaded = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!load_in_progress())
+                return;
+            ++ticks;
+            hidden += !window.isVisible();
+            exposed += window.windowHandle() && window.windowHandle()->isExposed();
+            autoloaded += nBlocks > 0 && blocks[0].movieFile.fileName() == QLatin1String("b.mp4");
+        });
+        watch.start();
+        window.process_command_line({"korvane", "--input=" + tree.path("clips")});
+        watch.stop();
+        QVERIFY(ticks > 0);
+        QCOMPARE(hidden, 0);
+        QVERIFY(exposed > 0);
+        QCOMPARE(autoloaded, 0);
+        QCOMPARE(nBlocks, 1);
+        QCOMPARE(blocks[0].movieFile.fileName(), QStringLiteral("a.mp4"));
+        window.show(); // as the start does after the command line: nothing more loads
+        QCOMPARE(nBlocks, 1);
+        QCOMPARE(blocks[0].movieFile.fileName(), QStringLiteral("a.mp4"));
+        window.close();
+        nBlocks = 0;
+        mainWin = nullptr;
+    }
+
     // Only the first show places the window: a later show (after it was minimised or hidden)
     // keeps the size and place the user gave it.
     void only_the_first_show_restores_the_window()
@@ -308,6 +356,40 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(1100, 760));
+        window.close();
+    }
+
+    // A first run that ended in a crash saved its preferences but no window's place: the next
+    // start puts every window where the first run put it, not the companions at the screen's
+    // centre, one over the other.
+    void windows_without_stored_places_take_their_first_run_places()
+    {
+        const auto places = [] {
+            QVector<QRect> rects;
+            for (QWidget *w : std::initializer_list<QWidget *>{dataWin, mapWin, graphWin, controlCenterWin})
+                rects << (w && w->isVisible() ? QRect(w->pos(), w->size()) : QRect());
+            return rects;
+        };
+        QVector<QRect> firstRunPlaces;
+        {
+            MainWindow window;
+            QVERIFY(firstRun);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            firstRunPlaces = places();
+            window.close();
+        }
+        sandbox = std::make_unique<SettingsSandbox>();
+        {
+            std::unique_ptr<QSettings> s = open_settings();
+            s->setValue("configuration/confVersion", 1);
+        }
+        MainWindow window;
+        QVERIFY(!firstRun);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(places(), firstRunPlaces);
+        QVERIFY(!firstRunPlaces.contains(QRect()));
         window.close();
     }
 

@@ -7,8 +7,15 @@
 #include "binary_fixtures.h"
 #include "test_clips.h"
 #include "configuration.h"
+#include "data_dialog.h"
+#include "formatting.h"
+#include "gauge_geometry.h"
+#include "graph_dialog.h"
+#include "qc_gauge_items.h"
+#include "qc_gauge_widget.h"
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
+#include "formatting.h"
 #include "playback_clock.h"
 #include "playlists.h"
 #include "preferences_dialog.h"
@@ -45,6 +52,35 @@ QList<int> playback_timers(QObject *owner)
             intervals << t.interval;
     std::sort(intervals.begin(), intervals.end(), std::greater<int>());
     return intervals;
+}
+
+// The dashboard's gauge item of that kind at that radius; null when there is none.
+template <typename T> T *gauge_item(float radius)
+{
+    if (!dataWin)
+        return nullptr;
+    for (QcItem *item : dataWin->findChild<QcGaugeWidget *>()->items())
+        if (auto *found = qobject_cast<T *>(item); found && found->position() == radius)
+            return found;
+    return nullptr;
+}
+
+// What the graph of the current tab shows of the moment: its cursor line, the value in the
+// box above it and the date under the plot.
+QStringList graph_cursor_texts()
+{
+    QStringList texts;
+    const int kind = graphWin ? graphWin->current_graph_kind() : -1;
+    if (kind < 0 || !graphWin->axis(kind).scene)
+        return texts;
+    for (QGraphicsItem *item : graphWin->axis(kind).scene->items()) {
+        if (auto *line = dynamic_cast<QGraphicsLineItem *>(item);
+            line && line->pen().color() == Qt::red && line->pen().style() == Qt::DashLine)
+            texts << QStringLiteral("cursor");
+        if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            texts << text->text();
+    }
+    return texts;
 }
 
 } // namespace
@@ -335,6 +371,79 @@ private slots:
         QCOMPARE(currentSample.distanceSoFar, 0.0);
     }
 
+    // While paused, whatever draws the companion windows anew, or moves playback, ends with
+    // the moment shown in every window as the main window shows it: the dashboard's needle,
+    // its number and the distance on the gauge, and the graph's cursor, value and date.
+    void paused_moment_shows_in_every_window_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Preferences closed without a change") << "preferences";
+        QTest::newRow("unit changed in Preferences") << "unit";
+        QTest::newRow("unit swapped on the dashboard") << "swap";
+        QTest::newRow("jump from the route or the graph") << "jump";
+    }
+    void paused_moment_shows_in_every_window()
+    {
+        QFETCH(QString, action);
+        QVERIFY(dataWin && dataWin->isVisible() && graphWin && graphWin->isVisible());
+        load_clips();
+        window->select_video(2);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2), 5000);
+        window->pause_playback();
+        window->seek_players(2000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
+        refresh_main_window();
+        // The needle still glides towards a speed of the last played moment.
+        const QDateTime played = QDateTime::fromSecsSinceEpoch(1700000000);
+        dataWin->update_speed_heading(played, 85.0f, 0.0);
+        dataWin->update_speed_heading(played.addMSecs(100), 85.0f, 0.0);
+
+        if (action == QLatin1String("preferences") || action == QLatin1String("unit")) {
+            preferencesDialog prefs;
+            prefs.show();
+            if (action == QLatin1String("unit"))
+                prefs.ui->outMilesRadioButton->click();
+            prefs.close();
+        } else if (action == QLatin1String("swap")) {
+            dataWin->swap_units_slot();
+        } else {
+            goto_video_position(1, 2500);
+            QCOMPARE(currentBlock, 1);
+        }
+
+        const float speed = float(currentSample.speed * config.speedFactor);
+        QCOMPARE(form<QLabel>("speedLabel")->text(), speed_label_text(speed, config.outUnits));
+        auto *needle = gauge_item<QcNeedleItem>(60.0f);
+        QVERIFY(needle);
+        QCOMPARE(needle->currentValue(), speed);
+        auto *number = gauge_item<QcLabelItem>(60.0f);
+        QVERIFY(number);
+        QCOMPARE(number->text(), needle_label_text(speed));
+        QString distance;
+        format_distance(&distance, currentSample.distanceSoFar * config.speedFactor);
+        auto *distanceLabel = gauge_item<QcLabelItem>(35.0f);
+        QVERIFY(distanceLabel);
+        QCOMPARE(distanceLabel->text(), distance);
+        const QStringList graph = graph_cursor_texts();
+        QVERIFY2(graph.contains(QStringLiteral("cursor")), qPrintable(graph.join(" | ")));
+        QVERIFY2(graph.contains(QLocale().toString(
+                     displayed_date_time(playback_date_time(QFileInfo(frontClips[currentBlock]).lastModified(),
+                                                            window->video_duration_ms(),
+                                                            valid_player_position(p1()->position()),
+                                                            config.timeOffset),
+                                         config.timeOffset, config.clockBias),
+                     QLocale::LongFormat)),
+                 qPrintable(graph.join(" | ")));
+
+        if (action == QLatin1String("unit")) {
+            preferencesDialog prefs;
+            prefs.ui->outKmRadioButton->click();
+        } else if (action == QLatin1String("swap")) {
+            dataWin->swap_units_slot();
+        }
+        QCOMPARE(config.outUnits, 1);
+    }
+
     void goto_position_keeps_playback_as_it_was_data()
     {
         QTest::addColumn<int>("from");
@@ -482,6 +591,42 @@ private slots:
         QCOMPARE(currentMBlock, 0);
     }
 
+    // Played to its end, the last video keeps its last picture in the player, paused, and the
+    // slider stays at the end; Play starts it again from its beginning.
+    void the_last_video_ends_on_its_last_picture()
+    {
+        load_clips();
+        window->select_video(kClips - 1);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(kClips - 1), 5000);
+        window->seek_players(3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->is_playing(), 10000);
+        auto *slider = form<QSlider>("seekSlider");
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+        QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[kClips - 1]));
+        QCOMPARE(p2()->currentMedia().request().url(), QUrl::fromLocalFile(rearClips[kClips - 1]));
+        // The picture comes back once the player has loaded the video again, a frame before
+        // its end, and stays there.
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->isVideoAvailable() && p1()->mediaStatus() != QMediaPlayer::LoadingMedia
+                                     && p1()->position() > 3000,
+                                 10000);
+        const qint64 held = p1()->position();
+        QTest::qWait(500);
+        QVERIFY2(p1()->state() == QMediaPlayer::PausedState,
+                 qPrintable(QString("state %1, status %2").arg(p1()->state()).arg(p1()->mediaStatus())));
+        QCOMPARE(p1()->position(), held);
+        QVERIFY(slider->maximum() >= 3900);
+        QCOMPARE(slider->value(), slider->maximum());
+        QCOMPARE(frontPlaylist->currentIndex(), kClips - 1);
+        QVERIFY(shows_play_icon());
+        QVERIFY(playback_timers(window.get()).isEmpty());
+
+        window->pause_button_slot();
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(kClips - 1) && p1()->position() > 200, 5000);
+        QVERIFY2(p1()->position() < 2500, qPrintable(QString::number(p1()->position())));
+        QVERIFY(slider->value() < 2500);
+        window->pause_playback();
+    }
+
     void second_player_follows_a_seek_of_the_first()
     {
         load_clips();
@@ -551,7 +696,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::StoppedState, 10000);
+        // The end: playback is over, the last picture stays in the player.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->is_playing() && p1()->state() != QMediaPlayer::PlayingState, 10000);
         QCOMPARE(front, (QStringList{"clip0F.mp4", "clip1F.mp4", "clip2F.mp4"}));
         QCOMPARE(rear, (QStringList{"clip0R.mp4", "clip1R.mp4", "clip2R.mp4"}));
     }
@@ -620,7 +766,8 @@ private slots:
             verify_shows_the_front_playlist(front, true);
         }
         window->seek_players(3000);
-        QTRY_VERIFY2_WITH_TIMEOUT(p1()->state() == QMediaPlayer::StoppedState, qPrintable(where()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!window->is_playing() && p1()->state() != QMediaPlayer::PlayingState,
+                                  qPrintable(where()), 10000);
         statuses.reset();
         QTest::qWait(200);
         QVERIFY(!window->is_playing());

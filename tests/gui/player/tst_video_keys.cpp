@@ -327,8 +327,8 @@ private slots:
     }
 
     // Keys belong to the widget that uses them. In a companion window a field that takes
-    // text keeps Space and "C", and a text field, spin box, combo box or list keeps the
-    // arrows (a read-only field keeps the arrows, which move its cursor, but takes no
+    // text, a combo box and a list keep Space and "C", and a text field, spin box, combo box
+    // or list keeps the arrows (a read-only field keeps the arrows, which move its cursor, but takes no
     // text); a focused button, check box or radio button keeps Space and leaves the arrows
     // to the videos. A modal dialog, a file chooser and any window other than the main
     // window and its companions keep every key.
@@ -343,7 +343,8 @@ private slots:
         QTest::newRow("plain text edit") << "plain" << "companion" << false << false;
         QTest::newRow("spin box") << "spin" << "companion" << false << false;
         QTest::newRow("editable combo box") << "combo" << "companion" << false << false;
-        QTest::newRow("list") << "list" << "companion" << true << false;
+        QTest::newRow("combo box of fixed choices") << "choice" << "companion" << false << false;
+        QTest::newRow("list") << "list" << "companion" << false << false;
         QTest::newRow("read-only line edit") << "readonly" << "companion" << true << false;
         QTest::newRow("push button") << "button" << "companion" << false << true;
         QTest::newRow("check box") << "check" << "companion" << false << true;
@@ -403,6 +404,11 @@ private slots:
             w->setEditable(true);
             field = w;
             text = [w] { return w->currentText(); };
+        } else if (kind == "choice") {
+            auto *w = new QComboBox(host);
+            w->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+            field = w;
+            text = [w] { return w->currentText(); };
         } else if (kind == "list") {
             auto *w = new QListWidget(host);
             w->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
@@ -452,6 +458,8 @@ private slots:
         QCOMPARE(window->is_playing(), spaceToVideo);
         QCOMPARE(QGuiApplication::clipboard()->text() != QStringLiteral("untouched"), spaceToVideo);
         window->pause_playback();
+        if (kind == "choice") // Space opened its choices
+            static_cast<QComboBox *>(field)->hidePopup();
 
         // Left steps the video back or stays in the widget (moving a cursor there); Up goes
         // on to the next video or stays.

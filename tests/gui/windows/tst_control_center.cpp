@@ -6,6 +6,8 @@
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "control_center_form.h"
+#include "elided_label.h"
+#include "formatting.h"
 #include "canned_http_server.h"
 #include "fake_credential_backend.h"
 #include "file_chooser_watch.h"
@@ -15,6 +17,7 @@
 #include "playlists.h"
 #include "shared_tables.h"
 #include "test_artifacts.h"
+#include "test_clips.h"
 #include "video_selection.h"
 #include "web_services.h"
 #include "window_pointers.h"
@@ -38,6 +41,14 @@ class TstControlCenter : public FreshWindowFixture
     QString titleToEnter;   // typed into a title dialog; empty cancels it
     QString saveAs;         // typed into a file chooser; empty leaves it alone
     QString yesTo;          // message boxes holding this text are answered Yes
+    QString answerWith;     // message boxes with a button of this text are answered with it
+    QTemporaryDir clips;    // a folder of one real clip, for the loads that replace the six
+    struct TitleBox {
+        QString title;
+        int width;
+        QFont font;
+    };
+    QList<TitleBox> titleBoxes; // the title dialogs answered
     QTimer answerer;
 
     controlCenterDialog *cc() const { return controlCenterWin; }
@@ -149,6 +160,58 @@ class TstControlCenter : public FreshWindowFixture
         config.timeOffset = 0;
     }
 
+    // n geotags made with G, titled "tag 1", "tag 2", ...
+    void make_geotags(int n)
+    {
+        select(1);
+        for (int i = 0; i < n; ++i) {
+            titleToEnter = QStringLiteral("tag %1").arg(i + 1);
+            QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        }
+        titleToEnter.clear();
+    }
+
+    // What would throw the geotags away: a load through one of its doors (the folder of one
+    // clip), Clear All, or quitting.
+    void throw_geotags_away(const QString &how)
+    {
+        if (how == QLatin1String("open folder")) {
+            window->load_folder(clips.path());
+        } else if (how == QLatin1String("drop")) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(clips.path())});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &drop);
+        } else if (how == QLatin1String("command line")) {
+            window->process_command_line({QStringLiteral("korvane"), QStringLiteral("--input=") + clips.path()});
+        } else if (how == QLatin1String("clear all")) {
+            form()->clearTagsButton->click();
+        } else if (how == QLatin1String("quit")) {
+            window->findChild<QAction *>(QStringLiteral("quitAction"))->trigger();
+        } else if (how == QLatin1String("close window")) {
+            window->close();
+        } else {
+            QFAIL(qPrintable(how));
+        }
+    }
+
+    // Whether the load, the clearing or the quitting happened.
+    bool went_on(const QString &how) const
+    {
+        if (how == QLatin1String("clear all"))
+            return nGeotags == 0 && form()->tagsListWidget->count() == 0;
+        if (how == QLatin1String("quit") || how == QLatin1String("close window"))
+            return closingDown;
+        return nBlocks == 1 && nGeotags == 0 && blocks[0].movieFile.fileName() == QLatin1String("CLIP0001.MP4");
+    }
+
+    static QStringList discarding_triggers()
+    {
+        return {"open folder", "drop", "command line", "clear all", "quit", "close window"};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -159,6 +222,11 @@ private slots:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *b = qobject_cast<QMessageBox *>(modal)) {
                 boxTexts << b->text();
+                for (QAbstractButton *button : b->buttons())
+                    if (!answerWith.isEmpty() && button->text() == answerWith) {
+                        button->click();
+                        return;
+                    }
                 if (!yesTo.isEmpty() && b->text().contains(yesTo) && b->button(QMessageBox::Yes))
                     b->button(QMessageBox::Yes)->click();
                 else
@@ -171,6 +239,7 @@ private slots:
                     QMetaObject::invokeMethod(files, "accept");
                 }
             } else if (auto *d = qobject_cast<QInputDialog *>(modal)) {
+                titleBoxes << TitleBox{d->windowTitle(), d->width(), d->font()};
                 if (titleToEnter.isEmpty()) {
                     d->reject();
                 } else {
@@ -180,6 +249,7 @@ private slots:
             }
         });
         answerer.start(20);
+        QVERIFY(make_test_clip(clips.filePath(QStringLiteral("CLIP0001.MP4")), 2, QStringLiteral("testsrc"), false));
     }
 
     void init()
@@ -194,8 +264,10 @@ private slots:
         config.clockBias = 0;
         boxTexts.clear();
         titleToEnter.clear();
+        titleBoxes.clear();
         saveAs.clear();
         yesTo.clear();
+        answerWith.clear();
         load();
     }
 
@@ -399,6 +471,111 @@ private slots:
         QVERIFY(line1.bottom() < line2.top());
     }
 
+    // Before any load the list holds one row of welcome text, as tall as the text needs at
+    // the list's width: whole in a narrow window, with no blank band in a wide one.
+    void intro_row_is_as_tall_as_its_text_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 260;
+        QTest::newRow("first start on 1366x768") << 341;
+        QTest::newRow("wide") << 900;
+    }
+    void intro_row_is_as_tall_as_its_text()
+    {
+        QFETCH(int, width);
+        controlCenterDialog fresh;
+        fresh.show();
+        fresh.resize(width, 600);
+        QListWidget *list = fresh.findChild<QListWidget *>(QStringLiteral("videosListWidget"));
+        QVERIFY(list);
+        QCOMPARE(list->count(), 1);
+        auto *text = list->findChild<QTextEdit *>(QStringLiteral("textEdit"));
+        QVERIFY(text);
+        QTRY_VERIFY(text->isVisible());
+        QTest::qWait(100);
+        save_test_artifact(&fresh, QStringLiteral("control-center-intro-%1").arg(width));
+        const auto needed = [text] { return qCeil(text->document()->size().height()); };
+        QTRY_VERIFY2(needed() <= text->viewport()->height(),
+                     qPrintable(QStringLiteral("%1 needed, %2 shown").arg(needed()).arg(text->viewport()->height())));
+        const QRect row = list->visualItemRect(list->item(0));
+        QVERIFY(row.contains(QRect(text->mapTo(list->viewport(), QPoint(0, 0)), text->size())));
+        // No more than the frame's margins around the text.
+        QVERIFY2(row.height() <= needed() + 40, qPrintable(QStringLiteral("%1 for %2").arg(row.height()).arg(needed())));
+    }
+
+    // A trip's first line names its day once, as the main window's date label does, and is
+    // whole or ends in "…" in a narrow window; both lines stand inside the row.
+    void trip_rows_name_the_day_once_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("width");
+        QTest::newRow("German, wide") << QStringLiteral("de_DE") << 700;
+        QTest::newRow("German, narrow") << QStringLiteral("de_DE") << 300;
+        QTest::newRow("US English, first start on 1366x768") << QStringLiteral("en_US") << 341;
+    }
+    void trip_rows_name_the_day_once()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, width);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        cc()->refresh_after_load();
+        cc()->show();
+        cc()->resize(width, 480);
+        cc()->show_trips_tab();
+        QListWidget *list = form()->tripsListWidget;
+        QTRY_VERIFY(list->itemWidget(list->item(0)) && list->itemWidget(list->item(0))->isVisible());
+        QTest::qWait(50);
+        save_test_artifact(cc(), QStringLiteral("control-center-trips-%1-%2").arg(locale).arg(width));
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(kStart);
+        const QString day = QLocale().dayName(start.date().dayOfWeek(), QLocale::LongFormat);
+        const QString shortDay = QLocale().dayName(start.date().dayOfWeek(), QLocale::ShortFormat);
+        auto *when = list->itemWidget(list->item(0))->findChild<QLabel *>(QStringLiteral("tripDateTime"));
+        QVERIFY(when);
+        const QString text = when->text();
+        const QString expected = date_label_text(start);
+        QLocale::setDefault(before);
+        QCOMPARE(text, expected);
+        QCOMPARE(text.count(day), 1);
+        QVERIFY2(!text.startsWith(shortDay + QStringLiteral(", ") + day), qPrintable(text));
+        // Whole, or shortened to the label's width.
+        const auto *elided = dynamic_cast<const ElidedLabel *>(when);
+        QVERIFY(elided);
+        const QString shown = elided->shown_text();
+        QVERIFY(shown == text || shown.endsWith(QChar(0x2026)));
+        QVERIFY(when->fontMetrics().horizontalAdvance(shown) <= when->contentsRect().width());
+        QCOMPARE(label_cut_in_row(list, 0), QString());
+        if (width >= 700)
+            QCOMPARE(shown, text);
+        // Every other text of the rows whole, the gap whole or shortened.
+        for (int row = 0; row < list->count(); ++row) {
+            for (const QLabel *l : list->itemWidget(list->item(row))->findChildren<QLabel *>()) {
+                const auto *shortened = dynamic_cast<const ElidedLabel *>(l);
+                const QString seen = shortened ? shortened->shown_text() : l->text();
+                QVERIFY2(l->fontMetrics().horizontalAdvance(seen) <= l->contentsRect().width(),
+                         qPrintable(QStringLiteral("%1 \"%2\" in %3 px").arg(l->objectName(), seen).arg(l->width())));
+                QVERIFY2(shortened || !l->text().isEmpty() || l->objectName() == QLatin1String("line"),
+                         qPrintable(l->objectName()));
+            }
+        }
+    }
+
+    // The title box is wide enough for a title bar to show its title "Enter Tag Title" whole.
+    void title_box_is_as_wide_as_its_title()
+    {
+        select(2);
+        titleToEnter = QStringLiteral("x");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(titleBoxes.size(), 1);
+        const TitleBox box = titleBoxes.first();
+        QCOMPARE(box.title, QStringLiteral("Enter Tag Title"));
+        QFont bold = box.font;
+        bold.setBold(true);
+        // The title, and the icon and close, maximise and minimise buttons beside it.
+        QVERIFY2(box.width >= QFontMetrics(bold).horizontalAdvance(box.title) + 4 * QFontMetrics(bold).height(),
+                 qPrintable(QString::number(box.width)));
+    }
+
     // The geotag file's choosers belong to the control center, which may stay on top: a
     // chooser without a parent opens behind it and, being modal, seems to hang the program.
     void geotag_file_choosers_open_in_front()
@@ -566,6 +743,134 @@ private slots:
         QVERIFY(boxTexts[1].startsWith(QStringLiteral("Export Complete!")));
     }
 
+    // Geotags made since they were last exported are the user's work: every door into a load,
+    // Clear All and quitting first ask. Export... writes the file, then goes on; Discard goes
+    // on; Cancel, or an export that did not happen, leaves everything as it was.
+    void unexported_geotags_are_asked_about_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("chooseFile"); // the export's file chooser is given a name
+        QTest::addColumn<bool>("goesOn");
+        for (const QString &trigger : discarding_triggers()) {
+            QTest::addRow("%s, export", qPrintable(trigger)) << trigger << "Export..." << true << true;
+            QTest::addRow("%s, export cancelled", qPrintable(trigger)) << trigger << "Export..." << false << false;
+            QTest::addRow("%s, discard", qPrintable(trigger)) << trigger << "Discard" << false << true;
+            QTest::addRow("%s, cancel", qPrintable(trigger)) << trigger << "Cancel" << false << false;
+        }
+    }
+    void unexported_geotags_are_asked_about()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, goesOn);
+        make_geotags(2);
+        QCOMPARE(nGeotags, 2);
+        const QString file = videos.filePath(QStringLiteral("kept.text"));
+        QFile::remove(file);
+        std::unique_ptr<FileChooserWatch> cancelChooser;
+        if (chooseFile)
+            saveAs = file;
+        else
+            cancelChooser = std::make_unique<FileChooserWatch>();
+        answerWith = answer;
+        boxTexts.clear();
+
+        throw_geotags_away(trigger);
+        QCOMPARE(boxTexts.count(QStringLiteral("2 geotags have not been exported. Discard them?")), 1);
+        QCOMPARE(boxTexts.first(), QStringLiteral("2 geotags have not been exported. Discard them?"));
+        QCOMPARE(went_on(trigger), goesOn);
+        if (chooseFile) {
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = written.readAll().split('\n');
+            QCOMPARE(lines.size(), 4); // the header, two geotags and the end of the last line
+            QVERIFY(lines[1].startsWith("1\ttag 1\t"));
+        } else {
+            QVERIFY(!QFile::exists(file));
+        }
+        if (!goesOn) {
+            QCOMPARE(nGeotags, 2);
+            QCOMPARE(form()->tagsListWidget->count(), 2);
+            QCOMPARE(nBlocks, 6);
+            QVERIFY(!closingDown);
+            QCOMPARE(geotags[1].title, QStringLiteral("tag 2"));
+            // Still not exported: asked again the next time.
+            QCOMPARE(unexported_geotag_count(), 2);
+        }
+    }
+
+    // Nothing to lose, nothing asked: no geotags, or the geotags as last exported or imported.
+    void kept_geotags_go_without_a_question_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("state");
+        for (const QString &trigger : {"open folder", "clear all", "quit"})
+            for (const char *state : {"none", "exported", "imported"})
+                QTest::addRow("%s, %s", qPrintable(trigger), state) << trigger << state;
+    }
+    void kept_geotags_go_without_a_question()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, state);
+        const QString file = videos.filePath(QStringLiteral("kept.text"));
+        QFile::remove(file);
+        if (state != QLatin1String("none")) {
+            make_geotags(2);
+            saveAs = file;
+            cc()->export_slot();
+            saveAs.clear();
+            QVERIFY(QFile::exists(file));
+        }
+        if (state == QLatin1String("imported")) {
+            make_geotags(1);
+            QCOMPARE(nGeotags, 3);
+            QVERIFY(cc()->read_geotag_file(file));
+            QCOMPARE(nGeotags, 2);
+        }
+        answerWith = QStringLiteral("Cancel"); // a question would stop it
+        boxTexts.clear();
+        throw_geotags_away(trigger);
+        for (const QString &text : qAsConst(boxTexts))
+            QVERIFY2(!text.contains(QStringLiteral("not been exported")), qPrintable(text));
+        QVERIFY(went_on(trigger));
+    }
+
+    // After an export, a new geotag, a new title and a deleted geotag are changes again.
+    void changes_after_an_export_are_asked_about_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("new geotag") << "new" << "3 geotags have not been exported. Discard them?";
+        QTest::newRow("new title") << "title" << "2 geotags have not been exported. Discard them?";
+        QTest::newRow("deleted") << "delete" << "1 geotag has not been exported. Discard it?";
+    }
+    void changes_after_an_export_are_asked_about()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, question);
+        make_geotags(2);
+        QVERIFY(cc()->write_geotag_file(videos.filePath(QStringLiteral("kept.text"))));
+        QCOMPARE(unexported_geotag_count(), 0);
+        QListWidget *rows = form()->tagsListWidget;
+        if (change == QLatin1String("new")) {
+            make_geotags(1);
+        } else if (change == QLatin1String("title")) {
+            titleToEnter = QStringLiteral("renamed");
+            rows->itemWidget(rows->item(0))->findChildren<QPushButton *>().at(0)->click();
+            QCOMPARE(geotags[0].title, QStringLiteral("renamed"));
+        } else {
+            rows->itemWidget(rows->item(0))->findChildren<QPushButton *>().at(1)->click();
+            QTRY_COMPARE(rows->count(), 1);
+        }
+        answerWith = QStringLiteral("Cancel");
+        boxTexts.clear();
+        form()->clearTagsButton->click();
+        QCOMPARE(boxTexts, QStringList{question});
+        QVERIFY(nGeotags > 0);
+    }
+
     void import_tells_how_many_lines_were_skipped()
     {
         const QString path = videos.filePath(QStringLiteral("damaged.text"));
@@ -574,7 +879,7 @@ private slots:
         file.write("ID\tGeoTag Name\tGeoTag Date\tGeoTag Time\tVideo Name\tVideo Point (sec)\tSpeed (km/h)\t"
                    "Latitude (deg)\tLongitude (deg)\tVideo Duration (secs)\tmSeconds1970\n"
                    "1\tA\t2023-11-14\t22:13:20\tGONE1.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n"
-                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5e+04\t50\t48.1\t11.5\t60\t1700000000000\n"
+                   "2\tB\t2023-11-14\t22:13:20\tGONE2.MP4\t1.5e\t50\t48.1\t11.5\t60\t1700000000000\n"
                    "3\tC\t2023-11-14\n");
         file.close();
         QVERIFY(cc()->read_geotag_file(path));
@@ -582,6 +887,64 @@ private slots:
         QCOMPARE(boxTexts.size(), 2);
         QCOMPARE(boxTexts[0], QStringLiteral("2 lines of the geotag file could not be read and were skipped."));
         QVERIFY(boxTexts[1].endsWith(QStringLiteral("GONE1.MP4")));
+    }
+
+    // Cancel while the file is read leaves the user's geotags as they were.
+    void cancelled_import_keeps_the_geotags()
+    {
+        select(1);
+        titleToEnter = QStringLiteral("mine");
+        QTest::keyClick(form()->videosListWidget, Qt::Key_G);
+        QCOMPARE(nGeotags, 1);
+        const QString path = videos.filePath(QStringLiteral("other.text"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\tA\t2023-11-14\t22:13:20\tFILE0000.MP4\t1.5\t50\t48.1\t11.5\t60\t1700000000000\n");
+        file.close();
+
+        // The progress shows at once and the user cancels it as soon as it shows.
+        struct CancelOnShow : QObject {
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show)
+                    if (auto *progress = qobject_cast<QProgressDialog *>(watched))
+                        progress->cancel();
+                return false;
+            }
+        } canceller;
+        qApp->installEventFilter(&canceller);
+        const int delay = controlCenterDialog::importProgressDelayMs;
+        controlCenterDialog::importProgressDelayMs = 0;
+        const bool read = cc()->read_geotag_file(path);
+        controlCenterDialog::importProgressDelayMs = delay;
+        qApp->removeEventFilter(&canceller);
+
+        QVERIFY(!read);
+        QCOMPARE(nGeotags, 1);
+        QCOMPARE(geotags[0].title, QStringLiteral("mine"));
+        QCOMPARE(form()->tagsListWidget->count(), 1);
+    }
+
+    // A geotag of a rear video finds the block whose second channel it is.
+    void imported_geotag_of_a_rear_video_finds_its_block()
+    {
+        const QString rear = videos.filePath(QStringLiteral("FILE0002R.MP4"));
+        QFile video(rear);
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write(QByteArray(512, 'r'));
+        video.close();
+        blocks[2].movieFile2 = QFileInfo(rear);
+        const QString path = videos.filePath(QStringLiteral("rear.text"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\tA\t2023-11-14\t22:30:00\tFILE0002R.MP4\t10\t50\t48.1\t11.5\t60\t"
+                   + QByteArray::number((qint64(kStart) + 1010) * 1000) + "\n");
+        file.close();
+        QVERIFY(cc()->read_geotag_file(path));
+        QCOMPARE(nGeotags, 1);
+        QCOMPARE(geotags[0].block, 2);
+        QCOMPARE(geotags[0].pointBlock, 2);
+        QCOMPARE(geotags[0].pointIndex, 10);
     }
 
     void import_of_missing_videos_warns_once()

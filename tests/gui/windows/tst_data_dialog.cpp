@@ -179,6 +179,8 @@ private slots:
     void settingsOutsideTheirRangesAreHeld();
     void pagesWrapBothWays();
     void positionReadouts();
+    void unitLabelsFollowTheirOwnSettings_data();
+    void unitLabelsFollowTheirOwnSettings();
     void rebuildsDeleteTheOldItems();
     void weatherNeedsAKey();
     void weatherRepliesAreEachTakenOnce();
@@ -378,6 +380,31 @@ void TstDataDialog::positionReadouts()
     dialog.update_position(when, true, true, true, 9, 1, 1, 50.0f, 12.3456, 0.0, 1.0f, 321.7);
     QCOMPARE(child<QLCDNumber>(dialog, "altitudeNumber")->intValue(), 321);
     QCOMPARE(label_at(dialog, 35)->text(), QStringLiteral("12.35 km"));
+}
+
+void TstDataDialog::unitLabelsFollowTheirOwnSettings_data()
+{
+    QTest::addColumn<int>("speedUnits");
+    QTest::addColumn<int>("altitudeUnits");
+    QTest::addColumn<QString>("speedLabel");
+    QTest::addColumn<QString>("altitudeLabel");
+    QTest::newRow("km/h with feet") << 1 << 0 << "km/h" << "ft";
+    QTest::newRow("mph with metres") << 0 << 1 << "mph" << "m";
+}
+
+void TstDataDialog::unitLabelsFollowTheirOwnSettings()
+{
+    QFETCH(int, speedUnits);
+    QFETCH(int, altitudeUnits);
+    QFETCH(QString, speedLabel);
+    QFETCH(QString, altitudeLabel);
+    dataDialog dialog;
+    config.outUnits = speedUnits;
+    config.altUnits = altitudeUnits;
+    select_speed_factor();
+    dialog.setup_speedometer();
+    QCOMPARE(label_at(dialog, 85)->text(), speedLabel);
+    QCOMPARE(child<QLabel>(dialog, "altitudeUnits")->text(), altitudeLabel);
 }
 
 void TstDataDialog::rebuildsDeleteTheOldItems()

@@ -45,6 +45,7 @@ private slots:
     void follow_off_moves_the_marker_without_panning();
     void provider_without_key_shows_a_notice();
     void google_heading_is_sent_only_when_it_changes();
+    void a_rebuilt_page_puts_the_marker_at_the_vehicle();
     void width_shows_the_controls_and_close_keeps_the_place();
     void proxy_credentials_go_to_the_page();
     void the_view_stays_on_the_map_page();
@@ -308,8 +309,25 @@ void MapPageTest::provider_without_key_shows_a_notice()
     google->click();
     QCOMPARE(config.mapType, int(MapGoogle));
     QVERIFY(loaded.wait(10000));
-    QVERIFY(evaluate(QStringLiteral("document.getElementById('keyNeeded').textContent"))
-                .toString().contains(QLatin1String("Google")));
+    const auto notice = [this] {
+        return evaluate(QStringLiteral("document.getElementById('keyNeeded').textContent")).toString();
+    };
+    QVERIFY(notice().contains(QLatin1String("Google")));
+    // The way to OSM that the notice gives is the one the window offers: the choice itself
+    // while it is in view, widening the window while it is hidden.
+    QWidget *choices = window->findChild<QWidget *>(QStringLiteral("frame"));
+    QVERIFY(choices);
+    const QSize before = window->size();
+    window->resize(900, 400);
+    QTRY_VERIFY(choices->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!notice().contains(QLatin1String("widen")), 5000);
+    QVERIFY(notice().contains(QLatin1String("choose OSM")));
+    window->resize(220, 400);
+    QTRY_VERIFY(!choices->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(notice().contains(QLatin1String("widen this window and choose OSM")), 5000);
+    window->resize(900, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(!notice().contains(QLatin1String("widen")), 5000);
+    window->resize(before);
     QRadioButton *osm = window->findChild<QRadioButton *>(QStringLiteral("osmRadio"));
     osm->click();
     QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")), 5000);
@@ -358,6 +376,33 @@ void MapPageTest::google_heading_is_sent_only_when_it_changes()
     QTRY_VERIFY_WITH_TIMEOUT(osmLoaded(), 15000);
     QCOMPARE(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")));
     QVERIFY(wait_for_page());
+}
+
+void MapPageTest::a_rebuilt_page_puts_the_marker_at_the_vehicle()
+{
+    // The last run left the map elsewhere; this run shows the vehicle here.
+    {
+        const std::unique_ptr<QSettings> settings = open_settings();
+        settings->setValue(QStringLiteral("mapWindow/lastLat"), 10.5);
+        settings->setValue(QStringLiteral("mapWindow/lastLon"), 20.5);
+    }
+    window->update_map_position(48.8575, 2.2975, 0.0, 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("myMarker.getLatLng().lat")).toDouble(), 48.8575, 5000);
+
+    // Google without a key (its notice), then OpenStreetMap again, while paused: no update
+    // follows the rebuilt page.
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    window->findChild<QRadioButton *>(QStringLiteral("googleRadio"))->click();
+    QVERIFY(loaded.wait(10000));
+    window->findChild<QRadioButton *>(QStringLiteral("osmRadio"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")), 5000);
+    QVERIFY(wait_for_page());
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("typeof myMarker !== 'undefined' && myMarker !== null "
+                                                     "&& map.hasLayer(myMarker)")).toBool(), 5000);
+    QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lat")).toDouble(), 48.8575);
+    QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lng")).toDouble(), 2.2975);
+    QCOMPARE(window->last_latitude(), 48.8575);
+    QCOMPARE(window->last_longitude(), 2.2975);
 }
 
 void MapPageTest::width_shows_the_controls_and_close_keeps_the_place()

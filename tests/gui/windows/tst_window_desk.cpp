@@ -136,6 +136,33 @@ private:
         return QString();
     }
 
+    struct Placed {
+        QWidget *w;
+        int row;
+    };
+    // Every frame, the window manager's borders included, lies on the screen and beside the
+    // others, none over another's frame.
+    void verify_placed_side_by_side(const Placed (&places)[5]) const
+    {
+        const QRect avail = available_area_of(window.get());
+        const auto side_by_side = [&] {
+            for (const Placed &a : places) {
+                if (!avail.contains(a.w->frameGeometry()))
+                    return false;
+                for (const Placed &b : places)
+                    if (a.w != b.w && a.w->frameGeometry().intersects(b.w->frameGeometry()))
+                        return false;
+            }
+            return true;
+        };
+        if (QTest::qWaitFor(side_by_side, kWmTimeoutMs))
+            return;
+        QStringList frames;
+        for (const Placed &p : places)
+            frames << p.w->windowTitle() + " " + rect_text(p.w->frameGeometry());
+        QVERIFY2(false, qPrintable(frames.join(", ") + " in " + rect_text(avail)));
+    }
+
     // Waits until the window system has reported the place of every shown window: no move
     // of the program's is still on its way to the window manager or back.
     bool all_places_reported() const
@@ -209,11 +236,12 @@ private slots:
         config = Configuration();
         window = std::make_unique<MainWindow>();
         mainWin = window.get();
-        // On a first run every show would put a companion window back at its default place.
-        firstRun = false;
         QVERIFY(!config.dashboardVertical);
+        // The main window's first show is a first run's too.
         const QString unframed = show_all_framed();
         QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
+        // On a first run every show would put a companion window back at its default place.
+        firstRun = false;
     }
 
     void cleanupTestCase()
@@ -236,11 +264,9 @@ private slots:
     // X11 takes a position given before the window is framed as the client's.
     void first_run_places_the_frames_at_their_rows()
     {
-        const struct {
-            QWidget *w;
-            int row;
-        } places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard}, {mapWin, PlacementMap},
-                      {graphWin, PlacementGraph}, {controlCenterWin, PlacementControlCenter}};
+        const Placed places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard},
+                                 {mapWin, PlacementMap}, {graphWin, PlacementGraph},
+                                 {controlCenterWin, PlacementControlCenter}};
         const QRect avail = available_area_of(window.get());
         for (const auto &p : places) {
             const QPoint row(defaultPlacementTable[p.row][0], defaultPlacementTable[p.row][1]);
@@ -251,6 +277,7 @@ private slots:
                                 + rect_text(avail)));
             QVERIFY2(p.w->minimumHeight() <= defaultPlacementTable[p.row][3], qPrintable(p.w->windowTitle()));
         }
+        verify_placed_side_by_side(places);
     }
 
     // With the lock on, every other window follows the main window by the same distance (a
@@ -298,10 +325,12 @@ private slots:
         const QString unframed = show_all_framed();
         QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         set_lock(false);
-        // Room for the control center on the left only.
+        // Room for the control center on the left only; wide enough for the dashboard and
+        // the graph window with its whole audio row beside it.
         QVERIFY(move_and_wait(window.get(), QPoint(320, 240)));
-        window->resize(1000, 380);
-        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(1000, 380), kWmTimeoutMs);
+        const int mainWidth = qMax(1000, dataWin->width() + graphWin->minimumWidth() + 10);
+        window->resize(mainWidth, 380);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(mainWidth, 380), kWmTimeoutMs);
         controlCenterWin->resize(controlCenterWin->minimumSizeHint().width(), 300);
         // Dashboard below right, control center left and low, the others anywhere.
         QVERIFY(move_and_wait(dataWin, QPoint(900, 760)));
@@ -393,18 +422,21 @@ private slots:
         };
         const QRect avail = available_area_of(window.get());
         QCOMPARE(row(PlacementMainWindow).topLeft(), avail.topLeft());
-        const struct {
-            QWidget *w;
-            int row;
-        } places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard}, {mapWin, PlacementMap},
-                      {graphWin, PlacementGraph}, {controlCenterWin, PlacementControlCenter}};
+        const Placed places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard},
+                                 {mapWin, PlacementMap}, {graphWin, PlacementGraph},
+                                 {controlCenterWin, PlacementControlCenter}};
         for (const auto &p : places) {
             const QRect r = row(p.row);
             QVERIFY2(p.w->isVisible(), qPrintable(p.w->windowTitle()));
             QTRY_COMPARE_WITH_TIMEOUT(p.w->frameGeometry().topLeft(), r.topLeft(), kWmTimeoutMs);
-            // Within the window's own limits.
-            QTRY_COMPARE_WITH_TIMEOUT(p.w->size(), r.size().expandedTo(p.w->minimumSize()).boundedTo(p.w->maximumSize()), kWmTimeoutMs);
+            // Within the window's own limits, its frame (borders included) fitted into its cell.
+            const QSize decoration = p.w->frameGeometry().size() - p.w->size();
+            const QRect frame = frame_fitted_into(
+                QRect(r.topLeft(), r.size().expandedTo(p.w->minimumSize()).boundedTo(p.w->maximumSize()) + decoration),
+                p.w->minimumSize() + decoration, default_placement_cell(p.row));
+            QTRY_COMPARE_WITH_TIMEOUT(p.w->frameGeometry(), frame, kWmTimeoutMs);
         }
+        verify_placed_side_by_side(places);
     }
 
     // Built again in the other orientation, the dashboard is shown, belongs to the main

@@ -48,7 +48,7 @@ private slots:
 
         QTest::newRow("year 23") << 0u << 23u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("year 11: normal layout") << 0u << 11u << 0 << QByteArray("NE") << 1.0 << 1.0;
-        QTest::newRow("year 80: normal layout") << 0u << 80u << 0 << QByteArray("NE") << 1.0 << 1.0;
+        QTest::newRow("year 80: normal layout, past the 32-bit time") << 0u << 80u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("year 10: alternative layout") << 0u << 10u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("year 81: alternative layout") << 0u << 81u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("word 424, year 10: long prefix") << 424u << 10u << 348 << QByteArray("NE") << 1.0 << 1.0;
@@ -71,21 +71,23 @@ private slots:
         ScriptedProgress progress;
         load_gps_data_gps_boxes(progress, 1);
         const MovieBlock &b = blocks[0];
+        // Year 80 is 2080, past the 32-bit time: no record has a good time, so none is a point.
+        if (year == 80) {
+            QCOMPARE(b.nPoints, 0);
+            return;
+        }
         QCOMPARE(b.nPoints, 3);
         for (int k = 0; k < 3; ++k) {
-            // Year 80 is 2080, past the 32-bit time: marked bad.
-            const int32_t time = year == 80 ? -1
-                                 : year == 11
-                                     ? int32_t(QDateTime(QDate(2011, 7, 15), QTime(8, 30, 12 + k), Qt::UTC).toSecsSinceEpoch())
-                                     : box_fixture_time(k);
+            const int32_t time =
+                year == 11 ? int32_t(QDateTime(QDate(2011, 7, 15), QTime(8, 30, 12 + k), Qt::UTC).toSecsSinceEpoch())
+                           : box_fixture_time(k);
             QCOMPARE(b.time[k], time);
             QCOMPARE(b.lat[k], latSign * double(float(48.0 + (7.5 + 0.5 * k) / 60.0)));
             QCOMPARE(b.lon[k], lonSign * double(float(kLon)));
             QCOMPARE(b.speed[k], float(double(10.0f + float(k)) * 1.852));
         }
         QCOMPARE(b.dist[0], 0.0);
-        if (year != 80) // equal (bad) times measure no distance
-            QVERIFY(b.dist[1] > 0.9 && b.dist[1] < 1.0); // half a minute of latitude
+        QVERIFY(b.dist[1] > 0.9 && b.dist[1] < 1.0); // half a minute of latitude
         QVERIFY(qAbs(b.totalDist - (b.dist[1] + b.dist[2])) < 1e-12);
         QVERIFY(!b.hasAlt && !b.hasSats && !b.hasHdop && !b.hasGforce);
     }

@@ -202,14 +202,22 @@ void TestGpsBoxReaders::boxesWithoutAPoint()
     QCOMPARE(blocks[0].nPoints, 2);
     QCOMPARE(blocks[0].time[1], box_fixture_time(2));
 
-    // A JUNSUN_S590 record with a four-digit year forms no date.
-    QByteArray junsun = box_camera_video("junsun", 1);
+    // A JUNSUN_S590 record with a four-digit year forms no date; a video without one good date
+    // keeps no point.
+    QByteArray junsun = box_camera_video("junsun", 2);
     const int year = junsun.indexOf("freeGPS") - 4 + 64 + 4;
     QCOMPARE(junsun.mid(year, 4), le32(23));
-    QVERIFY(load("MP4", {junsun.replace(year, 4, le32(2023))}));
+    junsun.replace(year, 4, le32(2023));
+    QVERIFY(load("MP4", {junsun}));
     load_gps_data_junsun_s590(progress, 1);
-    QCOMPARE(blocks[0].nPoints, 1);
+    QCOMPARE(blocks[0].nPoints, 2);
     QCOMPARE(blocks[0].time[0], 0);
+    QCOMPARE(blocks[0].time[1], box_fixture_time(1));
+    const int secondYear = junsun.indexOf("freeGPS", junsun.indexOf("freeGPS") + 1) - 4 + 64 + 4;
+    QCOMPARE(junsun.mid(secondYear, 4), le32(23));
+    QVERIFY(load("MP4", {junsun.replace(secondYear, 4, le32(2023))}));
+    load_gps_data_junsun_s590(progress, 1);
+    QCOMPARE(blocks[0].nPoints, 0);
 
     // Azdome: a video without GPS boxes still says it has G-sensor values.
     QVERIFY(load("MP4", {box("ftyp", "isom0000") + box("moov", QByteArray(8, '\0'))}));

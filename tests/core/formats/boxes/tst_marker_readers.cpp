@@ -168,12 +168,15 @@ void TestMarkerReaders::readsRecords_data()
         QTest::newRow("nextbase: a record cut by the file's end")
             << "nextbase" << small << Placements{{100, north}, {small - 40, north.left(40)}} << 1
             << Points{{0, tt, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
-        // Years above 99 stand as written: year 150 lies before anything a 32-bit time holds.
+        // Years above 99 stand as written: year 150 lies before anything a 32-bit time holds. A
+        // block without one good time keeps no point; with one, the bad time stays as read.
+        const QByteArray year150 = nextbase302g_record(QDateTime(QDate(150, 4, 15), QTime(8, 30, 0), Qt::UTC),
+                                                       4807.038f, 'N', 1131.5f, 'E', 25.0f, false);
         QTest::newRow("nextbase: year 150 is a bad time")
-            << "nextbase" << small
-            << Placements{{100, nextbase302g_record(QDateTime(QDate(150, 4, 15), QTime(8, 30, 0), Qt::UTC), 4807.038f,
-                                                    'N', 1131.5f, 'E', 25.0f, false)}}
-            << 1 << Points{{0, -1, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
+            << "nextbase" << small << Placements{{100, year150}, {2000, north}} << 2
+            << Points{{0, -1, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}, {1, tt, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
+        QTest::newRow("nextbase: year 150 alone: no point")
+            << "nextbase" << small << Placements{{100, year150}} << 0 << Points{};
         QTest::newRow("nextbase: non-finite fields read as 0")
             << "nextbase" << small
             << Placements{{100, nextbase302g_record(t, std::nanf(""), 'S', HUGE_VALF, 'W', -HUGE_VALF)}} << 1

@@ -452,6 +452,14 @@ void TestGoProReader::samplesWithoutFixAreDropped_data()
         << before(gopro_payload(gps5_stream(no_fixes(18), 0, 9999))) << seven << fix54;
     QTest::newRow("positions under GPSF 0") << before(gopro_payload(gps5_stream(gps_fixes(18), 0, 9999))) << seven
                                             << fix54;
+    {
+        // A 2D lock is a fix: the first three seconds count as well.
+        Payloads twoD;
+        for (int i = 0; i < 3; ++i)
+            twoD.append(gopro_payload(gps5_stream(gps_fixes(18, 18 * i), 2)));
+        QTest::newRow("positions under GPSF 2, a 2D lock")
+            << twoD + good << QVector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << gps_fixes(1, 0)[0].lat;
+    }
     QTest::newRow("0,0 under a 3D lock") << before(gopro_payload(gps5_stream(no_fixes(18)))) << seven << fix54;
     QTest::newRow("0,0 in a stream without GPSF") << before(gopro_payload(gps9_stream(no_fixes(10)))) << seven << fix54;
     // Within one second: the first sample with a position opens it.

@@ -261,6 +261,8 @@ void TestDtsReader::videos_data()
     const QString two = trip(segment(10) + segment(11));
     QTest::newRow("all read") << QStringList{one, two} << -1 << true << QVector<int>{1, 2} << 2
                               << 0;
+    QTest::newRow("a second that ends one file and starts the next is stored once")
+        << QStringList{trip(segment(10)), two} << -1 << true << QVector<int>{1, 1} << 2 << 0;
     QTest::newRow("missing file") << QStringList{one, "-", two} << -1 << false
                                   << QVector<int>{1, 99, 99} << 3 << 0;
     QTest::newRow("damaged file costs only its own video")

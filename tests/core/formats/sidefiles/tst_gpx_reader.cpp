@@ -284,6 +284,10 @@ void TestGpxReader::videos_data()
     QTest::newRow("every video has its file")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, two, three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 1 << QVector<int>{1, 2, 3} << 3;
+    QTest::newRow("a second that ends one file and starts the next is stored once")
+        << QStringList{"A.MP4", "B.MP4"}
+        << QStringList{gpx("<trk><trkseg>" + trkpt(0, 10) + "</trkseg></trk>"), two}
+        << QStringList{"A.gpx", "B.gpx"} << -1 << 1 << QVector<int>{1, 1} << 2;
     QTest::newRow("a missing file stops the reading with 0")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, "-", three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;

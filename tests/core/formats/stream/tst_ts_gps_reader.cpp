@@ -13,6 +13,7 @@
 #include "temp_tree.h"
 #include "ts_fixtures.h"
 #include "ts_gps_reader.h"
+#include "ts_program_tables.h"
 
 #include <QtTest>
 
@@ -26,11 +27,23 @@ namespace {
 
 const QDateTime kStart(QDate(2023, 5, 13), QTime(8, 30, 0), Qt::UTC);
 
-double degrees(float ddmm, char letter, char negative)
+// The fixture's record k lies at 48°07.00' + k × 0.01' north and 11°31.00' west, before the
+// letters of a row turn it: the degrees written out, never computed the way the reader does.
+// The minutes pass through a float in the record: within 5e-6° of the exact place.
+constexpr double kLat0 = 48.116666666666667;
+constexpr double kLatStep = 0.000166666666666667;
+constexpr double kLon = 11.516666666666667;
+constexpr double kDegreesTolerance = 5e-6;
+
+double expected_lat(int k, char letter)
 {
-    const double d = std::trunc(double(ddmm / 100.0f));
-    const double v = d + (double(ddmm) - 100.0 * d) / 60.0;
-    return char(letter | 0x20) == negative ? -v : v;
+    const double lat = kLat0 + k * kLatStep;
+    return letter == 'S' || letter == 's' ? -lat : lat;
+}
+
+double expected_lon(char letter)
+{
+    return letter == 'W' || letter == 'w' ? -kLon : kLon;
 }
 
 TsRecord record(int k)
@@ -56,6 +69,7 @@ private slots:
     void init();
     void records_data();
     void records();
+    void tableChecksum();
     void innovvK5CountsFromTheFileDate();
     void blockHoldsAtMostMaxPoints();
     void unreadableVideoEndsNothing();
@@ -188,6 +202,41 @@ void TestTsGpsReader::records_data()
         stored[1].knots = 0.0f;
         QTest::newRow("a speed beyond the float range in km/h stores 0") << 34 << ts_stream(34, huge) << stored;
     }
+    {
+        // The stream's own tables: an audio or video stream on PID 0x0300 holds frames there.
+        const Records five = ts_records(kStart, 5);
+        QTest::newRow("tables declare PID 0x0300 video: no GPS packets")
+            << 32 << ts_program_tables(0x1000, {{0x1B, 0x0300}, {0x0F, 0x0301}}) + ts_stream(32, five) << Records();
+        QTest::newRow("tables declare PID 0x0300 audio, the map on PID 0x0FFF: no GPS packets")
+            << 35 << ts_program_tables(0x0FFF, {{0x24, 0x0100}, {0x0F, 0x0300}}) + ts_stream(35, five) << Records();
+        QTest::newRow("tables with video on 0x0100 and private data on 0x0300: records read")
+            << 31 << ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}}) + ts_stream(31, five) << five;
+        QTest::newRow("records before the tables declare 0x0300 video are read")
+            << 34 << ts_stream(34, five) + ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(34, five) << five;
+        QByteArray badCrc = ts_program_tables(0x1000, {{0x1B, 0x0300}});
+        // The map's section: pointer at 4, 21 bytes from 5, its CRC last.
+        badCrc[188 + 5 + 20] = char(badCrc[188 + 5 + 20] ^ 0x01);
+        QTest::newRow("a map whose CRC fails declares nothing") << 34 << badCrc + ts_stream(34, five) << five;
+        QByteArray otherMap = ts_program_tables(0x1000, {{0x1B, 0x0300}});
+        otherMap[189] = char(0x10 | 0x40); // PID 0x1001: no map the association table names
+        otherMap[190] = '\x01';
+        QTest::newRow("a map on a PID the association names not declares nothing")
+            << 34 << otherMap + ts_stream(34, five) << five;
+        QByteArray pes = ts_gps_packets(32, record(1));
+        pes.replace(4, 4, QByteArray("\x00\x00\x01\xE0", 4));
+        QTest::newRow("a payload that begins a PES packet is no record")
+            << 32 << ts_gps_packets(32, record(0)) + pes + ts_gps_packets(32, record(2)) << Records{record(0), record(2)};
+    }
+    // A neighbouring layout read in this one: the fields where the date belongs hold none.
+    {
+        // A camera of type 32 writes coded frames after its GPS packets: read in the type 31
+        // layout, they give positions and speeds but no date.
+        QByteArray type32;
+        const Records forty = ts_records(kStart, 40);
+        for (int k = 0; k < forty.size(); ++k)
+            type32 += ts_gps_packets(32, forty[k]) + ts_coded_frame_packet(k);
+        QTest::newRow("type 32 records read in the type 31 layout: no time, no points") << 31 << type32 << Records();
+    }
     QTest::newRow("no GPS packet") << 34 << ts_stream(34, {}, 300) << Records();
     QTest::newRow("empty file") << 33 << QByteArray("") << Records();
 }
@@ -207,10 +256,21 @@ void TestTsGpsReader::records()
         const TsRecord &r = expected[k];
         if (type != 33)
             QCOMPARE(b.time[k], r.utc.isValid() ? int32_t(r.utc.toSecsSinceEpoch()) : 0);
-        QCOMPARE(b.lat[k], degrees(r.latDdmm, r.latLetter, 's'));
-        QCOMPARE(b.lon[k], degrees(r.lonDdmm, r.lonLetter, 'w'));
+        // Which record of the fixture: its latitude's hundredths of a minute.
+        const int n = qRound((double(r.latDdmm) - 4807.0) * 100.0);
+        QVERIFY2(std::fabs(b.lat[k] - expected_lat(n, r.latLetter)) < kDegreesTolerance,
+                 qPrintable(QString::number(b.lat[k], 'g', 17)));
+        QVERIFY2(std::fabs(b.lon[k] - expected_lon(r.lonLetter)) < kDegreesTolerance,
+                 qPrintable(QString::number(b.lon[k], 'g', 17)));
         QCOMPARE(b.speed[k], float(double(r.knots) * 1.852));
     }
+}
+
+void TestTsGpsReader::tableChecksum()
+{
+    // The check value of the CRC-32 that MPEG-2 tables carry.
+    const QByteArray digits("123456789");
+    QCOMPARE(mpeg_crc32(reinterpret_cast<const unsigned char *>(digits.constData()), digits.size()), 0x0376E6E7u);
 }
 
 void TestTsGpsReader::innovvK5CountsFromTheFileDate()

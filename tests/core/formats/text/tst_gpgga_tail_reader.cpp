@@ -139,6 +139,8 @@ void TestGpggaTailReader::tailTexts_data()
         << Expected{point(0, 0), point(2, 2)};
     QTest::newRow("a backslash inside a sentence blanks it")
         << gga(0) + rmc(0) + QByteArray(rmc(1)).replace(",A,", ",A\\") << Expected{point(0, 0)};
+    QTest::newRow("two GGA of one second: the first counts")
+        << gga(0) + gga(0, "11") + rmc(0) << Expected{point(0, 0)};
     QTest::newRow("no RMC") << gga(0) + gga(1) << Expected();
     {
         // The last byte read ends the text: a sentence that ends the file loses its last digit.

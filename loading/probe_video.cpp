@@ -1,0 +1,54 @@
+#include "probe_video.h"
+
+#include "mp4_source.h"
+#include "shared_tables.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+// Files of the ISO box family as cameras name them; other containers (AVI, transport
+// streams) have no box index to look for.
+bool box_container_name(const QFileInfo &video)
+{
+    const QString suffix = video.suffix();
+    return suffix.compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0
+           || suffix.compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool probe_video_readable(const QFileInfo &video)
+{
+    const QFileInfo fresh(video.absoluteFilePath());
+    // A named pipe or a device under a video's name would block the open or never end.
+    if (!fresh.isFile())
+        return false;
+    QFile file(fresh.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return false;
+    file.close();
+    if (!box_container_name(fresh))
+        return true;
+    std::vector<Mp4Track> tracks;
+    return mp4_tracks(fresh.absoluteFilePath(), &tracks) && !tracks.empty();
+}
+
+int readable_probe_index(int n)
+{
+    const int count = qMin(n, int(kMaxBlocks));
+    if (count < 1)
+        return 0;
+    const int middle = count / 2;
+    for (int distance = 0; distance < count; ++distance) {
+        const int later = middle + distance;
+        const int earlier = middle - distance;
+        if (later < count && probe_video_readable(blocks[later].movieFile))
+            return later;
+        if (distance > 0 && earlier >= 0 && probe_video_readable(blocks[earlier].movieFile))
+            return earlier;
+    }
+    return middle;
+}

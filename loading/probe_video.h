@@ -1,0 +1,19 @@
+#pragma once
+// The video that the camera probes examine. It is the one in the middle of the load, so that
+// a first or last clip of an odd kind (a parking clip, one cut short) does not decide the
+// camera. A middle video that cannot be read at all — it does not open, it is empty, or a
+// ".mp4"/".mov" without a box index (as a clip cut off by a power loss is, its index being
+// written last) — would decide nothing and leave the whole trip without GPS; the probes then
+// look at the readable video nearest the middle instead.
+
+#include <QFileInfo>
+
+// The video opens as a regular file and holds bytes; an MP4 or MOV file has, besides, a box
+// index that lists at least one track.
+bool probe_video_readable(const QFileInfo &video);
+
+// The probe video of blocks 0 .. n - 1: the middle one (n / 2) when it is readable, otherwise
+// the first readable one in the order middle + 1, middle - 1, middle + 2, middle - 2, ...
+// (later before earlier at the same distance), and the middle one again when none is
+// readable. 0 for n < 1.
+int readable_probe_index(int n);

@@ -1,0 +1,44 @@
+#include "desk_window_manager.h"
+
+#include <QTest>
+#include <QWidget>
+
+DeskWindowManager::~DeskWindowManager()
+{
+    stop();
+}
+
+QString DeskWindowManager::start()
+{
+    process.setProgram(QStringLiteral("openbox"));
+    process.setArguments({QStringLiteral("--sm-disable")});
+    process.start();
+    if (!process.waitForStarted(5000))
+        return QStringLiteral("No window manager: openbox could not be started (Debian package \"openbox\").");
+    // The window manager is ready once it frames a new window; one shown before it took
+    // over the display may stay unframed, so each try shows a fresh one.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QWidget probe;
+        probe.resize(200, 100);
+        probe.show();
+        if (QTest::qWaitFor([&probe] { return framed_by_window_manager(&probe); }, 1000))
+            return QString();
+    }
+    return QStringLiteral("No window manager: openbox did not frame a window within 10 s.");
+}
+
+void DeskWindowManager::stop()
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+bool framed_by_window_manager(const QWidget *w)
+{
+    return w->frameGeometry().size() != w->size();
+}

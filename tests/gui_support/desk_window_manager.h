@@ -1,0 +1,24 @@
+#pragma once
+// A window manager (openbox) of the test's own on the virtual X display that ctest starts
+// for the desk tests: placing, framing and title bars are the window manager's work.
+
+#include <QProcess>
+#include <QString>
+
+class QWidget;
+
+class DeskWindowManager
+{
+public:
+    ~DeskWindowManager();
+    // Starts openbox and waits until it frames a window; the reason when it could not (the
+    // caller skips), or an empty text.
+    QString start();
+    void stop();
+
+private:
+    QProcess process;
+};
+
+// Whether the window manager has framed the window (it does so some moments after a show).
+bool framed_by_window_manager(const QWidget *w);

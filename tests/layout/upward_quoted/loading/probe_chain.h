@@ -1,0 +1,2 @@
+// The video chain, a floor above app/.
+#pragma once
