@@ -11,6 +11,7 @@
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "marker_fixtures.h"
+#include "nmea_fixtures.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 #include "window_pointers.h"
@@ -44,8 +45,9 @@ QStringList rmc_lines(int v, int fixes, bool fraction = true)
 {
     QStringList lines;
     for (int k = 0; k < fixes; ++k)
-        lines << "$GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k)
-                     + ",N,01131.2500,E,20.00,0.0,130521,,,A*00";
+        lines << QString::fromLatin1(nmea_sentence(("GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k)
+                                                    + ",N,01131.2500,E,20.00,0.0,130521,,,A")
+                                                       .toLatin1()));
     return lines;
 }
 
