@@ -20,6 +20,7 @@
 #include "pndm_reader.h"
 #include "scrambled_subtitle_reader.h"
 #include "shifted_rmc_reader.h"
+#include "subtitle_extraction.h"
 #include "subtitle_text_reader.h"
 #include "tail_probes.h"
 #include "text_probes.h"
@@ -271,7 +272,9 @@ const ProbeChain &camera_probe_chain()
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },
         // No probe knew the camera: its track may still be subtitle text in the third stream.
-        [](ReaderProgress &progress, int64_t, int n) { load_gps_data_text(progress, n); },
+        [](ReaderProgress &progress, int n, const SubtitleExtractor &extract) {
+            load_gps_data_text(progress, n, extract);
+        },
     };
     return chain;
 }
@@ -290,7 +293,7 @@ void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
 }
 
 int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
-                    bool (*stopped)())
+                    bool (*stopped)(), const SubtitleExtractor &extract)
 {
     int answered = -1;
     int64_t answer = 0;
@@ -304,8 +307,8 @@ int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress 
             break;
         }
     }
-    const GpsLoader loader = answered >= 0 ? chain.rows[size_t(answered)].loader : chain.lastResort;
-    if (!loader || n <= 0)
+    const bool lastResort = answered < 0;
+    if ((lastResort ? !chain.lastResort : !chain.rows[size_t(answered)].loader) || n <= 0)
         return answered;
 
     const int count = qMin(n, kMaxBlocks);
@@ -316,11 +319,12 @@ int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress 
             blocks[i].nPoints = 0;
         }
     }
-    const int64_t argument = answered < 0 ? 0
-                             : chain.rows[size_t(answered)].argument == kProbeAnswer
-                                 ? answer
-                                 : chain.rows[size_t(answered)].argument;
-    loader(progress, argument, n);
+    if (lastResort) {
+        chain.lastResort(progress, n, extract ? extract : SubtitleExtractor(extract_subtitles));
+    } else {
+        const ProbeChainRow &row = chain.rows[size_t(answered)];
+        row.loader(progress, row.argument == kProbeAnswer ? answer : row.argument, n);
+    }
     if (stopped && stopped())
         return answered;
     for (const KeptTrack &k : kept)

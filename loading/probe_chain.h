@@ -6,6 +6,8 @@
 // one probe answers per load: a loader that then finds nothing leaves the videos without
 // points and no later probe is tried.
 
+#include "subtitle_stream_text.h"
+
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -35,9 +37,13 @@ struct CameraTypeRoute {
     GpsLoader loader; // called with the type as its argument
 };
 
+// The last resort reads the videos' text streams, copied out by the load's extractor: a copy
+// that the load made before (the route check's of the probe video) is read, not made again.
+using TextStreamLoader = void (*)(ReaderProgress &progress, int n, const SubtitleExtractor &extract);
+
 struct ProbeChain {
     std::vector<ProbeChainRow> rows;
-    GpsLoader lastResort = nullptr; // null: nothing is loaded when no probe answers
+    TextStreamLoader lastResort = nullptr; // null: nothing is loaded when no probe answers
 };
 
 // Adapters that let a chain row name a probe or loader with the signature its reader has:
@@ -84,6 +90,7 @@ void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
 // for that video; the loader sees them without points, so it never mistakes side-file
 // points for the video's own (for its GPS cache, say). stopped() is asked after the loader:
 // true means the tables are no longer the load's (the window is closing) and nothing more
-// is touched. Returns the index of the row that answered, -1 for the last resort.
+// is touched. The last resort gets extract (when empty, the program's extract_subtitles).
+// Returns the index of the row that answered, -1 for the last resort.
 int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
-                    bool (*stopped)() = nullptr);
+                    bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {});

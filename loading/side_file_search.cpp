@@ -36,6 +36,7 @@ struct GpsSourceRun {
     ReaderProgress &progress;
     int n;
     bool (*stopped)();
+    const SubtitleExtractor &extract;
     bool stop() const { return stopped && stopped(); }
 };
 
@@ -56,7 +57,7 @@ void probe_chain_step(GpsSourceRun &run)
     if (run.stop())
         return;
     probe_index = readable_probe_index(run.n);
-    run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped);
+    run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped, run.extract);
 }
 
 bool any_folder_change(const SideFileFindings &f)
@@ -133,10 +134,10 @@ SideFileFindings find_side_files(const QDir &loadFolder)
 namespace {
 
 void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
-                      bool (*stopped)())
+                      bool (*stopped)(), const SubtitleExtractor &extract)
 {
     nBlocks = qBound(0, n, kMaxBlocks);
-    GpsSourceRun run{window, progress, nBlocks, stopped};
+    GpsSourceRun run{window, progress, nBlocks, stopped, extract};
     const SideFileFindings f = find_side_files(loadFolder);
     // The listing may have taken a while on a slow card: let the window repaint.
     QCoreApplication::processEvents();
@@ -168,9 +169,9 @@ void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &
 } // namespace
 
 void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
-                              int n, bool (*stopped)())
+                              int n, bool (*stopped)(), const SubtitleExtractor &extract)
 {
-    read_gps_sources(window, progress, loadFolder, n, stopped);
+    read_gps_sources(window, progress, loadFolder, n, stopped, extract);
     // The side-file readers store outside the camera reader frame: their points pass its rule
     // here (the chain's readers have passed it already).
     keep_possible_points_of_load();

@@ -4,6 +4,8 @@
 // when none decides, the camera probe chain examines the readable video nearest the middle of
 // the load (probe_video.h).
 
+#include "subtitle_stream_text.h"
+
 #include <QDir>
 
 class MainWindow;
@@ -36,5 +38,7 @@ SideFileFindings find_side_files(const QDir &loadFolder);
 // or through the camera probe chain, whose probes are handed the window (may be null). stopped() (may be null) is asked after every reader:
 // true means the load is being abandoned (the window is closing) and nothing more runs. Every
 // block keeps only its possible points (keep_possible_points), whichever reader stored them.
+// The chain's last resort copies the text streams out with extract (empty: extract_subtitles);
+// a load hands on the one its route check used, so no video's stream is copied out twice.
 void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
-                              int n, bool (*stopped)() = nullptr);
+                              int n, bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {});

@@ -81,10 +81,9 @@ public:
     bool confirm_discarding_geotags();
     // The load itself, with load_in_progress() set throughout.
     void run_load(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable);
+    // The camera families that take a load over before the ordinary pairing, else the
+    // ordinary pairing, side files and probe chain.
     bool pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder);
-    // The camera families that take a load over before the ordinary pairing; false when the
-    // load takes the ordinary route.
-    bool load_through_camera_route_of(const QFileInfoList &files, const QDir &folder);
     bool analyze_videos();
     void set_playlists_and_wait(int count);
     void open_folder();

@@ -23,6 +23,7 @@
 #include "shared_tables.h"
 #include "side_file_search.h"
 #include "static_tables.h"
+#include "subtitle_extraction.h"
 #include "video_analysis.h"
 #include "video_selection.h"
 #include "window_effects.h"
@@ -142,22 +143,23 @@ void MainWindow::set_playlists_and_wait(int count)
 
 bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const QDir &folder)
 {
-    if (load_through_camera_route_of(files, folder))
-        return true;
+    // A copy of a video's text stream that the route check made is the one the ordinary route's
+    // last-resort reader reads: ffmpeg runs once for each video.
+    const SubtitleExtractor extract = extract_once(extract_subtitles);
+    {
+        LoadReaderProgress progress(this);
+        if (load_through_camera_route(this, progress, files, folder, [this](int n) { set_playlists_and_wait(n); },
+                                      extract))
+            return true;
+    }
     const int n = pair_channels(files, folder);
     set_playlists_and_wait(n);
     if (closingDown)
         return true;
     probe_index = n / 2;
     LoadReaderProgress progress(this);
-    load_gps_data_for_videos(this, progress, folder, n, load_abandoned);
+    load_gps_data_for_videos(this, progress, folder, n, load_abandoned, extract);
     return true;
-}
-
-bool MainWindow::load_through_camera_route_of(const QFileInfoList &files, const QDir &folder)
-{
-    LoadReaderProgress progress(this);
-    return load_through_camera_route(this, progress, files, folder, [this](int n) { set_playlists_and_wait(n); });
 }
 
 bool MainWindow::analyze_videos()

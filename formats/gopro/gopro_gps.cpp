@@ -4,6 +4,10 @@
 #include "gpmf_parser.h"
 #include "mp4_source.h"
 
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -56,7 +60,15 @@ bool stream_without_fix(const GpmfState &gps)
 
 } // namespace
 
-int load_gopro_gps(const QString &path, GoProTrack *track)
+uint32_t gopro_payload_limit(double seconds)
+{
+    if (!(seconds > 0.0))
+        return kGoProExtraPayloads;
+    const double limit = std::ceil(seconds) * kGoProPayloadsPerSecond + kGoProExtraPayloads;
+    return limit >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(limit);
+}
+
+int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<bool()> &keepGoing)
 {
     if (!track)
         return 0;
@@ -73,8 +85,13 @@ int load_gopro_gps(const QString &path, GoProTrack *track)
     int64_t previousSecond = -1;
     std::vector<uint8_t> payload;
     std::vector<double> values;
-    const uint32_t payloads = mp4_payload_count(source.get());
+    const uint32_t payloads =
+        qMin(mp4_payload_count(source.get()), gopro_payload_limit(double(mp4_duration(source.get()))));
     for (uint32_t i = 0; i < payloads && track->count < uint32_t(kMaxPoints); ++i) {
+        if (keepGoing && i > 0 && i % kGoProPayloadsPerPoll == 0 && !keepGoing()) {
+            result = kGoProWalkCancelled;
+            break;
+        }
         // Too small for a GPS item: not worth a read.
         if (mp4_payload_size(source.get(), i) < kSmallestGpsPayload)
             continue;

@@ -26,15 +26,19 @@ int32_t anchored_time(int64_t firstSecond, uint32_t sampleSecond)
 
 } // namespace
 
-void load_gps_data_hero(ReaderProgress &, int n)
+void load_gps_data_hero(ReaderProgress &progress, int n)
 {
-    // GoPro videos are read without a progress dialog, and all of them.
-    SilentProgress quiet;
     std::unique_ptr<GoProTrack> track(new GoProTrack());
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         const QString path = b.movieFile.absoluteFilePath();
-        load_gopro_gps(path, track.get());
+        // A long sample table takes a while: Cancel is heard while it is read.
+        if (load_gopro_gps(path, track.get(), [&] { return reader_keep_going(progress, i); })
+            == kGoProWalkCancelled) {
+            // The video is dropped with the load's end: none of it stays or is cached.
+            b.nPoints = 0;
+            return BlockRead::Stop;
+        }
         const int count = int(qMin<uint32_t>(track->count, uint32_t(kMaxPoints)));
         b.hasAlt = true;
         b.nPoints = count;
@@ -55,5 +59,5 @@ void load_gps_data_hero(ReaderProgress &, int n)
             b.alt[k] = add_point_correction(i, k, b.alt[k]);
         return BlockRead::Next;
     };
-    run_camera_reader(quiet, n, timed_records_run(), readBlock);
+    run_camera_reader(progress, n, timed_records_run(), readBlock);
 }

@@ -52,19 +52,16 @@ int gga_time_of_day_ms(const QString &text, int matchStart)
 QHash<int, GgaValues> gga_by_time(const QString &text)
 {
     QHash<int, GgaValues> byTime;
-    QRegExp re(gga_tail_pattern());
-    int pos = 0;
-    while (pos <= text.size() && (pos = re.indexIn(text, pos)) != -1) {
-        const int time = gga_time_of_day_ms(text, pos);
+    for_each_sentence_match(gga_tail_pattern(), text, [&](const QRegExp &m) {
+        const int time = gga_time_of_day_ms(text, m.pos());
         if (time >= 0 && !byTime.contains(time)) {
             GgaValues v;
-            v.sats = re.cap(10).toInt();
-            v.hdop = float_or_zero(re.cap(11));
-            v.alt = number_or_zero(re.cap(12));
+            v.sats = m.cap(10).toInt();
+            v.hdop = float_or_zero(m.cap(11));
+            v.alt = number_or_zero(m.cap(12));
             byTime.insert(time, v);
         }
-        pos += qMax(1, re.matchedLength());
-    }
+    });
     return byTime;
 }
 
@@ -85,11 +82,12 @@ QVector<GpggaTailPoint> gpgga_tail_points(const QString &text, int maxPoints)
 {
     QVector<GpggaTailPoint> points;
     const QHash<int, GgaValues> gga = gga_by_time(text);
+    const QString clean = without_damaged_sentences(text);
     // A copy holds the captures: the shared expression's state is never written.
     QRegExp rmc(gprmcRegExp);
     // Each search begins one character after the start of the last match.
     int r = 0;
-    while (points.size() < maxPoints && (r = rmc.indexIn(text, r + 1)) != -1) {
+    while (points.size() < maxPoints && (r = rmc.indexIn(clean, r + 1)) != -1) {
         const RmcFix fix = gprmc_match_fix(rmc);
         GpggaTailPoint p;
         p.time = fix.time;

@@ -72,17 +72,16 @@ const QRegExp &gsensor_pattern()
     return re;
 }
 
-// Hands every match of pattern in line to handle, each search starting where the previous
-// match ended. A copy of the pattern holds the captures, so the shared one is never written.
-void for_each_match(const QRegExp &pattern, const QString &line,
-                    const std::function<void(const QRegExp &)> &handle)
+// The value of a hex digit of either case; -1 for any other character.
+int hex_digit(ushort c)
 {
-    QRegExp re(pattern);
-    int pos = 0;
-    while (pos <= line.size() && (pos = re.indexIn(line, pos)) != -1) {
-        handle(re);
-        pos += qMax(1, re.matchedLength());
-    }
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
 // C locale: a point whatever the user's locale; 0 when malformed or not finite.
@@ -161,10 +160,58 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
 
 } // namespace
 
+QString without_damaged_sentences(const QString &text)
+{
+    // A sentence is at most 82 characters; a camera's may be somewhat longer. A checksum looked
+    // for no further, and every sentence scanned once from its start to the next "$", keep the
+    // pass linear in the text whatever it holds.
+    constexpr int kLongestSentence = 160;
+    QString clean = text;
+    const int n = text.size();
+    // The text's start begins a sentence too: the embedded forms' windows begin after the "$".
+    int start = 0;
+    while (start < n) {
+        int k = text.at(start) == QLatin1Char('$') ? start + 1 : start;
+        const int end = qMin(n, k + kLongestSentence);
+        uint sum = 0;
+        for (; k < end; ++k) {
+            const ushort c = text.at(k).unicode();
+            if (c == '*' || c == '$' || c == '\r' || c == '\n')
+                break;
+            sum ^= uint(c & 0xFF);
+        }
+        if (k < end && text.at(k) == QLatin1Char('*')) {
+            // Without two hex digits after it the "*" carries no checksum to compare.
+            const int high = k + 1 < n ? hex_digit(text.at(k + 1).unicode()) : -1;
+            const int low = k + 2 < n ? hex_digit(text.at(k + 2).unicode()) : -1;
+            if (high >= 0 && low >= 0 && uint(high * 16 + low) != sum)
+                clean.replace(start, k + 3 - start, QString(k + 3 - start, QLatin1Char(' ')));
+        }
+        const int next = text.indexOf(QLatin1Char('$'), qMax(k, start + 1));
+        if (next < 0)
+            break;
+        start = next;
+    }
+    return clean;
+}
+
+void for_each_sentence_match(const QRegExp &pattern, const QString &text,
+                             const std::function<void(const QRegExp &)> &handle)
+{
+    const QString clean = without_damaged_sentences(text);
+    // A copy holds the captures, so the shared pattern is never written.
+    QRegExp re(pattern);
+    int pos = 0;
+    while (pos <= clean.size() && (pos = re.indexIn(clean, pos)) != -1) {
+        handle(re);
+        pos += qMax(1, re.matchedLength());
+    }
+}
+
 QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form)
 {
     QVector<RmcFix> fixes;
-    for_each_match(embedded_rmc_pattern(form), text,
+    for_each_sentence_match(embedded_rmc_pattern(form), text,
                    [&](const QRegExp &m) { fixes.append(split_rmc_fix(m)); });
     return fixes;
 }
@@ -235,7 +282,7 @@ int32_t compact_fix_time(const QString &text)
 
 void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state)
 {
-    for_each_match(gga_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(gga_pattern(), line, [&](const QRegExp &m) {
         state.ggaTimeOfDayMs = time_of_day_ms(m, 1);
         state.ggaSats = m.cap(10).toInt();
         state.ggaHdop = float_or_zero(m.cap(11));
@@ -249,7 +296,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
         }
     });
 
-    for_each_match(gprmcRegExp, line, [&](const QRegExp &m) {
+    for_each_sentence_match(gprmcRegExp, line, [&](const QRegExp &m) {
         const RmcFix fix = gprmc_match_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
                 knots_to_kmh(fix.knots));
@@ -260,12 +307,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // A void fix keeps the last position and speed of the file (0 before its first fix).
     const float voidSpeed = knots_to_kmh(state.lastKnots);
-    for_each_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
         add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat,
                 state.lastLon, voidSpeed);
     });
 
-    for_each_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
         const RmcFix fix = split_rmc_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
                 knots_to_kmh(fix.knots));
@@ -276,7 +323,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // G-sensor values belong to the next fix; of several lines between two fixes the last
     // one stays.
-    for_each_match(gsensor_pattern(), line, [&](const QRegExp &m) {
+    for_each_sentence_match(gsensor_pattern(), line, [&](const QRegExp &m) {
         if (state.n >= kMaxPoints)
             return;
         float z = float_or_zero(m.cap(3));

@@ -1,13 +1,28 @@
 #pragma once
 // What one line of an NMEA side file stores in a movie block: fixes from $GPRMC (valid and
 // void) and $GNRMC, altitude, satellites and HDOP from $GPGGA, G-forces from "$GSENSOR" and
-// "$GSENSORD" lines. Sentences may share a line; checksums are not verified.
+// "$GSENSORD" lines. Sentences may share a line. A sentence whose "*hh" checksum does not
+// match its characters is no sentence, for every reader of NMEA text.
 
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
+
+class QRegExp;
 
 struct MovieBlock;
+
+// The text with every damaged sentence blanked out (spaces, so that positions stay): one that
+// carries a "*hh" checksum that is not the XOR of its characters between "$" (or the text's
+// start, where the embedded forms begin) and "*". A sentence without a checksum (no "*" and
+// two hex digits before the next "$" or the line's end) stays. Damaged by a changed digit, a
+// sentence would put a point far off the track.
+QString without_damaged_sentences(const QString &text);
+// Hands every match of pattern in text that is no damaged sentence to handle, in order, each
+// search going on where the previous match ended. The shared pattern is not written.
+void for_each_sentence_match(const QRegExp &pattern, const QString &text,
+                             const std::function<void(const QRegExp &)> &handle);
 
 // Reading state of one side file; a fresh one for every file.
 struct NmeaFileState {
@@ -43,7 +58,6 @@ struct RmcFix {
 // minute and seconds with or without a fraction (as nmea_fix_time reads them), the position
 // negative when its whole hemisphere group is "S" or "W", the knots as written (0 when no finite
 // number).
-class QRegExp;
 RmcFix gprmc_match_fix(const QRegExp &match);
 
 // Milliseconds since midnight of the hour, minute and seconds texts ("ss" or "ss.fff"), for

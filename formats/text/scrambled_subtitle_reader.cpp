@@ -61,13 +61,7 @@ QVector<ScrambledFix> parse_unscrambled_line(const QByteArray &plain)
     QVector<ScrambledFix> fixes;
     // Each byte one character, so that no byte sequence becomes a digit of another script.
     const QString text = QString::fromLatin1(plain);
-    // A copy holds the captures: the shared expression's state is never written.
-    QRegExp re(gprmcRegExp);
-    int pos = 0;
-    while (pos <= text.size() && (pos = re.indexIn(text, pos)) != -1) {
-        fixes.append(fix_of(re));
-        pos += qMax(1, re.matchedLength());
-    }
+    for_each_sentence_match(gprmcRegExp, text, [&](const QRegExp &m) { fixes.append(fix_of(m)); });
     return fixes;
 }
 

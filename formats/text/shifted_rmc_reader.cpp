@@ -36,19 +36,15 @@ QVector<ShiftedRmcFix> shifted_rmc_fixes(const QByteArray &window, int shift)
     QVector<ShiftedRmcFix> fixes;
     // Each byte one character, so that no byte sequence becomes a digit of another script.
     const QString text = QString::fromLatin1(shifted_rmc_text(window, shift));
-    // A copy holds the captures: the shared expression's state is never written.
-    QRegExp re(gprmcRegExp);
-    int pos = 0;
-    while (pos <= text.size() && (pos = re.indexIn(text, pos)) != -1) {
-        const RmcFix fix = gprmc_match_fix(re);
+    for_each_sentence_match(gprmcRegExp, text, [&](const QRegExp &m) {
+        const RmcFix fix = gprmc_match_fix(m);
         ShiftedRmcFix f;
         f.time = fix.time;
         f.lat = double(float_or_zero(fix.lat));
         f.lon = double(float_or_zero(fix.lon));
         f.speed = finite_or_zero(knots_to_kmh(double(fix.knots)));
         fixes.append(f);
-        pos += qMax(1, re.matchedLength());
-    }
+    });
     return fixes;
 }
 

@@ -19,21 +19,16 @@ bool is_subtitle_rmc_name(const QString &fileName)
 
 bool last_rmc_fix_of_line(const QString &line, SubtitleRmcFix *fix)
 {
-    // A copy holds the captures: the shared expression's state is never written.
-    QRegExp re(gprmcRegExp);
     bool found = false;
-    int at = -1;
-    int pos = 0;
-    while (pos <= line.size() && (at = re.indexIn(line, pos)) != -1) {
+    for_each_sentence_match(gprmcRegExp, line, [&](const QRegExp &m) {
         // Seconds with or without a fraction: NMEA allows both, and cameras write both.
-        const RmcFix rmc = gprmc_match_fix(re);
+        const RmcFix rmc = gprmc_match_fix(m);
         fix->time = rmc.time;
         fix->lat = rmc.lat;
         fix->lon = rmc.lon;
         fix->speed = knots_to_kmh(double(rmc.knots));
         found = true;
-        pos = at + qMax(1, re.matchedLength());
-    }
+    });
     return found;
 }
 

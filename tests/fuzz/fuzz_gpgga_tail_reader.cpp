@@ -28,8 +28,8 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    const QByteArray gga = "$GPGGA,085956.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
-    const QByteArray rmc = "$GPRMC,085956.00,A,4807.038,N,01131.000,W,022.4,084.4,130521,003.1,W*6A\r\n";
+    const QByteArray gga = "$GPGGA,085956.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*71\r\n";
+    const QByteArray rmc = "$GPRMC,085956.00,A,4807.038,N,01131.000,W,022.4,084.4,130521,003.1,W*57\r\n";
     QByteArray many;
     for (int k = 0; k < 700; ++k)
         many += gga + rmc;

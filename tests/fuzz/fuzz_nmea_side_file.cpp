@@ -24,8 +24,8 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    const QByteArray rmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*6A\n";
-    const QByteArray gga = "$GPGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*47\n";
+    const QByteArray rmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*57\n";
+    const QByteArray gga = "$GPGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*71\n";
     // Just past the point limit: larger seeds only make every run slower.
     QByteArray many;
     for (int s = 0; s <= kMaxPoints; ++s)

@@ -31,7 +31,7 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    const QByteArray sentence = "$GPRMC,085956.00,A,4717.11437,N,00833.91522,E,0.004,77.52,130521,,,A*57\r\n";
+    const QByteArray sentence = "$GPRMC,085956.00,A,4717.11437,N,00833.91522,E,0.004,77.52,130521,,,A*5E\r\n";
     std::vector<QByteArray> seeds;
     for (int shift : {0, 3, 173, -36}) {
         QByteArray raised = sentence + sentence + QByteArray(40, '1');

@@ -35,7 +35,7 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    const QByteArray rmc = "$GPRMC,085956.500,A,3723.4567,N,12158.3416,W,25.30,90.0,130521,,,A*6C";
+    const QByteArray rmc = "$GPRMC,085956.500,A,3723.4567,N,12158.3416,W,25.30,90.0,130521,,,A*4D";
     const QByteArray fix = "A,130521,085956.500,3723.4567,N,12158.3416,W,25.3,0.01,0.02,1e39";
     QByteArray many, manyFixes, oneLine;
     for (int i = 0; i < 4100; ++i) {

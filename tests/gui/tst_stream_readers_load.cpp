@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
+#include "nmea_fixtures.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 #include "ts_fixtures.h"
@@ -55,14 +56,15 @@ bool append_free_box(const QString &path, int64_t size, const QVector<FilePiece>
 QByteArray rmc(int second)
 {
     const QDateTime t = kStart.addSecs(second);
-    return "$GPRMC," + QLocale::c().toString(t, "HHmmss").toLatin1() + ".00,A,4807.0" + QByteArray::number(second)
-           + "0,N,01131.000,E,022.4,084.4," + QLocale::c().toString(t, "ddMMyy").toLatin1() + ",003.1,W*6A\r\n";
+    return with_nmea_checksum("$GPRMC," + QLocale::c().toString(t, "HHmmss").toLatin1() + ".00,A,4807.0"
+                              + QByteArray::number(second) + "0,N,01131.000,E,022.4,084.4,"
+                              + QLocale::c().toString(t, "ddMMyy").toLatin1() + ",003.1,W*00\r\n");
 }
 
 QByteArray gga(int second)
 {
-    return "$GPGGA," + QLocale::c().toString(kStart.addSecs(second), "HHmmss").toLatin1()
-           + ".00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    return with_nmea_checksum("$GPGGA," + QLocale::c().toString(kStart.addSecs(second), "HHmmss").toLatin1()
+                              + ".00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n");
 }
 
 const double kLat = 48.0 + 7.0 / 60.0;

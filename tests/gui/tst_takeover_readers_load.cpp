@@ -11,6 +11,7 @@
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "marker_fixtures.h"
+#include "nmea_fixtures.h"
 #include "shared_tables.h"
 #include "test_clips.h"
 #include "window_pointers.h"
@@ -44,8 +45,9 @@ QStringList rmc_lines(int v, int fixes, bool fraction = true)
 {
     QStringList lines;
     for (int k = 0; k < fixes; ++k)
-        lines << "$GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k)
-                     + ",N,01131.2500,E,20.00,0.0,130521,,,A*00";
+        lines << QString::fromLatin1(nmea_sentence(("GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k)
+                                                    + ",N,01131.2500,E,20.00,0.0,130521,,,A")
+                                                       .toLatin1()));
     return lines;
 }
 
@@ -290,8 +292,8 @@ private slots:
         QVERIFY(!sideFolder.isEmpty());
         QFile side(sideFolder + "/20210513-0859_0001.nmea");
         QVERIFY(side.open(QIODevice::WriteOnly));
-        side.write("$GPRMC,101500.000,A,5000.0000,N,00800.0000,E,10.00,0.0,130521,,,A*00\n"
-                   "$GPRMC,101501.000,A,5000.0100,N,00800.0000,E,10.00,0.0,130521,,,A*00\n");
+        side.write("$GPRMC,101500.000,A,5000.0000,N,00800.0000,E,10.00,0.0,130521,,,A*63\n"
+                   "$GPRMC,101501.000,A,5000.0100,N,00800.0000,E,10.00,0.0,130521,,,A*63\n");
         side.close();
         window->process_command_line({"korvane", "--input=" + sideFolder});
         QCOMPARE(nBlocks, 1);

@@ -672,8 +672,8 @@ void TestCameraProbes::readerFixturesThroughTheChain_data()
     }
     {
         // Beyond the first 30,000,000 bytes, where the RMC tag search does not look.
-        const QByteArray gga = "$GPGGA,085956.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
-        const QByteArray rmc = "$GPRMC,085956.00,A,4807.038,N,01131.000,E,022.4,084.4,130521,003.1,W*6A\r\n";
+        const QByteArray gga = "$GPGGA,085956.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*63\r\n";
+        const QByteArray rmc = "$GPRMC,085956.00,A,4807.038,N,01131.000,E,022.4,084.4,130521,003.1,W*45\r\n";
         const qint64 size = 31000000;
         QTest::newRow("GPGGA tail") << "FILE0001.MP4" << size << Placements{{size - 2000, gga + rmc + gga}}
                                     << QByteArray() << "gpgga" << 1 << lat4807;
@@ -683,7 +683,7 @@ void TestCameraProbes::readerFixturesThroughTheChain_data()
         << QByteArray("20230512_10:15:05.250,48.1, 11.5, 520, 9, 0, 63.2, 0, 0.01, 0.98, -0.02\r\n") << "info_sidecar"
         << 1 << 48.1;
     {
-        QByteArray shifted = "$GPRMC,085956.00,A,4807.038,N,01131.000,E,022.4,084.4,130521,003.1,W*6A\r\n";
+        QByteArray shifted = "$GPRMC,085956.00,A,4807.038,N,01131.000,E,022.4,084.4,130521,003.1,W*45\r\n";
         for (char &c : shifted)
             c = char(uchar(c) + 12);
         QTest::newRow("byte-shifted RMC") << "clip.MOV" << qint64(16000000) << Placements{{6000000, shifted}}

@@ -83,7 +83,7 @@ private slots:
     {
         QVERIFY(allocate_all_point_arrays() < 0);
         config.useCache = false;
-        QVERIFY(tree.make({"plain/", "fixlines/", "rmcjunk/", "frontrearjunk/"}));
+        QVERIFY(tree.make({"plain/", "fixlines/", "rmcjunk/", "frontrearjunk/", "plaints/"}));
         QVERIFY(make_test_clip(tree.path("plain.mp4"), kClipSeconds));
         QVERIFY(make_clips("plain", {"CLIP0001.MP4", "CLIP0002.MP4", "CLIP0003.MP4"}));
         for (const QString &name : QStringList{"CLIP0001.MP4", "CLIP0002.MP4", "CLIP0003.MP4"})
@@ -92,6 +92,8 @@ private slots:
         QVERIFY(make_clips("frontrearjunk", {"2023_0715_083012_001A.MP4", "2023_0715_083112_002A.MP4"},
                            junk_records()));
         QVERIFY(make_clips("frontrearjunk", {"2023_0715_083012_001B.MP4", "2023_0715_083112_002B.MP4"}));
+        for (const QString &name : QStringList{"CLIP0001.TS", "CLIP0002.TS", "CLIP0003.TS"})
+            QVERIFY(make_test_clip(tree.path("plaints/" + name), kClipSeconds, "testsrc", true, "mpegts"));
     }
 
     void init()
@@ -111,6 +113,7 @@ private slots:
     void namedRouteWithoutPointsGivesTheLoadBack_data();
     void namedRouteWithoutPointsGivesTheLoadBack();
     void cancelledNamedRouteKeepsTheLoad();
+    void ordinaryRouteReadsTheRouteChecksCopy();
 };
 
 // An ordinary load: no side file, no camera's names, one channel, no text stream.
@@ -239,6 +242,28 @@ void CameraRoutesTest::cancelledNamedRouteKeepsTheLoad()
                                       counting_extractor()));
     QCOMPARE(nBlocks, 0);
     QVERIFY(copies.isEmpty());
+}
+
+// Plain transport-stream clips: no box index tells whether such a video holds a text stream, so
+// the route check has ffmpeg copy the probe video's out; the ordinary route's last-resort
+// reader, handed the load's extractor as the program hands it, reads that copy and copies out
+// only the other videos' streams. One ffmpeg run per video.
+void CameraRoutesTest::ordinaryRouteReadsTheRouteChecksCopy()
+{
+    const QFileInfoList files = files_of("plaints");
+    SilentProgress progress;
+    const SubtitleExtractor extract = extract_once(counting_extractor());
+    QVERIFY(!load_through_camera_route(nullptr, progress, files, tree.dir("plaints"), [](int) {}, extract));
+    QCOMPARE(copies.size(), 1);
+    const int n = pair_channels(files, tree.dir("plaints"));
+    QCOMPARE(n, 3);
+    probe_index = n / 2;
+    load_gps_data_for_videos(nullptr, progress, tree.dir("plaints"), n, nullptr, extract);
+    for (const QFileInfo &file : files)
+        QCOMPARE(copies.value(file.fileName()), 1);
+    QCOMPARE(nBlocks, 3);
+    for (int i = 0; i < n; ++i)
+        QCOMPARE(blocks[i].nPoints, 0);
 }
 
 QTEST_MAIN(CameraRoutesTest)

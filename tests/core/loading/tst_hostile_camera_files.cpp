@@ -12,6 +12,7 @@
 #include "channel_pairing.h"
 #include "configuration.h"
 #include "marker_fixtures.h"
+#include "nmea_fixtures.h"
 #include "process_runner.h"
 #include "program_paths.h"
 #include "scripted_progress.h"
@@ -84,7 +85,7 @@ QByteArray rmc_text(const QList<QByteArray> &sentences)
 
 QByteArray rmc(const QByteArray &time, const QByteArray &lat, const QByteArray &lon, const QByteArray &knots)
 {
-    return "$GPRMC," + time + ",A," + lat + "," + lon + "," + knots + ",90.0,150723,,,A*6C";
+    return nmea_sentence("GPRMC," + time + ",A," + lat + "," + lon + "," + knots + ",90.0,150723,,,A");
 }
 
 // An AVI as ffmpeg writes one, up to and with its "JUNK" chunk at byte 212 (the chunk's size

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QByteArray kRmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W*6A\n"
-                        "$GPRMC,123457.00,A,4807.039,N,01131.001,E,022.4,084.4,230324,003.1,W*6A\n";
+const QByteArray kRmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W*45\n"
+                        "$GPRMC,123457.00,A,4807.039,N,01131.001,E,022.4,084.4,230324,003.1,W*44\n";
 
 // What the recording probes and loaders saw, in call order.
 QStringList calls;
@@ -34,6 +34,12 @@ template <int I> void recording_loader(ReaderProgress &, int64_t argument, int n
 {
     calls << QString("load%1(%2,%3)").arg(I).arg(argument).arg(n);
     nBlocksAtLoader = nBlocks;
+}
+
+// The last resort's form of the same (it reads text streams and takes no argument).
+template <int I> void recording_text_loader(ReaderProgress &progress, int n, const SubtitleExtractor &)
+{
+    recording_loader<I>(progress, 0, n);
 }
 
 // Gives block 1 two points of its own and nothing to the others.
@@ -202,7 +208,7 @@ private slots:
         const ProbeChain chain{{{recording_probe<0>, recording_loader<0>, 7},
                                 {recording_probe<1>, recording_loader<1>, kProbeAnswer},
                                 {recording_probe<2>, recording_loader<2>, 5}},
-                               recording_loader<9>};
+                               recording_text_loader<9>};
         SilentProgress progress;
         run_probe_chain(chain, nullptr, progress, 3);
         QCOMPARE(::calls.join(' '), calls);

@@ -237,7 +237,7 @@ private slots:
     void closing_while_a_load_waits()
     {
         TempTree tree;
-        const QByteArray fix = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*6A\n";
+        const QByteArray fix = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*57\n";
         for (const char *name : {"V0.nmea", "V1.nmea", "V2.nmea"})
             QVERIFY(tree.write(name, fix));
         auto window = std::make_unique<MainWindow>();

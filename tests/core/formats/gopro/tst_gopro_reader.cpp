@@ -71,7 +71,10 @@ private slots:
     void samplesWithoutFixAreDropped();
     void unusableStreamsGiveNoPoint();
     void trackStopsAtMaxPoints();
+    void payloadsReadAreBoundedByTheDuration();
+    void walkEndsWhenToldToStop();
     void readerAnchorsTrackToFileDate();
+    void cancelIsHeardWhileAVideoIsRead();
     void readerLoadsThroughTheChain();
 
 private:
@@ -511,6 +514,53 @@ void TestGoProReader::trackStopsAtMaxPoints()
     QCOMPARE(track.time[kMaxPoints - 1], uint32_t(kMaxPoints - 1));
 }
 
+// A sample table of 20,000 payloads in a track of ten seconds: the camera writes one a second,
+// so the walk reads a few times the duration's seconds and no more. Counted in read calls.
+void TestGoProReader::payloadsReadAreBoundedByTheDuration()
+{
+    const int payloads = 20000;
+    GpmdLayout layout;
+    layout.timescale = 100000;
+    layout.sampleDelta = 50; // 20,000 payloads in 10 s
+    layout.gapBetweenChunks = 0;
+    const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(payloads, 1), layout));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(int(mp4_payload_count(source.get())), payloads);
+    QCOMPARE(mp4_duration(source.get()), 10.0f);
+    mp4_close_source(source);
+    if (read_calls() < 0)
+        QSKIP("The read calls of a process are not known on this system");
+    long long before = read_calls();
+    const long long counting = read_calls() - before;
+    before = read_calls();
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track), 0);
+    const long long calls = read_calls() - before - counting;
+    const uint32_t limit = gopro_payload_limit(10.0);
+    QCOMPARE(limit, 10 * kGoProPayloadsPerSecond + kGoProExtraPayloads);
+    // The file's start and its "moov" of 20,000 entries in a few reads, then one read a payload.
+    QVERIFY2(calls <= limit + 4, qPrintable(QString::number(calls)));
+    QCOMPARE(track.count, 1u);
+}
+
+void TestGoProReader::walkEndsWhenToldToStop()
+{
+    const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(1000, 1), GpmdLayout()));
+    int polls = 0;
+    GoProTrack track;
+    QCOMPARE(load_gopro_gps(path, &track, [&] { return ++polls < 2; }), kGoProWalkCancelled);
+    QCOMPARE(polls, 2);
+    // One sample a second, payload i at second i: the walk stopped before the second poll's
+    // payload.
+    QCOMPARE(track.count, 2 * kGoProPayloadsPerPoll);
+    // Asked on and on, it reads the whole track.
+    polls = 0;
+    QCOMPARE(load_gopro_gps(path, &track, [&] { return ++polls > 0; }), 0);
+    QCOMPARE(track.count, 1000u);
+    QCOMPARE(polls, int(999 / kGoProPayloadsPerPoll));
+}
+
 void TestGoProReader::readerAnchorsTrackToFileDate()
 {
     init_geoid(QStringLiteral(KORVANE_RESOURCES_DIR));
@@ -525,10 +575,9 @@ void TestGoProReader::readerAnchorsTrackToFileDate()
     QVERIFY(tree_->write("v/GX020001.MP4", box("ftyp", "mp41") + box("moov", box("mvhd", QByteArray(100, '\0')))));
     QVERIFY(load_video_names(tree_->dir("v"), {"GX010001.MP4", "GX020001.MP4"}));
 
-    // Neither a progress step nor Cancel: every video is read.
-    ScriptedProgress progress(0);
+    ScriptedProgress progress;
     load_gps_data_hero(progress, 2);
-    QVERIFY(progress.steps.isEmpty());
+    QCOMPARE(progress.steps, (QVector<int>{0, 1}));
     QCOMPARE(nBlocks, 2);
     const MovieBlock &b = blocks[0];
     QCOMPARE(b.nPoints, 60);
@@ -550,6 +599,31 @@ void TestGoProReader::readerAnchorsTrackToFileDate()
     QCOMPARE(blocks[0].geoidCorrection[3], 0.0);
     QCOMPARE(blocks[0].alt[3], 203.0);
     init_geoid(QStringLiteral(KORVANE_RESOURCES_DIR));
+}
+
+// A video of many payloads takes a while: the reader asks whether to go on while it reads one,
+// and a Cancel then drops that video and ends the load; a Cancel at a video's step ends the
+// load before it.
+void TestGoProReader::cancelIsHeardWhileAVideoIsRead()
+{
+    write("GX010001.MP4", gopro_file(gps5_payloads(10, 1), GpmdLayout()));
+    write("GX020001.MP4", gopro_file(gps5_payloads(1000, 1), GpmdLayout()));
+    write("GX030001.MP4", gopro_file(gps5_payloads(10, 1), GpmdLayout()));
+    QVERIFY(load_video_names(tree_->dir("v"), {"GX010001.MP4", "GX020001.MP4", "GX030001.MP4"}));
+    ScriptedProgress progress(-1, 1);
+    load_gps_data_hero(progress, 3);
+    QCOMPARE(progress.steps, (QVector<int>{0, 1}));
+    QCOMPARE(progress.pollSteps, QVector<int>{1});
+    QCOMPARE(nBlocks, 1);
+    QCOMPARE(blocks[0].nPoints, 10);
+    QCOMPARE(blocks[1].nPoints, 0);
+
+    QVERIFY(load_video_names(tree_->dir("v"), {"GX010001.MP4", "GX020001.MP4", "GX030001.MP4"}));
+    ScriptedProgress atStep(1);
+    load_gps_data_hero(atStep, 3);
+    QCOMPARE(nBlocks, 1);
+    QCOMPARE(blocks[0].nPoints, 10);
+    QVERIFY(atStep.pollSteps.isEmpty());
 }
 
 void TestGoProReader::readerLoadsThroughTheChain()

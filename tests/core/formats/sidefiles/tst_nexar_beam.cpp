@@ -133,7 +133,7 @@ void TestNexarBeam::videos_data()
         << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
     // The NMEA reader read the first video's ".txt" before it met the Nexar log of the second.
     QTest::newRow("NMEA log already read beside a Nexar log")
-        << QStringList{"$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*6A\n",
+        << QStringList{"$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*57\n",
                        good}
         << -1 << 0 << QVector<int>{0, 1} << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
     QTest::newRow("cancel at the second video")

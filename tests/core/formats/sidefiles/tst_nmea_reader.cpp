@@ -3,6 +3,7 @@
 #include "cpu_clock.h"
 #include "hostile_nmea.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
 #include "nmea_reader.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr double kMarker = -555.0;
 
-const QByteArray kRmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*6A";
+const QByteArray kRmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*57";
 constexpr int kRmcTime = 1711197296; // 2024-03-23 12:34:56 UTC
 constexpr double kRmcLat = 48.1173;
 constexpr double kRmcLon = -11.516667;
@@ -67,14 +68,6 @@ bool near(double a, double b, double tolerance = 1e-6)
     return qAbs(a - b) < tolerance;
 }
 
-// "$<body>*<checksum>" as a receiver writes it.
-QByteArray sentence(const QByteArray &body)
-{
-    quint8 sum = 0;
-    for (char c : body)
-        sum ^= quint8(c);
-    return '$' + body + '*' + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper();
-}
 
 QByteArray ddmm(double degrees, int degreeDigits)
 {
@@ -128,65 +121,66 @@ void TestNmeaReader::fixes_data()
 
     const Fix rmc{kRmcTime, kRmcLat, kRmcLon, kRmcSpeed};
     QTest::newRow("valid RMC") << kRmc + "\n" << QVector<Fix>{rmc};
-    QTest::newRow("GNRMC") << QByteArray(kRmc).replace("$GP", "$GN") + "\n" << QVector<Fix>{rmc};
-    // Checksums are not verified: receivers and cameras write wrong ones and none at all.
+    QTest::newRow("GNRMC") << with_nmea_checksum(QByteArray(kRmc).replace("$GP", "$GN")) + "\n" << QVector<Fix>{rmc};
+    // A sentence whose checksum does not match was damaged on its way: no fix. Many receivers
+    // and cameras write none, and such a sentence is read.
     const QByteArray body = kRmc.mid(1, kRmc.indexOf('*') - 1);
-    QTest::newRow("checksum that matches") << sentence(body) + "\n" << QVector<Fix>{rmc};
-    QTest::newRow("checksum that does not match is still read") << "$" + body + "*00\n" << QVector<Fix>{rmc};
+    QTest::newRow("checksum that matches") << nmea_sentence(body) + "\n" << QVector<Fix>{rmc};
+    QTest::newRow("checksum that does not match") << "$" + body + "*00\n" << QVector<Fix>{};
     QTest::newRow("no checksum is still read") << "$" + body + "\n" << QVector<Fix>{rmc};
     QTest::newRow("south and east, no course")
-        << QByteArray("$GPRMC,000000,A,3351.2345,S,15112.3456,E,0.0,,010124,,,A*77\n")
+        << QByteArray("$GPRMC,000000,A,3351.2345,S,15112.3456,E,0.0,,010124,,,A*43\n")
         << QVector<Fix>{{1704067200, -33.853908, 151.20576, 0.0f}};
     QTest::newRow("GNRMC south and east")
-        << QByteArray("$GNRMC,000000.000,A,3351.2345,S,15112.3456,E,1.00,,010124,,,A*6F\n")
+        << QByteArray("$GNRMC,000000.000,A,3351.2345,S,15112.3456,E,1.00,,010124,,,A*72\n")
         << QVector<Fix>{{1704067200, -33.853908, 151.20576, 1.852f}};
     QTest::newRow("void before any fix")
-        << QByteArray("$GPRMC,123456.00,V,,,,,,,230324,,,N*4F\n")
+        << QByteArray("$GPRMC,123456.00,V,,,,,,,230324,,,N*7E\n")
         << QVector<Fix>{{kRmcTime, 0.0, 0.0, 0.0f}};
     QTest::newRow("void after a fix keeps its position and speed")
-        << kRmc + "\n$GPRMC,123457.00,V,,,,,,,230324,,,N*4E\n"
+        << kRmc + "\n$GPRMC,123457.00,V,,,,,,,230324,,,N*7F\n"
         << QVector<Fix>{rmc, {kRmcTime + 1, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("void with a position but no date before it is ignored")
         << QByteArray("$GPRMC,123457.00,V,4807.038,N,01131.000,W,,,230324,,,N\n")
         << QVector<Fix>{};
-    QTest::newRow("day 00: time 0") << QByteArray(kRmc).replace("230324", "000324") + "\n"
+    QTest::newRow("day 00: time 0") << with_nmea_checksum(QByteArray(kRmc).replace("230324", "000324")) + "\n"
                                     << QVector<Fix>{{0, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("four digits of fraction: time 0")
-        << QByteArray(kRmc).replace("123456.00", "123456.0000") + "\n"
+        << with_nmea_checksum(QByteArray(kRmc).replace("123456.00", "123456.0000")) + "\n"
         << QVector<Fix>{{0, kRmcLat, kRmcLon, kRmcSpeed}};
-    QTest::newRow("whole seconds") << QByteArray(kRmc).replace("123456.00", "123456") + "\n"
+    QTest::newRow("whole seconds") << with_nmea_checksum(QByteArray(kRmc).replace("123456.00", "123456")) + "\n"
                                    << QVector<Fix>{rmc};
     QTest::newRow("2039 does not fit 32 bits: bad time")
-        << QByteArray(kRmc).replace("230324", "010139") + "\n"
+        << with_nmea_checksum(QByteArray(kRmc).replace("230324", "010139")) + "\n"
         << QVector<Fix>{{-1, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("empty position: no fix")
         << QByteArray("$GPRMC,123456.00,A,,N,01131.000,W,022.4,084.4,230324,,\n") << QVector<Fix>{};
     QTest::newRow("other sentences ignored")
-        << QByteArray("$GNGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*47\n"
+        << QByteArray("$GNGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*6F\n"
                       "$GPVTG,084.4,T,,M,022.4,N,041.5,K,A*2F\n$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39\n")
         << QVector<Fix>{};
     QTest::newRow("Windows line ends")
-        << kRmc + "\r\n" + QByteArray(kRmc).replace("123456", "123458") + "\r\n"
+        << kRmc + "\r\n" + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123458")) + "\r\n"
         << QVector<Fix>{rmc, {kRmcTime + 2, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("two sentences on one line, old Mac line end")
-        << kRmc + " " + QByteArray(kRmc).replace("123456", "123457") + "\r"
-               + QByteArray(kRmc).replace("123456", "123458")
+        << kRmc + " " + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123457")) + "\r"
+               + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123458"))
         << QVector<Fix>{rmc, {kRmcTime + 1, kRmcLat, kRmcLon, kRmcSpeed},
                         {kRmcTime + 2, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("line cut at a zero byte")
         << QByteArray("$GPRMC,1234\0", 12) + kRmc.mid(11) + "\n" + kRmc + "\n" << QVector<Fix>{rmc};
     QTest::newRow("overlong line: its tail is skipped, not read as a line")
-        << QByteArray(70000, 'x') + QByteArray(kRmc).replace("123456", "123457") + "\n" + kRmc
+        << QByteArray(70000, 'x') + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123457")) + "\n" + kRmc
         << QVector<Fix>{rmc};
     QTest::newRow("binary garbage")
         << QByteArray("\xff\xfe$GPRMC,\x80\x81\n\x01\x02\x03", 15) << QVector<Fix>{};
     // Numbers too large for their field convert to infinity: they read as 0, like any field
     // that does not convert.
     QTest::newRow("latitude of 400 digits: 0")
-        << QByteArray(kRmc).replace("4807.038", QByteArray(400, '4')) + "\n"
+        << with_nmea_checksum(QByteArray(kRmc).replace("4807.038", QByteArray(400, '4'))) + "\n"
         << QVector<Fix>{{kRmcTime, 0.0, kRmcLon, kRmcSpeed}};
     QTest::newRow("knots beyond a float: 0")
-        << QByteArray(kRmc).replace("022.4", "1" + QByteArray(50, '0') + ".4") + "\n"
+        << with_nmea_checksum(QByteArray(kRmc).replace("022.4", "1" + QByteArray(50, '0') + ".4")) + "\n"
         << QVector<Fix>{{kRmcTime, kRmcLat, kRmcLon, 0.0f}};
 }
 
@@ -218,10 +212,10 @@ void TestNmeaReader::altitudes_data()
     QTest::addColumn<QVector<Companion>>("perFix");
     QTest::addColumn<bool>("flags");
 
-    const QByteArray gga = "$GPGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*47";
-    const QByteArray rmc2 = QByteArray(kRmc).replace("123456", "123457");
-    const QByteArray gga2 = QByteArray(gga).replace("123456", "123457").replace("545.4", "546.0")
-                                .replace(",08,", ",09,").replace("0.9", "1.1");
+    const QByteArray gga = "$GPGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*71";
+    const QByteArray rmc2 = with_nmea_checksum(QByteArray(kRmc).replace("123456", "123457"));
+    const QByteArray gga2 = with_nmea_checksum(QByteArray(gga).replace("123456", "123457").replace("545.4", "546.0")
+                                .replace(",08,", ",09,").replace("0.9", "1.1"));
     const Companion first{545.4, 8, 0.9f};
     const Companion second{546.0, 9, 1.1f};
     const Companion none{0.0, 0, 0.0f};
@@ -235,20 +229,20 @@ void TestNmeaReader::altitudes_data()
     QTest::newRow("GGA of another time is on no fix")
         << kRmc + "\n" + gga2 + "\n" << QVector<Companion>{none} << false;
     // The receiver's GGA of a second without an RMC of that second still belongs to the track.
-    const QByteArray ggaBetween = QByteArray(gga).replace("123456.00", "123456.50");
+    const QByteArray ggaBetween = with_nmea_checksum(QByteArray(gga).replace("123456.00", "123456.50"));
     QTest::newRow("GGA whose time no fix has is on the next fix")
         << kRmc + "\n" + ggaBetween + "\n" + rmc2 + "\n"
         << QVector<Companion>{none, first} << true;
     QTest::newRow("GGA whose time no fix has, then the GGA of the next fix")
         << ggaBetween + "\n" + rmc2 + "\n" + gga2 + "\n" << QVector<Companion>{second} << true;
     QTest::newRow("GGA of a void fix")
-        << "$GPRMC,123456.00,V,,,,,,,230324,,,N*4F\n" + gga + "\n" << QVector<Companion>{first}
+        << "$GPRMC,123456.00,V,,,,,,,230324,,,N*7E\n" + gga + "\n" << QVector<Companion>{first}
         << true;
     QTest::newRow("GGA without geoid separation is ignored")
-        << kRmc + "\n" + QByteArray(gga).replace("46.9,M", ",M") + "\n"
+        << kRmc + "\n" + with_nmea_checksum(QByteArray(gga).replace("46.9,M", ",M")) + "\n"
         << QVector<Companion>{none} << false;
     QTest::newRow("GGA with negative altitude is ignored")
-        << kRmc + "\n" + QByteArray(gga).replace("545.4", "-5.4") + "\n"
+        << kRmc + "\n" + with_nmea_checksum(QByteArray(gga).replace("545.4", "-5.4")) + "\n"
         << QVector<Companion>{none} << false;
     QTest::newRow("only GGA: no points") << gga + "\n" + gga2 + "\n" << QVector<Companion>{}
                                          << false;
@@ -281,7 +275,7 @@ void TestNmeaReader::gforces_data()
     QTest::addColumn<QByteArray>("log");
     QTest::addColumn<QVector<Gforce>>("perFix");
 
-    const QByteArray rmc2 = QByteArray(kRmc).replace("123456", "123457");
+    const QByteArray rmc2 = with_nmea_checksum(QByteArray(kRmc).replace("123456", "123457"));
     QTest::newRow("values belong to the next fix")
         << "$GSENSOR,0.01,-0.02,1.00\n" + kRmc + "\n$GSENSORD,12,-5,985\n" + rmc2 + "\n"
         << QVector<Gforce>{{0.01f, -0.02f, 1.00f}, {12.0f, -5.0f, 5.0f}};
@@ -511,15 +505,15 @@ void TestNmeaReader::longDrive()
         const double lat = -33.9 + i * 1e-4;
         const double lon = 151.0 - i * 2e-4;
         const QByteArray knots = QByteArray::number(10.0 + (i % 50) * 0.1, 'f', 2);
-        log += sentence("GPGGA," + hms + ',' + ddmm(lat, 2) + ",S," + ddmm(lon, 3) + ",E,1,"
+        log += nmea_sentence("GPGGA," + hms + ',' + ddmm(lat, 2) + ",S," + ddmm(lon, 3) + ",E,1,"
                         + QByteArray::number(5 + i % 7).rightJustified(2, '0') + ",1.2,"
                         + QByteArray::number(20.0 + i % 30, 'f', 1) + ",M,22.1,M,,")
                + "\r\n";
-        log += sentence("GNRMC," + hms + ",A," + ddmm(lat, 2) + ",S," + ddmm(lon, 3) + ",E," + knots
+        log += nmea_sentence("GNRMC," + hms + ",A," + ddmm(lat, 2) + ",S," + ddmm(lon, 3) + ",E," + knots
                         + ",231.5," + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,,A")
                + "\r\n";
-        log += sentence("GPVTG,231.5,T,,M," + knots + ",N,,K,A") + "\r\n";
-        log += sentence("GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.2,2.1") + "\r\n";
+        log += nmea_sentence("GPVTG,231.5,T,,M," + knots + ",N,,K,A") + "\r\n";
+        log += nmea_sentence("GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.2,2.1") + "\r\n";
         gsensor += g3gf(quint32(i) * 1000u, qint16(128 + i % 3), qint16(i % 100), qint16(-1));
     }
     TempTree tree;

@@ -8,6 +8,7 @@
 #include "cpu_clock.h"
 #include "gpgga_tail_reader.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
@@ -30,14 +31,16 @@ QByteArray hhmmss(int second, bool fraction)
 
 QByteArray rmc(int second, bool fraction = true, const QByteArray &lat = "4807.038,N", const char *status = "A")
 {
-    return "$GPRMC," + hhmmss(second, fraction) + "," + status + "," + lat + ",01131.000,W,022.4,084.4,"
-           + QLocale::c().toString(kStart.addSecs(second), "ddMMyy").toLatin1() + ",003.1,W*6A\r\n";
+    return with_nmea_checksum("$GPRMC," + hhmmss(second, fraction) + "," + status + "," + lat
+                              + ",01131.000,W,022.4,084.4," + QLocale::c().toString(kStart.addSecs(second), "ddMMyy").toLatin1()
+                              + ",003.1,W*00\r\n");
 }
 
 QByteArray gga(int second, const QByteArray &sats = "08", bool fraction = true)
 {
-    return "$GPGGA," + hhmmss(second, fraction) + ",4807.038,N,01131.000,W,1," + sats + ",0." + QByteArray::number(second % 10)
-           + "," + QByteArray::number(500 + second) + ".4,M,46.9,M,,*47\r\n";
+    return with_nmea_checksum("$GPGGA," + hhmmss(second, fraction) + ",4807.038,N,01131.000,W,1," + sats + ",0."
+                              + QByteArray::number(second % 10) + "," + QByteArray::number(500 + second)
+                              + ".4,M,46.9,M,,*00\r\n");
 }
 
 double t(int second)
@@ -142,7 +145,7 @@ void TestGpggaTailReader::tailTexts_data()
     {
         // The last byte read ends the text: a sentence that ends the file loses its last digit.
         QByteArray last = rmc(1);
-        last.chop(QByteArray(",003.1,W*6A\r\n").size());
+        last.chop(QByteArray(",003.1,W*hh\r\n").size());
         QTest::newRow("the file's last byte is not read") << gga(0) + rmc(0) + gga(1) + last << Expected{point(0, 0)};
     }
 }

@@ -8,6 +8,7 @@
 #include "configuration.h"
 #include "gps_tag_reader.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
 #include "process_runner.h"
 #include "program_paths.h"
 #include "scripted_progress.h"
@@ -21,19 +22,10 @@
 
 namespace {
 
-// "$<body>*<checksum>".
-QByteArray sentence(const QByteArray &body)
-{
-    quint8 sum = 0;
-    for (char c : body)
-        sum ^= quint8(c);
-    return '$' + body + '*' + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper();
-}
-
 QByteArray rmc(const QByteArray &time, const QByteArray &date = "091202",
                const QByteArray &talker = "GP", char status = 'A')
 {
-    return sentence(talker + "RMC," + time + ',' + status
+    return nmea_sentence(talker + "RMC," + time + ',' + status
                     + ",4717.11437,N,00833.91522,E,0.004,77.52," + date + ",,,A");
 }
 
@@ -154,7 +146,7 @@ void TestGpsTagReader::gnrmcWindowAndStatus()
     const QByteArray voidFix = rmc("083600.00", "091202", "GN", 'V');
     // In a box: each window starts 5 bytes before the text "GNRMC" of the first record and
     // holds 89 characters; a longer sentence does not fit.
-    const QByteArray longOne = sentence("GNRMC,083601.00,A,4717.1143700000000000,N,00833.91522000"
+    const QByteArray longOne = nmea_sentence("GNRMC,083601.00,A,4717.1143700000000000,N,00833.91522000"
                                         "00000000,E,0.004,77.52,091202,,,A");
     QVERIFY(longOne.indexOf("091202") + 5 > 84); // "GNRMC" .. the date's last digit
     QVERIFY(longOne.indexOf("091202") + 5 < 120);
@@ -212,7 +204,7 @@ void TestGpsTagReader::carriageReturnEndsTheWindow()
 void TestGpsTagReader::closeRecordsStoreEachFixOnce_data()
 {
     QTest::addColumn<int>("tag");
-    QTest::addColumn<QByteArray>("records"); // %1: the record's second
+    QTest::addColumn<QByteArray>("records"); // %1: the record's second; a sentence's checksum follows it
     QTest::addColumn<int>("firstTime");
     QTest::newRow("RMC") << int(e_GPRMC) << rmc("0835%1.00") << utc(2002, 12, 9, 8, 35, 50);
     QTest::newRow("CarDV") << int(e_CarDV)
@@ -228,8 +220,10 @@ void TestGpsTagReader::closeRecordsStoreEachFixOnce()
     QFETCH(QByteArray, records);
     QFETCH(int, firstTime);
     QByteArray video(40, ' ');
-    for (int s = 50; s < 55; ++s)
-        video += QString::fromLatin1(records).arg(s).toLatin1() + '\n';
+    for (int s = 50; s < 55; ++s) {
+        const QByteArray record = QString::fromLatin1(records).arg(s).toLatin1();
+        video += (record.contains('*') ? with_nmea_checksum(record) : record) + '\n';
+    }
     load({video}, GpsTag(tag));
     QCOMPARE(blocks[0].nPoints, 5);
     for (int k = 0; k < 5; ++k)
@@ -240,7 +234,7 @@ void TestGpsTagReader::closeRecordsStoreEachFixOnce()
 // does not convert.
 void TestGpsTagReader::numbersBeyondTheirFieldReadAsZero()
 {
-    load({boxed_video({sentence("GPRMC,083559.00,A,471e999,N,00833.91522,E,1e999,77.52,091202,,,A")})},
+    load({boxed_video({nmea_sentence("GPRMC,083559.00,A,471e999,N,00833.91522,E,1e999,77.52,091202,,,A")})},
          e_GPRMC);
     QCOMPARE(blocks[0].nPoints, 1);
     comparePoint(0, 0, {utc(2002, 12, 9, 8, 35, 59), 47.0, 8.565253667, 0.0f});
@@ -400,7 +394,7 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
             const int second = v * 5 + s;
             const QByteArray hhmmss = QStringLiteral("1030%1.00").arg(second, 2, 10, QLatin1Char('0')).toLatin1();
             const QByteArray lat = QByteArray::number(4807.038 + second * 0.01, 'f', 4);
-            const QByteArray text = sentence("GPRMC," + hhmmss + ",A," + lat
+            const QByteArray text = nmea_sentence("GPRMC," + hhmmss + ",A," + lat
                                              + ",N,01131.000,W,022.4,084.4,230324,003.1,W");
             offsets.append(uint32_t(clip.size()));
             const QByteArray b = free_gps_box(be32(0) + be32(0) + text + "\r\n");

@@ -8,6 +8,7 @@
 #include "cache_folder.h"
 #include "configuration.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
 #include "reader_progress.h"
 #include "scrambled_nmea.h"
 #include "shared_tables.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QByteArray kSentence = "$GPRMC,085956.00,A,4717.11437,N,00833.91522,E,0.004,77.52,130521,,,A*57\r\n";
+const QByteArray kSentence = "$GPRMC,085956.00,A,4717.11437,N,00833.91522,E,0.004,77.52,130521,,,A*5E\r\n";
 const int32_t kTime = int32_t(QDateTime(QDate(2021, 5, 13), QTime(8, 59, 56), Qt::UTC).toSecsSinceEpoch());
 
 QByteArray raised(const QByteArray &plain, int shift)
@@ -33,7 +34,7 @@ QByteArray raised(const QByteArray &plain, int shift)
 
 QByteArray at_second(int second, const QByteArray &sentence = kSentence)
 {
-    return QByteArray(sentence).replace("085956", QByteArray("0859") + QByteArray::number(50 + second));
+    return with_nmea_checksum(QByteArray(sentence).replace("085956", QByteArray("0859") + QByteArray::number(50 + second)));
 }
 
 // A video the detection reads: 16,000,000 bytes, the raised sentences from 6,000,000 on, 500
@@ -95,12 +96,13 @@ void TestShiftedRmcReader::windowText_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("fixes");
 
-    const QByteArray noStar = QByteArray(kSentence).replace("*57", ",,,");
+    const QByteArray noStar = QByteArray(kSentence).replace("*5E", ",,,");
     QTest::newRow("ends after the checksum") << kSentence + kSentence << kSentence.left(kSentence.size() - 2) << 1;
     QTest::newRow("no star: 99 characters") << noStar + QByteArray(50, 'y') << (noStar + QByteArray(50, 'y')).left(99) << 1;
     QTest::newRow("a star right at the end of the window") << QByteArray(98, 'y') + "*5" << QByteArray(98, 'y') + "*5" << 0;
     QTest::newRow("a sentence cut by the window") << QByteArray(60, 'y') + kSentence << QByteArray() << 0;
-    QTest::newRow("whole seconds") << QByteArray(kSentence).replace("085956.00", "085956") << QByteArray() << 1;
+    QTest::newRow("whole seconds") << with_nmea_checksum(QByteArray(kSentence).replace("085956.00", "085956"))
+                                   << QByteArray() << 1;
     QTest::newRow("status V") << QByteArray(kSentence).replace(",A,", ",V,") << QByteArray() << 0;
     QTest::newRow("a window cut by the end of the file") << kSentence.left(40) << kSentence.left(40) << 0;
 }
@@ -131,14 +133,16 @@ void TestShiftedRmcReader::videos_data()
     for (int shift : {-36, 0, 3, 100, 173})
         QTest::newRow(qPrintable(QString("shift %1").arg(shift))) << shift << three << 3 << lat;
     QTest::newRow("south and west")
-        << 3 << QVector<QByteArray>{QByteArray(kSentence).replace(",N,", ",S,").replace(",E,", ",W,")} << 1 << -lat;
+        << 3 << QVector<QByteArray>{with_nmea_checksum(QByteArray(kSentence).replace(",N,", ",S,").replace(",E,", ",W,"))}
+        << 1 << -lat;
     QTest::newRow("occurrences without a valid sentence")
         << 3 << QVector<QByteArray>{QByteArray(kSentence).replace(",A,", ",V,"), "$GPRMC,garbled*00"} << 0 << 0.0;
     // Stored in single precision: a latitude beyond its range reads 0 (a sentence without its
     // optional fields, so that it fits the window).
     QTest::newRow("a latitude beyond single precision")
         << 3
-        << QVector<QByteArray>{"$GPRMC,085956.00,A,4" + QByteArray(41, '0') + ".1,N,00833.91522,E,0.004,,130521*57\r\n"}
+        << QVector<QByteArray>{with_nmea_checksum("$GPRMC,085956.00,A,4" + QByteArray(41, '0')
+                                                  + ".1,N,00833.91522,E,0.004,,130521*00\r\n")}
         << 1 << 0.0;
 }
 

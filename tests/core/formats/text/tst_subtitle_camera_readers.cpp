@@ -4,6 +4,7 @@
 
 #include "configuration.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "subtitle_extraction.h"
@@ -34,7 +35,7 @@ QByteArray rmc(const QByteArray &time, const QByteArray &lat = "3723.4567,N",
                const QByteArray &lon = "12158.3416,W", const QByteArray &status = "A",
                const QByteArray &knots = "25.30")
 {
-    return "$GPRMC," + time + "," + status + "," + lat + "," + lon + "," + knots + ",90.0,130521,,,A*6C";
+    return nmea_sentence("GPRMC," + time + "," + status + "," + lat + "," + lon + "," + knots + ",90.0,130521,,,A");
 }
 
 QByteArray fix(const QByteArray &time, const QByteArray &hemispheres = "N,12158.3416,W",
