@@ -467,28 +467,35 @@ private slots:
             file.write(QByteArray(2048, char('k' + i)));
         }
         config.dateSort = false;
-        QStringList boxesDuringLoad;
-        QStringList boxesAfterLoad;
-        QTimer watcher;
-        watcher.setInterval(5);
-        connect(&watcher, &QTimer::timeout, this, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    QStringList &seen = load_in_progress() ? boxesDuringLoad : boxesAfterLoad;
-                    if (!seen.contains(box->text()))
-                        seen << box->text();
-                }
-        });
-        watcher.start();
+        // Each box is seen as it shows, with the load's state at that moment: a box answered
+        // before a polling watcher came round would be missed on a busy machine.
+        struct BoxWatch : QObject {
+            QStringList duringLoad, afterLoad;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show)
+                    if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                        QStringList &seen = load_in_progress() ? duringLoad : afterLoad;
+                        if (!seen.contains(box->text()))
+                            seen << box->text();
+                    }
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        const QStringList &boxesDuringLoad = watch.duringLoad;
+        const QStringList &boxesAfterLoad = watch.afterLoad;
         window->load_folder(junk);
-        QTRY_VERIFY_WITH_TIMEOUT(boxTexts.size() >= 2, 5000);
-        watcher.stop();
+        // The player's own wait ends first: its warning comes on a busy machine's time.
+        QTRY_VERIFY_WITH_TIMEOUT(boxTexts.size() >= 2, kPlayerPatienceMs);
+        qApp->removeEventFilter(&watch);
         QCOMPARE(nBlocks, 3);
         QVERIFY2(boxTexts.last().startsWith("Timeout occurred while trying to load or play a video."),
                  qPrintable(boxTexts.join(" | ")));
         for (const QString &text : boxesDuringLoad)
             QVERIFY2(!text.startsWith("Timeout occurred"), qPrintable(text));
-        QVERIFY(boxesAfterLoad.size() == 1 && boxesAfterLoad.first().startsWith("Timeout occurred"));
+        QVERIFY2(boxesAfterLoad.size() == 1 && boxesAfterLoad.first().startsWith("Timeout occurred"),
+                 qPrintable(boxesAfterLoad.join(" | ")));
     }
 
     // A folder of more clips than a load takes loads the first 1200 and says how many were

@@ -5,6 +5,7 @@
 #include "cache_folder.h"
 #include "configuration.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "process_io.h"
@@ -292,7 +293,8 @@ void TestNovatek::handOverReadsOnlyItsTalker()
     QFETCH(int, type);
     QFETCH(QByteArray, talker);
     QFETCH(int, points);
-    const QByteArray rmc = "$" + talker + "RMC,083559.00,A,4717.11437,S,00833.91522,W,0.004,77.52,091202,,,A*57\r\n";
+    const QByteArray rmc =
+        nmea_sentence(talker + "RMC,083559.00,A,4717.11437,S,00833.91522,W,0.004,77.52,091202,,,A") + "\r\n";
     QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video({le32(1008) + QByteArray(89, '\0') + rmc})));
     QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
     ScriptedProgress progress;
