@@ -122,10 +122,10 @@ private slots:
         sizes.sideClientWidth = least[3];
         sizes.controlCenterClientHeight = least[4];
         compute_default_placement(area, titleBar, sizes.stripClientHeight);
-        QVector<int> spec;
+        QVector<int> plain;
         for (const auto &row : defaultPlacementTable)
             for (int v : row)
-                spec << v;
+                plain << v;
         fit_default_placement(area, titleBar, sizes);
         QVector<QRect> frames;
         for (const auto &row : defaultPlacementTable)
@@ -143,7 +143,7 @@ private slots:
             for (const auto &row : defaultPlacementTable)
                 for (int v : row)
                     fitted << v;
-            QCOMPARE(fitted, spec);
+            QCOMPARE(fitted, plain);
         }
         QCOMPARE(frames[PlacementDashboard].bottom(), area.bottom());
         QCOMPARE(frames[PlacementGraph].bottom(), area.bottom());
