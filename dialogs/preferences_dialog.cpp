@@ -597,14 +597,6 @@ void preferencesDialog::read_window_settings()
     move(settings->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
 }
 
-void preferencesDialog::write_window_settings()
-{
-    const std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QStringLiteral("prefsWindow"));
-    settings->setValue(QStringLiteral("size"), size());
-    settings->setValue(QStringLiteral("pos"), pos());
-}
-
 // ---- slots
 
 void preferencesDialog::reset_time_bias_button_clicked_slot()

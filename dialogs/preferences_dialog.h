@@ -107,7 +107,6 @@ protected:
 
 private:
     void read_window_settings();
-    void write_window_settings();
     // The lower-bound field, upper-bound field and tick box of a graph kind; null for the
     // G-force kind, which has none.
     QLineEdit *graph_min_field(int kind) const;

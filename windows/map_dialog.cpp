@@ -381,10 +381,8 @@ void mapDialog::show_route()
 
 void mapDialog::js_show_polylines() { run_script(QLatin1String(kShowPolylinesScript)); }
 void mapDialog::js_clear_polylines() { run_script(QLatin1String(kClearPolylinesScript)); }
-void mapDialog::js_delete_polylines() { run_script(QLatin1String(kDeletePolylinesScript)); }
 void mapDialog::js_show_markers() { run_script(QLatin1String(kShowMarkersScript)); }
 void mapDialog::js_clear_markers() { run_script(QLatin1String(kClearMarkersScript)); }
-void mapDialog::js_delete_markers() { run_script(QLatin1String(kDeleteMarkersScript)); }
 void mapDialog::js_delete_pois() { run_script(QLatin1String(kDeletePoisScript)); }
 
 void mapDialog::toggle_route_slot()

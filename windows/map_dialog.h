@@ -55,10 +55,8 @@ public:
 
     void js_show_polylines();
     void js_clear_polylines();
-    void js_delete_polylines();
     void js_show_markers();
     void js_clear_markers();
-    void js_delete_markers();
     void js_delete_pois();
 
     // The last position shown.
