@@ -1,6 +1,7 @@
 // Geoid correction from the EGM96 grid that the build converts into the resource folder.
 
 #include "geoid.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 #include "configuration.h"
 #include "settings_sandbox.h"
+#include "test_paths.h"
 #include "translations.h"
 
 #include <QCoreApplication>

@@ -10,6 +10,7 @@
 #include "play_order.h"
 #include "process_runner.h"
 #include "shared_tables.h"
+#include "test_paths.h"
 #include "text_out.h"
 #include "track_fixture.h"
 #include "track_selection.h"

@@ -17,6 +17,7 @@
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
+#include "test_paths.h"
 
 #include <QtTest>
 
