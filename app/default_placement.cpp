@@ -79,10 +79,10 @@ void fit_default_placement(const QRect &available, int titleBarHeight, const Des
     const int dashboardHeight =
         least.dashboardClientHeight > 0 ? qMin(least.dashboardClientHeight, strip - T) : strip - T;
     const int F = static_cast<int>(0.2 * H);
-    // The control center grows down into the map, which keeps at least its title bar's
-    // height of picture.
+    // The control center grows down into the map, which keeps at least its least height,
+    // and never less than its title bar's height of picture.
     const int controlCenterHeight =
-        qMin(qMax(F - T, least.controlCenterClientHeight), columnHeight - 3 * T);
+        qMin(qMax(F - T, least.controlCenterClientHeight), columnHeight - 2 * T - qMax(T, least.mapClientHeight));
 
     const int rows[kDefaultPlacementRows][4] = {
         {0, 0, A, H - strip - T},                                                      // main window

@@ -44,11 +44,12 @@ struct DeskLeastSizes {
     int graphClientWidth = 0;          // the graph window with its audio row whole
     int sideClientWidth = 0;           // the control center and the map with its controls
     int controlCenterClientHeight = 0;
+    int mapClientHeight = 0;           // what the control center growing down leaves the map
 };
 
 // compute_default_placement, then every window given at least its least size: the right
 // column widens (the main window gives up width), the control center grows down (the map
-// gives up height), and the dashboard stands at the bottom of the strip. When the main window
+// gives up height down to its least), and the dashboard stands at the bottom of the strip. When the main window
 // is then too narrow for the dashboard and the graph window beside each other, the strip runs
 // under the right column too, across the whole area.
 void fit_default_placement(const QRect &available, int titleBarHeight, const DeskLeastSizes &least);

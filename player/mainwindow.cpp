@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
+#include "elided_label.h"
 #include "geoid.h"
 #include "time_offset.h"
 #include "cache_folder.h"
@@ -175,6 +176,20 @@ void MainWindow::prepare_widgets()
     for (QToolButton *button : {ui->backYFilesButton, ui->backXFilesButton, ui->forwardXFilesButton,
                                 ui->forwardYFilesButton})
         button->setMinimumWidth(qMax(button->minimumWidth(), button->sizeHint().width()));
+
+    // A long file name and its details give up width by ending in "…" (the whole text in the
+    // tool tip): the bottom row keeps its least width, and the window its place, whatever
+    // video is shown.
+    for (QLabel **label : {&ui->fileNameLabel, &ui->fileSizeLabel}) {
+        auto *elided = new ElidedLabel((*label)->text(), (*label)->parentWidget());
+        elided->setObjectName((*label)->objectName());
+        elided->setFont((*label)->font());
+        // Before a load the placeholder reads whole.
+        elided->setMinimumWidth(elided->sizeHint().width());
+        delete ui->verticalLayout->replaceWidget(*label, elided);
+        delete *label;
+        *label = elided;
+    }
 
     resourcesDir = resources_path();
     set_play_icon(false);

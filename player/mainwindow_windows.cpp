@@ -40,7 +40,18 @@ void MainWindow::compute_default_placement()
     least.sideClientWidth = qMax(mapWin ? mapWin->controls_min_width() + 1 + kBorderAllowance : 0,
                                  controlCenterWin ? controlCenterWin->minimumSizeHint().width() : 0);
     least.controlCenterClientHeight = controlCenterWin ? controlCenterWin->minimumSizeHint().height() : 0;
+    least.mapClientHeight = mapWin ? qMax(mapWin->minimumHeight(), mapWin->minimumSizeHint().height()) : 0;
     ::fit_default_placement(this, least);
+    // The control center's welcome reads whole at the width it was given, without scrolling:
+    // the places are made again for the height it then needs.
+    if (controlCenterWin) {
+        const int welcome =
+            controlCenterWin->client_height_showing_welcome(defaultPlacementTable[PlacementControlCenter][2]);
+        if (welcome > defaultPlacementTable[PlacementControlCenter][3]) {
+            least.controlCenterClientHeight = welcome;
+            ::fit_default_placement(this, least);
+        }
+    }
 }
 
 void MainWindow::file_close_slot()

@@ -26,9 +26,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QListWidget>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -227,6 +229,46 @@ void controlCenterDialog::add_intro_row()
     // Laid out, the row tells what lies around its text: the height is then set again.
     text->viewport()->installEventFilter(this);
     fit_intro_row();
+}
+
+namespace {
+// Lays out a widget that has not been shown yet as showing it would: each widget, parents
+// first, takes its resize event, on which its layout places its children.
+void lay_out_unshown(QWidget *w)
+{
+    if (w->layout())
+        w->layout()->activate();
+    QResizeEvent resized(w->size(), w->size());
+    QCoreApplication::sendEvent(w, &resized);
+    for (QObject *child : w->children())
+        if (auto *c = qobject_cast<QWidget *>(child); c && !c->isWindow())
+            lay_out_unshown(c);
+}
+} // namespace
+
+int controlCenterDialog::client_height_showing_welcome(int clientWidth)
+{
+    const int least = minimumSizeHint().height();
+    QListWidget *list = ui->videosListWidget;
+    if (videosListed || list->count() != 1)
+        return least;
+    resize(clientWidth, qMax(height(), least));
+    lay_out_unshown(this);
+    // A tab widget lays out its pages only once shown: its page takes what the tab bar and
+    // the frame leave, as the least sizes tell.
+    if (!isVisible()) {
+        auto *pages = ui->tabWidget->findChild<QStackedWidget *>();
+        if (pages) {
+            const QSize around = ui->tabWidget->minimumSizeHint() - pages->minimumSizeHint();
+            ui->videos->resize(ui->tabWidget->size() - around);
+            lay_out_unshown(ui->videos);
+        }
+    }
+    // The welcome row took its height for the list's width when the list's viewport was
+    // resized.
+    fit_intro_row();
+    const int rows = list->sizeHintForRow(0) + 2 * list->spacing();
+    return qMax(least, height() + rows - list->viewport()->height());
 }
 
 void controlCenterDialog::fit_intro_row()

@@ -73,6 +73,11 @@ public:
 
     Ui_controlCenterDialog *form() const { return ui; }
 
+    // The least client height at which, clientWidth pixels wide, the window shows its
+    // welcome row whole (without scrolling), laid out in the running fonts; with videos
+    // listed, the window's least height. The window takes clientWidth as its width.
+    int client_height_showing_welcome(int clientWidth);
+
 public slots:
     void invert_clicked_slot();
     void hide_show_clicked_slot();

@@ -98,16 +98,22 @@ private slots:
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<int>("titleBar");
-        QTest::addColumn<QVector<int>>("least"); // strip, dashboard, graph width, side, control center
+        // strip, dashboard, graph width, side, control center, map
+        QTest::addColumn<QVector<int>>("least");
         QTest::addColumn<bool>("stripUnderSide");
         QTest::newRow("1920 x 1080, nothing asked") << QRect(0, 0, 1920, 1080) << 22
-                                                     << QVector<int>{194, 0, 0, 0, 0} << false;
+                                                     << QVector<int>{194, 0, 0, 0, 0, 0} << false;
         QTest::newRow("1920 x 1080, desktop fonts") << QRect(0, 0, 1920, 1080) << 22
-                                                     << QVector<int>{251, 194, 430, 520, 190} << false;
+                                                     << QVector<int>{251, 194, 430, 520, 190, 0} << false;
         QTest::newRow("1366 x 768, desktop fonts") << QRect(0, 0, 1366, 768) << 25
-                                                    << QVector<int>{251, 194, 430, 520, 190} << true;
+                                                    << QVector<int>{251, 194, 430, 520, 190, 0} << true;
         QTest::newRow("1366 x 768 under a top panel") << QRect(0, 28, 1366, 740) << 25
-                                                       << QVector<int>{251, 194, 430, 520, 190} << true;
+                                                       << QVector<int>{251, 194, 430, 520, 190, 0} << true;
+        // The control center grown for a welcome text, down to what the map needs.
+        QTest::newRow("1920 x 1080, control center taller than a fifth")
+            << QRect(0, 0, 1920, 1080) << 22 << QVector<int>{251, 194, 430, 520, 303, 249} << false;
+        QTest::newRow("1366 x 768, control center taller than the map leaves")
+            << QRect(0, 0, 1366, 768) << 25 << QVector<int>{251, 194, 430, 520, 303, 249} << true;
     }
     void fitted_to_least_sizes()
     {
@@ -121,6 +127,7 @@ private slots:
         sizes.graphClientWidth = least[2];
         sizes.sideClientWidth = least[3];
         sizes.controlCenterClientHeight = least[4];
+        sizes.mapClientHeight = least[5];
         compute_default_placement(area, titleBar, sizes.stripClientHeight);
         QVector<int> plain;
         for (const auto &row : defaultPlacementTable)
@@ -138,7 +145,7 @@ private slots:
             for (int o = 0; o < r; ++o)
                 QVERIFY2(!frames[r].intersects(frames[o]), qPrintable(text(frames[r]) + " over " + text(frames[o])));
         }
-        if (least == QVector<int>{194, 0, 0, 0, 0}) {
+        if (least == QVector<int>{194, 0, 0, 0, 0, 0}) {
             QVector<int> fitted;
             for (const auto &row : defaultPlacementTable)
                 for (int v : row)
@@ -151,7 +158,11 @@ private slots:
         QVERIFY(defaultPlacementTable[PlacementGraph][2] >= sizes.graphClientWidth);
         QVERIFY(defaultPlacementTable[PlacementMap][2] >= sizes.sideClientWidth);
         QVERIFY(defaultPlacementTable[PlacementControlCenter][2] >= sizes.sideClientWidth);
-        QVERIFY(defaultPlacementTable[PlacementControlCenter][3] >= sizes.controlCenterClientHeight);
+        // The map keeps its least height; the control center has its own unless the map
+        // would then have less.
+        QVERIFY(defaultPlacementTable[PlacementMap][3] >= sizes.mapClientHeight);
+        if (defaultPlacementTable[PlacementMap][3] > sizes.mapClientHeight)
+            QVERIFY(defaultPlacementTable[PlacementControlCenter][3] >= sizes.controlCenterClientHeight);
         if (sizes.dashboardClientHeight > 0)
             QCOMPARE(defaultPlacementTable[PlacementDashboard][3], sizes.dashboardClientHeight);
         // The strip under the right column only when the main window is too narrow for it.

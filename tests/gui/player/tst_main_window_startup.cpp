@@ -2,6 +2,7 @@
 // companion windows come up, what the close writes for the next start, closing while a load
 // waits, and the fatal start without ffmpeg (run in a child copy of this test program).
 
+#include "application_font.h"
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
@@ -131,6 +132,29 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{dataWin, mapWin, graphWin, controlCenterWin})
             QVERIFY2(w->isVisible(), qPrintable(w->windowTitle()));
         QCOMPARE(nBlocks, 0);
+        window.close();
+    }
+
+    // The stepping buttons keep their whole texts at the window's least width, in a font
+    // larger than the one the form was drawn for (as Linux desktops often use).
+    void stepping_buttons_read_whole_in_a_larger_font()
+    {
+        const ApplicationFont larger(QApplication::font().pointSize() * 3 / 2);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(1, window.height());
+        QTRY_COMPARE(window.width(), window.minimumWidth());
+        QCoreApplication::processEvents();
+        for (const char *name : {"backYFilesButton", "backXFilesButton", "forwardXFilesButton", "forwardYFilesButton"}) {
+            auto *button = window.findChild<QToolButton *>(name);
+            QString text = button->text();
+            text.remove(QLatin1Char('&'));
+            const int needed = button->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(button->width() >= needed, qPrintable(QStringLiteral("%1 \"%2\": %3 px of %4")
+                                                               .arg(QLatin1String(name), text)
+                                                               .arg(button->width()).arg(needed)));
+        }
         window.close();
     }
 

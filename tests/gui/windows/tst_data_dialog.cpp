@@ -1,6 +1,7 @@
 // The dashboard window: its layout in both orientations, clicks on the speedometer and the
 // compass, pages, read-outs, the rebuilt gauge, and the weather through a local server.
 
+#include "application_font.h"
 #include "canned_http_server.h"
 #include "compiled_resources.h"
 #include "configuration.h"
@@ -92,25 +93,6 @@ QByteArray weather_json(double temp, double precip)
                                         + ", \"precip\": " + QByteArray::number(precip)
                                         + ", \"conditions\": \"Clear\"}}");
 }
-
-// The application's font for one test, put back when it ends however the test ends. A point
-// size of 0 keeps the desktop's own.
-class ApplicationFont
-{
-public:
-    explicit ApplicationFont(int pointSize)
-        : before(QApplication::font())
-    {
-        QFont font = before;
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        QApplication::setFont(font);
-    }
-    ~ApplicationFont() { QApplication::setFont(before); }
-
-private:
-    const QFont before;
-};
 
 // The dashboard in both orientations at the desktop's font and at a larger one, as Linux
 // desktops often use.

@@ -220,6 +220,22 @@ private slots:
         QCOMPARE(graphWin->frameGeometry().bottom(), avail.bottom());
     }
 
+    // Before any load the control center's list holds its welcome, whole at the first place
+    // (the list does not scroll) unless the map below it is already at its least height.
+    void control_center_shows_its_welcome_whole()
+    {
+        QListWidget *list = controlCenterWin->findChild<QListWidget *>(QStringLiteral("videosListWidget"));
+        QCOMPARE(list->count(), 1);
+        if (mapWin->height() <= mapWin->minimumHeight())
+            QSKIP("No room: the map under the control center is at its least height.");
+        const QRect welcome = list->visualItemRect(list->item(0));
+        QVERIFY2(welcome.top() >= 0 && welcome.bottom() < list->viewport()->height(),
+                 qPrintable(QStringLiteral("welcome %1 in a list of %2 (window %3)")
+                                .arg(rect_text(welcome), rect_text(list->viewport()->rect()),
+                                     rect_text(controlCenterWin->frameGeometry()))));
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+    }
+
     // Loaded videos with long camera names: each row's name whole in the first-start width.
     void control_center_shows_whole_file_names()
     {
@@ -237,6 +253,49 @@ private slots:
         save_test_artifact(controlCenterWin, QStringLiteral("first-start-control-center-videos"));
         const QStringList cut = cut_texts(controlCenterWin);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // After a load, at the first width: the main window's bottom row fits in the window (its
+    // least width within the row's) with a long file name beside the icon, the Jump To box shows its Vmax entry unelided and the
+    // volume slider lies inside the window.
+    void bottom_row_reads_whole_after_a_load()
+    {
+        QVERIFY(nBlocks > 0);
+        const QRect first = window->frameGeometry();
+        window->fill_jump_to_list();
+        // What a selected video shows beside its icon (the placeholders back at the end).
+        QLabel *name = window->form()->fileNameLabel;
+        QLabel *details = window->form()->fileSizeLabel;
+        const QStringList placeholders{name->text(), details->text()};
+        const auto putBack = qScopeGuard([&] {
+            name->setText(placeholders[0]);
+            details->setText(placeholders[1]);
+        });
+        name->setText(blocks[0].movieFile.fileName());
+        details->setText(QStringLiteral("1234.56 MB, 30 fps, 2560x1440"));
+        settle();
+        // The window keeps its place: grown, it would lie over the control center and the map.
+        QCOMPARE(rect_text(window->frameGeometry()), rect_text(first));
+        QWidget *row = window->findChild<QWidget *>(QStringLiteral("widget_3"));
+        QVERIFY2(row->minimumSizeHint().width() <= row->width(),
+                 qPrintable(QStringLiteral("the row needs %1 px, has %2")
+                                .arg(row->minimumSizeHint().width()).arg(row->width())));
+        auto *jump = window->findChild<QComboBox *>(QStringLiteral("jumpToComboBoxMac"));
+        QVERIFY(jump->currentText().startsWith(QStringLiteral("Vmax (")));
+        QStyleOptionComboBox option;
+        option.initFrom(jump);
+        const QSize text(jump->fontMetrics().horizontalAdvance(jump->currentText()), jump->fontMetrics().height());
+        const int needed = jump->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, jump).width();
+        QVERIFY2(jump->width() >= needed, qPrintable(QStringLiteral("\"%1\" in %2 px of %3")
+                                                         .arg(jump->currentText()).arg(jump->width()).arg(needed)));
+        for (const char *name : {"jumpToComboBoxMac", "volumeSliderMac", "muteButtonMac"}) {
+            auto *w = window->findChild<QWidget *>(QLatin1String(name));
+            const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(w->isVisible() && window->rect().contains(inWindow),
+                     qPrintable(QStringLiteral("%1 at %2 in a window of %3")
+                                    .arg(QLatin1String(name), rect_text(inWindow), rect_text(window->rect()))));
+        }
+        save_test_artifact(window.get(), QStringLiteral("first-start-main-loaded"));
     }
 
     // At 1000 pixels wide the main window's stepping buttons still show their texts.

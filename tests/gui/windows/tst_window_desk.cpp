@@ -1,14 +1,15 @@
 // The desk under a real window manager: the companion windows moving in step with the main
 // window, "Clean Up", "Reset All Window Positions" and the dashboard built again in the other
 // orientation. The offscreen platform cannot move windows, so this test runs on a virtual X
-// display (ctest starts it through xvfb-run) and starts openbox there itself; without either
-// it skips.
+// display (ctest starts it through xvfb-run) and starts openbox there itself (the shared
+// DeskWindowManager); without either it skips.
 
 #include "cleanup_layout.h"
 #include "configuration.h"
 #include "control_center_dialog.h"
 #include "data_dialog.h"
 #include "default_placement.h"
+#include "desk_window_manager.h"
 #include "fake_credential_backend.h"
 #include "graph_dialog.h"
 #include "mainwindow.h"
@@ -31,12 +32,6 @@ namespace {
 // The window manager answers within milliseconds on an idle machine and within seconds on a
 // busy one.
 constexpr int kWmTimeoutMs = 15000;
-
-// A window manager frames a window some moments after it is shown.
-bool framed(const QWidget *w)
-{
-    return w->frameGeometry().size() != w->size();
-}
 
 QString rect_text(const QRect &r)
 {
@@ -93,7 +88,7 @@ class WindowDeskTest : public QObject
     Q_OBJECT
 
 private:
-    QProcess windowManager;
+    DeskWindowManager windowManager;
     ReportedPlaces reportedPlaces;
     std::unique_ptr<SettingsSandbox> sandbox;
     std::unique_ptr<MainWindow> window;
@@ -109,7 +104,6 @@ private:
         QCOMPARE(config.syncWindows, on);
     }
 
-    // Shows every window and waits until the window manager has framed each one.
     // Shows every window and waits until the window manager has framed each; the title of
     // a window it never framed, or an empty text.
     QString show_all_framed()
@@ -119,7 +113,8 @@ private:
             w->show();
         const QList<QWidget *> all = companions() << window.get();
         for (QWidget *w : all) {
-            if (!QTest::qWaitFor([w] { return framed(w); }, kWmTimeoutMs / 3) && w->windowHandle()->isExposed()) {
+            if (!QTest::qWaitFor([w] { return framed_by_window_manager(w); }, kWmTimeoutMs / 3)
+                && w->windowHandle()->isExposed()) {
                 // Mapped, so framed; but Qt reads a frame again only when the window manager
                 // reports a changed geometry, and a window shown again where it was hidden may
                 // get none: Qt keeps the frame it read while the window was unmapped (none). A
@@ -128,7 +123,7 @@ private:
                 w->move(w->pos() + QPoint(0, 1));
                 syncMoveGuard = false;
             }
-            if (!QTest::qWaitFor([w] { return framed(w); }, kWmTimeoutMs))
+            if (!QTest::qWaitFor([w] { return framed_by_window_manager(w); }, kWmTimeoutMs))
                 return w->windowTitle() + QStringLiteral(" was not framed: ") + rect_text(w->frameGeometry());
             reportedPlaces.watch(w);
         }
@@ -213,22 +208,9 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("Needs an X display: run through ctest, which starts this test under xvfb-run.");
-        windowManager.setProgram(QStringLiteral("openbox"));
-        windowManager.setArguments({QStringLiteral("--sm-disable")});
-        windowManager.start();
-        if (!windowManager.waitForStarted(5000))
-            QSKIP("No window manager: openbox could not be started (Debian package \"openbox\").");
-        // The window manager is ready once it frames a new window; one shown before it took
-        // over the display may stay unframed, so each try shows a fresh one.
-        bool ready = false;
-        for (int attempt = 0; attempt < 10 && !ready; ++attempt) {
-            QWidget probe;
-            probe.resize(200, 100);
-            probe.show();
-            ready = QTest::qWaitFor([&probe] { return framed(&probe); }, 1000);
-        }
-        if (!ready)
-            QSKIP("No window manager: openbox did not frame a window within 10 s.");
+        const QString why = windowManager.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
 
         QStandardPaths::setTestModeEnabled(true);
         sandbox = std::make_unique<SettingsSandbox>();
@@ -251,13 +233,7 @@ private slots:
             window.reset();
         }
         mainWin = nullptr;
-        if (windowManager.state() != QProcess::NotRunning) {
-            windowManager.terminate();
-            if (!windowManager.waitForFinished(3000)) {
-                windowManager.kill();
-                windowManager.waitForFinished(3000);
-            }
-        }
+        windowManager.stop();
     }
 
     // The first run puts each window's frame, title bar included, at its default place:
@@ -373,7 +349,7 @@ private slots:
         const QString unframed = show_all_framed();
         QVERIFY2(unframed.isEmpty(), qPrintable(unframed));
         window->dashboard_vert_slot();
-        QTRY_VERIFY_WITH_TIMEOUT(framed(dataWin), kWmTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(framed_by_window_manager(dataWin), kWmTimeoutMs);
         const QRect avail = available_area_of(window.get());
         QVERIFY(move_and_wait(window.get(), avail.topLeft() + QPoint(200, 100)));
         window->resize(900, avail.height() - 200);
