@@ -18,6 +18,10 @@ enum CameraType : int {
     IDIT20_OTHERS, VIOFO_A139PRO, VIOFO_A119MINI2, BOTSLAB_G980H, KENWOOD_A510W
 };
 constexpr int kCameraTypeCount = 50;
+// The numbers are fixed: a camera type keeps its value, so a name is only ever added at the end.
+static_assert(NOVATEK == 1 && A119FW20 == 5 && REXING_V1P == 13 && INNOVV_K5 == 19);
+static_assert(PAPAGO_GS780 == 24 && BLUESKYSEA_B4K_TS == 31 && INNOVV_K2_TS == 35);
+static_assert(VIOFO_A229 == 41 && BOTSLAB_G980H == 48 && KENWOOD_A510W == kCameraTypeCount - 1);
 extern const QStringList cameraTypeNames;
 
 // Shared by every reader of NMEA text; QRegExp semantics (see the pattern's test).

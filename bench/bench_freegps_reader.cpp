@@ -9,6 +9,7 @@
 #include "freegps_reader.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,7 +73,7 @@ int main()
 
     // Index-driven: DRIVEPRO2XX, its table near the end.
     long long before = bytes_read();
-    const int indexed = read_as(big, 8);
+    const int indexed = read_as(big, DRIVEPRO2XX);
     const long long indexBytes = bytes_read() - before;
 
     // String scan (A119FW20, every "freeGPS" of the file) and a plain sequential read of the
@@ -82,7 +83,7 @@ int main()
     qint64 total = 0;
     for (int round = 0; round < 3; ++round) {
         auto start = std::chrono::steady_clock::now();
-        scanned = read_as(big, 5);
+        scanned = read_as(big, A119FW20);
         scanSeconds = std::min(scanSeconds, seconds_since(start));
 
         start = std::chrono::steady_clock::now();

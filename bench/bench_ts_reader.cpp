@@ -4,6 +4,7 @@
 #include "configuration.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "ts_fixtures.h"
 #include "ts_gps_reader.h"
 
@@ -54,7 +55,7 @@ int main()
     // A chunk of video packets with a GPS record every 2,600 packets, written whole until the
     // file holds 1 GB: about 2,200 records, below the point limit.
     const QDateTime start(QDate(2023, 5, 13), QTime(8, 30, 0), Qt::UTC);
-    const QByteArray chunk = ts_stream(32, ts_records(start, 2), 2600);
+    const QByteArray chunk = ts_stream(VIOFO_A119G_V3_TS, ts_records(start, 2), 2600);
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
@@ -78,7 +79,7 @@ int main()
         readBest = std::min(readBest, sequential_read_seconds(path));
         SilentProgress progress;
         const auto t0 = std::chrono::steady_clock::now();
-        load_gps_data_TS(progress, 32, 1);
+        load_gps_data_TS(progress, VIOFO_A119G_V3_TS, 1);
         scanBest = std::min(scanBest, seconds_since(t0));
         points = blocks[0].nPoints;
     }

@@ -5,13 +5,12 @@
 #include "probe_video.h"
 #include "rear_channel_finders.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
 
 namespace {
-
-constexpr int kNovatek = 1; // the freeGPS camera type of Novatek-family videos
 
 // File names are short: one unanchored search each.
 bool found(const char *pattern, const QString &text)
@@ -68,6 +67,6 @@ bool pair_front_rear_files(ReaderProgress &progress, const QFileInfoList &files,
     if (probe_mp4_gps_boxes())
         load_gps_data_gps_boxes(progress, n);
     else
-        load_gps_data_freeGPS(progress, kNovatek, n);
+        load_gps_data_freeGPS(progress, NOVATEK, n); // the Novatek family's freeGPS layout
     return true;
 }

@@ -27,6 +27,7 @@
 #include "ts_gps_reader.h"
 
 #include "shared_tables.h"
+#include "static_tables.h"
 
 #include <QtGlobal>
 
@@ -119,14 +120,16 @@ void put_back(const KeptTrack &k)
 const std::vector<CameraTypeRoute> &camera_type_routes()
 {
     // The classifier's answers and the loaders that read them, one route per loader:
-    //     {{19, 41, 43}, loader_with<load_gps_data_freeGPS, CameraType>},
+    //     {{INNOVV_K5, VIOFO_A229, TRANSCEND_DP250}, loader_with<load_gps_data_freeGPS, int>},
     // A route is added together with its loader.
     static const std::vector<CameraTypeRoute> routes{
-        {{1, 6, 14, 15, 18, 21, 30, 37, 38, 40, 42, 46, 47, 49}, loader_with<load_gps_data_novatek, int>},
-        {{19, 41, 43}, loader_with<load_gps_data_freeGPS, int>},
-        {{16, 29}, loader_of<load_gps_data_azdome>},
-        {{17}, loader_of<load_gps_data_dodrc500s>},
-        {{27}, loader_of<load_gps_data_junsun_s590>},
+        {{NOVATEK, VANTRUE_N2, CROSSTOURC900, DELVO_QUISO, INNOVV_K2, YANTU, BLUESKYSEA_B1M, YEECORE_4K,
+          VIOFO_T130, VANTRUE_X4S, VANTRUE_N4, VIOFO_A139PRO, VIOFO_A119MINI2, KENWOOD_A510W},
+         loader_with<load_gps_data_novatek, int>},
+        {{INNOVV_K5, VIOFO_A229, TRANSCEND_DP250}, loader_with<load_gps_data_freeGPS, int>},
+        {{AZDOME_G63H, AZDOME_BT07}, loader_of<load_gps_data_azdome>},
+        {{DOD_RC500S}, loader_of<load_gps_data_dodrc500s>},
+        {{JUNSUN_S590}, loader_of<load_gps_data_junsun_s590>},
     };
     return routes;
 }
@@ -138,7 +141,7 @@ constexpr uint64_t kTagSearchBytes = 30000000;
 
 // The camera type for which the chain stops without loading anything: its boxes hold no fix
 // that any reader knows.
-constexpr int kNoReaderType = 48; // BOTSLAB_G980H
+constexpr CameraType kNoReaderType = BOTSLAB_G980H;
 
 bool routed(int64_t type)
 {
@@ -154,21 +157,19 @@ void by_camera_type(ReaderProgress &progress, int64_t type, int n)
     load_by_camera_type(progress, type, n, camera_type_routes());
 }
 
-constexpr int kPapagoGs780 = 24;
-
-// The IDIT probe's answer: 44 for the LAMAX, 45 for the other IDIT cameras (Cobra CDR855BT).
+// The IDIT probe's answer: LAMAX_S9, or IDIT20_OTHERS for the other IDIT cameras (Cobra CDR855BT).
 void idit_loader(ReaderProgress &progress, int64_t type, int n)
 {
-    if (type == 44)
+    if (type == LAMAX_S9)
         load_gps_data_lamax(progress, n);
     else
         load_gps_data_cobraCDR855BT(progress, n);
 }
 
-// The DOD probe's answer: 17 for the DOD RC500S, 28 for the AKASO.
+// The DOD probe's answer: DOD_RC500S, or AKASO.
 void dod_loader(ReaderProgress &progress, int64_t type, int n)
 {
-    if (type == 17)
+    if (type == DOD_RC500S)
         load_gps_data_dodrc500s(progress, n);
     else
         load_gps_data_akaso(progress, n);
@@ -230,7 +231,7 @@ const ProbeChain &camera_probe_chain()
     //     {probe, loader, argument}
     // with kProbeAnswer as the argument when the loader takes the probe's answer, e.g.
     //     {answer_of<probe_junk>, loader_of<load_gps_data_nextbase302g>, 0},
-    //     {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, CameraType>, 24},
+    //     {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, PAPAGO_GS780},
     // The classifier's row passes its answer to the type dispatch:
     //     {classifier, [](ReaderProgress &p, int64_t t, int n) {
     //          load_by_camera_type(p, t, n, camera_type_routes()); }, kProbeAnswer},
@@ -256,18 +257,18 @@ const ProbeChain &camera_probe_chain()
              [](ReaderProgress &progress, int64_t, int n) { load_gps_data_gps_information(progress, n); }, 0},
             {answer_of<probe_gpgga_tail>, loader_of<load_gps_data_gpgga_tail>, 0},
             {answer_of<probe_icat6350>, loader_of<load_gps_data_icat6350>, 0},
-            {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, kPapagoGs780},
+            {answer_of<probe_papago>, loader_with<load_gps_data_freeGPS, int>, PAPAGO_GS780},
             {answer_of<probe_hero_marker>, loader_of<load_gps_data_hero>, 0},
             {answer_of<get_freegps_type>, loader_with<load_gps_data_freeGPS, int>, kProbeAnswer},
             {answer_of<probe_info_sidecar>, loader_of<load_gps_data_info>, 0},
             {answer_of<probe_aitg_marker>, loader_of<load_gps_data_aitg>, 0},
             {answer_of<probe_miofive_gps_box>, loader_of<load_gps_data_miofive_s1>, 0},
             {answer_of<probe_scrambled_nmea_mov>, loader_of<load_gps_data_gprmc_mov>, 0},
-            {answer_of<probe_ts_viofo>, loader_with<load_gps_data_TS, int>, kViofoA119V3Ts},
-            {answer_of<probe_ts_innovv_k5>, loader_with<load_gps_data_TS, int>, kInnovvK5Ts},
-            {answer_of<probe_ts_innovv_k3>, loader_with<load_gps_data_TS, int>, kInnovvK3Ts},
-            {answer_of<probe_ts_innovv_k2>, loader_with<load_gps_data_TS, int>, kInnovvK2Ts},
-            {answer_of<probe_ts_blueskysea>, loader_with<load_gps_data_TS, int>, kBlueskyseaB4kTs},
+            {answer_of<probe_ts_viofo>, loader_with<load_gps_data_TS, int>, VIOFO_A119G_V3_TS},
+            {answer_of<probe_ts_innovv_k5>, loader_with<load_gps_data_TS, int>, INNOVV_K5_TS},
+            {answer_of<probe_ts_innovv_k3>, loader_with<load_gps_data_TS, int>, INNOVV_K3_TS},
+            {answer_of<probe_ts_innovv_k2>, loader_with<load_gps_data_TS, int>, INNOVV_K2_TS},
+            {answer_of<probe_ts_blueskysea>, loader_with<load_gps_data_TS, int>, BLUESKYSEA_B4K_TS},
             {answer_of<probe_ligogpsinfo_marker>, loader_of<load_gps_data_KingSlimD4>, 0},
             {answer_of<probe_gnrmc_marker>, tag_loader, e_GNRMC},
         },

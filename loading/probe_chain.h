@@ -67,7 +67,7 @@ template <auto Loader, typename Arg> void loader_with(ReaderProgress &progress, 
 // a classifier's answer only for the types a reader takes, a text looked for in the first
 // 30,000,000 bytes).
 int64_t chain_probe_vdo_junk(MainWindow *window);     // the offset of "JUNK" in a "VDO_" video
-int64_t chain_probe_novatek(MainWindow *window);      // a Novatek type that a route reads, or 48
+int64_t chain_probe_novatek(MainWindow *window);      // a Novatek type that a route reads, or BOTSLAB_G980H
 int64_t chain_probe_drivepro(MainWindow *window);     // the DrivePro model's camera type
 int64_t chain_probe_gprmc_text(MainWindow *window);   // "GPRMC"
 int64_t chain_probe_gnrmc_text(MainWindow *window);   // "GNRMC"

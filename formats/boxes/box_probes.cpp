@@ -5,6 +5,7 @@
 #include "junk_idit_readers.h"
 #include "mp4_gps_tables.h"
 #include "mp4_source.h"
+#include "static_tables.h"
 #include "text_probes.h"
 
 #include <QFile>
@@ -44,11 +45,11 @@ int probe_idit_box()
     const uint64_t payload = find_idit_box(probe_video_path());
     QFile file;
     if (payload == 0 || !open_probe_video(file))
-        return 0;
+        return UNKNOW;
     char model[2];
     if (!read_exact(file, int64_t(payload) + kIditModelOffset, model, 2))
-        return 0;
-    return model[0] == 'T' && model[1] == 'T' ? 44 /* LAMAX_S9 */ : 45 /* IDIT20_OTHERS */;
+        return UNKNOW;
+    return model[0] == 'T' && model[1] == 'T' ? LAMAX_S9 : IDIT20_OTHERS;
 }
 
 bool probe_pndm(MainWindow *)
@@ -62,13 +63,12 @@ int probe_dod(MainWindow *)
 {
     const QString path = probe_video_path();
     if (!path.endsWith(QLatin1String(".mov"), Qt::CaseInsensitive))
-        return 0;
+        return UNKNOW;
     QVector<int64_t> boxes;
     if (index_mp4_gps_boxes(path, boxes, true) < 1)
-        return 0;
+        return UNKNOW;
     return find_string_in_file(path, kDodTailBytes, kFromEnd, QByteArray("DOD-IX"), uint64_t(kDodTailBytes)) != 0
-               ? 17  // DOD_RC500S
-               : 28; // AKASO
+               ? DOD_RC500S : AKASO;
 }
 
 bool probe_70mai_gps_box(MainWindow *)

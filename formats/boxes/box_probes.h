@@ -12,14 +12,14 @@ class MainWindow;
 // (find_dc20_junk_box); junkOffset is where (0 when the answer is no).
 bool probe_vdo_junk(MainWindow *window, uint64_t &junkOffset);
 
-// The top-level boxes "ftyp", "skip", "mdat", "moov" then "IDIT": 44 (LAMAX_S9) when the two
-// bytes 46 bytes into its payload are "TT", 45 (IDIT20_OTHERS) for any other two bytes, 0
-// when they cannot be read or the boxes differ.
+// The top-level boxes "ftyp", "skip", "mdat", "moov" then "IDIT": LAMAX_S9 when the two bytes
+// 46 bytes into its payload are "TT", IDIT20_OTHERS for any other two bytes, UNKNOW (0) when
+// they cannot be read or the boxes differ.
 int probe_idit_box();
 // "PNDM" and four zero bytes in the first 10,000,000 bytes (a shorter file never matches).
 bool probe_pndm(MainWindow *window);
-// A ".mov" whose "moov" lists a "free" box tagged "GPS ": 17 (DOD_RC500S) with "DOD-IX" in
-// its last 6000 bytes, otherwise 28 (AKASO); 0 when not such a video.
+// A ".mov" whose "moov" lists a "free" box tagged "GPS ": DOD_RC500S with "DOD-IX" in its
+// last 6000 bytes, otherwise AKASO; UNKNOW (0) when not such a video.
 int probe_dod(MainWindow *window);
 // "GPS " in the last 30,000,000 bytes at X, and the bytes at X + 12 + 36 k equal k for
 // k = 0 .. 4 (the numbered entries of the camera's table).

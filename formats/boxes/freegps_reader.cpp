@@ -9,6 +9,7 @@
 #include "nmea_sentences.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
+#include "static_tables.h"
 #include "video_length.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ enum class Speed {
 };
 
 struct FreeGpsType {
-    int type;
+    CameraType type;
     Finder finder;
     Layout layout;
     int timeAt; // T - R: where the time fields begin after R = E + 12
@@ -54,33 +55,31 @@ struct FreeGpsType {
 
 // Camera type, finder, layout, the start of its fields, speed unit.
 const FreeGpsType kTypes[] = {
-    {1, Finder::StcoOrGps, Layout::TwoDigitYear, 32, Speed::Knots},     // NOVATEK (unit decided later)
-    {2, Finder::StcoOrGps, Layout::TwoDigitYear, 32, Speed::Knots},     // NOVATEK_ND
-    {3, Finder::StcoOrGps, Layout::Doubles, 32, Speed::KnotsAsMph},     // PX90
-    {4, Finder::AllFreeGps, Layout::Doubles, 32, Speed::KnotsAsMph},    // PX90_ND
-    {5, Finder::AllFreeGps, Layout::TwoDigitYear, 0, Speed::Knots},     // A119FW20
-    {6, Finder::StcoOrGps, Layout::Doubles, 32, Speed::Knots},          // VANTRUE_N2 (unit decided later)
-    {7, Finder::StcoOrGps, Layout::SampleGroup, 0, Speed::AsRead},      // NEXTBASE512G
-    {8, Finder::GpsBoxTable, Layout::TwoDigitYear, 36, Speed::Knots},   // DRIVEPRO2XX
-    {9, Finder::GpsBoxTable, Layout::TwoDigitYear, 36, Speed::Knots},   // DRIVEPRO55X
-    {10, Finder::GpsBoxTable, Layout::Doubles, 32, Speed::Knots},       // DRIVEPRO_UNK
-    {11, Finder::StcoOrGps, Layout::FloatsYearLast, 32, Speed::AsRead}, // PDG55H (unit decided later)
-    {12, Finder::StcoOrGps, Layout::FloatsYearLast, 32, Speed::AsRead}, // WASPCAM
-    {13, Finder::AllFreeGps, Layout::FourDigitYear, 32, Speed::RexingUnits}, // REXING_V1P
-    {19, Finder::StcoOrGps, Layout::Undated, 0, Speed::Knots},          // INNOVV_K5
-    {20, Finder::AllFreeGps, Layout::Undated, 0, Speed::Knots},         // INNOVV_K5V2
-    {22, Finder::AllFreeGps, Layout::MaskedText, 0, Speed::AsRead},     // CROSSTOUR_CR750
-    {23, Finder::StcoOrGps, Layout::FourDigitYear, 32, Speed::Knots},   // JUNSUN_S100G
-    {24, Finder::IndexTail, Layout::TwoDigitYear, 36, Speed::Knots},    // PAPAGO_GS780
-    {25, Finder::AllFreeGps, Layout::Doubles, 32, Speed::Mph},          // APEMANC550v2
-    {26, Finder::StcoOrGps, Layout::Doubles, 32, Speed::AsRead},        // WHEELWITNESS_HD_PRO_PLUS (unit decided later)
-    {39, Finder::AllFreeGps, Layout::TwoDigitYear, 32, Speed::Knots},   // REDTIGER_F7N (moved fields)
-    {41, Finder::AllFreeGps, Layout::TwoDigitYear, 32, Speed::Knots},   // VIOFO_A229
-    {43, Finder::StcoOrGps, Layout::TwoDigitYear, 32, Speed::Knots},    // TRANSCEND_DP250
+    {NOVATEK, Finder::StcoOrGps, Layout::TwoDigitYear, 32, Speed::Knots}, // unit decided later
+    {NOVATEK_ND, Finder::StcoOrGps, Layout::TwoDigitYear, 32, Speed::Knots},
+    {PX90, Finder::StcoOrGps, Layout::Doubles, 32, Speed::KnotsAsMph},
+    {PX90_ND, Finder::AllFreeGps, Layout::Doubles, 32, Speed::KnotsAsMph},
+    {A119FW20, Finder::AllFreeGps, Layout::TwoDigitYear, 0, Speed::Knots},
+    {VANTRUE_N2, Finder::StcoOrGps, Layout::Doubles, 32, Speed::Knots}, // unit decided later
+    {NEXTBASE512G, Finder::StcoOrGps, Layout::SampleGroup, 0, Speed::AsRead},
+    {DRIVEPRO2XX, Finder::GpsBoxTable, Layout::TwoDigitYear, 36, Speed::Knots},
+    {DRIVEPRO55X, Finder::GpsBoxTable, Layout::TwoDigitYear, 36, Speed::Knots},
+    {DRIVEPRO_UNK, Finder::GpsBoxTable, Layout::Doubles, 32, Speed::Knots},
+    {PDG55H, Finder::StcoOrGps, Layout::FloatsYearLast, 32, Speed::AsRead}, // unit decided later
+    {WASPCAM, Finder::StcoOrGps, Layout::FloatsYearLast, 32, Speed::AsRead},
+    {REXING_V1P, Finder::AllFreeGps, Layout::FourDigitYear, 32, Speed::RexingUnits},
+    {INNOVV_K5, Finder::StcoOrGps, Layout::Undated, 0, Speed::Knots},
+    {INNOVV_K5V2, Finder::AllFreeGps, Layout::Undated, 0, Speed::Knots},
+    {CROSSTOUR_CR750, Finder::AllFreeGps, Layout::MaskedText, 0, Speed::AsRead},
+    {JUNSUN_S100G, Finder::StcoOrGps, Layout::FourDigitYear, 32, Speed::Knots},
+    {PAPAGO_GS780, Finder::IndexTail, Layout::TwoDigitYear, 36, Speed::Knots},
+    {APEMANC550v2, Finder::AllFreeGps, Layout::Doubles, 32, Speed::Mph},
+    {WHEELWITNESS_HD_PRO_PLUS, Finder::StcoOrGps, Layout::Doubles, 32, Speed::AsRead}, // unit decided later
+    {REDTIGER_F7N, Finder::AllFreeGps, Layout::TwoDigitYear, 32, Speed::Knots}, // moved fields
+    {VIOFO_A229, Finder::AllFreeGps, Layout::TwoDigitYear, 32, Speed::Knots},
+    {TRANSCEND_DP250, Finder::StcoOrGps, Layout::TwoDigitYear, 32, Speed::Knots},
 };
 
-constexpr int kRedTiger = 39;
-constexpr int kRexing = 13;
 constexpr double kRexingKmhPerUnit = 0.03465;
 constexpr int64_t kRecordFromEntry = 12; // R = E + 12
 
@@ -92,15 +91,16 @@ const FreeGpsType *type_of(int cameraType)
     return nullptr;
 }
 
-// The types whose unit the data decides after the loop; 1 and 6 first undo their knots.
+// The types whose unit the data decides after the loop; NOVATEK and VANTRUE_N2 first undo
+// their knots.
 bool unit_decided_later(int type)
 {
-    return type == 1 || type == 6 || type == 11 || type == 26;
+    return type == NOVATEK || type == VANTRUE_N2 || type == PDG55H || type == WHEELWITNESS_HD_PRO_PLUS;
 }
 
 bool knots_undone(int type)
 {
-    return type == 1 || type == 6;
+    return type == NOVATEK || type == VANTRUE_N2;
 }
 
 bool end_stamped(const FreeGpsType &t)
@@ -119,7 +119,7 @@ Span span_of(const FreeGpsType &t)
     switch (t.layout) {
     case Layout::TwoDigitYear:
         // REDTIGER_F7N keeps its position 8 bytes before the time and its speed 48 after it.
-        return t.type == kRedTiger ? Span{t.timeAt - 8, 60} : Span{t.timeAt, 40};
+        return t.type == REDTIGER_F7N ? Span{t.timeAt - 8, 60} : Span{t.timeAt, 40};
     case Layout::Undated:
         return {0, 16};
     case Layout::FloatsYearLast:
@@ -171,7 +171,7 @@ FreeGpsFix fix_from_record(const FreeGpsType &t, const char *r, int k, const Fre
     switch (t.layout) {
     case Layout::TwoDigitYear: {
         // f is T: r starts there, or 8 bytes earlier for the moved fields of REDTIGER_F7N.
-        const bool moved = t.type == kRedTiger;
+        const bool moved = t.type == REDTIGER_F7N;
         const char *f = r + (moved ? 8 : 0);
         uint32_t day = le_u32_at(f, 20);
         if (day < 1 || day > 31)
@@ -199,7 +199,7 @@ FreeGpsFix fix_from_record(const FreeGpsType &t, const char *r, int k, const Fre
     case Layout::FourDigitYear:
         fix.time = camera_fix_time(field(le_u32_at(r, 12)), field(le_u32_at(r, 16)), field(le_u32_at(r, 20)),
                                    field(le_u32_at(r, 0)), field(le_u32_at(r, 4)), field(le_u32_at(r, 8)), true);
-        if (t.type == kRexing) {
+        if (t.type == REXING_V1P) {
             // Signed 1e-7 degrees; the letters are not needed.
             fix.lat = double(float(le_i32_at(r, 28) * 1e-7));
             fix.lon = double(float(le_i32_at(r, 32) * 1e-7));

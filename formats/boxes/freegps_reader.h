@@ -13,10 +13,12 @@ class QIODevice;
 class ReaderProgress;
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache; distances
-// carried from video to video). cameraType is one of the freeGPS camera types (1 .. 13, 19,
-// 20, 22 .. 26, 39, 41, 43); any other reads nothing. The cache files are written for every
-// block after the loop; types 1, 6, 11 and 26 first decide their speed unit from the data;
-// types 19 and 20 are end-stamped and dated from the file date.
+// carried from video to video). cameraType is one of the freeGPS camera types (NOVATEK ..
+// REXING_V1P, INNOVV_K5, INNOVV_K5V2, CROSSTOUR_CR750 .. WHEELWITNESS_HD_PRO_PLUS, REDTIGER_F7N,
+// VIOFO_A229, TRANSCEND_DP250); any other reads nothing. The cache files are written for every
+// block after the loop; NOVATEK, VANTRUE_N2, PDG55H and WHEELWITNESS_HD_PRO_PLUS first decide
+// their speed unit from the data; INNOVV_K5 and INNOVV_K5V2 are end-stamped and dated from the
+// file date.
 void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n);
 
 // The record offsets (E) of a video for the camera type, in table or file order, at most
@@ -25,7 +27,7 @@ int freegps_entries(const QString &path, int cameraType, uint64_t *entries, int 
 
 // What a record's time is formed from besides its own fields.
 struct FreeGpsDates {
-    int64_t fileBase = 0; // the file-date base (types 19 and 20: + the entry's index)
+    int64_t fileBase = 0; // the file-date base (INNOVV_K5, INNOVV_K5V2: + the entry's index)
     int referenceDay = 1; // replaces a day outside 1 .. 31 of the two-digit-year layout
 };
 

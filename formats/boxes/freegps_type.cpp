@@ -2,6 +2,7 @@
 
 #include "byte_search.h"
 #include "file_reads.h"
+#include "static_tables.h"
 #include "text_probes.h"
 
 #include <QFile>
@@ -54,43 +55,42 @@ int type_of_dated_record(const QString &path, const Record &r)
     if (r.has(7, "2098"))
         return find_string_in_file(path, kTurnkeyTailBytes, kFromEnd, QByteArray("TURNKEY"),
                                    uint64_t(kTurnkeyTailBytes)) != 0
-                   ? 26  // WHEELWITNESS_HD_PRO_PLUS
-                   : 25; // APEMANC550v2
+                   ? WHEELWITNESS_HD_PRO_PLUS : APEMANC550v2;
     const float f = r.f32(60);
-    return f > 0.0f && f <= 9000.0f ? 11 /* PDG55H */ : 6 /* VANTRUE_N2 */;
+    return f > 0.0f && f <= 9000.0f ? PDG55H : VANTRUE_N2;
 }
 
 int type_of_record(QFile &file, const QString &path, const Record &r)
 {
     if (within(r.u32(108), 2001, 2099))
-        return 3; // PX90
+        return PX90;
     if (r.u32(8) == 496)
-        return 39; // REDTIGER_F7N
+        return REDTIGER_F7N;
     if (r.u32(8) == 112)
-        return 4; // PX90_ND
+        return PX90_ND;
     const uint32_t v = r.u32(56);
     if (within(v, 11, 80) && v != 65)
-        return 24; // PAPAGO_GS780
+        return PAPAGO_GS780;
     if (within(r.u32(24), 11, 80))
-        return 5; // A119FW20
+        return A119FW20;
     if (within(r.u32(108), 1, 31) && within(r.u32(112), 1, 12))
         return type_of_dated_record(path, r);
     if (within(r.be16(50), 2011, 2029))
-        return 7; // NEXTBASE512G
+        return NEXTBASE512G;
     if (within(v & 0xFFFFu, 2011, 2029)) {
         char tail[4];
         const bool zx06 = read_exact(file, file.size() - kZx06FromEnd, tail, 4) && std::memcmp(tail, "ZX06", 4) == 0;
-        return zx06 ? 23 /* JUNSUN_S100G */ : 13 /* REXING_V1P */;
+        return zx06 ? JUNSUN_S100G : REXING_V1P;
     }
     if (r.has(7, "204C"))
-        return 2; // NOVATEK_ND
+        return NOVATEK_ND;
     if (within(r.u32(84), 1, 31) && within(r.u32(88), 1, 12))
-        return 12; // WASPCAM
+        return WASPCAM;
     if (r.u32(8) == 1008)
-        return 20; // INNOVV_K5V2
+        return INNOVV_K5V2;
     if (r.has(7, "20050100"))
-        return 22; // CROSSTOUR_CR750
-    return 0;
+        return CROSSTOUR_CR750;
+    return UNKNOW;
 }
 
 } // namespace
@@ -122,7 +122,7 @@ int freegps_type_of(const QString &path)
     uchar bytes[kRecordBytes];
     if (at == 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
         || !read_exact(file, int64_t(at), reinterpret_cast<char *>(bytes), kRecordBytes))
-        return 0;
+        return UNKNOW;
     return type_of_record(file, path, Record{bytes});
 }
 

@@ -14,7 +14,7 @@ class MainWindow;
 // of the file) is taken, up to two; the last taken counts. 0 when there is none (a text at
 // the file's first byte counts as none).
 uint64_t freegps_record_offset(const QString &path);
-// The camera type of the video at path (0: not recognised, or not readable).
+// The camera type of the video at path (UNKNOW: not recognised, or not readable).
 int freegps_type_of(const QString &path);
 // The same for the probe video of the load.
 int get_freegps_type(MainWindow *window);

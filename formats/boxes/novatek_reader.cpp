@@ -6,6 +6,7 @@
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kRecordBytes = kGpsBoxRecordBytes;
-constexpr int kKenwoodA510W = 49;
-constexpr int kCrossTourC900 = 14;
 
 bool two_digit_year(uint32_t year)
 {
@@ -27,13 +26,13 @@ bool two_digit_year(uint32_t year)
 bool hands_over(int cameraType, GpsTag *tag)
 {
     switch (cameraType) {
-    case 6:  // VANTRUE_N2
-    case 30: // BLUESKYSEA_B1M
+    case VANTRUE_N2:
+    case BLUESKYSEA_B1M:
         *tag = e_GPRMC;
         return true;
-    case 37: // YEECORE_4K
-    case 40: // VANTRUE_X4S
-    case 42: // VANTRUE_N4
+    case YEECORE_4K:
+    case VANTRUE_X4S:
+    case VANTRUE_N4:
         *tag = e_GNRMC;
         return true;
     default:
@@ -45,13 +44,13 @@ bool hands_over(int cameraType, GpsTag *tag)
 
 NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, int fileDay)
 {
-    int64_t d = boxOffset + (cameraType == kKenwoodA510W ? 64 : 16);
+    int64_t d = boxOffset + (cameraType == KENWOOD_A510W ? 64 : 16);
     char r[kRecordBytes];
     read_zero_padded(file, d, r, kRecordBytes);
     const uint32_t year = le_u32_at(r, 12);
     if (year <= 1999 && !two_digit_year(year)) {
         // The shifted layout: 16 bytes, the camera's own block, 16 more, then the record.
-        d += 32 + (cameraType == kCrossTourC900 ? 348 : 0);
+        d += 32 + (cameraType == CROSSTOURC900 ? 348 : 0);
         read_zero_padded(file, d, r, kRecordBytes);
     }
     const GpsBoxRecordFix record = parse_gps_box_record(r, fileDay);

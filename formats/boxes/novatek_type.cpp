@@ -3,6 +3,7 @@
 #include "byte_search.h"
 #include "file_reads.h"
 #include "mp4_gps_tables.h"
+#include "static_tables.h"
 #include "text_probes.h"
 
 #include <QFile>
@@ -14,19 +15,19 @@ namespace {
 // The first word of the box (f1 at box + 12) names the layout of most cameras.
 struct FirstWordRule {
     uint32_t firstWord;
-    int type;
+    CameraType type;
 };
 constexpr FirstWordRule kFirstWordRules[] = {
-    {44, 47},    // VIOFO_A119MINI2
-    {76, 1},     // NOVATEK
-    {100, 18},   // INNOVV_K2
-    {120, 27},   // JUNSUN_S590
-    {252, 21},   // YANTU
-    {261, 16},   // AZDOME_G63H
-    {264, 6},    // VANTRUE_N2
-    {376, 17},   // DOD_RC500S
-    {424, 14},   // CROSSTOURC900
-    {15344, 1},  // NOVATEK
+    {44, VIOFO_A119MINI2},
+    {76, NOVATEK},
+    {100, INNOVV_K2},
+    {120, JUNSUN_S590},
+    {252, YANTU},
+    {261, AZDOME_G63H},
+    {264, VANTRUE_N2},
+    {376, DOD_RC500S},
+    {424, CROSSTOURC900},
+    {15344, NOVATEK},
 };
 
 constexpr uint64_t kWholeFileSearch = 30000000;
@@ -36,23 +37,22 @@ constexpr uint64_t kWholeFileSearch = 30000000;
 int type_of_1008(const QString &path, const uint32_t f[8], const QByteArray &words, const QByteArray &text)
 {
     if (text == "$GPRMC")
-        return 30; // BLUESKYSEA_B1M
+        return BLUESKYSEA_B1M;
     if (text == "$GNRMC")
-        return 42; // VANTRUE_N4
+        return VANTRUE_N4;
     if (f[2] == 0xAAAA0301u)
-        return 29; // AZDOME_BT07
+        return AZDOME_BT07;
     if (words.mid(8, 4) == "RV-A")
-        return 49; // KENWOOD_A510W
+        return KENWOOD_A510W;
     if (f[2] == 17)
-        return find_string_in_file(path, 0, kFromStart, "GNRMC", kWholeFileSearch) != 0 ? 37 /* YEECORE_4K */
-                                                                                      : 38 /* VIOFO_T130 */;
+        return find_string_in_file(path, 0, kFromStart, "GNRMC", kWholeFileSearch) != 0 ? YEECORE_4K : VIOFO_T130;
     if (find_string_in_file(path, 20000, kFromEnd, "INNOVV5", 20000) != 0)
-        return 19; // INNOVV_K5
+        return INNOVV_K5;
     if (f[2] == 0 && f[3] == 0 && f[4] == 0)
-        return 43; // TRANSCEND_DP250
+        return TRANSCEND_DP250;
     if (f[2] < 24 && f[3] < 61 && f[4] < 61 && f[5] < 61 && f[6] < 13 && f[7] < 32)
-        return 46; // VIOFO_A139PRO
-    return f[2] != 0 ? 15 /* DELVO_QUISO */ : 40 /* VANTRUE_X4S */;
+        return VIOFO_A139PRO;
+    return f[2] != 0 ? DELVO_QUISO : VANTRUE_X4S;
 }
 
 } // namespace
@@ -60,18 +60,18 @@ int type_of_1008(const QString &path, const uint32_t f[8], const QByteArray &wor
 int novatek_type_of(const QString &path)
 {
     if (!path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive))
-        return 0;
+        return UNKNOW;
     QVector<int64_t> boxes;
     if (index_mp4_gps_boxes(path, boxes, true) < 1 || boxes.isEmpty())
-        return 0;
+        return UNKNOW;
     const int64_t b = boxes.first();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return 0;
+        return UNKNOW;
     // f1 .. f7 at b + 12 .. b + 36 (f[1] .. f[7]; f[0] unused so the numbers read as named).
     QByteArray words(28, '\0');
     if (!read_exact(file, b + 12, words.data(), words.size()))
-        return 0;
+        return UNKNOW;
     uint32_t f[8] = {};
     for (int k = 1; k <= 7; ++k)
         f[k] = qFromLittleEndian<uint32_t>(words.constData() + 4 * (k - 1));
@@ -79,17 +79,17 @@ int novatek_type_of(const QString &path)
     if (f[1] == 1008) {
         QByteArray text(6, '\0');
         if (!read_exact(file, b + 105, text.data(), text.size()))
-            return 0;
+            return UNKNOW;
         return type_of_1008(path, f, words, text);
     }
     if (f[1] == 88)
-        return f[2] == 0 ? 41 /* VIOFO_A229 */ : 0;
+        return f[2] == 0 ? VIOFO_A229 : UNKNOW;
     if (f[1] == 496)
-        return words.mid(4, 4) == "G600" ? 48 /* BOTSLAB_G980H */ : 0;
+        return words.mid(4, 4) == "G600" ? BOTSLAB_G980H : UNKNOW;
     for (const FirstWordRule &rule : kFirstWordRules)
         if (rule.firstWord == f[1])
             return rule.type;
-    return 0;
+    return UNKNOW;
 }
 
 int get_novatek_type(MainWindow *)

@@ -7,7 +7,7 @@
 
 class MainWindow;
 
-// The camera type of the video at path (0: not of this family, or not readable).
+// The camera type of the video at path (UNKNOW: not of this family, or not readable).
 int novatek_type_of(const QString &path);
 // The same for the probe video of the load.
 int get_novatek_type(MainWindow *window);

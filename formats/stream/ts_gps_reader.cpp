@@ -5,6 +5,7 @@
 #include "finite_number.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
+#include "static_tables.h"
 #include "ts_program_tables.h"
 
 #include <QByteArray>
@@ -31,9 +32,9 @@ constexpr uchar kHasAdaptation = 0x20;
 constexpr int kHeaderBytes = 4;
 
 // Where the records lie in their packets.
-constexpr int kRecordBase = 10;         // types 32 and 34
-constexpr int kInnovvK2RecordBase = 120; // type 35
-constexpr int kInnovvK5Record = 11;      // type 33: its first field, the latitude letter
+constexpr int kRecordBase = 10;         // VIOFO_A119G_V3_TS, INNOVV_K3_TS
+constexpr int kInnovvK2RecordBase = 120; // INNOVV_K2_TS
+constexpr int kInnovvK5Record = 11;      // INNOVV_K5_TS: its first field, the latitude letter
 constexpr int kBlueskyseaFirstField = 174;
 
 int16_t i16_at(const char *p, int offset)
@@ -50,11 +51,11 @@ float f32_at(const char *p, int offset)
 int record_start(int cameraType)
 {
     switch (cameraType) {
-    case kBlueskyseaB4kTs: return kBlueskyseaFirstField;
-    case kViofoA119V3Ts:
-    case kInnovvK3Ts: return kRecordBase;
-    case kInnovvK5Ts: return kInnovvK5Record;
-    case kInnovvK2Ts: return kInnovvK2RecordBase;
+    case BLUESKYSEA_B4K_TS: return kBlueskyseaFirstField;
+    case VIOFO_A119G_V3_TS:
+    case INNOVV_K3_TS: return kRecordBase;
+    case INNOVV_K5_TS: return kInnovvK5Record;
+    case INNOVV_K2_TS: return kInnovvK2RecordBase;
     default: return -1;
     }
 }
@@ -112,10 +113,10 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
     TsGpsFix fix;
     const char *p = packet;
     switch (cameraType) {
-    case kViofoA119V3Ts:
-    case kInnovvK3Ts:
-    case kInnovvK2Ts: {
-        const int b = cameraType == kInnovvK2Ts ? kInnovvK2RecordBase : kRecordBase;
+    case VIOFO_A119G_V3_TS:
+    case INNOVV_K3_TS:
+    case INNOVV_K2_TS: {
+        const int b = cameraType == INNOVV_K2_TS ? kInnovvK2RecordBase : kRecordBase;
         fix.time = record_time(le_u32_at(p, b + 12), le_u32_at(p, b + 16), le_u32_at(p, b + 20), le_u32_at(p, b),
                                le_u32_at(p, b + 4), le_u32_at(p, b + 8));
         fix.lat = ddmm_degrees(f32_at(p, b + 28)) * hemisphere_sign(p[b + 25], 's');
@@ -123,12 +124,12 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
         fix.speed = knots_kmh(f32_at(p, b + 36));
         break;
     }
-    case kInnovvK5Ts:
+    case INNOVV_K5_TS:
         fix.lat = ddmm_degrees(f32_at(p, 14)) * hemisphere_sign(p[11], 's');
         fix.lon = ddmm_degrees(f32_at(p, 18)) * hemisphere_sign(p[12], 'w');
         fix.speed = knots_kmh(f32_at(p, 22));
         break;
-    case kBlueskyseaB4kTs: {
+    case BLUESKYSEA_B4K_TS: {
         if (!next)
             break;
         const char *q = next;
@@ -149,9 +150,9 @@ int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<boo
 {
     if (record_start(cameraType) < 0 || !file.seek(0))
         return 0;
-    const bool twoPackets = cameraType == kBlueskyseaB4kTs;
+    const bool twoPackets = cameraType == BLUESKYSEA_B4K_TS;
     QByteArray buffer(kPacketsPerRead * kTsPacketBytes, '\0');
-    // A GPS packet of type 31 that was the last packet of a read, waiting for the one after it.
+    // A GPS packet of BLUESKYSEA_B4K_TS that was the last packet of a read, waiting for the one after it.
     char pending[kTsPacketBytes];
     bool havePending = false;
     int count = 0;
@@ -204,7 +205,7 @@ int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<boo
 
 void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
 {
-    const bool countedFromFileDate = cameraType == kInnovvK5Ts;
+    const bool countedFromFileDate = cameraType == INNOVV_K5_TS;
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         b.nPoints = 0;
@@ -230,7 +231,7 @@ void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
         });
         return BlockRead::Next;
     };
-    // Type 33's records hold no date: its times are counted from the file's.
+    // INNOVV_K5_TS's records hold no date: its times are counted from the file's.
     CameraReaderRun run;
     run.timedRecords = !countedFromFileDate;
     run_camera_reader(progress, n, run, readBlock);

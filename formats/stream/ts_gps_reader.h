@@ -11,16 +11,16 @@ class ReaderProgress;
 
 constexpr int kTsPacketBytes = 188;
 
-// The camera types of this reader (CameraType values).
-constexpr int kBlueskyseaB4kTs = 31; // record spread over the GPS packet and the next one
-constexpr int kViofoA119V3Ts = 32;   // record at packet offset 10
-constexpr int kInnovvK5Ts = 33;      // no date: one fix per second counted from the file date
-constexpr int kInnovvK3Ts = 34;      // record at packet offset 10
-constexpr int kInnovvK2Ts = 35;      // record at packet offset 120
+// The camera types of this reader:
+//   BLUESKYSEA_B4K_TS   record spread over the GPS packet and the next one
+//   VIOFO_A119G_V3_TS   record at packet offset 10
+//   INNOVV_K5_TS        no date: one fix per second counted from the file date
+//   INNOVV_K3_TS        record at packet offset 10
+//   INNOVV_K2_TS        record at packet offset 120
 
 // One record as the reader stores it.
 struct TsGpsFix {
-    int32_t time = 0; // seconds since 1970 UTC; 0 for a date that does not parse (and type 33)
+    int32_t time = 0; // seconds since 1970 UTC; 0 for a date that does not parse (and INNOVV_K5_TS)
     double lat = 0.0;
     double lon = 0.0;
     float speed = 0.0f; // km/h
@@ -32,19 +32,19 @@ struct TsGpsFix {
 // reaching into the record's first byte.
 bool is_ts_gps_packet(const char *packet, int cameraType);
 
-// The record of the GPS packet; type 31 also reads next, the packet that follows it in the file.
-// Type 33 has no date: its time stays 0.
+// The record of the GPS packet; BLUESKYSEA_B4K_TS also reads next, the packet that follows it in
+// the file. INNOVV_K5_TS has no date: its time stays 0.
 TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *next);
 
 // Walks the file's packets from its start, 188 bytes back to back, handing each GPS record to
 // onFix (false from it ends the walk). Once the stream's program tables declare PID 0x0300 an
 // audio or video stream, its packets are no GPS packets. The walk ends at the end of the file, at a packet cut
-// short, or at a packet that does not begin with 0x47 (the packet boundary is lost); for type 31
+// short, or at a packet that does not begin with 0x47 (the packet boundary is lost); for BLUESKYSEA_B4K_TS
 // also when the packet after a GPS packet is missing or does not begin with 0x47. That packet is
 // taken as part of the record and not examined as a packet of its own. Returns the records handed
 // on.
 int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<bool(const TsGpsFix &)> &onFix);
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache before and after
-// each block). Type 33 marks every block it reads end-stamped. No distances, presence flags 0.
+// each block). INNOVV_K5_TS marks every block it reads end-stamped. No distances, presence flags 0.
 void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n);

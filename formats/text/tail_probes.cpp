@@ -2,6 +2,7 @@
 
 #include "byte_search.h"
 #include "file_reads.h"
+#include "static_tables.h"
 #include "text_probes.h"
 
 #include <QFile>
@@ -31,22 +32,22 @@ uint64_t find_in_probe_tail(const char *text, int64_t n)
 
 bool probe_drivepro(MainWindow *, int &cameraType)
 {
-    cameraType = 0;
+    cameraType = UNKNOW;
     const uint64_t at = find_in_probe_tail("DrivePro", kDriveProTailBytes);
     if (at == 0)
         return false;
     QFile file(probe_video_path());
     char model[2] = {};
     if (!file.open(QIODevice::ReadOnly) || !read_exact(file, int64_t(at) + 8, model, 2))
-        cameraType = 10; // DRIVEPRO_UNK: nothing after the name
+        cameraType = DRIVEPRO_UNK; // nothing after the name
     else if (model[0] == '2')
-        cameraType = 8; // DRIVEPRO2XX
+        cameraType = DRIVEPRO2XX;
     else if (model[0] == '5' && model[1] == '2')
-        cameraType = 1; // NOVATEK
+        cameraType = NOVATEK;
     else if (model[0] == '5' && model[1] == '5')
-        cameraType = 9; // DRIVEPRO55X
+        cameraType = DRIVEPRO55X;
     else
-        cameraType = 10; // DRIVEPRO_UNK
+        cameraType = DRIVEPRO_UNK;
     return true;
 }
 

@@ -10,9 +10,9 @@
 
 class MainWindow;
 
-// "DrivePro" in the last 300,000 bytes; cameraType from the two bytes after it: "2?" 8,
-// "52" 1, "55" 9, anything else (or fewer than two bytes left) 10. cameraType is 0 when the
-// answer is no.
+// "DrivePro" in the last 300,000 bytes; cameraType from the two bytes after it: "2?"
+// DRIVEPRO2XX, "52" NOVATEK, "55" DRIVEPRO55X, anything else (or fewer than two bytes left)
+// DRIVEPRO_UNK. cameraType is UNKNOW when the answer is no.
 bool probe_drivepro(MainWindow *window, int &cameraType);
 // "GPS INFORMATION" starting between 147 and 300 × (size / 1,024,000) − 1 bytes before the
 // end; never for files below 1,024,000 bytes.

@@ -9,6 +9,7 @@
 #include "fuzz_target.h"
 #include "gopro_fixtures.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 
 #include <QFileInfo>
 
@@ -23,10 +24,10 @@ void fuzz_one(const QByteArray &input)
     blocks[0].movieFile = QFileInfo(path);
 
     const int idit = probe_idit_box();
-    FUZZ_REQUIRE(idit == 0 || idit == 44 || idit == 45);
+    FUZZ_REQUIRE(idit == UNKNOW || idit == LAMAX_S9 || idit == IDIT20_OTHERS);
     const int dod = probe_dod(nullptr);
-    FUZZ_REQUIRE(dod == 0 || dod == 17 || dod == 28);
-    FUZZ_REQUIRE(dod == 0 || (layout & 1));
+    FUZZ_REQUIRE(dod == UNKNOW || dod == DOD_RC500S || dod == AKASO);
+    FUZZ_REQUIRE(dod == UNKNOW || (layout & 1));
     // The window signatures lie in the bytes given, or end in the zeros of the padding.
     const QByteArray padded = bytes + QByteArray(8, '\0');
     if (probe_pndm(nullptr))

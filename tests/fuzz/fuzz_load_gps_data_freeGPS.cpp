@@ -8,10 +8,14 @@
 #include "fuzz_target.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 
 namespace {
 
-const int kTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 22, 23, 24, 25, 26, 39, 41, 43};
+const int kTypes[] = {NOVATEK, NOVATEK_ND, PX90, PX90_ND, A119FW20, VANTRUE_N2, NEXTBASE512G, DRIVEPRO2XX,
+                       DRIVEPRO55X, DRIVEPRO_UNK, PDG55H, WASPCAM, REXING_V1P, INNOVV_K5, INNOVV_K5V2,
+                       CROSSTOUR_CR750, JUNSUN_S100G, PAPAGO_GS780, APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS,
+                       REDTIGER_F7N, VIOFO_A229, TRANSCEND_DP250};
 constexpr int kTypeCount = int(sizeof kTypes / sizeof kTypes[0]);
 
 } // namespace
@@ -38,8 +42,8 @@ std::vector<QByteArray> fuzz_seeds()
         seeds.push_back(fuzz_u8(uint8_t(i)) + video.left(video.size() / 2));
     }
     // Many records, for the all-"freeGPS" finder and a table finder.
-    seeds.push_back(fuzz_u8(4) + freegps_video(5, 600));
-    seeds.push_back(fuzz_u8(2) + freegps_video(3, 600));
+    seeds.push_back(fuzz_u8(4) + freegps_video(A119FW20, 600));
+    seeds.push_back(fuzz_u8(2) + freegps_video(PX90, 600));
     return seeds;
 }
 

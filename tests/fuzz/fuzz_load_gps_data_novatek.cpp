@@ -7,13 +7,15 @@
 #include "novatek_reader.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 
 void fuzz_one(const QByteArray &input)
 {
     if (!fuzz_blocks_ready())
         return;
     // The types this reader reads itself (the others hand the load to the tag reader).
-    static const int types[] = {1, 14, 15, 18, 21, 38, 46, 47, 49};
+    static const int types[] = {NOVATEK, CROSSTOURC900, DELVO_QUISO, INNOVV_K2, YANTU, VIOFO_T130, VIOFO_A139PRO,
+                                VIOFO_A119MINI2, KENWOOD_A510W};
     FuzzInput in(input);
     const int type = types[in.u8() % (sizeof types / sizeof types[0])];
     fuzz_one_movie_block(fuzz_file(in.rest()));

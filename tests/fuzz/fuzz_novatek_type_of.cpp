@@ -4,11 +4,12 @@
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "novatek_type.h"
+#include "static_tables.h"
 
 void fuzz_one(const QByteArray &input)
 {
     const int type = novatek_type_of(fuzz_file(input));
-    FUZZ_REQUIRE(type >= 0 && type <= 49);
+    FUZZ_REQUIRE(type >= UNKNOW && type < kCameraTypeCount);
 }
 
 std::vector<QByteArray> fuzz_seeds()

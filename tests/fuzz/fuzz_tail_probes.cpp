@@ -5,6 +5,7 @@
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "tail_probes.h"
 #include "text_probes.h"
 
@@ -21,7 +22,8 @@ void fuzz_one(const QByteArray &input)
 
     int type = -1;
     const bool drivePro = probe_drivepro(nullptr, type);
-    FUZZ_REQUIRE(drivePro ? (type == 1 || type == 8 || type == 9 || type == 10) : type == 0);
+    FUZZ_REQUIRE(drivePro ? (type == NOVATEK || type == DRIVEPRO2XX || type == DRIVEPRO55X || type == DRIVEPRO_UNK)
+                          : type == UNKNOW);
     FUZZ_REQUIRE(!drivePro || bytes.contains("DrivePro"));
     if (probe_gps_information_tail())
         FUZZ_REQUIRE(bytes.contains("GPS INFORMATION"));

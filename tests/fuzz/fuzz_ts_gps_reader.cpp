@@ -1,11 +1,13 @@
 // The transport-stream GPS reader: the packet walk over a whole video (load_gps_data_TS) and the
-// record parse of the first packets as they are. Input: camera type (u8, 31 .. 35), the bytes.
+// record parse of the first packets as they are. Input: camera type (u8, BLUESKYSEA_B4K_TS ..
+// INNOVV_K2_TS), the bytes.
 
 #include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "ts_fixtures.h"
 #include "ts_gps_reader.h"
 
@@ -18,7 +20,7 @@ void fuzz_one(const QByteArray &input)
     if (!fuzz_blocks_ready())
         return;
     FuzzInput in(input);
-    const int type = kBlueskyseaB4kTs + in.u8() % 5;
+    const int type = BLUESKYSEA_B4K_TS + in.u8() % 5;
     const QByteArray bytes = in.rest();
 
     // The records as the walk hands them on, over the bytes in memory.
@@ -53,18 +55,19 @@ std::vector<QByteArray> fuzz_seeds()
     const QDateTime start(QDate(2023, 5, 13), QTime(8, 30, 0), Qt::UTC);
     std::vector<QByteArray> seeds;
     for (int t = 0; t < 5; ++t) {
-        const int type = kBlueskyseaB4kTs + t;
+        const int type = BLUESKYSEA_B4K_TS + t;
         seeds.push_back(fuzz_u8(uint8_t(t)) + ts_stream(type, ts_records(start, 6)));
         // Cut inside the last record.
         seeds.push_back(fuzz_u8(uint8_t(t)) + ts_stream(type, ts_records(start, 3), 0).chopped(100));
     }
     // Many records back to back, beyond the point limit.
-    seeds.push_back(fuzz_u8(2) + ts_stream(kViofoA119V3Ts, ts_records(start, 4100), 0));
-    seeds.push_back(fuzz_u8(0) + ts_stream(kBlueskyseaB4kTs, ts_records(start, 4100), 0));
+    seeds.push_back(fuzz_u8(2) + ts_stream(VIOFO_A119G_V3_TS, ts_records(start, 4100), 0));
+    seeds.push_back(fuzz_u8(0) + ts_stream(BLUESKYSEA_B4K_TS, ts_records(start, 4100), 0));
     // The stream's tables declaring the GPS PID video, and declaring it private data.
-    seeds.push_back(fuzz_u8(1) + ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(kViofoA119V3Ts, ts_records(start, 6)));
+    seeds.push_back(fuzz_u8(1) + ts_program_tables(0x1000, {{0x1B, 0x0300}})
+                    + ts_stream(VIOFO_A119G_V3_TS, ts_records(start, 6)));
     seeds.push_back(fuzz_u8(0) + ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}})
-                    + ts_stream(kBlueskyseaB4kTs, ts_records(start, 6)));
+                    + ts_stream(BLUESKYSEA_B4K_TS, ts_records(start, 6)));
     // A long run of sync bytes and of GPS headers without records.
     seeds.push_back(fuzz_u8(4) + QByteArray(188 * 50, '\x47'));
     QByteArray headers;

@@ -9,6 +9,7 @@
 #include "loaded_window_fixture.h"
 #include "mainwindow.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "test_clips.h"
 
 #include <QtTest>
@@ -79,7 +80,7 @@ private slots:
         {
             const FixtureHead head(skipHead ? skipClip : clip);
             switch (family) {
-            case 0: video = freegps_video(5, kRecords, 0.0075f, 27.0f); break;
+            case 0: video = freegps_video(A119FW20, kRecords, 0.0075f, 27.0f); break;
             case 1: video = box_camera_video("akaso", kRecords); break;
             case 2: video = icat6350_video(kRecords); break;
             case 3: video = garmin_dc20_video(kRecords); break;

@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "nmea_fixtures.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "test_clips.h"
 #include "ts_fixtures.h"
 #include "window_pointers.h"
@@ -115,7 +116,7 @@ private slots:
         const QString clip = f + "/20210513085956_000001.TS";
         QVERIFY(make_clip(clip, "mpegts"));
         QCOMPARE(QFileInfo(clip).size() % 188, qint64(0));
-        QVERIFY(append(clip, ts_stream(32, ts_records(kStart, kClipSeconds + 1))));
+        QVERIFY(append(clip, ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, kClipSeconds + 1))));
         QVERIFY(set_file_time(clip, kStart.addSecs(kClipSeconds)));
         load_and_check(f, kClipSeconds + 1, kLat);
         QCOMPARE(blocks[0].time[0], int32_t(kStart.toSecsSinceEpoch()));

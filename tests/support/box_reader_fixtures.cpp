@@ -1,6 +1,7 @@
 #include "box_reader_fixtures.h"
 
 #include "binary_fixtures.h"
+#include "static_tables.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -61,7 +62,7 @@ struct Layout {
 enum class Form { TwoDigitYear, Undated, FloatsYearLast, FourDigitYear, Doubles, SampleGroup, MaskedText };
 
 struct TypeForm {
-    int type;
+    CameraType type;
     Form form;
     Layout layout;
     uint32_t f1;
@@ -70,29 +71,29 @@ struct TypeForm {
 // E is the "freeGPS" text for the "stco"/"gps " table and the all-"freeGPS" finders, the box
 // itself for the box table and the index tail.
 const TypeForm kForms[] = {
-    {1, Form::TwoDigitYear, {-8, 32}, 0},
-    {2, Form::TwoDigitYear, {-8, 32}, 0x4C},
-    {3, Form::Doubles, {-8, 32}, 0},
-    {4, Form::Doubles, {-8, 32}, 112},
-    {5, Form::TwoDigitYear, {-8, 0}, 0},
-    {6, Form::Doubles, {-8, 32}, 0},
-    {7, Form::SampleGroup, {-8, 0}, 0},
-    {8, Form::TwoDigitYear, {-12, 36}, 0},
-    {9, Form::TwoDigitYear, {-12, 36}, 0},
-    {10, Form::Doubles, {-12, 32}, 0},
-    {11, Form::FloatsYearLast, {-8, 32}, 0},
-    {12, Form::FloatsYearLast, {-8, 32}, 0},
-    {13, Form::FourDigitYear, {-8, 32}, 0},
-    {19, Form::Undated, {-8, 0}, 1008},
-    {20, Form::Undated, {-8, 0}, 1008},
-    {22, Form::MaskedText, {-8, 0}, 0x000105},
-    {23, Form::FourDigitYear, {-8, 32}, 0},
-    {24, Form::TwoDigitYear, {-12, 36}, 100},
-    {25, Form::Doubles, {-8, 32}, 0x98},
-    {26, Form::Doubles, {-8, 32}, 0x98},
-    {39, Form::TwoDigitYear, {-8, 32}, 496},
-    {41, Form::TwoDigitYear, {-8, 32}, 88},
-    {43, Form::TwoDigitYear, {-8, 32}, 1008},
+    {NOVATEK, Form::TwoDigitYear, {-8, 32}, 0},
+    {NOVATEK_ND, Form::TwoDigitYear, {-8, 32}, 0x4C},
+    {PX90, Form::Doubles, {-8, 32}, 0},
+    {PX90_ND, Form::Doubles, {-8, 32}, 112},
+    {A119FW20, Form::TwoDigitYear, {-8, 0}, 0},
+    {VANTRUE_N2, Form::Doubles, {-8, 32}, 0},
+    {NEXTBASE512G, Form::SampleGroup, {-8, 0}, 0},
+    {DRIVEPRO2XX, Form::TwoDigitYear, {-12, 36}, 0},
+    {DRIVEPRO55X, Form::TwoDigitYear, {-12, 36}, 0},
+    {DRIVEPRO_UNK, Form::Doubles, {-12, 32}, 0},
+    {PDG55H, Form::FloatsYearLast, {-8, 32}, 0},
+    {WASPCAM, Form::FloatsYearLast, {-8, 32}, 0},
+    {REXING_V1P, Form::FourDigitYear, {-8, 32}, 0},
+    {INNOVV_K5, Form::Undated, {-8, 0}, 1008},
+    {INNOVV_K5V2, Form::Undated, {-8, 0}, 1008},
+    {CROSSTOUR_CR750, Form::MaskedText, {-8, 0}, 0x000105},
+    {JUNSUN_S100G, Form::FourDigitYear, {-8, 32}, 0},
+    {PAPAGO_GS780, Form::TwoDigitYear, {-12, 36}, 100},
+    {APEMANC550v2, Form::Doubles, {-8, 32}, 0x98},
+    {WHEELWITNESS_HD_PRO_PLUS, Form::Doubles, {-8, 32}, 0x98},
+    {REDTIGER_F7N, Form::TwoDigitYear, {-8, 32}, 496},
+    {VIOFO_A229, Form::TwoDigitYear, {-8, 32}, 88},
+    {TRANSCEND_DP250, Form::TwoDigitYear, {-8, 32}, 1008},
 };
 
 const TypeForm *form_of(int type)
@@ -143,11 +144,11 @@ QByteArray record_payload(const TypeForm &f, int k)
     const float speed = speed_of(gSpeed0, k);
     switch (f.form) {
     case Form::TwoDigitYear: {
-        // NOVATEK_ND (2) writes the year 10, which no other rule of the classifier takes for a
+        // NOVATEK_ND writes the year 10, which no other rule of the classifier takes for a
         // year; the others 23.
-        const uint32_t year = f.type == 2 ? 10 : 23;
+        const uint32_t year = f.type == NOVATEK_ND ? 10 : 23;
         p.put(t, le32(8) + le32(30) + le32(second) + le32(year) + le32(7) + le32(15) + "ANE" + QByteArray(1, '\0'));
-        if (f.type == 39)
+        if (f.type == REDTIGER_F7N)
             p.put(t - 8, lef32(lat_ddmm(k)) + lef32(kLonDdmm)).put(t + 48, lef32(speed));
         else
             p.put(t + 28, lef32(lat_ddmm(k)) + lef32(kLonDdmm) + lef32(speed));
@@ -160,12 +161,12 @@ QByteArray record_payload(const TypeForm &f, int k)
         p.put(t, le32(8) + le32(30) + le32(second) + "A" + QByteArray(3, '\0') + lef32(lat_ddmm(k)) + "N"
                      + QByteArray(3, '\0') + lef32(kLonDdmm) + "E" + QByteArray(3, '\0') + lef32(speed)
                      + lef32(0.0f) + le32(23) + le32(7) + le32(15));
-        if (f.type == 11) // PDG55H: a day and a month where the classifier looks for them
+        if (f.type == PDG55H) // a day and a month where the classifier looks for them
             p.put(r + 96, le32(1) + le32(1));
         break;
     case Form::FourDigitYear:
         p.put(t, le32(8) + le32(30) + le32(second) + le32(2023) + le32(7) + le32(15) + "ANE" + QByteArray(1, '\0'));
-        if (f.type == 13) // REXING_V1P: 1e-7 degrees, speed units of 0.03465 km/h
+        if (f.type == REXING_V1P) // 1e-7 degrees, speed units of 0.03465 km/h
             p.put(t + 28, le32(uint32_t(481250000 + 83333 * k)) + le32(115208333) + le32(uint32_t(300 + k)));
         else
             p.put(t + 28, lef32(lat_ddmm(k)) + lef32(kLonDdmm) + lef32(speed));
@@ -178,8 +179,8 @@ QByteArray record_payload(const TypeForm &f, int k)
         std::memcpy(d.data(), &latD, 8);
         std::memcpy(d.data() + 8, &lonD, 8);
         std::memcpy(d.data() + 16, &speedD, 8);
-        // Years below 100 are 2000 + year; PX90 (3) writes it in full.
-        const uint32_t year = f.type == 3 ? 2023 : 23;
+        // Years below 100 are 2000 + year; PX90 writes it in full.
+        const uint32_t year = f.type == PX90 ? 2023 : 23;
         p.put(t, le32(8) + le32(30) + le32(second) + "A" + QByteArray(3, '\0') + d.mid(0, 8) + "N" + QByteArray(7, '\0')
                      + d.mid(8, 8) + "E" + QByteArray(7, '\0') + d.mid(16, 8) + QByteArray(8, '\0') + le32(year)
                      + le32(7) + le32(15));
@@ -231,10 +232,11 @@ QByteArray freegps_video(int cameraType, int records, float latStepMinutes, floa
         v += b;
     }
     const QByteArray table = box("gps ", be32(0) + offset_table_payload(offsets, sizes));
-    const bool novatekListed = cameraType == 19 || cameraType == 41 || cameraType == 43;
-    const bool allFreeGps = !novatekListed && (cameraType == 4 || cameraType == 5 || cameraType == 13
-                                               || cameraType == 20 || cameraType == 22 || cameraType == 25
-                                               || cameraType == 39);
+    const bool novatekListed = cameraType == INNOVV_K5 || cameraType == VIOFO_A229 || cameraType == TRANSCEND_DP250;
+    const bool allFreeGps = !novatekListed
+                            && (cameraType == PX90_ND || cameraType == A119FW20 || cameraType == REXING_V1P
+                                || cameraType == INNOVV_K5V2 || cameraType == CROSSTOUR_CR750
+                                || cameraType == APEMANC550v2 || cameraType == REDTIGER_F7N);
     if (novatekListed)
         v += box("moov", box("mvhd", QByteArray(20, '\0')) + table);
     else
@@ -242,13 +244,13 @@ QByteArray freegps_video(int cameraType, int records, float latStepMinutes, floa
     if (!novatekListed && !allFreeGps)
         v += table;
     switch (cameraType) {
-    case 1: v += box("free", "DrivePro52"); break;
-    case 8: v += box("free", "DrivePro22"); break;
-    case 9: v += box("free", "DrivePro55"); break;
-    case 10: v += box("free", "DrivePro99"); break;
-    case 19: v += box("free", "INNOVV5"); break;
-    case 23: v += box("free", "ZX06") + "x"; break;
-    case 26: v += box("free", "TURNKEY"); break;
+    case NOVATEK: v += box("free", "DrivePro52"); break;
+    case DRIVEPRO2XX: v += box("free", "DrivePro22"); break;
+    case DRIVEPRO55X: v += box("free", "DrivePro55"); break;
+    case DRIVEPRO_UNK: v += box("free", "DrivePro99"); break;
+    case INNOVV_K5: v += box("free", "INNOVV5"); break;
+    case JUNSUN_S100G: v += box("free", "ZX06") + "x"; break;
+    case WHEELWITNESS_HD_PRO_PLUS: v += box("free", "TURNKEY"); break;
     default: break;
     }
     return v;

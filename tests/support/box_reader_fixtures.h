@@ -14,7 +14,7 @@
 // A video of the freeGPS camera type: its boxes, the table its reader's finder looks for, and
 // the marks that the probe chain recognises it by (a "DrivePro" tail, a Novatek "gps " table
 // in "moov", "TURNKEY", "ZX06", "INNOVV5"). The cameras that the chain finds through the
-// Novatek classifier (19, 41, 43) get its table in "moov"; the others get none there.
+// Novatek classifier (INNOVV_K5, VIOFO_A229, TRANSCEND_DP250) get its table in "moov"; the others get none there.
 // latStepMinutes and firstSpeed change the steps of the float and double layouts.
 QByteArray freegps_video(int cameraType, int records = 3, float latStepMinutes = 0.5f, float firstSpeed = 10.0f);
 

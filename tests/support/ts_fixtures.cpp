@@ -1,6 +1,7 @@
 #include "ts_fixtures.h"
 
 #include "binary_fixtures.h"
+#include "static_tables.h"
 #include "ts_program_tables.h"
 
 #include <random>
@@ -73,20 +74,20 @@ QByteArray ts_gps_packets(int cameraType, const TsRecord &r)
     const uint32_t yy = uint32_t(d.year() % 100);
     PacketBody body;
     switch (cameraType) {
-    case 32:
-    case 34:
-    case 35: {
-        const int b = cameraType == 35 ? 120 : 10;
+    case VIOFO_A119G_V3_TS:
+    case INNOVV_K3_TS:
+    case INNOVV_K2_TS: {
+        const int b = cameraType == INNOVV_K2_TS ? 120 : 10;
         body.at(b, le32(uint32_t(t.hour())) + le32(uint32_t(t.minute())) + le32(uint32_t(t.second())) + le32(yy)
                        + le32(uint32_t(d.month())) + le32(uint32_t(d.day())) + "A" + letters(r.latLetter, r.lonLetter)
                        + QByteArray(1, '\0') + lef32(r.latDdmm) + lef32(r.lonDdmm) + lef32(r.knots));
         return ts_packet(kGpsPid, true, kPayloadOnly, body.bytes());
     }
-    case 33:
+    case INNOVV_K5_TS:
         body.at(11, letters(r.latLetter, r.lonLetter) + QByteArray(1, '\0') + lef32(r.latDdmm) + lef32(r.lonDdmm)
                         + lef32(r.knots));
         return ts_packet(kGpsPid, true, kPayloadOnly, body.bytes());
-    case 31: {
+    case BLUESKYSEA_B4K_TS: {
         body.at(174, le16(uint16_t(t.hour())) + le16(0) + le16(uint16_t(t.minute())) + le16(0)
                          + le16(uint16_t(t.second())) + le16(0) + le16(uint16_t(yy)));
         PacketBody next;

@@ -1,7 +1,8 @@
 #pragma once
 // MPEG transport streams as the dashcams of the TS reader write them: 188-byte packets of a
 // video and a table PID, with one GPS record per packet of PID 0x0300 in the layout of the
-// camera type (types 31 to 35; type 31 spreads its record over the GPS packet and the next).
+// camera type (BLUESKYSEA_B4K_TS .. INNOVV_K2_TS; BLUESKYSEA_B4K_TS spreads its record over the
+// GPS packet and the next).
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +13,7 @@
 
 // One fix as the camera writes it.
 struct TsRecord {
-    QDateTime utc;          // the record's date and time (type 33 writes none)
+    QDateTime utc;          // the record's date and time (INNOVV_K5_TS writes none)
     float latDdmm = 0.0f;   // ddmm.mmmm
     char latLetter = 'N';
     float lonDdmm = 0.0f;   // dddmm.mmmm
@@ -30,8 +31,8 @@ QByteArray ts_video_packet(int k);
 // A packet of the video PID (no unit start) whose payload is coded picture data: bytes that
 // look random, the same for the same k.
 QByteArray ts_coded_frame_packet(int k);
-// The GPS packet of the camera type with the record (payload only, counter 0); for type 31
-// the GPS packet and the packet after it, 376 bytes.
+// The GPS packet of the camera type with the record (payload only, counter 0); for
+// BLUESKYSEA_B4K_TS the GPS packet and the packet after it, 376 bytes.
 QByteArray ts_gps_packets(int cameraType, const TsRecord &record);
 // The program tables of a stream, each section in a packet of its own with its CRC: the
 // association table (PID 0) naming program 1's map at mapPid, and that map listing streams as

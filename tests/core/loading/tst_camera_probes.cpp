@@ -17,6 +17,7 @@
 #include "scrambled_nmea.h"
 #include "scrambled_subtitle_reader.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "tail_probes.h"
 #include "temp_tree.h"
 #include "text_probes.h"
@@ -247,9 +248,9 @@ void TestCameraProbes::firstAnswer_data()
     QTest::newRow("2 IDIT of a LAMAX") << mp4 << small
                               << Placements{{0, idit_video({"ftyp", "skip", "mdat", "moov"}, "IDIT",
                                                            QByteArray(46, 'x') + "TT")}}
-                              << QStringList() << "idit_box" << qint64(44);
+                              << QStringList() << "idit_box" << qint64(LAMAX_S9);
     QTest::newRow("3 Novatek f1 76") << mp4 << small << Placements{{0, novatek76}} << QStringList() << "novatek_type"
-                            << qint64(1);
+                            << qint64(NOVATEK);
     QTest::newRow("3 Novatek f1 88, f2 5 goes on to PNDM")
         << mp4 << qint64(10000000)
         << Placements{{0, gps_box_video(le32(88) + le32(5) + QByteArray(40, '\0'))}, {5000000, pndm}}
@@ -267,13 +268,13 @@ void TestCameraProbes::firstAnswer_data()
             << mp4 << qint64(0)
             << Placements{{0, box("ftyp", "isom0000") + large_box_header("mdat", uint64_t(mdatSize)) + gps},
                           {16 + mdatSize, moov}}
-            << QStringList() << "novatek_type" << qint64(1);
+            << QStringList() << "novatek_type" << qint64(NOVATEK);
     }
     QTest::newRow("4 PNDM") << mp4 << qint64(10000000) << Placements{{5000, pndm}} << QStringList() << "pndm" << qint64(1);
     QTest::newRow("5 DrivePro 55") << mp4 << small << Placements{{4000, "DrivePro55"}} << QStringList() << "drivepro"
-                          << qint64(9);
+                          << qint64(DRIVEPRO55X);
     QTest::newRow("5 DrivePro as the last 8 bytes") << mp4 << small << Placements{{small - 8, "DrivePro"}}
-                                           << QStringList() << "drivepro" << qint64(10);
+                                           << QStringList() << "drivepro" << qint64(DRIVEPRO_UNK);
     QTest::newRow("6 GPRMC") << mp4 << small << Placements{{100, "GPRMC"}} << QStringList() << "GPRMC" << qint64(1);
     QTest::newRow("7 GNRMC near the start") << mp4 << small << Placements{{100, "GNRMC"}} << QStringList() << "GNRMC"
                                    << qint64(1);
@@ -288,8 +289,9 @@ void TestCameraProbes::firstAnswer_data()
     QTest::newRow("10 Vantrue") << mp4 << small << Placements{{100, "OFNIMMASSAMM"}} << QStringList() << "vantrue"
                        << qint64(1);
     QTest::newRow("11 DOD") << "clip.MOV" << small << Placements{{0, novatek76}, {small - 100, "DOD-IX"}}
-                   << QStringList() << "dod" << qint64(17);
-    QTest::newRow("11 AKASO") << "clip.mov" << small << Placements{{0, novatek76}} << QStringList() << "dod" << qint64(28);
+                   << QStringList() << "dod" << qint64(DOD_RC500S);
+    QTest::newRow("11 AKASO") << "clip.mov" << small << Placements{{0, novatek76}} << QStringList() << "dod"
+        << qint64(AKASO);
     QTest::newRow("12 scrambled subtitle marker") << mp4 << small << Placements{{100, kScrambledSubtitleMarker}}
                                          << QStringList() << "scrambled_marker" << qint64(1);
     QTest::newRow("13 JUNK") << mp4 << small << Placements{{100, "JUNK"}} << QStringList() << "junk" << qint64(1);
@@ -323,7 +325,7 @@ void TestCameraProbes::firstAnswer_data()
                                                  << "hero" << qint64(1);
     }
     QTest::newRow("20 freeGPS") << mp4 << small << Placements{{100, "freeGPS " + le32(496)}} << QStringList()
-                       << "freegps_type" << qint64(39);
+                       << "freegps_type" << qint64(REDTIGER_F7N);
     QTest::newRow("21 .info beside the video") << mp4 << small << Placements() << QStringList{"FILE0001.info"}
                                       << "info_sidecar" << qint64(1);
     QTest::newRow("22 AITG") << mp4 << small << Placements{{3000, "AITG"}} << QStringList() << "aitg" << qint64(1);
@@ -382,26 +384,29 @@ void TestCameraProbes::boxCameraVideos_data()
 
     const QString mp4 = QStringLiteral("FILE0001.MP4");
     const QStringList none, freegps{"freegps_type"};
-    for (int type : {2, 3, 4, 5, 6, 7, 11, 12, 13, 20, 22, 23, 25, 26, 39})
-        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type)))
-            << mp4 << freegps_video(type) << "freegps_type" << qint64(type) << none;
-    for (int type : {1, 8, 9, 10})
-        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type)))
-            << mp4 << freegps_video(type) << "drivepro" << qint64(type) << (type == 10 ? none : freegps);
-    for (int type : {19, 41, 43})
-        QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(type)))
-            << mp4 << freegps_video(type) << "novatek_type" << qint64(type) << freegps;
-    QTest::newRow("freeGPS 24") << mp4 << freegps_video(24) << "papago" << qint64(1) << freegps;
-    QTest::newRow("JUNSUN_S590") << mp4 << box_camera_video("junsun") << "novatek_type" << qint64(27) << none;
-    QTest::newRow("AZDOME_G63H") << mp4 << box_camera_video("azdome") << "novatek_type" << qint64(16) << freegps;
-    QTest::newRow("DOD_RC500S") << "FILE0001.MOV" << box_camera_video("dod") << "dod" << qint64(17) << freegps;
-    QTest::newRow("AKASO") << "FILE0001.MOV" << box_camera_video("akaso") << "dod" << qint64(28) << freegps;
-    QTest::newRow("AKASO, old layout") << "FILE0001.MOV" << box_camera_video("akaso", 3, true) << "dod" << qint64(28)
+    const auto freegpsRow = [](int type) -> QTestData & {
+        return QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(cameraTypeNames.value(type))));
+    };
+    for (int type : {NOVATEK_ND, PX90, PX90_ND, A119FW20, VANTRUE_N2, NEXTBASE512G, PDG55H, WASPCAM, REXING_V1P,
+                     INNOVV_K5V2, CROSSTOUR_CR750, JUNSUN_S100G, APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS, REDTIGER_F7N})
+        freegpsRow(type) << mp4 << freegps_video(type) << "freegps_type" << qint64(type) << none;
+    for (int type : {NOVATEK, DRIVEPRO2XX, DRIVEPRO55X, DRIVEPRO_UNK})
+        freegpsRow(type) << mp4 << freegps_video(type) << "drivepro" << qint64(type)
+                         << (type == DRIVEPRO_UNK ? none : freegps);
+    for (int type : {INNOVV_K5, VIOFO_A229, TRANSCEND_DP250})
+        freegpsRow(type) << mp4 << freegps_video(type) << "novatek_type" << qint64(type) << freegps;
+    QTest::newRow("freeGPS PAPAGO_GS780") << mp4 << freegps_video(PAPAGO_GS780) << "papago" << qint64(1) << freegps;
+    QTest::newRow("JUNSUN_S590") << mp4 << box_camera_video("junsun") << "novatek_type" << qint64(JUNSUN_S590) << none;
+    QTest::newRow("AZDOME_G63H") << mp4 << box_camera_video("azdome") << "novatek_type" << qint64(AZDOME_G63H)
+        << freegps;
+    QTest::newRow("DOD_RC500S") << "FILE0001.MOV" << box_camera_video("dod") << "dod" << qint64(DOD_RC500S) << freegps;
+    QTest::newRow("AKASO") << "FILE0001.MOV" << box_camera_video("akaso") << "dod" << qint64(AKASO) << freegps;
+    QTest::newRow("AKASO, old layout") << "FILE0001.MOV" << box_camera_video("akaso", 3, true) << "dod" << qint64(AKASO)
                                        << none;
     QTest::newRow("Garmin DC20") << "VDO_0001.MP4" << garmin_dc20_video() << "vdo_junk" << qint64(100)
                                  << QStringList{"junk"};
-    QTest::newRow("Cobra CDR855BT") << mp4 << cobra_video() << "idit_box" << qint64(45) << none;
-    QTest::newRow("LAMAX") << mp4 << lamax_video() << "idit_box" << qint64(44) << none;
+    QTest::newRow("Cobra CDR855BT") << mp4 << cobra_video() << "idit_box" << qint64(IDIT20_OTHERS) << none;
+    QTest::newRow("LAMAX") << mp4 << lamax_video() << "idit_box" << qint64(LAMAX_S9) << none;
     QTest::newRow("ICAT6350") << mp4 << icat6350_video() << "icat6350" << qint64(1) << none;
 }
 
@@ -435,43 +440,46 @@ void TestCameraProbes::freegpsRules_data()
 
     const qint64 s = 4096;
     const QByteArray none;
-    QTest::newRow("no fields") << s << Placements() << none << 0;
-    QTest::newRow("no record text") << s << Placements{{0, "freeGPX"}, {8, le32(496)}} << none << 0;
-    QTest::newRow("record cut short") << qint64(1115) << Placements{{8, le32(496)}} << none << 0;
-    QTest::newRow("PX90 2001") << s << Placements{{108, le32(2001)}} << none << 3;
-    QTest::newRow("PX90 2099 before REDTIGER") << s << Placements{{108, le32(2099)}, {8, le32(496)}} << none << 3;
-    QTest::newRow("2000 is no year") << s << Placements{{108, le32(2000)}} << none << 0;
-    QTest::newRow("2100 is no year") << s << Placements{{108, le32(2100)}} << none << 0;
-    QTest::newRow("REDTIGER") << s << Placements{{8, le32(496)}} << none << 39;
-    QTest::newRow("PX90_ND") << s << Placements{{8, le32(112)}} << none << 4;
-    QTest::newRow("PAPAGO 11") << s << Placements{{56, le32(11)}} << none << 24;
-    QTest::newRow("PAPAGO 80") << s << Placements{{56, le32(80)}} << none << 24;
-    QTest::newRow("65 is not PAPAGO") << s << Placements{{56, le32(65)}} << none << 0;
-    QTest::newRow("81 is not PAPAGO") << s << Placements{{56, le32(81)}} << none << 0;
-    QTest::newRow("10 is not PAPAGO") << s << Placements{{56, le32(10)}} << none << 0;
-    QTest::newRow("A119FW20 11") << s << Placements{{24, le32(11)}} << none << 5;
-    QTest::newRow("A119FW20 80") << s << Placements{{24, le32(80)}} << none << 5;
-    QTest::newRow("81 is not A119FW20") << s << Placements{{24, le32(81)}} << none << 0;
+    QTest::newRow("no fields") << s << Placements() << none << int(UNKNOW);
+    QTest::newRow("no record text") << s << Placements{{0, "freeGPX"}, {8, le32(496)}} << none << int(UNKNOW);
+    QTest::newRow("record cut short") << qint64(1115) << Placements{{8, le32(496)}} << none << int(UNKNOW);
+    QTest::newRow("PX90 2001") << s << Placements{{108, le32(2001)}} << none << int(PX90);
+    QTest::newRow("PX90 2099 before REDTIGER") << s << Placements{{108, le32(2099)}, {8, le32(496)}} << none
+        << int(PX90);
+    QTest::newRow("2000 is no year") << s << Placements{{108, le32(2000)}} << none << int(UNKNOW);
+    QTest::newRow("2100 is no year") << s << Placements{{108, le32(2100)}} << none << int(UNKNOW);
+    QTest::newRow("REDTIGER") << s << Placements{{8, le32(496)}} << none << int(REDTIGER_F7N);
+    QTest::newRow("PX90_ND") << s << Placements{{8, le32(112)}} << none << int(PX90_ND);
+    QTest::newRow("PAPAGO 11") << s << Placements{{56, le32(11)}} << none << int(PAPAGO_GS780);
+    QTest::newRow("PAPAGO 80") << s << Placements{{56, le32(80)}} << none << int(PAPAGO_GS780);
+    QTest::newRow("65 is not PAPAGO") << s << Placements{{56, le32(65)}} << none << int(UNKNOW);
+    QTest::newRow("81 is not PAPAGO") << s << Placements{{56, le32(81)}} << none << int(UNKNOW);
+    QTest::newRow("10 is not PAPAGO") << s << Placements{{56, le32(10)}} << none << int(UNKNOW);
+    QTest::newRow("A119FW20 11") << s << Placements{{24, le32(11)}} << none << int(A119FW20);
+    QTest::newRow("A119FW20 80") << s << Placements{{24, le32(80)}} << none << int(A119FW20);
+    QTest::newRow("81 is not A119FW20") << s << Placements{{24, le32(81)}} << none << int(UNKNOW);
     const Placements dated{{108, le32(31)}, {112, le32(12)}};
-    QTest::newRow("WHEELWITNESS") << s << (dated + Placements{{7, " \x98"}}) << QByteArray("TURNKEY") << 26;
-    QTest::newRow("APEMAN") << s << (dated + Placements{{7, " \x98"}}) << none << 25;
+    QTest::newRow("WHEELWITNESS") << s << (dated + Placements{{7, " \x98"}}) << QByteArray("TURNKEY")
+        << int(WHEELWITNESS_HD_PRO_PLUS);
+    QTest::newRow("APEMAN") << s << (dated + Placements{{7, " \x98"}}) << none << int(APEMANC550v2);
     QTest::newRow("PDG55H 9000") << s << Placements{{108, le32(1)}, {112, le32(1)}, {60, lef32(9000.0f)}} << none
-                                 << 11;
+                                 << int(PDG55H);
     QTest::newRow("VANTRUE_N2 above 9000")
-        << s << Placements{{108, le32(1)}, {112, le32(1)}, {60, lef32(9000.5f)}} << none << 6;
-    QTest::newRow("VANTRUE_N2 at 0") << s << dated << none << 6;
-    QTest::newRow("day 32 is no date") << s << Placements{{108, le32(32)}, {112, le32(1)}} << none << 0;
-    QTest::newRow("month 13 is no date") << s << Placements{{108, le32(1)}, {112, le32(13)}} << none << 0;
-    QTest::newRow("NEXTBASE 2011") << s << Placements{{50, be16(2011)}} << none << 7;
-    QTest::newRow("NEXTBASE 2029") << s << Placements{{50, be16(2029)}} << none << 7;
-    QTest::newRow("2030 is not NEXTBASE") << s << Placements{{50, be16(2030)}} << none << 0;
-    QTest::newRow("REXING by the low 16 bits") << s << Placements{{56, le32(0x10000 + 2011)}} << none << 13;
-    QTest::newRow("JUNSUN") << s << Placements{{56, le32(2029)}} << QByteArray("ZX06.") << 23;
-    QTest::newRow("NOVATEK_ND") << s << Placements{{7, " \x4C"}} << none << 2;
-    QTest::newRow("WASPCAM") << s << Placements{{84, le32(31)}, {88, le32(12)}} << none << 12;
-    QTest::newRow("month 13 is no WASPCAM") << s << Placements{{84, le32(1)}, {88, le32(13)}} << none << 0;
-    QTest::newRow("INNOVV_K5V2") << s << Placements{{8, le32(1008)}} << none << 20;
-    QTest::newRow("CROSSTOUR") << s << Placements{{7, QByteArray(" \x05\x01\x00", 4)}} << none << 22;
+        << s << Placements{{108, le32(1)}, {112, le32(1)}, {60, lef32(9000.5f)}} << none << int(VANTRUE_N2);
+    QTest::newRow("VANTRUE_N2 at 0") << s << dated << none << int(VANTRUE_N2);
+    QTest::newRow("day 32 is no date") << s << Placements{{108, le32(32)}, {112, le32(1)}} << none << int(UNKNOW);
+    QTest::newRow("month 13 is no date") << s << Placements{{108, le32(1)}, {112, le32(13)}} << none << int(UNKNOW);
+    QTest::newRow("NEXTBASE 2011") << s << Placements{{50, be16(2011)}} << none << int(NEXTBASE512G);
+    QTest::newRow("NEXTBASE 2029") << s << Placements{{50, be16(2029)}} << none << int(NEXTBASE512G);
+    QTest::newRow("2030 is not NEXTBASE") << s << Placements{{50, be16(2030)}} << none << int(UNKNOW);
+    QTest::newRow("REXING by the low 16 bits") << s << Placements{{56, le32(0x10000 + 2011)}} << none
+        << int(REXING_V1P);
+    QTest::newRow("JUNSUN") << s << Placements{{56, le32(2029)}} << QByteArray("ZX06.") << int(JUNSUN_S100G);
+    QTest::newRow("NOVATEK_ND") << s << Placements{{7, " \x4C"}} << none << int(NOVATEK_ND);
+    QTest::newRow("WASPCAM") << s << Placements{{84, le32(31)}, {88, le32(12)}} << none << int(WASPCAM);
+    QTest::newRow("month 13 is no WASPCAM") << s << Placements{{84, le32(1)}, {88, le32(13)}} << none << int(UNKNOW);
+    QTest::newRow("INNOVV_K5V2") << s << Placements{{8, le32(1008)}} << none << int(INNOVV_K5V2);
+    QTest::newRow("CROSSTOUR") << s << Placements{{7, QByteArray(" \x05\x01\x00", 4)}} << none << int(CROSSTOUR_CR750);
 }
 
 void TestCameraProbes::freegpsRules()
@@ -528,12 +536,12 @@ void TestCameraProbes::iditBox_data()
     QTest::addColumn<int>("answer");
 
     const QList<QByteArray> order{"ftyp", "skip", "mdat", "moov"};
-    QTest::newRow("TT: LAMAX") << idit_video(order, "IDIT", QByteArray(46, '\0') + "TT") << 44;
-    QTest::newRow("other bytes") << idit_video(order, "IDIT", QByteArray(46, '\0') + "T0") << 45;
-    QTest::newRow("the two bytes cut short") << idit_video(order, "IDIT", QByteArray(47, '\0')) << 0;
+    QTest::newRow("TT: LAMAX") << idit_video(order, "IDIT", QByteArray(46, '\0') + "TT") << int(LAMAX_S9);
+    QTest::newRow("other bytes") << idit_video(order, "IDIT", QByteArray(46, '\0') + "T0") << int(IDIT20_OTHERS);
+    QTest::newRow("the two bytes cut short") << idit_video(order, "IDIT", QByteArray(47, '\0')) << int(UNKNOW);
     QTest::newRow("boxes out of order")
-        << idit_video({"ftyp", "mdat", "skip", "moov"}, "IDIT", QByteArray(46, '\0') + "TT") << 0;
-    QTest::newRow("no IDIT next") << idit_video(order, "IDIX", QByteArray(46, '\0') + "TT") << 0;
+        << idit_video({"ftyp", "mdat", "skip", "moov"}, "IDIT", QByteArray(46, '\0') + "TT") << int(UNKNOW);
+    QTest::newRow("no IDIT next") << idit_video(order, "IDIX", QByteArray(46, '\0') + "TT") << int(UNKNOW);
 }
 
 void TestCameraProbes::iditBox()
@@ -549,16 +557,16 @@ void TestCameraProbes::driveproModel_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<qint64>("at");
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("type"); // 0: the probe answers no
+    QTest::addColumn<int>("type"); // UNKNOW: the probe answers no
 
-    QTest::newRow("2xx") << qint64(4096) << qint64(100) << QByteArray("DrivePro2X") << 8;
-    QTest::newRow("52") << qint64(4096) << qint64(100) << QByteArray("DrivePro52") << 1;
-    QTest::newRow("55") << qint64(4096) << qint64(100) << QByteArray("DrivePro55") << 9;
-    QTest::newRow("other") << qint64(4096) << qint64(100) << QByteArray("DrivePro53") << 10;
-    QTest::newRow("one byte left") << qint64(4096) << qint64(4096 - 9) << QByteArray("DrivePro5") << 10;
-    QTest::newRow("none left") << qint64(4096) << qint64(4096 - 8) << QByteArray("DrivePro") << 10;
+    QTest::newRow("2xx") << qint64(4096) << qint64(100) << QByteArray("DrivePro2X") << int(DRIVEPRO2XX);
+    QTest::newRow("52") << qint64(4096) << qint64(100) << QByteArray("DrivePro52") << int(NOVATEK);
+    QTest::newRow("55") << qint64(4096) << qint64(100) << QByteArray("DrivePro55") << int(DRIVEPRO55X);
+    QTest::newRow("other") << qint64(4096) << qint64(100) << QByteArray("DrivePro53") << int(DRIVEPRO_UNK);
+    QTest::newRow("one byte left") << qint64(4096) << qint64(4096 - 9) << QByteArray("DrivePro5") << int(DRIVEPRO_UNK);
+    QTest::newRow("none left") << qint64(4096) << qint64(4096 - 8) << QByteArray("DrivePro") << int(DRIVEPRO_UNK);
     QTest::newRow("before the last 300,000 bytes") << qint64(400000) << qint64(50000) << QByteArray("DrivePro55")
-                                                   << 0;
+                                                   << int(UNKNOW);
 }
 
 void TestCameraProbes::driveproModel()
@@ -569,7 +577,7 @@ void TestCameraProbes::driveproModel()
     QFETCH(int, type);
     QVERIFY(!make(QStringLiteral("FILE0001.MP4"), size, {{at, text}}).isEmpty());
     int cameraType = -1;
-    QCOMPARE(probe_drivepro(nullptr, cameraType), type != 0);
+    QCOMPARE(probe_drivepro(nullptr, cameraType), type != UNKNOW);
     QCOMPARE(cameraType, type);
 }
 
@@ -696,15 +704,16 @@ void TestCameraProbes::readerFixturesThroughTheChain_data()
         const QByteArray first = camera.isEmpty() ? QByteArray() : ts_packet(0x0011, true, 0x10, camera);
         return Placements{{0, first + ts_stream(type, ts_records(start, 20))}};
     };
-    QTest::newRow("VIOFO TS") << "20230513083000_000001.TS" << qint64(0) << ts(32) << QByteArray() << "ts_viofo" << 20
+    QTest::newRow("VIOFO TS") << "20230513083000_000001.TS" << qint64(0) << ts(VIOFO_A119G_V3_TS) << QByteArray()
+        << "ts_viofo" << 20
                               << tsLat;
-    QTest::newRow("INNOVV K5 TS") << "2023_0513_083000_F.TS" << qint64(0) << ts(33, "INNOVV5") << QByteArray()
+    QTest::newRow("INNOVV K5 TS") << "2023_0513_083000_F.TS" << qint64(0) << ts(INNOVV_K5_TS, "INNOVV5") << QByteArray()
                                   << "ts_innovv_k5" << 20 << tsLat;
-    QTest::newRow("INNOVV K3 TS") << "20230513_083000_FK.TS" << qint64(0) << ts(34, "INNOVV") << QByteArray()
+    QTest::newRow("INNOVV K3 TS") << "20230513_083000_FK.TS" << qint64(0) << ts(INNOVV_K3_TS, "INNOVV") << QByteArray()
                                   << "ts_innovv_k3" << 20 << tsLat;
-    QTest::newRow("INNOVV K2 TS") << "20230513_083000_F.TS" << qint64(0) << ts(35, "NOVATEK") << QByteArray()
+    QTest::newRow("INNOVV K2 TS") << "20230513_083000_F.TS" << qint64(0) << ts(INNOVV_K2_TS, "NOVATEK") << QByteArray()
                                   << "ts_innovv_k2" << 20 << tsLat;
-    QTest::newRow("BlueSkySea TS") << "20230513083000_000001A.TS" << qint64(0) << ts(31) << QByteArray()
+    QTest::newRow("BlueSkySea TS") << "20230513083000_000001A.TS" << qint64(0) << ts(BLUESKYSEA_B4K_TS) << QByteArray()
                                    << "ts_blueskysea" << 20 << tsLat;
 }
 

@@ -18,6 +18,7 @@
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "side_file_search.h"
+#include "static_tables.h"
 #include "subtitle_extraction.h"
 #include "temp_tree.h"
 #include "test_clips.h"
@@ -207,9 +208,9 @@ void TestHostileCameraFiles::noImpossibleTrack_data()
     QTest::newRow("front/rear names on a clip without GPS boxes")
         << "2023_0715_083012_001A.MP4" << plain_clip() << none << none;
     // The chain takes a .MOV with "GPS " boxes for the AKASO layout.
-    QTest::newRow("Novatek boxes in a .MOV") << "CLIP0001.MOV" << freegps_video(43, 2) << none << none;
+    QTest::newRow("Novatek boxes in a .MOV") << "CLIP0001.MOV" << freegps_video(TRANSCEND_DP250, 2) << none << none;
     QTest::newRow("freeGPS with the longitude where the latitude belongs")
-        << "CLIP0001.MP4" << freegps_with_swapped_coordinates(43, 3) << none << none;
+        << "CLIP0001.MP4" << freegps_with_swapped_coordinates(TRANSCEND_DP250, 3) << none << none;
     const QList<QByteArray> beyond{rmc("083012.000", "9130.0000,N", "01131.2500,E", "20.0"),
                                    rmc("083013.000", "4807.5000,N", "01131.2500,E", "1100.0"),
                                    rmc("083014.000", "4807.5000,N", "18131.2500,E", "20.0")};
@@ -218,17 +219,17 @@ void TestHostileCameraFiles::noImpossibleTrack_data()
     QTest::newRow("an NMEA log beside the video, beyond the pole and beyond any vehicle")
         << "CLIP0001.MP4" << head << none << beyond.join("\n") + "\n";
     const QVector<TsRecord> records = ts_records(kFixTime, 6);
-    // The camera writes coded frames after its GPS packets: the type 31 layout takes the
+    // The camera writes coded frames after its GPS packets: the BLUESKYSEA_B4K_TS layout takes the
     // positions and speeds of its records from those.
-    QByteArray type32;
+    QByteArray viofoFrames;
     const QVector<TsRecord> forty = ts_records(kFixTime, 40);
     for (int k = 0; k < forty.size(); ++k)
-        type32 += ts_video_packet(k) + ts_gps_packets(32, forty[k]) + ts_coded_frame_packet(k);
-    QTest::newRow("type 32 packets in a video named as type 31")
-        << "20230715083012_000001A.TS" << type32 << none << none;
+        viofoFrames += ts_video_packet(k) + ts_gps_packets(VIOFO_A119G_V3_TS, forty[k]) + ts_coded_frame_packet(k);
+    QTest::newRow("VIOFO_A119G_V3_TS packets in a video named as BLUESKYSEA_B4K_TS")
+        << "20230715083012_000001A.TS" << viofoFrames << none << none;
     QTest::newRow("a transport stream whose tables put video on PID 0x0300")
-        << "20230715083012_000002.TS" << ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(32, records) << none
-        << none;
+        << "20230715083012_000002.TS"
+        << ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(VIOFO_A119G_V3_TS, records) << none << none;
     QTest::newRow("an AVI named VDO_, its JUNK chunk's padding pointing at records")
         << "VDO_0001.AVI" << avi_with_junk_pointing_at_records() << none << none;
 }
@@ -236,8 +237,8 @@ void TestHostileCameraFiles::noImpossibleTrack_data()
 void TestHostileCameraFiles::remuxedVideoIsNoTrack_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("named as type 32") << "20230715083012_000002.TS";
-    QTest::newRow("named as type 31") << "20230715083012_000001A.TS";
+    QTest::newRow("named as VIOFO_A119G_V3_TS") << "20230715083012_000002.TS";
+    QTest::newRow("named as BLUESKYSEA_B4K_TS") << "20230715083012_000001A.TS";
 }
 
 void TestHostileCameraFiles::remuxedVideoIsNoTrack()
@@ -278,7 +279,7 @@ void TestHostileCameraFiles::cameraLayoutsKeepTheirTracks_data()
 
     const QByteArray none;
     const Points boxFixes{box_fixture_point(0), box_fixture_point(1), box_fixture_point(2)};
-    QTest::newRow("freeGPS boxes") << "CLIP0001.MP4" << freegps_video(43, 3) << none << none << boxFixes;
+    QTest::newRow("freeGPS boxes") << "CLIP0001.MP4" << freegps_video(TRANSCEND_DP250, 3) << none << none << boxFixes;
     QTest::newRow("front/rear boxes") << "2023_0715_083012_001A.MP4" << front_rear_gps_video(3) << none << none
                                       << boxFixes;
 

@@ -10,6 +10,7 @@
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "side_file_search.h"
+#include "static_tables.h"
 #include "temp_tree.h"
 
 #include <QtTest>
@@ -217,12 +218,12 @@ private slots:
 
     void type_dispatch_loads_listed_types_only()
     {
-        const std::vector<CameraTypeRoute> routes{{{16, 29}, recording_loader<0>},
-                                                  {{19, 41, 43}, recording_loader<1>}};
+        const std::vector<CameraTypeRoute> routes{{{AZDOME_G63H, AZDOME_BT07}, recording_loader<0>},
+                                                  {{INNOVV_K5, VIOFO_A229, TRANSCEND_DP250}, recording_loader<1>}};
         SilentProgress progress;
-        load_by_camera_type(progress, 41, 2, routes);
-        load_by_camera_type(progress, 48, 2, routes);
-        QCOMPARE(calls.join(' '), QString("load1(41,2)"));
+        load_by_camera_type(progress, VIOFO_A229, 2, routes);
+        load_by_camera_type(progress, BOTSLAB_G980H, 2, routes);
+        QCOMPARE(calls.join(' '), QString("load1(%1,2)").arg(VIOFO_A229));
     }
 
     // Side files missed one video: the chain runs; the loader sees the videos without points,

@@ -10,6 +10,7 @@
 #include "reader_test_videos.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -78,29 +79,29 @@ void TestFreeGpsReader::everyType_data()
     const int fileDated = utc(2023, 7, 15, 14, 0, 0);
     const double lat = kBoxFixtureLat;
     // type, time, latitude, speed of the first point; the end-stamped flag
-    QTest::newRow("1 NOVATEK, unit from the data") << 1 << t << lat << 10.0f << false;
-    QTest::newRow("2 NOVATEK_ND") << 2 << utc(2010, 7, 15, 8, 30, 12) << lat << 18.52f << false;
-    QTest::newRow("3 PX90") << 3 << t << lat << 29.805f << false;
-    QTest::newRow("4 PX90_ND") << 4 << t << lat << 29.805f << false;
-    QTest::newRow("5 A119FW20") << 5 << t << lat << 18.52f << false;
-    QTest::newRow("6 VANTRUE_N2, unit from the data") << 6 << t << lat << 10.0f << false;
-    QTest::newRow("7 NEXTBASE512G") << 7 << t << lat << 18.0f << false;
-    QTest::newRow("8 DRIVEPRO2XX") << 8 << t << lat << 18.52f << false;
-    QTest::newRow("9 DRIVEPRO55X") << 9 << t << lat << 18.52f << false;
-    QTest::newRow("10 DRIVEPRO_UNK") << 10 << t << lat << 18.52f << false;
-    QTest::newRow("11 PDG55H") << 11 << t << lat << 10.0f << false;
-    QTest::newRow("12 WASPCAM") << 12 << t << lat << 10.0f << false;
-    QTest::newRow("13 REXING_V1P") << 13 << t << lat << 10.395f << false;
-    QTest::newRow("19 INNOVV_K5") << 19 << fileDated << lat << 18.52f << true;
-    QTest::newRow("20 INNOVV_K5V2") << 20 << fileDated << lat << 18.52f << true;
-    QTest::newRow("22 CROSSTOUR_CR750") << 22 << t << lat << 10.0f << false;
-    QTest::newRow("23 JUNSUN_S100G") << 23 << t << lat << 18.52f << false;
-    QTest::newRow("24 PAPAGO_GS780") << 24 << t << lat << 18.52f << false;
-    QTest::newRow("25 APEMANC550v2") << 25 << t << lat << 16.0934f << false;
-    QTest::newRow("26 WHEELWITNESS") << 26 << t << lat << 10.0f << false;
-    QTest::newRow("39 REDTIGER_F7N") << 39 << t << lat << 18.52f << false;
-    QTest::newRow("41 VIOFO_A229") << 41 << t << lat << 18.52f << false;
-    QTest::newRow("43 TRANSCEND_DP250") << 43 << t << lat << 18.52f << false;
+    QTest::newRow("NOVATEK, unit from the data") << int(NOVATEK) << t << lat << 10.0f << false;
+    QTest::newRow("NOVATEK_ND") << int(NOVATEK_ND) << utc(2010, 7, 15, 8, 30, 12) << lat << 18.52f << false;
+    QTest::newRow("PX90") << int(PX90) << t << lat << 29.805f << false;
+    QTest::newRow("PX90_ND") << int(PX90_ND) << t << lat << 29.805f << false;
+    QTest::newRow("A119FW20") << int(A119FW20) << t << lat << 18.52f << false;
+    QTest::newRow("VANTRUE_N2, unit from the data") << int(VANTRUE_N2) << t << lat << 10.0f << false;
+    QTest::newRow("NEXTBASE512G") << int(NEXTBASE512G) << t << lat << 18.0f << false;
+    QTest::newRow("DRIVEPRO2XX") << int(DRIVEPRO2XX) << t << lat << 18.52f << false;
+    QTest::newRow("DRIVEPRO55X") << int(DRIVEPRO55X) << t << lat << 18.52f << false;
+    QTest::newRow("DRIVEPRO_UNK") << int(DRIVEPRO_UNK) << t << lat << 18.52f << false;
+    QTest::newRow("PDG55H") << int(PDG55H) << t << lat << 10.0f << false;
+    QTest::newRow("WASPCAM") << int(WASPCAM) << t << lat << 10.0f << false;
+    QTest::newRow("REXING_V1P") << int(REXING_V1P) << t << lat << 10.395f << false;
+    QTest::newRow("INNOVV_K5") << int(INNOVV_K5) << fileDated << lat << 18.52f << true;
+    QTest::newRow("INNOVV_K5V2") << int(INNOVV_K5V2) << fileDated << lat << 18.52f << true;
+    QTest::newRow("CROSSTOUR_CR750") << int(CROSSTOUR_CR750) << t << lat << 10.0f << false;
+    QTest::newRow("JUNSUN_S100G") << int(JUNSUN_S100G) << t << lat << 18.52f << false;
+    QTest::newRow("PAPAGO_GS780") << int(PAPAGO_GS780) << t << lat << 18.52f << false;
+    QTest::newRow("APEMANC550v2") << int(APEMANC550v2) << t << lat << 16.0934f << false;
+    QTest::newRow("WHEELWITNESS") << int(WHEELWITNESS_HD_PRO_PLUS) << t << lat << 10.0f << false;
+    QTest::newRow("REDTIGER_F7N") << int(REDTIGER_F7N) << t << lat << 18.52f << false;
+    QTest::newRow("VIOFO_A229") << int(VIOFO_A229) << t << lat << 18.52f << false;
+    QTest::newRow("TRANSCEND_DP250") << int(TRANSCEND_DP250) << t << lat << 18.52f << false;
 }
 
 void TestFreeGpsReader::everyType()
@@ -153,7 +154,7 @@ void TestFreeGpsReader::dayRepairUsesTheEndOfTheVideoRead()
     QFETCH(int, firstDay);
     QFETCH(int, secondDay);
 
-    QByteArray v = freegps_video(5, 1);
+    QByteArray v = freegps_video(A119FW20, 1);
     const int dayAt = v.indexOf("freeGPS") + 12 + 20;
     QCOMPARE(v.mid(dayAt, 4), le32(15));
     v.replace(dayAt, 4, le32(uint32_t(recordDay)));
@@ -164,7 +165,7 @@ void TestFreeGpsReader::dayRepairUsesTheEndOfTheVideoRead()
     blocks[0].duration = -1.0f;
     blocks[1].duration = 3600.0f;
     ScriptedProgress progress;
-    load_gps_data_freeGPS(progress, 5, 2);
+    load_gps_data_freeGPS(progress, A119FW20, 2);
     // The record's month stays; only its day is repaired.
     QCOMPARE(blocks[0].time[0], utc(2023, 7, firstDay, 8, 30, 12));
     QCOMPARE(blocks[1].time[0], utc(2023, 7, secondDay, 8, 30, 12));
@@ -173,18 +174,18 @@ void TestFreeGpsReader::dayRepairUsesTheEndOfTheVideoRead()
 void TestFreeGpsReader::unitDecidedFromTheData()
 {
     // 0.0075 minutes of latitude a second is about 50 km/h; the boxes say 27 (knots).
-    QVERIFY(load({freegps_video(1, 5, 0.0075f, 27.0f), freegps_video(11, 5, 0.0075f, 27.0f)}));
+    QVERIFY(load({freegps_video(NOVATEK, 5, 0.0075f, 27.0f), freegps_video(PDG55H, 5, 0.0075f, 27.0f)}));
     ScriptedProgress progress;
-    load_gps_data_freeGPS(progress, 1, 1);
+    load_gps_data_freeGPS(progress, NOVATEK, 1);
     QVERIFY2(qAbs(blocks[0].speed[0] - 27.0f * 1.852f) < 1e-3f, qPrintable(QString::number(double(blocks[0].speed[0]))));
     // A camera whose speed is read as it is: the same ratio makes it knots too.
     blocks[0].nPoints = 0;
     blocks[0].movieFile = blocks[1].movieFile;
-    load_gps_data_freeGPS(progress, 11, 1);
+    load_gps_data_freeGPS(progress, PDG55H, 1);
     QVERIFY(qAbs(blocks[0].speed[0] - 27.0f * 1.852f) < 1e-3f);
     // Points at walking pace decide nothing: the speeds stay as read.
-    QVERIFY(load({freegps_video(11, 5, 0.00001f, 27.0f)}));
-    load_gps_data_freeGPS(progress, 11, 1);
+    QVERIFY(load({freegps_video(PDG55H, 5, 0.00001f, 27.0f)}));
+    load_gps_data_freeGPS(progress, PDG55H, 1);
     QCOMPARE(blocks[0].speed[0], 27.0f);
 }
 
@@ -192,35 +193,35 @@ void TestFreeGpsReader::recordsWithoutAPoint()
 {
     // A sample group without a dated sample and a table entry beyond the end of the file give
     // no point; the other records keep their order.
-    QByteArray v = freegps_video(7, 3);
+    QByteArray v = freegps_video(NEXTBASE512G, 3);
     const int second = v.indexOf("freeGPS", v.indexOf("freeGPS") + 1);
     for (int s = 0; s < 10; ++s)
         v.replace(second + 46 + 32 * s + 4, 2, be16(0));
     QVERIFY(load({v}));
     ScriptedProgress progress;
-    load_gps_data_freeGPS(progress, 7, 1);
+    load_gps_data_freeGPS(progress, NEXTBASE512G, 1);
     QCOMPARE(blocks[0].nPoints, 2);
     QCOMPARE(blocks[0].time[1], box_fixture_time(2));
     QVERIFY(std::isfinite(blocks[0].lat[1]));
 
     // Every cut of a video: never more points than whole records, never a crash.
-    const QByteArray whole = freegps_video(3, 3);
+    const QByteArray whole = freegps_video(PX90, 3);
     for (int cut = 0; cut < whole.size(); cut += 7) {
         QVERIFY(load({whole.left(cut)}));
-        load_gps_data_freeGPS(progress, 3, 1);
+        load_gps_data_freeGPS(progress, PX90, 1);
         QVERIFY(blocks[0].nPoints >= 0 && blocks[0].nPoints <= 3);
     }
     // A type the reader does not know reads nothing.
     QVERIFY(load({whole}));
-    load_gps_data_freeGPS(progress, 14, 1);
+    load_gps_data_freeGPS(progress, CROSSTOURC900, 1);
     QCOMPARE(blocks[0].nPoints, 0);
 }
 
 void TestFreeGpsReader::pointLimit()
 {
-    QVERIFY(load({freegps_video(5, kMaxPoints + 50)}));
+    QVERIFY(load({freegps_video(A119FW20, kMaxPoints + 50)}));
     ScriptedProgress progress;
-    load_gps_data_freeGPS(progress, 5, 1);
+    load_gps_data_freeGPS(progress, A119FW20, 1);
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
 }
 

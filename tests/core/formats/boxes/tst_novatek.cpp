@@ -12,6 +12,7 @@
 #include "probe_chain.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "temp_tree.h"
 
 #include <QBuffer>
@@ -108,16 +109,16 @@ void TestNovatek::cameraType_data()
     const auto v = [](const QByteArray &payload, const QByteArray &tail = QByteArray()) {
         return novatek_video({payload}, tail);
     };
-    QTest::newRow("76") << "a.MP4" << v(le32(76) + rest) << 1;
-    QTest::newRow("15344") << "a.mp4" << v(le32(15344) + rest) << 1;
-    QTest::newRow("44") << "a.mp4" << v(le32(44) + rest) << 47;
-    QTest::newRow("424") << "a.mp4" << v(le32(424) + rest) << 14;
-    QTest::newRow("88, f2 0") << "a.mp4" << v(le32(88) + rest) << 41;
-    QTest::newRow("88, f2 5") << "a.mp4" << v(le32(88) + le32(5) + rest) << 0;
-    QTest::newRow("496 G600") << "a.mp4" << v(le32(496) + "G600" + rest) << 48;
-    QTest::newRow("496 other") << "a.mp4" << v(le32(496) + "G700" + rest) << 0;
-    QTest::newRow("unknown first word") << "a.mp4" << v(le32(77) + rest) << 0;
-    QTest::newRow("not .mp4") << "a.mov" << v(le32(76) + rest) << 0;
+    QTest::newRow("76") << "a.MP4" << v(le32(76) + rest) << int(NOVATEK);
+    QTest::newRow("15344") << "a.mp4" << v(le32(15344) + rest) << int(NOVATEK);
+    QTest::newRow("44") << "a.mp4" << v(le32(44) + rest) << int(VIOFO_A119MINI2);
+    QTest::newRow("424") << "a.mp4" << v(le32(424) + rest) << int(CROSSTOURC900);
+    QTest::newRow("88, f2 0") << "a.mp4" << v(le32(88) + rest) << int(VIOFO_A229);
+    QTest::newRow("88, f2 5") << "a.mp4" << v(le32(88) + le32(5) + rest) << int(UNKNOW);
+    QTest::newRow("496 G600") << "a.mp4" << v(le32(496) + "G600" + rest) << int(BOTSLAB_G980H);
+    QTest::newRow("496 other") << "a.mp4" << v(le32(496) + "G700" + rest) << int(UNKNOW);
+    QTest::newRow("unknown first word") << "a.mp4" << v(le32(77) + rest) << int(UNKNOW);
+    QTest::newRow("not .mp4") << "a.mov" << v(le32(76) + rest) << int(UNKNOW);
     {
         // The file ends inside the only box, before its seven words.
         const QByteArray head = box("ftyp", "isom0000");
@@ -127,23 +128,27 @@ void TestNovatek::cameraType_data()
             return box("moov", box("gps ", be32(0) + offset_table_payload({at}, {uint32_t(gps.size())})));
         };
         const QByteArray f = head + moov(uint32_t(head.size() + moov(0).size()));
-        QTest::newRow("box cut short") << "a.mp4" << f + gps << 0;
-        QTest::newRow("box whole") << "a.mp4" << f + gps + QByteArray(20, '\0') << 1;
+        QTest::newRow("box cut short") << "a.mp4" << f + gps << int(UNKNOW);
+        QTest::newRow("box whole") << "a.mp4" << f + gps + QByteArray(20, '\0') << int(NOVATEK);
     }
-    QTest::newRow("empty file") << "a.mp4" << QByteArray() << 0;
-    QTest::newRow("no gps table") << "a.mp4" << box("ftyp", "isom0000") + box("moov", QByteArray(8, '\0')) << 0;
-    QTest::newRow("1008 $GPRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GPRMC")) << 30;
-    QTest::newRow("1008 $GNRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GNRMC")) << 42;
-    QTest::newRow("1008 AZDOME_BT07") << "a.mp4" << v(box1008({0xAAAA0301u, 0, 0, 0, 0, 0})) << 29;
-    QTest::newRow("1008 RV-A") << "a.mp4" << v(box1008({1, qFromLittleEndian<uint32_t>("RV-A"), 0, 0, 0, 0})) << 49;
-    QTest::newRow("1008 f2 17, GNRMC") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0}), box("free", "xGNRMC")) << 37;
-    QTest::newRow("1008 f2 17") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0})) << 38;
-    QTest::newRow("1008 INNOVV5 at the end") << "a.mp4" << v(box1008({0, 0, 0, 0, 0, 0}), box("free", "INNOVV5")) << 19;
-    QTest::newRow("1008 zero time") << "a.mp4" << v(box1008({0, 0, 0, 23, 5, 13})) << 43;
-    QTest::newRow("1008 highest plausible") << "a.mp4" << v(box1008({23, 60, 60, 60, 12, 31})) << 46;
-    QTest::newRow("1008 hour 24") << "a.mp4" << v(box1008({24, 0, 0, 23, 5, 13})) << 15;
-    QTest::newRow("1008 day 32") << "a.mp4" << v(box1008({1, 0, 0, 23, 5, 32})) << 15;
-    QTest::newRow("1008 f2 0, minute 61") << "a.mp4" << v(box1008({0, 61, 0, 23, 5, 13})) << 40;
+    QTest::newRow("empty file") << "a.mp4" << QByteArray() << int(UNKNOW);
+    QTest::newRow("no gps table") << "a.mp4" << box("ftyp", "isom0000") + box("moov", QByteArray(8, '\0'))
+        << int(UNKNOW);
+    QTest::newRow("1008 $GPRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GPRMC")) << int(BLUESKYSEA_B1M);
+    QTest::newRow("1008 $GNRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GNRMC")) << int(VANTRUE_N4);
+    QTest::newRow("1008 AZDOME_BT07") << "a.mp4" << v(box1008({0xAAAA0301u, 0, 0, 0, 0, 0})) << int(AZDOME_BT07);
+    QTest::newRow("1008 RV-A") << "a.mp4" << v(box1008({1, qFromLittleEndian<uint32_t>("RV-A"), 0, 0, 0, 0}))
+        << int(KENWOOD_A510W);
+    QTest::newRow("1008 f2 17, GNRMC") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0}), box("free", "xGNRMC"))
+        << int(YEECORE_4K);
+    QTest::newRow("1008 f2 17") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0})) << int(VIOFO_T130);
+    QTest::newRow("1008 INNOVV5 at the end") << "a.mp4" << v(box1008({0, 0, 0, 0, 0, 0}), box("free", "INNOVV5"))
+        << int(INNOVV_K5);
+    QTest::newRow("1008 zero time") << "a.mp4" << v(box1008({0, 0, 0, 23, 5, 13})) << int(TRANSCEND_DP250);
+    QTest::newRow("1008 highest plausible") << "a.mp4" << v(box1008({23, 60, 60, 60, 12, 31})) << int(VIOFO_A139PRO);
+    QTest::newRow("1008 hour 24") << "a.mp4" << v(box1008({24, 0, 0, 23, 5, 13})) << int(DELVO_QUISO);
+    QTest::newRow("1008 day 32") << "a.mp4" << v(box1008({1, 0, 0, 23, 5, 32})) << int(DELVO_QUISO);
+    QTest::newRow("1008 f2 0, minute 61") << "a.mp4" << v(box1008({0, 61, 0, 23, 5, 13})) << int(VANTRUE_X4S);
 }
 
 void TestNovatek::cameraType()
@@ -153,7 +158,7 @@ void TestNovatek::cameraType()
     QFETCH(int, type);
     QVERIFY(tree_->write("v/" + name, file));
     QCOMPARE(novatek_type_of(tree_->path("v/" + name)), type);
-    QCOMPARE(novatek_type_of(tree_->path("v/missing.mp4")), 0);
+    QCOMPARE(novatek_type_of(tree_->path("v/missing.mp4")), int(UNKNOW));
 }
 
 void TestNovatek::boxFix_data()
@@ -165,26 +170,29 @@ void TestNovatek::boxFix_data()
 
     const int t = utc(2023, 5, 13, 8, 30, 1);
     const double north = ddmm(4807.038);
-    QTest::newRow("two-digit year") << 1 << fix_record(23) << t << north;
-    QTest::newRow("four-digit year") << 1 << fix_record(2023) << t << north;
-    QTest::newRow("year 5: shifted by 32") << 1 << fix_record(5).left(32) + fix_record(2023) << t
+    QTest::newRow("two-digit year") << int(NOVATEK) << fix_record(23) << t << north;
+    QTest::newRow("four-digit year") << int(NOVATEK) << fix_record(2023) << t << north;
+    QTest::newRow("year 5: shifted by 32") << int(NOVATEK) << fix_record(5).left(32) + fix_record(2023) << t
                                             << north;
     QTest::newRow("year 5, CROSSTOURC900: shifted by 380")
-        << 14 << fix_record(5) + QByteArray(380 - 44, '\0') + fix_record(23) << t << north;
-    QTest::newRow("KENWOOD_A510W at box + 64") << 49 << QByteArray(48, '\x07') + fix_record(23) << t << north;
-    QTest::newRow("day 0: the file's day") << 1 << fix_record(23, 0) << utc(2023, 5, 17, 8, 30, 1) << north;
-    QTest::newRow("day 32: the file's day") << 1 << fix_record(23, 32) << utc(2023, 5, 17, 8, 30, 1) << north;
-    QTest::newRow("day 31 is a day") << 1 << fix_record(23, 31) << utc(2023, 5, 31, 8, 30, 1) << north;
-    QTest::newRow("lower-case s") << 1 << fix_record(23, 13, 's') << t << -north;
+        << int(CROSSTOURC900) << fix_record(5) + QByteArray(380 - 44, '\0') + fix_record(23) << t << north;
+    QTest::newRow("KENWOOD_A510W at box + 64") << int(KENWOOD_A510W) << QByteArray(48, '\x07') + fix_record(23)
+        << t << north;
+    QTest::newRow("day 0: the file's day") << int(NOVATEK) << fix_record(23, 0) << utc(2023, 5, 17, 8, 30, 1) << north;
+    QTest::newRow("day 32: the file's day") << int(NOVATEK) << fix_record(23, 32) << utc(2023, 5, 17, 8, 30, 1)
+        << north;
+    QTest::newRow("day 31 is a day") << int(NOVATEK) << fix_record(23, 31) << utc(2023, 5, 31, 8, 30, 1) << north;
+    QTest::newRow("lower-case s") << int(NOVATEK) << fix_record(23, 13, 's') << t << -north;
     QTest::newRow("year 1999 after the shift: bad time")
-        << 1 << fix_record(1999).left(32) + fix_record(1999) << 0 << north;
-    QTest::newRow("box cut short: zero fields") << 1 << fix_record(23).left(12) << 0 << 0.0;
-    QTest::newRow("box cut in its date: the fields there") << 1 << fix_record(23).left(20)
+        << int(NOVATEK) << fix_record(1999).left(32) + fix_record(1999) << 0 << north;
+    QTest::newRow("box cut short: zero fields") << int(NOVATEK) << fix_record(23).left(12) << 0 << 0.0;
+    QTest::newRow("box cut in its date: the fields there") << int(NOVATEK) << fix_record(23).left(20)
                                                             << utc(2023, 5, 17, 8, 30, 1) << 0.0;
     // A damaged record's NaN or infinity reads as 0, like a field that does not convert.
-    QTest::newRow("NaN latitude: 0") << 1 << fix_record(23, 13, 'N', std::numeric_limits<float>::quiet_NaN())
+    QTest::newRow("NaN latitude: 0") << int(NOVATEK) << fix_record(23, 13, 'N', std::numeric_limits<float>::quiet_NaN())
                                      << t << 0.0;
-    QTest::newRow("infinite latitude: 0") << 1 << fix_record(23, 13, 'N', std::numeric_limits<float>::infinity())
+    QTest::newRow("infinite latitude: 0") << int(NOVATEK)
+        << fix_record(23, 13, 'N', std::numeric_limits<float>::infinity())
                                           << t << 0.0;
 }
 
@@ -216,7 +224,7 @@ void TestNovatek::folderLoadsThroughTheChain()
     QVERIFY(tree_->write("v/FILE0002.MP4", v1));
     QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4", "FILE0002.MP4"}));
     probe_index = 1;
-    QCOMPARE(get_novatek_type(nullptr), 1);
+    QCOMPARE(get_novatek_type(nullptr), int(NOVATEK));
     ScriptedProgress progress;
     // The Novatek classifier's row, after the Garmin DC20 and IDIT rows.
     QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 2), 2);
@@ -233,13 +241,13 @@ void TestNovatek::folderLoadsThroughTheChain()
 
 void TestNovatek::rmcCamerasGoToTheTagReader()
 {
-    // A camera of type 30 keeps an RMC sentence in each box instead of the fixed fields.
+    // A BLUESKYSEA_B1M camera keeps an RMC sentence in each box instead of the fixed fields.
     const QByteArray rmc = "$GPRMC,083559.00,A,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,A*57\r\n";
     QByteArray payload = le32(1008) + QByteArray(89, '\0') + rmc;
     QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video({payload})));
     QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
     probe_index = 0;
-    QCOMPARE(get_novatek_type(nullptr), 30);
+    QCOMPARE(get_novatek_type(nullptr), int(BLUESKYSEA_B1M));
     ScriptedProgress progress;
     QCOMPARE(run_probe_chain(camera_probe_chain(), nullptr, progress, 1), 2);
     QCOMPARE(blocks[0].nPoints, 1);
@@ -261,7 +269,7 @@ void TestNovatek::recordsAreReadByThemselves()
     if (before < 0)
         QSKIP("The bytes a process reads are not known on this system");
     ScriptedProgress progress;
-    load_gps_data_novatek(progress, 1, 1);
+    load_gps_data_novatek(progress, NOVATEK, 1);
     const qint64 read = bytes_read() - before;
     QCOMPARE(blocks[0].nPoints, kBoxes);
     // The box walk reads a few headers and the table; each record a few dozen bytes.
@@ -279,11 +287,13 @@ void TestNovatek::handOverReadsOnlyItsTalker_data()
         int type;
         const char *own;
         const char *other;
-    } cameras[] = {{6, "GP", "GN"}, {30, "GP", "GN"}, {37, "GN", "GP"}, {40, "GN", "GP"}, {42, "GN", "GP"}};
+    } cameras[] = {{VANTRUE_N2, "GP", "GN"}, {BLUESKYSEA_B1M, "GP", "GN"}, {YEECORE_4K, "GN", "GP"},
+                   {VANTRUE_X4S, "GN", "GP"}, {VANTRUE_N4, "GN", "GP"}};
     for (const auto &c : cameras) {
-        QTest::newRow(qPrintable(QStringLiteral("type %1, its own %2RMC").arg(c.type).arg(c.own)))
+        const QString name = cameraTypeNames.value(c.type);
+        QTest::newRow(qPrintable(QStringLiteral("%1, its own %2RMC").arg(name).arg(c.own)))
             << c.type << QByteArray(c.own) << 1;
-        QTest::newRow(qPrintable(QStringLiteral("type %1, only %2RMC").arg(c.type).arg(c.other)))
+        QTest::newRow(qPrintable(QStringLiteral("%1, only %2RMC").arg(name).arg(c.other)))
             << c.type << QByteArray(c.other) << 0;
     }
 }

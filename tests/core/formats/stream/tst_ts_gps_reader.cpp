@@ -1,7 +1,8 @@
 // Transport-stream dashcams: GPS records in packets of PID 0x0300 among video and table packets,
 // in the five layouts; which packets count (payload unit start, priority, error bit, payload,
 // adaptation field), where the walk stops (lost sync, a packet cut short, the packet after a
-// type 31 record), the file-date times of type 33, the point limit and unreadable videos.
+// BLUESKYSEA_B4K_TS record), the file-date times of INNOVV_K5_TS, the point limit and unreadable
+// videos.
 
 #include "binary_fixtures.h"
 #include "cache_folder.h"
@@ -10,6 +11,7 @@
 #include "loaded_videos.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
+#include "static_tables.h"
 #include "temp_tree.h"
 #include "ts_fixtures.h"
 #include "ts_gps_reader.h"
@@ -51,10 +53,10 @@ TsRecord record(int k)
     return ts_records(kStart, k + 1).last();
 }
 
-// A GPS packet of type 32 with header byte 3 and byte 4 as given.
+// A GPS packet of VIOFO_A119G_V3_TS with header byte 3 and byte 4 as given.
 QByteArray viofo_packet_with(int k, uint8_t byte3, uint8_t byte4)
 {
-    QByteArray p = ts_gps_packets(32, record(k));
+    QByteArray p = ts_gps_packets(VIOFO_A119G_V3_TS, record(k));
     p[3] = char(byte3);
     p[4] = char(byte4);
     return p;
@@ -106,8 +108,8 @@ void TestTsGpsReader::records_data()
     QTest::addColumn<Records>("expected"); // an invalid utc: the time must be 0
 
     const Records sixty = ts_records(kStart, 60);
-    for (int type : {31, 32, 33, 34, 35})
-        QTest::newRow(qPrintable(QString("type %1, 60 records among other packets").arg(type)))
+    for (int type : {BLUESKYSEA_B4K_TS, VIOFO_A119G_V3_TS, INNOVV_K5_TS, INNOVV_K3_TS, INNOVV_K2_TS})
+        QTest::newRow(qPrintable(QString("%1, 60 records among other packets").arg(cameraTypeNames.value(type))))
             << type << ts_stream(type, sixty) << sixty;
 
     Records southWest = ts_records(kStart, 3);
@@ -115,130 +117,146 @@ void TestTsGpsReader::records_data()
     southWest[1].lonLetter = 'w';
     southWest[2].latLetter = 'S';
     southWest[2].lonLetter = 'e';
-    QTest::newRow("letters in either case") << 35 << ts_stream(35, southWest) << southWest;
+    QTest::newRow("letters in either case") << int(INNOVV_K2_TS) << ts_stream(INNOVV_K2_TS, southWest) << southWest;
 
     {
-        QByteArray prio = ts_gps_packets(34, record(1));
+        QByteArray prio = ts_gps_packets(INNOVV_K3_TS, record(1));
         prio[1] = char(prio[1] | 0x20);
-        QByteArray noStart = ts_gps_packets(34, record(2));
+        QByteArray noStart = ts_gps_packets(INNOVV_K3_TS, record(2));
         noStart[1] = char(noStart[1] & ~0x40);
-        QByteArray error = ts_gps_packets(34, record(3));
+        QByteArray error = ts_gps_packets(INNOVV_K3_TS, record(3));
         error[1] = char(error[1] | 0x80);
-        QByteArray otherPid = ts_gps_packets(34, record(4));
+        QByteArray otherPid = ts_gps_packets(INNOVV_K3_TS, record(4));
         otherPid[2] = '\x01';
         QTest::newRow("priority bit taken; no unit start, error bit, PID 0x0301 skipped")
-            << 34 << ts_gps_packets(34, record(0)) + prio + noStart + error + otherPid + ts_gps_packets(34, record(5))
+            << int(INNOVV_K3_TS) << ts_gps_packets(INNOVV_K3_TS, record(0)) + prio + noStart + error + otherPid
+                + ts_gps_packets(INNOVV_K3_TS, record(5))
             << Records{record(0), record(1), record(5)};
     }
     QTest::newRow("lost sync ends the video; the points before stay")
-        << 35 << ts_stream(35, ts_records(kStart, 10)) + QByteArray(188, '\0') + ts_stream(35, ts_records(kStart, 5))
+        << int(INNOVV_K2_TS) << ts_stream(INNOVV_K2_TS, ts_records(kStart, 10)) + QByteArray(188, '\0')
+            + ts_stream(INNOVV_K2_TS, ts_records(kStart, 5))
         << ts_records(kStart, 10);
     QTest::newRow("a packet cut short at the end gives no point")
-        << 32 << ts_stream(32, ts_records(kStart, 4)) + ts_gps_packets(32, record(4)).left(187)
+        << int(VIOFO_A119G_V3_TS) << ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, 4))
+            + ts_gps_packets(VIOFO_A119G_V3_TS, record(4)).left(187)
         << ts_records(kStart, 4);
     QTest::newRow("adaptation field: none, no payload, into the record, up to it, past the packet")
-        << 32
+        << int(VIOFO_A119G_V3_TS)
         << viofo_packet_with(0, 0x10, 0xFF) + viofo_packet_with(1, 0x20, 0) + viofo_packet_with(2, 0x30, 6)
                + viofo_packet_with(3, 0x30, 5) + viofo_packet_with(4, 0x30, 255) + viofo_packet_with(5, 0x00, 0)
         << Records{record(0), record(3)};
     {
-        QByteArray into = ts_gps_packets(35, record(1));
+        QByteArray into = ts_gps_packets(INNOVV_K2_TS, record(1));
         into[3] = '\x30';
         into[4] = char(116);
-        QByteArray upTo = ts_gps_packets(35, record(2));
+        QByteArray upTo = ts_gps_packets(INNOVV_K2_TS, record(2));
         upTo[3] = '\x30';
         upTo[4] = char(115);
-        QTest::newRow("type 35: an adaptation field up to offset 120 leaves the record")
-            << 35 << ts_gps_packets(35, record(0)) + into + upTo << Records{record(0), record(2)};
+        QTest::newRow("INNOVV_K2_TS: an adaptation field up to offset 120 leaves the record")
+            << int(INNOVV_K2_TS) << ts_gps_packets(INNOVV_K2_TS, record(0)) + into + upTo
+                << Records{record(0), record(2)};
     }
     {
-        // The packet after a type 31 GPS packet is part of its record even when it looks like
+        // The packet after a BLUESKYSEA_B4K_TS GPS packet is part of its record even when it looks like
         // a GPS packet itself.
-        const QByteArray a = ts_gps_packets(31, record(0));
-        const QByteArray b = ts_gps_packets(31, record(1));
+        const QByteArray a = ts_gps_packets(BLUESKYSEA_B4K_TS, record(0));
+        const QByteArray b = ts_gps_packets(BLUESKYSEA_B4K_TS, record(1));
         QByteArray secondLooksLikeGps = a;
         secondLooksLikeGps[189] = char(secondLooksLikeGps[189] | 0x40);
-        QTest::newRow("type 31: the packet after a GPS packet is not examined")
-            << 31 << secondLooksLikeGps + ts_gps_packets(31, record(2)) << Records{record(0), record(2)};
-        QByteArray badSync = ts_gps_packets(31, record(1));
+        QTest::newRow("BLUESKYSEA_B4K_TS: the packet after a GPS packet is not examined")
+            << int(BLUESKYSEA_B4K_TS) << secondLooksLikeGps + ts_gps_packets(BLUESKYSEA_B4K_TS, record(2))
+                << Records{record(0), record(2)};
+        QByteArray badSync = ts_gps_packets(BLUESKYSEA_B4K_TS, record(1));
         badSync[188] = '\x46';
-        QTest::newRow("type 31: the packet after without sync ends the video")
-            << 31 << a + badSync + ts_gps_packets(31, record(2)) << Records{record(0)};
-        QTest::newRow("type 31: a GPS packet last in the file gives no point")
-            << 31 << a + b.left(188) << Records{record(0)};
-        QTest::newRow("type 31: the packet after cut short gives no point")
-            << 31 << a + b.left(300) << Records{record(0)};
+        QTest::newRow("BLUESKYSEA_B4K_TS: the packet after without sync ends the video")
+            << int(BLUESKYSEA_B4K_TS) << a + badSync + ts_gps_packets(BLUESKYSEA_B4K_TS, record(2))
+                << Records{record(0)};
+        QTest::newRow("BLUESKYSEA_B4K_TS: a GPS packet last in the file gives no point")
+            << int(BLUESKYSEA_B4K_TS) << a + b.left(188) << Records{record(0)};
+        QTest::newRow("BLUESKYSEA_B4K_TS: the packet after cut short gives no point")
+            << int(BLUESKYSEA_B4K_TS) << a + b.left(300) << Records{record(0)};
         // The reader takes the file a megabyte at a time: the record's second packet begins
         // the next read.
         QByteArray seam;
         for (int k = 0; k < 5576; ++k)
             seam += ts_video_packet(k);
-        QTest::newRow("type 31: a record across two reads")
-            << 31 << seam + a + ts_gps_packets(31, record(1)) << Records{record(0), record(1)};
+        QTest::newRow("BLUESKYSEA_B4K_TS: a record across two reads")
+            << int(BLUESKYSEA_B4K_TS) << seam + a + ts_gps_packets(BLUESKYSEA_B4K_TS, record(1))
+                << Records{record(0), record(1)};
         // The record across the first seam is used up there: the third read begins with a
         // record of its own, and more follow.
         QByteArray secondRead;
         for (int k = 0; k < 5576; ++k)
             secondRead += ts_video_packet(k);
-        QTest::newRow("type 31: a record across the first of three reads")
-            << 31 << seam + a + secondRead + ts_gps_packets(31, record(1)) + ts_stream(31, ts_records(kStart, 6).mid(2))
+        QTest::newRow("BLUESKYSEA_B4K_TS: a record across the first of three reads")
+            << int(BLUESKYSEA_B4K_TS) << seam + a + secondRead + ts_gps_packets(BLUESKYSEA_B4K_TS, record(1))
+                + ts_stream(BLUESKYSEA_B4K_TS, ts_records(kStart, 6).mid(2))
             << ts_records(kStart, 6);
     }
     {
         Records bad{record(0), record(1), record(2)};
-        QByteArray month13 = ts_gps_packets(32, record(1));
+        QByteArray month13 = ts_gps_packets(VIOFO_A119G_V3_TS, record(1));
         month13.replace(10 + 16, 4, le32(13));
-        QByteArray fourDigitYear = ts_gps_packets(32, record(2));
+        QByteArray fourDigitYear = ts_gps_packets(VIOFO_A119G_V3_TS, record(2));
         fourDigitYear.replace(10 + 12, 4, le32(2023));
         bad[1].utc = QDateTime();
         bad[2].utc = QDateTime();
         QTest::newRow("a month 13 and a four-digit year give time 0")
-            << 32 << ts_gps_packets(32, record(0)) + month13 + fourDigitYear << bad;
+            << int(VIOFO_A119G_V3_TS) << ts_gps_packets(VIOFO_A119G_V3_TS, record(0)) + month13 + fourDigitYear << bad;
     }
     {
         Records huge = ts_records(kStart, 2);
         huge[1].knots = 3.0e38f;
         Records stored = huge;
         stored[1].knots = 0.0f;
-        QTest::newRow("a speed beyond the float range in km/h stores 0") << 34 << ts_stream(34, huge) << stored;
+        QTest::newRow("a speed beyond the float range in km/h stores 0") << int(INNOVV_K3_TS)
+            << ts_stream(INNOVV_K3_TS, huge) << stored;
     }
     {
         // The stream's own tables: an audio or video stream on PID 0x0300 holds frames there.
         const Records five = ts_records(kStart, 5);
         QTest::newRow("tables declare PID 0x0300 video: no GPS packets")
-            << 32 << ts_program_tables(0x1000, {{0x1B, 0x0300}, {0x0F, 0x0301}}) + ts_stream(32, five) << Records();
+            << int(VIOFO_A119G_V3_TS) << ts_program_tables(0x1000, {{0x1B, 0x0300}, {0x0F, 0x0301}})
+                + ts_stream(VIOFO_A119G_V3_TS, five) << Records();
         QTest::newRow("tables declare PID 0x0300 audio, the map on PID 0x0FFF: no GPS packets")
-            << 35 << ts_program_tables(0x0FFF, {{0x24, 0x0100}, {0x0F, 0x0300}}) + ts_stream(35, five) << Records();
+            << int(INNOVV_K2_TS) << ts_program_tables(0x0FFF, {{0x24, 0x0100}, {0x0F, 0x0300}})
+                + ts_stream(INNOVV_K2_TS, five) << Records();
         QTest::newRow("tables with video on 0x0100 and private data on 0x0300: records read")
-            << 31 << ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}}) + ts_stream(31, five) << five;
+            << int(BLUESKYSEA_B4K_TS) << ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}})
+                + ts_stream(BLUESKYSEA_B4K_TS, five) << five;
         QTest::newRow("records before the tables declare 0x0300 video are read")
-            << 34 << ts_stream(34, five) + ts_program_tables(0x1000, {{0x1B, 0x0300}}) + ts_stream(34, five) << five;
+            << int(INNOVV_K3_TS) << ts_stream(INNOVV_K3_TS, five) + ts_program_tables(0x1000, {{0x1B, 0x0300}})
+                + ts_stream(INNOVV_K3_TS, five) << five;
         QByteArray badCrc = ts_program_tables(0x1000, {{0x1B, 0x0300}});
         // The map's section: pointer at 4, 21 bytes from 5, its CRC last.
         badCrc[188 + 5 + 20] = char(badCrc[188 + 5 + 20] ^ 0x01);
-        QTest::newRow("a map whose CRC fails declares nothing") << 34 << badCrc + ts_stream(34, five) << five;
+        QTest::newRow("a map whose CRC fails declares nothing") << int(INNOVV_K3_TS) << badCrc
+            + ts_stream(INNOVV_K3_TS, five) << five;
         QByteArray otherMap = ts_program_tables(0x1000, {{0x1B, 0x0300}});
         otherMap[189] = char(0x10 | 0x40); // PID 0x1001: no map the association table names
         otherMap[190] = '\x01';
         QTest::newRow("a map on a PID the association names not declares nothing")
-            << 34 << otherMap + ts_stream(34, five) << five;
-        QByteArray pes = ts_gps_packets(32, record(1));
+            << int(INNOVV_K3_TS) << otherMap + ts_stream(INNOVV_K3_TS, five) << five;
+        QByteArray pes = ts_gps_packets(VIOFO_A119G_V3_TS, record(1));
         pes.replace(4, 4, QByteArray("\x00\x00\x01\xE0", 4));
         QTest::newRow("a payload that begins a PES packet is no record")
-            << 32 << ts_gps_packets(32, record(0)) + pes + ts_gps_packets(32, record(2)) << Records{record(0), record(2)};
+            << int(VIOFO_A119G_V3_TS) << ts_gps_packets(VIOFO_A119G_V3_TS, record(0)) + pes
+                + ts_gps_packets(VIOFO_A119G_V3_TS, record(2)) << Records{record(0), record(2)};
     }
     // A neighbouring layout read in this one: the fields where the date belongs hold none.
     {
-        // A camera of type 32 writes coded frames after its GPS packets: read in the type 31
-        // layout, they give positions and speeds but no date.
-        QByteArray type32;
+        // A VIOFO_A119G_V3_TS camera writes coded frames after its GPS packets: read in the
+        // BLUESKYSEA_B4K_TS layout, they give positions and speeds but no date.
+        QByteArray viofoFrames;
         const Records forty = ts_records(kStart, 40);
         for (int k = 0; k < forty.size(); ++k)
-            type32 += ts_gps_packets(32, forty[k]) + ts_coded_frame_packet(k);
-        QTest::newRow("type 32 records read in the type 31 layout: no time, no points") << 31 << type32 << Records();
+            viofoFrames += ts_gps_packets(VIOFO_A119G_V3_TS, forty[k]) + ts_coded_frame_packet(k);
+        QTest::newRow("VIOFO_A119G_V3_TS records read in the BLUESKYSEA_B4K_TS layout: no time, no points")
+            << int(BLUESKYSEA_B4K_TS) << viofoFrames << Records();
     }
-    QTest::newRow("no GPS packet") << 34 << ts_stream(34, {}, 300) << Records();
-    QTest::newRow("empty file") << 33 << QByteArray("") << Records();
+    QTest::newRow("no GPS packet") << int(INNOVV_K3_TS) << ts_stream(INNOVV_K3_TS, {}, 300) << Records();
+    QTest::newRow("empty file") << int(INNOVV_K5_TS) << QByteArray("") << Records();
 }
 
 void TestTsGpsReader::records()
@@ -250,11 +268,11 @@ void TestTsGpsReader::records()
     QVERIFY(load({"20230513083000_000001.TS"}, {stream}, type));
     const MovieBlock &b = blocks[0];
     QCOMPARE(b.nPoints, expected.size());
-    QCOMPARE(b.endStamped, type == 33);
+    QCOMPARE(b.endStamped, type == INNOVV_K5_TS);
     QVERIFY(!b.hasAlt && !b.hasSats && !b.hasHdop && !b.hasGforce);
     for (int k = 0; k < expected.size(); ++k) {
         const TsRecord &r = expected[k];
-        if (type != 33)
+        if (type != INNOVV_K5_TS)
             QCOMPARE(b.time[k], r.utc.isValid() ? int32_t(r.utc.toSecsSinceEpoch()) : 0);
         // Which record of the fixture: its latitude's hundredths of a minute.
         const int n = qRound((double(r.latDdmm) - 4807.0) * 100.0);
@@ -279,9 +297,9 @@ void TestTsGpsReader::innovvK5CountsFromTheFileDate()
     // east of UTC for a file written at 10:00 UTC.
     TimeZoneOverride zone("KVT-3");
     const QString name = "2023_0513_100000_F.TS";
-    QVERIFY(tree_->write("v/" + name, ts_stream(33, ts_records(kStart, 10))));
+    QVERIFY(tree_->write("v/" + name, ts_stream(INNOVV_K5_TS, ts_records(kStart, 10))));
     QVERIFY(set_file_time(tree_->path("v/" + name), QDateTime(QDate(2023, 5, 13), QTime(10, 0, 0), Qt::UTC)));
-    QVERIFY(load({name}, {QByteArray()}, 33));
+    QVERIFY(load({name}, {QByteArray()}, INNOVV_K5_TS));
     const int32_t t0 = int32_t(QDateTime(QDate(2023, 5, 13), QTime(13, 0, 0), Qt::UTC).toSecsSinceEpoch());
     QCOMPARE(blocks[0].nPoints, 10);
     for (int k = 0; k < 10; ++k)
@@ -291,7 +309,7 @@ void TestTsGpsReader::innovvK5CountsFromTheFileDate()
 
 void TestTsGpsReader::blockHoldsAtMostMaxPoints()
 {
-    QVERIFY(load({"a.TS"}, {ts_stream(31, ts_records(kStart, kMaxPoints + 5), 0)}, 31));
+    QVERIFY(load({"a.TS"}, {ts_stream(BLUESKYSEA_B4K_TS, ts_records(kStart, kMaxPoints + 5), 0)}, BLUESKYSEA_B4K_TS));
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
     QCOMPARE(blocks[0].time[kMaxPoints - 1], int32_t(kStart.addSecs(kMaxPoints - 1).toSecsSinceEpoch()));
 }
@@ -302,7 +320,8 @@ void TestTsGpsReader::unreadableVideoEndsNothing()
     // cached, the others get no cache file.
     config.useCache = true;
     QVERIFY(tree_->make({"v/b.TS/"}));
-    QVERIFY(load({"a.TS", "b.TS", "c.TS"}, {QByteArray(), QByteArray(), ts_stream(32, ts_records(kStart, 5))}, 32));
+    QVERIFY(load({"a.TS", "b.TS", "c.TS"}, {QByteArray(), QByteArray(), ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, 5))},
+                 VIOFO_A119G_V3_TS));
     QCOMPARE(blocks[0].nPoints, 0);
     QCOMPARE(blocks[1].nPoints, 0);
     QCOMPARE(blocks[2].nPoints, 5);
