@@ -36,8 +36,11 @@ GpsPoint read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int file
         read_zero_padded(file, at, r, kGpsBoxRecordBytes);
     }
     GpsPoint fix = parse_gps_box_record(r, fileDay, true);
-    fix.lat = double(float(fix.lat));
-    fix.lon = double(float(fix.lon));
+    // The camera's floats: the stores through single precision must not be optimised away.
+    volatile float lat = float(fix.lat);
+    volatile float lon = float(fix.lon);
+    fix.lat = double(lat);
+    fix.lon = double(lon);
     return fix;
 }
 
