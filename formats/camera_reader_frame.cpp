@@ -118,6 +118,23 @@ void DistanceTrail::add_point(int block, int k)
     lon_ = b.lon[k];
 }
 
+bool DistanceTrail::append_point(int block, const GpsPoint &point, unsigned values)
+{
+    MovieBlock &b = blocks[block];
+    if (!::append_point(b, point, values))
+        return false;
+    add_point(block, b.nPoints - 1);
+    return true;
+}
+
+void DistanceTrail::append_fixes(int block, int count, const std::function<GpsPoint(int k)> &fix,
+                                 unsigned values)
+{
+    for (int k = 0; k < count && point_count(blocks[block]) < kMaxPoints; ++k)
+        append_point(block, fix(k), values);
+    total_distance(block);
+}
+
 void DistanceTrail::total_distance(int block)
 {
     MovieBlock &b = blocks[block];

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ReaderProgress;
+struct GpsPoint;
 struct MovieBlock;
 
 // How a reader's run departs from the plain frame.
@@ -73,6 +74,12 @@ public:
     // Writes dist and bearing of point k of block; the very first point of the run gets 0, and
     // so does a point at an impossible position, which the trail then passes over.
     void add_point(int block, int k);
+    // Appends the given values of point to block (append_point) and measures it as add_point
+    // does; false, storing and measuring nothing, when the block is full.
+    bool append_point(int block, const GpsPoint &point, unsigned values);
+    // Appends fix(0) .. fix(count - 1) to block in order, each as append_point does, until
+    // the block is full (no fix is read after that); then sets the block's totalDist.
+    void append_fixes(int block, int count, const std::function<GpsPoint(int k)> &fix, unsigned values);
     // totalDist of block: the sum of its points' dist.
     static void total_distance(int block);
 

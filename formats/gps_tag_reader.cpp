@@ -3,6 +3,7 @@
 #include "byte_search.h"
 #include "camera_reader_frame.h"
 #include "finite_number.h"
+#include "gps_points.h"
 #include "mp4_gps_tables.h"
 #include "nmea_sentences.h"
 #include "shared_tables.h"
@@ -127,11 +128,7 @@ int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, 
             break;
         if (fix.time <= state.lastKeptRmcTime)
             continue;
-        block.time[points] = fix.time;
-        block.lat[points] = fix.lat;
-        block.lon[points] = fix.lon;
-        block.speed[points] = knots_to_kmh(fix.knots);
-        ++points;
+        write_point(block, points++, fix_point(fix.time, fix.lat, fix.lon, knots_to_kmh(fix.knots)), kPointFix);
         state.lastKeptRmcTime = fix.time;
     }
     return points;
@@ -143,21 +140,21 @@ int add_camera_line_points(const QString &text, GpsTag tag, MovieBlock &block, i
 {
     const QRegularExpressionMatch m = camera_line_pattern(tag).match(text);
     if (m.hasMatch() && points < kMaxPoints) {
-        block.time[points] = camera_fix_time(m.captured(1).toInt(), m.captured(2).toInt(),
-                                             m.captured(3).toInt(), m.captured(4).toInt(),
-                                             m.captured(5).toInt(), m.captured(6).toInt(), true);
+        GpsPoint p;
+        p.time = camera_fix_time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                 m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), true);
         const double lat = number_or_zero(m.captured(7));
         const double lon = number_or_zero(m.captured(9));
-        block.lat[points] = m.captured(8) == QLatin1String("S") ? -lat : lat;
-        block.lon[points] = m.captured(10) == QLatin1String("W") ? -lon : lon;
-        block.speed[points] = float_or_zero(m.captured(11));
-        block.alt[points] = number_or_zero(m.captured(13));
-        block.gforceX[points] = float_or_zero(m.captured(14));
-        block.gforceY[points] = float_or_zero(m.captured(15));
-        block.gforceZ[points] = float_or_zero(m.captured(16));
+        p.lat = m.captured(8) == QLatin1String("S") ? -lat : lat;
+        p.lon = m.captured(10) == QLatin1String("W") ? -lon : lon;
+        p.speed = float_or_zero(m.captured(11));
+        p.alt = number_or_zero(m.captured(13));
+        p.gforceX = float_or_zero(m.captured(14));
+        p.gforceY = float_or_zero(m.captured(15));
+        p.gforceZ = float_or_zero(m.captured(16));
+        write_point(block, points++, p, kPointFix | kPointAlt | kPointGforce);
         block.hasAlt = true;
         block.hasGforce = true;
-        ++points;
     }
     return points;
 }

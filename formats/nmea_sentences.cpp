@@ -1,6 +1,7 @@
 #include "nmea_sentences.h"
 
 #include "finite_number.h"
+#include "gps_points.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 
@@ -142,17 +143,10 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
     const int n = state.n;
     if (n >= kMaxPoints)
         return;
-    block.time[n] = time;
-    block.lat[n] = lat;
-    block.lon[n] = lon;
-    block.speed[n] = speed;
+    write_point(block, n, fix_point(time, lat, lon, speed), kPointFix | kPointSats | kPointHdop | kPointAlt);
     if (state.ggaWaiting) {
         store_gga(block, n, state);
         state.ggaWaiting = false;
-    } else {
-        block.sats[n] = 0;
-        block.hdop[n] = 0.0f;
-        block.alt[n] = 0.0;
     }
     state.lastFixTimeOfDayMs = timeOfDayMs;
     state.n = n + 1;

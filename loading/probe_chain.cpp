@@ -26,12 +26,12 @@
 #include "text_probes.h"
 #include "ts_gps_reader.h"
 
+#include "gps_points.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 
 #include <QtGlobal>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,22 +39,20 @@ namespace {
 // One video's points as a side file gave them, kept while the chain's loader runs.
 struct KeptTrack {
     int block = 0;
-    int nPoints = 0;
     bool hasAlt = false, hasSats = false, hasHdop = false, hasGforce = false, endStamped = false;
     QFileInfo gpsFile;
-    std::vector<char> bytes;
+    std::vector<GpsPoint> points;
 };
 
-template <typename T> void append(std::vector<char> &out, const T *array, int count)
+// What a track holds besides its points, from a block to a kept track or back.
+template <typename From, typename To> void copy_track_flags(const From &from, To &to)
 {
-    const char *p = reinterpret_cast<const char *>(array);
-    out.insert(out.end(), p, p + sizeof(T) * size_t(count));
-}
-
-template <typename T> const char *restore(T *array, int count, const char *from)
-{
-    std::memcpy(array, from, sizeof(T) * size_t(count));
-    return from + sizeof(T) * size_t(count);
+    to.hasAlt = from.hasAlt;
+    to.hasSats = from.hasSats;
+    to.hasHdop = from.hasHdop;
+    to.hasGforce = from.hasGforce;
+    to.endStamped = from.endStamped;
+    to.gpsFile = from.gpsFile;
 }
 
 KeptTrack keep(int i)
@@ -62,57 +60,22 @@ KeptTrack keep(int i)
     const MovieBlock &b = blocks[i];
     KeptTrack k;
     k.block = i;
-    k.nPoints = qBound(0, int(b.nPoints), kMaxPoints);
-    k.hasAlt = b.hasAlt;
-    k.hasSats = b.hasSats;
-    k.hasHdop = b.hasHdop;
-    k.hasGforce = b.hasGforce;
-    k.endStamped = b.endStamped;
-    k.gpsFile = b.gpsFile;
-    const int n = k.nPoints;
-    append(k.bytes, b.time, n);
-    append(k.bytes, b.lat, n);
-    append(k.bytes, b.lon, n);
-    append(k.bytes, b.speed, n);
-    append(k.bytes, b.dist, n);
-    append(k.bytes, b.cumDist, n);
-    append(k.bytes, b.bearing, n);
-    append(k.bytes, b.gforceX, n);
-    append(k.bytes, b.gforceY, n);
-    append(k.bytes, b.gforceZ, n);
-    append(k.bytes, b.alt, n);
-    append(k.bytes, b.geoidCorrection, n);
-    append(k.bytes, b.hdop, n);
-    append(k.bytes, b.sats, n);
+    copy_track_flags(b, k);
+    const int n = point_count(b);
+    k.points.reserve(size_t(n));
+    for (int p = 0; p < n; ++p)
+        k.points.push_back(read_point(b, p));
     return k;
 }
 
 void put_back(const KeptTrack &k)
 {
     MovieBlock &b = blocks[k.block];
-    const int n = k.nPoints;
-    const char *p = k.bytes.data();
-    p = restore(b.time, n, p);
-    p = restore(b.lat, n, p);
-    p = restore(b.lon, n, p);
-    p = restore(b.speed, n, p);
-    p = restore(b.dist, n, p);
-    p = restore(b.cumDist, n, p);
-    p = restore(b.bearing, n, p);
-    p = restore(b.gforceX, n, p);
-    p = restore(b.gforceY, n, p);
-    p = restore(b.gforceZ, n, p);
-    p = restore(b.alt, n, p);
-    p = restore(b.geoidCorrection, n, p);
-    p = restore(b.hdop, n, p);
-    restore(b.sats, n, p);
+    const int n = int(k.points.size());
+    for (int p = 0; p < n; ++p)
+        write_point(b, p, k.points[size_t(p)]);
     b.nPoints = n;
-    b.hasAlt = k.hasAlt;
-    b.hasSats = k.hasSats;
-    b.hasHdop = k.hasHdop;
-    b.hasGforce = k.hasGforce;
-    b.endStamped = k.endStamped;
-    b.gpsFile = k.gpsFile;
+    copy_track_flags(k, b);
 }
 
 } // namespace

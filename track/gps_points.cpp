@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+GpsPoint fix_point(int32_t time, double lat, double lon, float speed)
+{
+    GpsPoint p;
+    p.time = time;
+    p.lat = lat;
+    p.lon = lon;
+    p.speed = speed;
+    return p;
+}
+
 GpsPoint read_point(const MovieBlock &b, int i)
 {
     GpsPoint p;
@@ -24,22 +34,46 @@ GpsPoint read_point(const MovieBlock &b, int i)
     return p;
 }
 
-void write_point(MovieBlock &b, int i, const GpsPoint &p)
+void write_point(MovieBlock &b, int i, const GpsPoint &p, unsigned values)
 {
-    b.time[i] = p.time;
-    b.lat[i] = p.lat;
-    b.lon[i] = p.lon;
-    b.speed[i] = p.speed;
-    b.dist[i] = p.dist;
-    b.cumDist[i] = p.cumDist;
-    b.bearing[i] = p.bearing;
-    b.gforceX[i] = p.gforceX;
-    b.gforceY[i] = p.gforceY;
-    b.gforceZ[i] = p.gforceZ;
-    b.alt[i] = p.alt;
-    b.geoidCorrection[i] = p.geoidCorrection;
-    b.hdop[i] = p.hdop;
-    b.sats[i] = p.sats;
+    if (values & kPointTime)
+        b.time[i] = p.time;
+    if (values & kPointLat)
+        b.lat[i] = p.lat;
+    if (values & kPointLon)
+        b.lon[i] = p.lon;
+    if (values & kPointSpeed)
+        b.speed[i] = p.speed;
+    if (values & kPointDist)
+        b.dist[i] = p.dist;
+    if (values & kPointCumDist)
+        b.cumDist[i] = p.cumDist;
+    if (values & kPointBearing)
+        b.bearing[i] = p.bearing;
+    if (values & kPointGforceX)
+        b.gforceX[i] = p.gforceX;
+    if (values & kPointGforceY)
+        b.gforceY[i] = p.gforceY;
+    if (values & kPointGforceZ)
+        b.gforceZ[i] = p.gforceZ;
+    if (values & kPointAlt)
+        b.alt[i] = p.alt;
+    if (values & kPointGeoidCorrection)
+        b.geoidCorrection[i] = p.geoidCorrection;
+    if (values & kPointHdop)
+        b.hdop[i] = p.hdop;
+    if (values & kPointSats)
+        b.sats[i] = p.sats;
+}
+
+bool append_point(MovieBlock &b, const GpsPoint &p, unsigned values)
+{
+    const int k = point_count(b);
+    if (!b.time || k >= kMaxPoints)
+        return false;
+    write_point(b, k, p, values);
+    b.nPoints = k + 1;
+    return true;
 }
 
 int used_block_count()

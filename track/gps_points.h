@@ -23,8 +23,39 @@ struct GpsPoint {
     int32_t sats = 0;
 };
 
+// The values of a point, for writing only those a record carries: the arrays of the values
+// it does not carry keep what they held.
+enum PointValue : unsigned {
+    kPointTime = 1u << 0,
+    kPointLat = 1u << 1,
+    kPointLon = 1u << 2,
+    kPointSpeed = 1u << 3,
+    kPointDist = 1u << 4,
+    kPointCumDist = 1u << 5,
+    kPointBearing = 1u << 6,
+    kPointGforceX = 1u << 7,
+    kPointGforceY = 1u << 8,
+    kPointGforceZ = 1u << 9,
+    kPointAlt = 1u << 10,
+    kPointGeoidCorrection = 1u << 11,
+    kPointHdop = 1u << 12,
+    kPointSats = 1u << 13,
+    // What most camera records give: a time, a position and a speed.
+    kPointFix = kPointTime | kPointLat | kPointLon | kPointSpeed,
+    kPointGforce = kPointGforceX | kPointGforceY | kPointGforceZ,
+    kPointAll = (1u << 14) - 1,
+};
+
+// A point of the values most camera records give (kPointFix); the others as a GpsPoint's.
+GpsPoint fix_point(int32_t time, double lat, double lon, float speed);
+
 GpsPoint read_point(const MovieBlock &block, int index);
-void write_point(MovieBlock &block, int index, const GpsPoint &point);
+void write_point(MovieBlock &block, int index, const GpsPoint &point, unsigned values = kPointAll);
+
+// Writes the given values of point as the block's next point and counts it in nPoints.
+// Returns false, writing nothing, when the block already holds kMaxPoints points or has no
+// arrays.
+bool append_point(MovieBlock &block, const GpsPoint &point, unsigned values);
 
 // The number of blocks in use and of points in a block, kept inside the tables' capacity so
 // that a damaged count never sends a loop past the arrays. A block whose arrays were never

@@ -293,17 +293,10 @@ void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n)
         QFile file(path);
         if (count < 1 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
-        int stored = 0;
-        for (int k = 0; k < count && stored < kMaxPoints; ++k) {
+        for (int k = 0; k < count && b.nPoints < kMaxPoints; ++k) {
             const FreeGpsFix fix = read_freegps_fix(file, entries[size_t(k)], k, cameraType, dates);
-            if (!fix.stored)
-                continue;
-            b.time[stored] = fix.time;
-            b.lat[stored] = fix.lat;
-            b.lon[stored] = fix.lon;
-            b.speed[stored] = fix.speed;
-            trail.add_point(i, stored);
-            b.nPoints = ++stored;
+            if (fix.stored)
+                trail.append_point(i, fix, kPointFix);
         }
         DistanceTrail::total_distance(i);
         return BlockRead::Next;

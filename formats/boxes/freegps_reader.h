@@ -4,6 +4,8 @@
 // four tables or the "freeGPS" texts themselves), how a record is laid out, its speed unit and
 // where its time comes from.
 
+#include "gps_points.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -31,12 +33,10 @@ struct FreeGpsDates {
     int referenceDay = 1; // replaces a day outside 1 .. 31 of the two-digit-year layout
 };
 
-struct FreeGpsFix {
+// time in seconds since 1970 UTC (0 for a date that does not parse), position, and speed in
+// km/h or the camera's unit for the types whose unit is decided later (kPointFix).
+struct FreeGpsFix : GpsPoint {
     bool stored = false; // false: the record gives no point (cut short, no dated sample)
-    int32_t time = 0;    // seconds since 1970 UTC; 0 for a date that does not parse
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h, or the camera's unit for the types whose unit is decided later
 };
 
 // The fix of entry k (offset entry) of a video of the camera type.

@@ -26,7 +26,7 @@ bool two_digit_year(uint32_t year)
 
 } // namespace
 
-GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay)
+GpsPoint read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay)
 {
     int64_t at = boxOffset + kRecordAfterBox;
     char r[kGpsBoxRecordBytes];
@@ -35,12 +35,12 @@ GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fil
         at += kAlternativeRecordAfterRecord + skip;
         read_zero_padded(file, at, r, kGpsBoxRecordBytes);
     }
-    const GpsBoxRecordFix record = parse_gps_box_record(r, fileDay, true);
-    GpsBoxFix fix;
-    fix.time = record.time;
-    fix.lat = float(record.lat);
-    fix.lon = float(record.lon);
-    fix.speed = record.speed;
+    GpsPoint fix = parse_gps_box_record(r, fileDay, true);
+    // The camera's floats: the stores through single precision must not be optimised away.
+    volatile float lat = float(fix.lat);
+    volatile float lon = float(fix.lon);
+    fix.lat = double(lat);
+    fix.lon = double(lon);
     return fix;
 }
 
@@ -82,17 +82,8 @@ void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
             skip = kGpsBoxLongPrefixBytes;
         // The day a record without one leaves 0: the file's own, as the clock showed it.
         const int fileDay = QFileInfo(path).lastModified().date().day();
-        const int count = qMin(boxes.size(), kMaxPoints);
-        for (int k = 0; k < count; ++k) {
-            const GpsBoxFix fix = read_gps_box_fix(file, boxes[k], skip, fileDay);
-            b.time[k] = fix.time;
-            b.lat[k] = double(fix.lat);
-            b.lon[k] = double(fix.lon);
-            b.speed[k] = fix.speed;
-            b.nPoints = k + 1;
-            trail.add_point(i, k);
-        }
-        DistanceTrail::total_distance(i);
+        trail.append_fixes(
+            i, boxes.size(), [&](int k) { return read_gps_box_fix(file, boxes[k], skip, fileDay); }, kPointFix);
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, timed_records_run(), readBlock);

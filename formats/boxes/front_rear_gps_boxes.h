@@ -6,6 +6,8 @@
 // instead; 424 means that records in the alternative layout carry a long prefix. The names and
 // the pairing of their videos are the load's (front_rear_pairing.h).
 
+#include "gps_points.h"
+
 #include <cstdint>
 
 class QIODevice;
@@ -19,15 +21,9 @@ constexpr int kGpsBoxLongPrefixBytes = 348;
 
 // The fix of the box at boxOffset (its size word), as this family stores it: the record 16
 // bytes in; when its year is not 11 .. 80, the alternative layout S + 32 bytes in (S = skip).
-// Positions rounded to f32 as the camera's floats; a day outside 1 .. 31 becomes fileDay.
-// Bytes past the end of the file read as zeros.
-struct GpsBoxFix {
-    int32_t time = 0;
-    float lat = 0.0f;
-    float lon = 0.0f;
-    float speed = 0.0f; // km/h
-};
-GpsBoxFix read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay);
+// Time, position and speed in km/h (kPointFix), the position rounded to f32 as the camera's
+// floats; a day outside 1 .. 31 becomes fileDay. Bytes past the end of the file read as zeros.
+GpsPoint read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int fileDay);
 
 // The probe video (block probe_index) is an ".mp4" file with at least one "GPS " box.
 bool probe_mp4_gps_boxes();

@@ -62,23 +62,15 @@ void run_box_reader(ReaderProgress &progress, int n, const BoxReader &reader)
         QFile file(path);
         if (index_mp4_gps_boxes(path, boxes, false) < 1 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
-        int stored = 0;
-        for (int k = 0; k < boxes.size() && stored < kMaxPoints; ++k) {
+        const unsigned values = reader.gforce ? kPointFix | kPointGforce : kPointFix;
+        for (int k = 0; k < boxes.size() && b.nPoints < kMaxPoints; ++k) {
             const BoxFix fix = reader.read(file, boxes[k]);
             if (!fix.stored)
                 continue;
-            b.time[stored] = fix.time;
-            b.lat[stored] = fix.lat;
-            b.lon[stored] = fix.lon;
-            b.speed[stored] = fix.speed;
-            if (reader.gforce) {
-                b.gforceX[stored] = fix.gforceX;
-                b.gforceY[stored] = fix.gforceY;
-                b.gforceZ[stored] = fix.gforceZ;
-            }
             if (reader.distances)
-                trail.add_point(i, stored);
-            b.nPoints = ++stored;
+                trail.append_point(i, fix, values);
+            else
+                append_point(b, fix, values);
         }
         if (reader.distances)
             DistanceTrail::total_distance(i);
@@ -124,15 +116,8 @@ BoxFix read_azdome_fix(QIODevice &file, int64_t boxOffset)
         return fix;
     for (char &c : r)
         c = char(uchar(c) ^ kTextRecordMask);
-    const TextRecordFix text = parse_text_record(r);
+    static_cast<GpsPoint &>(fix) = parse_text_record(r);
     fix.stored = true;
-    fix.time = text.time;
-    fix.lat = text.lat;
-    fix.lon = text.lon;
-    fix.speed = text.speed;
-    fix.gforceX = text.gforceX;
-    fix.gforceY = text.gforceY;
-    fix.gforceZ = text.gforceZ;
     return fix;
 }
 

@@ -8,6 +8,8 @@
 // Each reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache). A box
 // whose record is cut short by the end of the file gives no point.
 
+#include "gps_points.h"
+
 #include <cstdint>
 
 class QIODevice;
@@ -18,14 +20,11 @@ void load_gps_data_dodrc500s(ReaderProgress &progress, int n);
 void load_gps_data_azdome(ReaderProgress &progress, int n);
 void load_gps_data_akaso(ReaderProgress &progress, int n);
 
-// One box's fix as a reader stores it.
-struct BoxFix {
+// One box's fix as a reader stores it: time (seconds since 1970 UTC; 0 for a date that does not
+// parse), position and speed (km/h; Azdome: the camera's unit), and the G-sensor values of
+// Azdome.
+struct BoxFix : GpsPoint {
     bool stored = false; // false: no point (record cut short, no dated sample)
-    int32_t time = 0;    // seconds since 1970 UTC; 0 for a date that does not parse
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h; Azdome: the camera's unit
-    float gforceX = 0.0f, gforceY = 0.0f, gforceZ = 0.0f; // Azdome only
 };
 
 // The fix of the box at boxOffset (its size word) for each camera.

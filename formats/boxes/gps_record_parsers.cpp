@@ -156,12 +156,12 @@ bool parse_gps_record_257(QIODevice &file, int64_t offset, GpsRecordFix *fix)
     return true;
 }
 
-GpsBoxRecordFix parse_gps_box_record(const char *r, int fileDay, bool yearAfter20)
+GpsPoint parse_gps_box_record(const char *r, int fileDay, bool yearAfter20)
 {
     uint32_t day = le_u32_at(r, 20);
     if (day < 1 || day > 31)
         day = uint32_t(fileDay);
-    GpsBoxRecordFix fix;
+    GpsPoint fix;
     // Fields beyond int range can form no valid date; -1 keeps them invalid.
     const auto field = [](uint32_t v) { return v > 100000u ? -1 : int(v); };
     const auto time = yearAfter20 ? camera_fix_time_20yy

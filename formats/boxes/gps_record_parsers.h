@@ -4,6 +4,7 @@
 // as a date, which the readers store as a bad time).
 
 #include "finite_number.h"
+#include "gps_points.h"
 #include "nmea_sentences.h"
 
 #include <QByteArray>
@@ -45,13 +46,11 @@ constexpr unsigned char kTextRecordMask = 0xAA;
 // The bytes of such a record that hold its fields (date .. the last G-sensor value).
 constexpr int kTextRecordFieldBytes = 177;
 
-struct TextRecordFix {
-    int32_t time = 0; // from "yyyyMMddhhmmss" at 0, UTC; 0 when it does not parse
+// time from "yyyyMMddhhmmss" at 0, UTC (0 when it does not parse); lat and lon in degrees,
+// negative for a latitude letter "s" or longitude letter "w" of either case; speed as written
+// (the camera's unit); G-sensor values integers as written, unscaled (kPointFix, kPointGforce).
+struct TextRecordFix : GpsPoint {
     char latLetter = 0; // the letter at 30 as written
-    double lat = 0.0; // degrees, negative for a latitude letter "s" of either case
-    double lon = 0.0; // degrees, negative for a longitude letter "w" of either case
-    float speed = 0.0f; // as written (the camera's unit)
-    float gforceX = 0.0f, gforceY = 0.0f, gforceZ = 0.0f; // integers as written, unscaled
 };
 
 // The fields of an unmasked text record of at least kTextRecordFieldBytes bytes: latitude letter
@@ -71,17 +70,12 @@ double leading_number(const char *field, int length);
 // knots as little-endian f32 (a course follows, unused).
 constexpr int kGpsBoxRecordBytes = 44;
 
-struct GpsBoxRecordFix {
-    int32_t time = 0;   // "20" + year, month .. second as UTC; 0 when that is no date, -1 past 2038
-    double lat = 0.0;   // degrees, negative for a latitude letter "s" of either case
-    double lon = 0.0;   // degrees, negative for a longitude letter "w" of either case
-    float speed = 0.0f; // km/h
-};
-
-// The record's fields; a day outside 1 .. 31 becomes fileDay (the video file's day of month).
-// A year above 1999 is taken as written, or (yearAfter20) still written after "20", which
-// makes no date.
-GpsBoxRecordFix parse_gps_box_record(const char *record, int fileDay, bool yearAfter20 = false);
+// The record's fields (kPointFix): time from "20" + year, month .. second as UTC (0 when that
+// is no date, -1 past 2038), a day outside 1 .. 31 becoming fileDay (the video file's day of
+// month); lat and lon in degrees, negative for a latitude letter "s" or longitude letter "w" of
+// either case; speed in km/h. A year above 1999 is taken as written, or (yearAfter20) still
+// written after "20", which makes no date.
+GpsPoint parse_gps_box_record(const char *record, int fileDay, bool yearAfter20 = false);
 
 // A parsed record as the point of a reader's fix (any type with stored, time, lat, lon and
 // speed): its date as seconds since 1970 UTC (0 when the text does not parse), values that

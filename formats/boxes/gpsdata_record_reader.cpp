@@ -32,9 +32,10 @@ const QRegExp &gpsdata_pattern()
 
 } // namespace
 
-GpsdataFix parse_gpsdata_record(const QByteArray &window)
+GpsPoint parse_gpsdata_record(const QByteArray &window)
 {
-    GpsdataFix fix;
+    GpsPoint fix;
+    fix.time = 0;
     const int end = window.indexOf('\0');
     const QString text = QString::fromLatin1(end < 0 ? window : window.left(end));
     QRegExp m = gpsdata_pattern();
@@ -72,11 +73,7 @@ void load_gps_data_miofive_s1(ReaderProgress &progress, int n)
                 window.fill('\0');
             // Every record is a point, even one without a fix: all its fields are written, so
             // nothing of an earlier load can show through.
-            const GpsdataFix fix = parse_gpsdata_record(window.left(int(length)));
-            b.time[k] = fix.time;
-            b.lat[k] = fix.lat;
-            b.lon[k] = fix.lon;
-            b.speed[k] = fix.speed;
+            write_point(b, k, parse_gpsdata_record(window.left(int(length))), kPointFix);
         }
         b.nPoints = count;
         return BlockRead::Next;

@@ -2,6 +2,8 @@
 // The GPS fixes of cameras that store one "GPSDATA," text record per fix inside the video and
 // list the records' offsets in the box marked 01 F0 "gps " 00 00 near the start (Miofive S1).
 
+#include "gps_points.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -14,12 +16,7 @@ class ReaderProgress;
 // the blocks whose table was found.
 void load_gps_data_miofive_s1(ReaderProgress &progress, int n);
 
-struct GpsdataFix {
-    int32_t time = 0; // seconds since 1970 UTC; 0 for a date that does not parse
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h
-};
-// The first "GPSDATA," record of a window's text (which ends at its first NUL byte), all
-// fields zero when there is none.
-GpsdataFix parse_gpsdata_record(const QByteArray &window);
+// The first "GPSDATA," record of a window's text (which ends at its first NUL byte): time in
+// seconds since 1970 UTC (0 for a date that does not parse), position, speed in km/h
+// (kPointFix); all these zero when there is none.
+GpsPoint parse_gpsdata_record(const QByteArray &window);

@@ -5,6 +5,7 @@
 #include "file_reads.h"
 #include "finite_number.h"
 #include "geodesy.h"
+#include "gps_points.h"
 #include "gps_record_parsers.h"
 #include "mp4_gps_tables.h"
 #include "nmea_sentences.h"
@@ -123,11 +124,11 @@ void load_gps_data_garminDC20(ReaderProgress &progress, uint64_t, int n)
             return BlockRead::Next;
         for (int k = 0; k < count; ++k) {
             const char *r = bytes.data() + size_t(k) * kDc20RecordBytes;
-            b.time[k] = int32_t(le_u32_at(r, 16));
-            b.lat[k] = double(le_i32_at(r, 12)) / kDc20UnitsPerDegree;
-            b.lon[k] = double(le_i32_at(r, 8)) / kDc20UnitsPerDegree;
-            b.speed[k] = float(qFromLittleEndian<qint16>(r + 6));
-            unit.add(b.lat[k], b.lon[k], b.speed[k]);
+            const GpsPoint fix = fix_point(int32_t(le_u32_at(r, 16)), double(le_i32_at(r, 12)) / kDc20UnitsPerDegree,
+                                           double(le_i32_at(r, 8)) / kDc20UnitsPerDegree,
+                                           float(qFromLittleEndian<qint16>(r + 6)));
+            write_point(b, k, fix, kPointFix);
+            unit.add(fix.lat, fix.lon, fix.speed);
         }
         b.nPoints = count;
         return BlockRead::Next;
@@ -224,9 +225,8 @@ void load_gps_data_lamax(ReaderProgress &progress, int n)
         QFile file(path);
         if (payloadAt == 0 || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
-        int stored = 0;
         char r[kLamaxRecordBytes];
-        for (int64_t at = int64_t(payloadAt) + kLamaxFirstRecord; stored < kMaxPoints; at += kLamaxRecordBytes) {
+        for (int64_t at = int64_t(payloadAt) + kLamaxFirstRecord; b.nPoints < kMaxPoints; at += kLamaxRecordBytes) {
             if (!read_exact(file, at, r, kLamaxRecordBytes))
                 break; // the end of the file
             for (char &c : r)
@@ -234,15 +234,8 @@ void load_gps_data_lamax(ReaderProgress &progress, int n)
             // A record without a latitude letter ends the track.
             if (r[30] != 'N' && r[30] != 'S')
                 break;
-            const TextRecordFix fix = parse_text_record(r);
-            b.time[stored] = fix.time;
-            b.lat[stored] = fix.lat;
-            b.lon[stored] = fix.lon;
-            b.speed[stored] = fix.speed;
-            b.gforceX[stored] = fix.gforceX;
-            b.gforceY[stored] = fix.gforceY;
-            b.gforceZ[stored] = fix.gforceZ;
-            b.nPoints = ++stored;
+            if (!append_point(b, parse_text_record(r), kPointFix | kPointGforce))
+                break;
         }
         return BlockRead::Next;
     };

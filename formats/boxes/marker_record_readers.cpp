@@ -4,6 +4,7 @@
 #include "camera_reader_frame.h"
 #include "file_reads.h"
 #include "finite_number.h"
+#include "gps_points.h"
 #include "nmea_sentences.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct MarkerFix {
-    int32_t time = 0;
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h
-};
 
 uint32_t u32_at(const char *r, int at)
 {
@@ -47,11 +41,12 @@ float kmh(double speed, double factor)
 }
 
 // Reads one record of recordBytes at marker + fromMarker for each marker in file order and
-// stores what decode makes of it as the next point (decode false: that marker gives none).
+// stores what decode makes of it (kPointFix, speed in km/h) as the next point (decode false:
+// that marker gives none).
 // A marker too close to the file's start or end for its record gives no point.
 void read_marked_records(MovieBlock &b, const QString &path, const std::vector<uint64_t> &markers, int count,
                          int64_t fromMarker, int recordBytes,
-                         const std::function<bool(const char *record, MarkerFix *fix)> &decode,
+                         const std::function<bool(const char *record, GpsPoint *fix)> &decode,
                          const std::function<void(int k)> &stored = {})
 {
     QFile file(path);
@@ -59,22 +54,15 @@ void read_marked_records(MovieBlock &b, const QString &path, const std::vector<u
         return;
     const int64_t size = file.size();
     std::vector<char> r(static_cast<size_t>(recordBytes));
-    int k = 0;
-    for (int m = 0; m < count && k < kMaxPoints; ++m) {
+    for (int m = 0; m < count && b.nPoints < kMaxPoints; ++m) {
         const int64_t at = int64_t(markers[size_t(m)]) + fromMarker;
         if (at < 0 || at + recordBytes > size || !read_exact(file, at, r.data(), recordBytes))
             continue;
-        MarkerFix fix;
-        if (!decode(r.data(), &fix))
+        GpsPoint fix;
+        if (!decode(r.data(), &fix) || !append_point(b, fix, kPointFix))
             continue;
-        b.time[k] = fix.time;
-        b.lat[k] = fix.lat;
-        b.lon[k] = fix.lon;
-        b.speed[k] = fix.speed;
-        b.nPoints = k + 1;
         if (stored)
-            stored(k);
-        ++k;
+            stored(b.nPoints - 1);
     }
 }
 
@@ -95,7 +83,7 @@ int find_markers(const QString &path, int64_t offset, int whence, const char *ma
 
 constexpr int kNextbaseBytes = 68;
 
-bool decode_nextbase302g(const char *r, MarkerFix *fix)
+bool decode_nextbase302g(const char *r, GpsPoint *fix)
 {
     if (QByteArray::fromRawData(r + 8, 3) != "GPS")
         return false;
@@ -146,10 +134,9 @@ void read_70mai_records(MovieBlock &b, const QString &path)
         // The records end where the numbering starts again.
         if (k > 0 && seconds == 0)
             break;
-        b.time[k] = point_time(t0, seconds);
-        b.speed[k] = float(u32_at(r, 7) / 1000.0);
-        b.lat[k] = scaled_ddmm_degrees(u32_at(r, 12)) * hemisphere_sign(r[11], 's');
-        b.lon[k] = scaled_ddmm_degrees(u32_at(r, 17)) * hemisphere_sign(r[16], 'w');
+        const double lat = scaled_ddmm_degrees(u32_at(r, 12)) * hemisphere_sign(r[11], 's');
+        const double lon = scaled_ddmm_degrees(u32_at(r, 17)) * hemisphere_sign(r[16], 'w');
+        write_point(b, k, fix_point(point_time(t0, seconds), lat, lon, float(u32_at(r, 7) / 1000.0)), kPointFix);
         b.nPoints = k + 1;
     }
 }
@@ -171,7 +158,7 @@ double aitg_degrees(double ddmm)
     return finite_or_zero(ddmm_to_degrees(finite_or_zero(ddmm)));
 }
 
-bool decode_aitg(const char *r, MarkerFix *fix)
+bool decode_aitg(const char *r, GpsPoint *fix)
 {
     fix->lat = aitg_degrees(le_double(r + 4));
     fix->lon = aitg_degrees(le_double(r + 12));
@@ -189,7 +176,7 @@ bool decode_aitg(const char *r, MarkerFix *fix)
 
 constexpr int kKingSlimBytes = 76;
 
-bool decode_kingslim(const char *r, MarkerFix *fix)
+bool decode_kingslim(const char *r, GpsPoint *fix)
 {
     fix->time = printed_time("20%02lld%02lld%02lld%02lld%02lld%02lld", u32_at(r, 12), u32_at(r, 16), u32_at(r, 20),
                              u32_at(r, 0), u32_at(r, 4), u32_at(r, 8));

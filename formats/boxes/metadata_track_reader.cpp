@@ -2,6 +2,7 @@
 
 #include "camera_reader_frame.h"
 #include "file_reads.h"
+#include "gps_points.h"
 #include "mp4_gps_tables.h"
 #include "shared_tables.h"
 
@@ -37,7 +38,7 @@ double dms_degrees(const char *r, int degreesAt, int hundredthsAt, int letterAt,
 
 } // namespace
 
-bool read_metadata_track_fix(QIODevice &file, uint64_t c, MetadataTrackFix *fix)
+bool read_metadata_track_fix(QIODevice &file, uint64_t c, GpsPoint *fix)
 {
     char r[kRecordBytes];
     if (c > uint64_t(std::numeric_limits<int64_t>::max()) - kRecordBytes
@@ -64,14 +65,10 @@ void load_gps_data_vantrueN2S(ReaderProgress &progress, int n)
         if (count == 0 || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
         for (int k = 0; k < count; ++k) {
-            MetadataTrackFix fix;
+            GpsPoint fix;
             if (!read_metadata_track_fix(file, chunks[size_t(k)], &fix))
                 break; // a chunk beyond the end: the table is not this file's
-            b.time[k] = fix.time;
-            b.lat[k] = fix.lat;
-            b.lon[k] = fix.lon;
-            b.speed[k] = fix.speed;
-            b.nPoints = k + 1;
+            append_point(b, fix, kPointFix);
         }
         return BlockRead::Next;
     };

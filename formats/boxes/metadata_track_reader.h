@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct GpsPoint;
 class QIODevice;
 class ReaderProgress;
 
@@ -12,12 +13,7 @@ class ReaderProgress;
 // block's cache file written right after it.
 void load_gps_data_vantrueN2S(ReaderProgress &progress, int n);
 
-struct MetadataTrackFix {
-    int32_t time = 0; // seconds since 1970 UTC; 0 for a date that does not parse
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h
-};
-// Reads the record of the chunk at offset c. False when its 133 bytes do not lie wholly
-// inside the file.
-bool read_metadata_track_fix(QIODevice &file, uint64_t c, MetadataTrackFix *fix);
+// Reads the record of the chunk at offset c: time in seconds since 1970 UTC (0 for a date that
+// does not parse), position, speed in km/h (kPointFix). False when its 133 bytes do not lie
+// wholly inside the file.
+bool read_metadata_track_fix(QIODevice &file, uint64_t c, GpsPoint *fix);

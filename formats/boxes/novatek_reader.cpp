@@ -42,7 +42,7 @@ bool hands_over(int cameraType, GpsTag *tag)
 
 } // namespace
 
-NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, int fileDay)
+GpsPoint read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, int fileDay)
 {
     int64_t d = boxOffset + (cameraType == KENWOOD_A510W ? 64 : 16);
     char r[kRecordBytes];
@@ -53,13 +53,7 @@ NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, 
         d += 32 + (cameraType == CROSSTOURC900 ? 348 : 0);
         read_zero_padded(file, d, r, kRecordBytes);
     }
-    const GpsBoxRecordFix record = parse_gps_box_record(r, fileDay);
-    NovatekFix fix;
-    fix.time = record.time;
-    fix.lat = record.lat;
-    fix.lon = record.lon;
-    fix.speed = record.speed;
-    return fix;
+    return parse_gps_box_record(r, fileDay);
 }
 
 void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
@@ -85,17 +79,8 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
             return BlockRead::Next;
         // The day a camera without a date fix leaves 0: the file's own, as the clock showed it.
         const int fileDay = QFileInfo(path).lastModified().date().day();
-        const int count = qMin(boxes.size(), kMaxPoints);
-        for (int k = 0; k < count; ++k) {
-            const NovatekFix fix = read_novatek_fix(file, boxes[k], cameraType, fileDay);
-            b.time[k] = fix.time;
-            b.lat[k] = fix.lat;
-            b.lon[k] = fix.lon;
-            b.speed[k] = fix.speed;
-            b.nPoints = k + 1;
-            trail.add_point(i, k);
-        }
-        DistanceTrail::total_distance(i);
+        trail.append_fixes(
+            i, boxes.size(), [&](int k) { return read_novatek_fix(file, boxes[k], cameraType, fileDay); }, kPointFix);
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, timed_records_run(), readBlock);

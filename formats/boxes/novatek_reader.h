@@ -2,6 +2,8 @@
 // The GPS fixes of Novatek-family videos: one fix per "free" box tagged "GPS ", listed by the
 // "gps " table in "moov", as 32-bit time and date fields, ddmm.mmmm floats and a speed in knots.
 
+#include "gps_points.h"
+
 #include <cstdint>
 
 class QIODevice;
@@ -13,13 +15,8 @@ class ReaderProgress;
 // whole load goes to the tag reader at the first video that has to be read.
 void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n);
 
-// One box's fix as the reader stores it.
-struct NovatekFix {
-    int32_t time = 0; // seconds since 1970 UTC; 0 for a date that does not parse
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h
-};
-// Reads the fix of the box at boxOffset (its size word) from the record bytes that follow it;
-// a day outside 1 .. 31 becomes fileDay. Bytes past the end of the file read as zeros.
-NovatekFix read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, int fileDay);
+// Reads the fix of the box at boxOffset (its size word) from the record bytes that follow it:
+// its time (seconds since 1970 UTC; 0 for a date that does not parse), position and speed in
+// km/h (kPointFix). A day outside 1 .. 31 becomes fileDay. Bytes past the end of the file read
+// as zeros.
+GpsPoint read_novatek_fix(QIODevice &file, int64_t boxOffset, int cameraType, int fileDay);

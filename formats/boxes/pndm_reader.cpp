@@ -42,7 +42,7 @@ int64_t whole_seconds(double packetTime)
 
 } // namespace
 
-bool read_pndm_fix(QIODevice &file, uint64_t pos, PndmFix *fix)
+bool read_pndm_fix(QIODevice &file, uint64_t pos, GpsPoint *fix)
 {
     char r[kFixBytes];
     if (pos > uint64_t(std::numeric_limits<int64_t>::max()) - kFixBytes
@@ -70,24 +70,20 @@ void load_gps_data_garmin(ReaderProgress &progress, int n)
         QFile file(path);
         if (packets == 0 || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
-        int k = 0;
         bool taken = false;
         int64_t lastSecond = 0;
-        for (int p = 0; p < packets && k < kMaxPoints; ++p) {
+        for (int p = 0; p < packets && b.nPoints < kMaxPoints; ++p) {
             const int64_t s = whole_seconds(times[size_t(p)]);
             // One point per whole second, from its first packet.
             if (taken && s == lastSecond)
                 continue;
-            PndmFix fix;
+            GpsPoint fix;
             if (!read_pndm_fix(file, positions[size_t(p)], &fix))
                 break; // a position beyond the video: the listing is not this file's
             taken = true;
             lastSecond = s;
-            b.time[k] = point_time(t0, s);
-            b.lat[k] = fix.lat;
-            b.lon[k] = fix.lon;
-            b.speed[k] = fix.speed;
-            b.nPoints = ++k;
+            fix.time = point_time(t0, s);
+            append_point(b, fix, kPointFix);
         }
         return BlockRead::Next;
     };

@@ -3,6 +3,8 @@
 // ffprobe lists the packets with their byte positions and times, and each fix is read
 // straight from the video at its packet's position.
 
+#include "gps_points.h"
+
 #include <cstdint>
 
 class QIODevice;
@@ -14,13 +16,8 @@ class ReaderProgress;
 // which every block's cache file is written.
 void load_gps_data_garmin(ReaderProgress &progress, int n);
 
-// One packet's fix as the reader stores it.
-struct PndmFix {
-    float speed = 0.0f; // as the camera wrote it
-    double lat = 0.0;   // degrees; 0 when the camera had no fix
-    double lon = 0.0;
-};
 // Reads the fix of the packet at byte position pos (big-endian: speed at +10, latitude and
-// longitude at +14 and +18 in units of 180 / 2^31 degree). False when those 22 bytes do not
-// lie wholly inside the file.
-bool read_pndm_fix(QIODevice &file, uint64_t pos, PndmFix *fix);
+// longitude at +14 and +18 in units of 180 / 2^31 degree) into speed (as the camera wrote it),
+// lat and lon (degrees; 0 when the camera had no fix); its time is the packet's, which the
+// packet listing gives. False when those 22 bytes do not lie wholly inside the file.
+bool read_pndm_fix(QIODevice &file, uint64_t pos, GpsPoint *fix);

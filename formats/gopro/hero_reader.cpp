@@ -46,11 +46,10 @@ void load_gps_data_hero(ReaderProgress &progress, int n)
             const int64_t modified = QFileInfo(path).lastModified().toSecsSinceEpoch();
             const int64_t first = modified - int64_t(track->time[count - 1]);
             for (int k = 0; k < count; ++k) {
-                b.time[k] = anchored_time(first, track->time[k]);
-                b.lat[k] = track->lat[k];
-                b.lon[k] = track->lon[k];
-                b.alt[k] = track->alt[k];
-                b.speed[k] = track->speed[k];
+                GpsPoint p = fix_point(anchored_time(first, track->time[k]), track->lat[k], track->lon[k],
+                                       track->speed[k]);
+                p.alt = track->alt[k];
+                write_point(b, k, p, kPointFix | kPointAlt);
             }
         }
         for (int k = 0; k < count; ++k)

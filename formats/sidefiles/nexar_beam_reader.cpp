@@ -1,5 +1,6 @@
 #include "nexar_beam_reader.h"
 
+#include "gps_points.h"
 #include "nmea_sentences.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
@@ -64,10 +65,10 @@ bool store_record(const QString &line, double t0, double unit, MovieBlock &block
     const double knots = m.captured(6).toDouble(&okSpeed);
     if (!(okTime && okLat && okLon && okSpeed))
         return false;
-    block.time[n] = record_time(t0, units, unit);
-    block.lat[n] = scaled_ddmm_to_degrees(lat);
-    block.lon[n] = scaled_ddmm_to_degrees(lon);
-    block.speed[n] = knots_to_kmh(knots);
+    write_point(block, n,
+                fix_point(record_time(t0, units, unit), scaled_ddmm_to_degrees(lat), scaled_ddmm_to_degrees(lon),
+                          knots_to_kmh(knots)),
+                kPointFix);
     return true;
 }
 

@@ -108,9 +108,10 @@ bool is_ts_gps_packet(const char *packet, int cameraType)
     return payloadStart + 3 > kTsPacketBytes || std::memcmp(u + payloadStart, pesStart, 3) != 0;
 }
 
-TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *next)
+GpsPoint parse_ts_gps_record(int cameraType, const char *packet, const char *next)
 {
-    TsGpsFix fix;
+    GpsPoint fix;
+    fix.time = 0;
     const char *p = packet;
     switch (cameraType) {
     case VIOFO_A119G_V3_TS:
@@ -146,7 +147,7 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
     return fix;
 }
 
-int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<bool(const TsGpsFix &)> &onFix)
+int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<bool(const GpsPoint &)> &onFix)
 {
     if (record_start(cameraType) < 0 || !file.seek(0))
         return 0;
@@ -220,14 +221,10 @@ void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
         QFile file(b.movieFile.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
-        int k = 0;
-        walk_ts_gps_packets(file, cameraType, [&](const TsGpsFix &fix) {
-            b.time[k] = countedFromFileDate ? point_time(t0, k) : fix.time;
-            b.lat[k] = fix.lat;
-            b.lon[k] = fix.lon;
-            b.speed[k] = fix.speed;
-            b.nPoints = ++k;
-            return k < kMaxPoints;
+        walk_ts_gps_packets(file, cameraType, [&](GpsPoint fix) {
+            if (countedFromFileDate)
+                fix.time = point_time(t0, b.nPoints);
+            return append_point(b, fix, kPointFix) && b.nPoints < kMaxPoints;
         });
         return BlockRead::Next;
     };

@@ -3,6 +3,8 @@
 // GPS record into each 188-byte transport packet of PID 0x0300 that starts a payload unit,
 // at fixed offsets of the packet, in one of five layouts chosen by the camera type.
 
+#include "gps_points.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -18,23 +20,16 @@ constexpr int kTsPacketBytes = 188;
 //   INNOVV_K3_TS        record at packet offset 10
 //   INNOVV_K2_TS        record at packet offset 120
 
-// One record as the reader stores it.
-struct TsGpsFix {
-    int32_t time = 0; // seconds since 1970 UTC; 0 for a date that does not parse (and INNOVV_K5_TS)
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h
-};
-
 // Whether the 188 bytes are a GPS packet whose record the type can read: sync byte 0x47, no
 // transport error, payload unit start, PID 0x0300 (the priority bit ignored), a payload that
 // does not begin with a PES start code (00 00 01: audio or video), and no adaptation field
 // reaching into the record's first byte.
 bool is_ts_gps_packet(const char *packet, int cameraType);
 
-// The record of the GPS packet; BLUESKYSEA_B4K_TS also reads next, the packet that follows it in
-// the file. INNOVV_K5_TS has no date: its time stays 0.
-TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *next);
+// The record of the GPS packet as the reader stores it (kPointFix): seconds since 1970 UTC (0
+// for a date that does not parse), position, speed in km/h. BLUESKYSEA_B4K_TS also reads next,
+// the packet that follows it in the file. INNOVV_K5_TS has no date: its time stays 0.
+GpsPoint parse_ts_gps_record(int cameraType, const char *packet, const char *next);
 
 // Walks the file's packets from its start, 188 bytes back to back, handing each GPS record to
 // onFix (false from it ends the walk). Once the stream's program tables declare PID 0x0300 an
@@ -43,7 +38,7 @@ TsGpsFix parse_ts_gps_record(int cameraType, const char *packet, const char *nex
 // also when the packet after a GPS packet is missing or does not begin with 0x47. That packet is
 // taken as part of the record and not examined as a packet of its own. Returns the records handed
 // on.
-int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<bool(const TsGpsFix &)> &onFix);
+int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<bool(const GpsPoint &)> &onFix);
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache before and after
 // each block). INNOVV_K5_TS marks every block it reads end-stamped. No distances, presence flags 0.

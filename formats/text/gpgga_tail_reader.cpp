@@ -78,9 +78,9 @@ QString gpgga_tail_text(const QByteArray &bytes)
     return QString::fromLatin1(clean);
 }
 
-QVector<GpggaTailPoint> gpgga_tail_points(const QString &text, int maxPoints)
+QVector<GpsPoint> gpgga_tail_points(const QString &text, int maxPoints)
 {
-    QVector<GpggaTailPoint> points;
+    QVector<GpsPoint> points;
     const QHash<int, GgaValues> gga = gga_by_time(text);
     const QString clean = without_damaged_sentences(text);
     // A copy holds the captures: the shared expression's state is never written.
@@ -89,7 +89,7 @@ QVector<GpggaTailPoint> gpgga_tail_points(const QString &text, int maxPoints)
     int r = 0;
     while (points.size() < maxPoints && (r = rmc.indexIn(clean, r + 1)) != -1) {
         const RmcFix fix = gprmc_match_fix(rmc);
-        GpggaTailPoint p;
+        GpsPoint p;
         p.time = fix.time;
         p.lat = fix.lat;
         p.lon = fix.lon;
@@ -126,19 +126,11 @@ void load_gps_data_gpgga_tail(ReaderProgress &progress, int n)
         QByteArray bytes(int(length), '\0');
         if (!read_exact(file, int64_t(first), bytes.data(), length))
             return BlockRead::Next;
-        const QVector<GpggaTailPoint> points = gpgga_tail_points(gpgga_tail_text(bytes), kMaxPoints);
-        for (int k = 0; k < points.size(); ++k) {
-            const GpggaTailPoint &p = points[k];
-            b.time[k] = p.time;
-            b.lat[k] = p.lat;
-            b.lon[k] = p.lon;
-            b.speed[k] = p.speed;
-            // Written for every point, 0 without a GGA sentence of its time: no value of an
-            // earlier load stays.
-            b.sats[k] = p.sats;
-            b.hdop[k] = p.hdop;
-            b.alt[k] = p.alt;
-        }
+        const QVector<GpsPoint> points = gpgga_tail_points(gpgga_tail_text(bytes), kMaxPoints);
+        // Satellites, HDOP and altitude are written for every point, 0 without a GGA sentence
+        // of its time: no value of an earlier load stays.
+        for (int k = 0; k < points.size(); ++k)
+            write_point(b, k, points[k], kGpggaTailValues);
         b.nPoints = points.size();
         if (b.nPoints > 0)
             b.hasAlt = b.hasSats = b.hasHdop = true;

@@ -151,16 +151,9 @@ bool load_gps_data_gps_information(ReaderProgress &progress, int n)
                     continue;
                 if (p.fix)
                     lastFixTime = p.time;
-                b.time[count] = p.time;
                 // Without a fix the position and speed are stored as 0, never left from an
                 // earlier load; the post-processing fills them from the neighbours.
-                b.lat[count] = p.lat;
-                b.lon[count] = p.lon;
-                b.speed[count] = p.speed;
-                b.gforceX[count] = p.gforceX;
-                b.gforceY[count] = p.gforceY;
-                b.gforceZ[count] = p.gforceZ;
-                ++count;
+                write_point(b, count++, p, kPointFix | kPointGforce);
             }
         }
         b.nPoints = count;

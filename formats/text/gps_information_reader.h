@@ -4,6 +4,8 @@
 // unit and three G-sensor values, or only the date, time and G-sensor values while the camera
 // has no fix.
 
+#include "gps_points.h"
+
 #include <QByteArray>
 #include <QVector>
 
@@ -18,15 +20,11 @@ constexpr int kInformationRecordBytes = 132;
 constexpr int kInformationRecordText = 83;
 
 // One match in a record's text.
-struct InformationPoint {
-    bool fix = false;     // a position record; otherwise the camera had no fix
-    int32_t time = 0;     // seconds since 1970 of the local date and time; 0 when they do not parse
-    double lat = 0.0;     // 0 without a fix
-    double lon = 0.0;
-    float speed = 0.0f;   // km/h
-    float gforceX = 0.0f;
-    float gforceY = 0.0f;
-    float gforceZ = 0.0f; // a fix record's value less 1 g
+// time: seconds since 1970 of the local date and time (0 when they do not parse); lat, lon
+// and speed (km/h) 0 without a fix; gforceZ a fix record's value less 1 g (kPointFix,
+// kPointGforce).
+struct InformationPoint : GpsPoint {
+    bool fix = false; // a position record; otherwise the camera had no fix
 };
 
 // The text of a record as read: up to 83 bytes, through the first line feed, to the first zero.

@@ -41,15 +41,15 @@ int32_t record_time(const QRegExp &m)
 
 } // namespace
 
-QVector<InfoRecord> info_line_records(const QByteArray &line)
+QVector<GpsPoint> info_line_records(const QByteArray &line)
 {
-    QVector<InfoRecord> records;
+    QVector<GpsPoint> records;
     // Each byte one character, so that no byte sequence becomes a digit of another script.
     const QString text = QString::fromLatin1(line);
     QRegExp re(record_pattern());
     int pos = 0;
     while (pos <= text.size() && (pos = re.indexIn(text, pos)) != -1) {
-        InfoRecord r;
+        GpsPoint r;
         r.time = record_time(re);
         r.lat = number_or_zero(re.cap(7));
         r.lon = number_or_zero(re.cap(8));
@@ -87,18 +87,10 @@ void load_gps_data_info(ReaderProgress &progress, int n)
         SideFileLineReader lines(file);
         QByteArray line;
         while (count < kMaxPoints && lines.next(&line)) {
-            for (const InfoRecord &r : info_line_records(line)) {
+            for (const GpsPoint &r : info_line_records(line)) {
                 if (count >= kMaxPoints)
                     break;
-                b.time[count] = r.time;
-                b.lat[count] = r.lat;
-                b.lon[count] = r.lon;
-                b.sats[count] = r.sats;
-                b.speed[count] = r.speed;
-                b.gforceX[count] = r.gforceX;
-                b.gforceY[count] = r.gforceY;
-                b.gforceZ[count] = r.gforceZ;
-                ++count;
+                write_point(b, count++, r, kInfoRecordValues);
             }
         }
         b.nPoints = count;

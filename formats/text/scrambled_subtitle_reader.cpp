@@ -23,9 +23,9 @@ char unscrambled(char c)
     return index >= 0 && index < kScrambledSubtitleCodes ? kScrambledSubtitleAlphabet[index] : c;
 }
 
-ScrambledFix fix_of(const QRegExp &m)
+GpsPoint fix_of(const QRegExp &m)
 {
-    ScrambledFix fix;
+    GpsPoint fix;
     const QString yy = m.cap(13);
     const QString century = yy.toInt() < kFirstYearOf1900s ? QStringLiteral("20") : QStringLiteral("19");
     // "yyyyMMddhhmmss", or with a fraction of a second ("yyyyMMddhhmmss.z"), read as UTC.
@@ -56,9 +56,9 @@ QByteArray unscramble_marked_text(const QByteArray &line)
     return plain;
 }
 
-QVector<ScrambledFix> parse_unscrambled_line(const QByteArray &plain)
+QVector<GpsPoint> parse_unscrambled_line(const QByteArray &plain)
 {
-    QVector<ScrambledFix> fixes;
+    QVector<GpsPoint> fixes;
     // Each byte one character, so that no byte sequence becomes a digit of another script.
     const QString text = QString::fromLatin1(plain);
     for_each_sentence_match(gprmcRegExp, text, [&](const QRegExp &m) { fixes.append(fix_of(m)); });
@@ -92,18 +92,14 @@ void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const Subtitl
             const QByteArray plain = unscramble_marked_text(line);
             if (plain.isNull())
                 continue;
-            const QVector<ScrambledFix> fixes = parse_unscrambled_line(plain);
+            const QVector<GpsPoint> fixes = parse_unscrambled_line(plain);
             // The camera repeats a subtitle entry while its fix stays the same: one point.
             if (fixes.isEmpty() || (haveKept && fixes.last().time == lastKept))
                 continue;
-            for (const ScrambledFix &fix : fixes) {
+            for (const GpsPoint &fix : fixes) {
                 if (count >= kMaxPoints)
                     break;
-                b.time[count] = fix.time;
-                b.lat[count] = fix.lat;
-                b.lon[count] = fix.lon;
-                b.speed[count] = fix.speed;
-                ++count;
+                write_point(b, count++, fix, kPointFix);
             }
             haveKept = true;
             lastKept = fixes.last().time;

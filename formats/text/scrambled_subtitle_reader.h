@@ -5,6 +5,7 @@
 // copies the stream out as text; the marked part of each line is unscrambled and read with the
 // program's RMC expression.
 
+#include "gps_points.h"
 #include "subtitle_stream_text.h"
 
 #include <QByteArray>
@@ -37,18 +38,12 @@ constexpr int kMaxScrambledLineBytes = 2047;
 // substitution stay as they are. Null when the line holds no marker or no "*" after it.
 QByteArray unscramble_marked_text(const QByteArray &line);
 
-// A point of an RMC sentence as this reader stores it.
-struct ScrambledFix {
-    int32_t time = 0; // seconds since 1970 UTC; 0 when the date and time do not parse
-    double lat = 0.0;
-    double lon = 0.0;
-    float speed = 0.0f; // km/h
-};
-
 // Every match of gprmcRegExp in the plain text, in order, each search going on from the end of
 // the previous match: the year "20" + yy below 38 and "19" + yy from 38 on, the second whole
-// (a fraction dropped), ddmm.mmmm coordinates negative for "S" and "W", knots as km/h.
-QVector<ScrambledFix> parse_unscrambled_line(const QByteArray &plain);
+// (a fraction dropped), ddmm.mmmm coordinates negative for "S" and "W", knots as km/h: the
+// points of RMC sentences as this reader stores them (kPointFix; time 0 when the date and time
+// do not parse).
+QVector<GpsPoint> parse_unscrambled_line(const QByteArray &plain);
 
 // Reads blocks 0 .. n - 1 under the reader frame: the GPS cache first, the text stream of the
 // video copied out by extract_subtitles (gpsFile names the copy) and read line by line, the

@@ -31,14 +31,14 @@ QByteArray shifted_rmc_text(const QByteArray &window, int shift)
     return text;
 }
 
-QVector<ShiftedRmcFix> shifted_rmc_fixes(const QByteArray &window, int shift)
+QVector<GpsPoint> shifted_rmc_fixes(const QByteArray &window, int shift)
 {
-    QVector<ShiftedRmcFix> fixes;
+    QVector<GpsPoint> fixes;
     // Each byte one character, so that no byte sequence becomes a digit of another script.
     const QString text = QString::fromLatin1(shifted_rmc_text(window, shift));
     for_each_sentence_match(gprmcRegExp, text, [&](const QRegExp &m) {
         const RmcFix fix = gprmc_match_fix(m);
-        ShiftedRmcFix f;
+        GpsPoint f;
         f.time = fix.time;
         f.lat = double(float_or_zero(fix.lat));
         f.lon = double(float_or_zero(fix.lon));
@@ -70,14 +70,10 @@ void load_gps_data_gprmc_mov(ReaderProgress &progress, int n)
             const qint64 got = file.seek(qint64(offsets[k])) ? file.read(window, kShiftedRmcWindowBytes) : -1;
             if (got <= 0)
                 continue;
-            for (const ShiftedRmcFix &fix : shifted_rmc_fixes(QByteArray(window, int(got)), shift)) {
+            for (const GpsPoint &fix : shifted_rmc_fixes(QByteArray(window, int(got)), shift)) {
                 if (count >= kMaxPoints)
                     break;
-                b.time[count] = fix.time;
-                b.lat[count] = fix.lat;
-                b.lon[count] = fix.lon;
-                b.speed[count] = fix.speed;
-                ++count;
+                write_point(b, count++, fix, kPointFix);
             }
         }
         b.nPoints = count;

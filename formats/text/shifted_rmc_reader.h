@@ -4,6 +4,8 @@
 // detect_scrambled_nmea; each raised "$GPRMC," marks a 100-byte window that is lowered again and
 // read with the program's RMC expression.
 
+#include "gps_points.h"
+
 #include <QByteArray>
 #include <QVector>
 
@@ -13,19 +15,14 @@ class ReaderProgress;
 
 constexpr int kShiftedRmcWindowBytes = 100;
 
-// One fix as the reader stores it.
-struct ShiftedRmcFix {
-    int32_t time = 0; // seconds since 1970 UTC, with or without a fraction; 0 when it does not parse
-    double lat = 0.0; // through single precision, as the camera's readers have it
-    double lon = 0.0;
-    float speed = 0.0f; // km/h
-};
-
 // The text of a window as read at an occurrence: every byte lowered by shift (mod 256), ended
 // three characters after its first "*" (the checksum kept), or after 99 characters without one.
 QByteArray shifted_rmc_text(const QByteArray &window, int shift);
-// Every match of gprmcRegExp in that text, each search going on from the end of the last.
-QVector<ShiftedRmcFix> shifted_rmc_fixes(const QByteArray &window, int shift);
+// Every match of gprmcRegExp in that text, each search going on from the end of the last, as
+// the reader stores it (kPointFix): time in seconds since 1970 UTC, with or without a fraction
+// (0 when it does not parse), position through single precision as the camera's readers have
+// it, speed in km/h.
+QVector<GpsPoint> shifted_rmc_fixes(const QByteArray &window, int shift);
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache before and
 // after each block). A video without shifted text, or one that cannot be opened, keeps no points

@@ -1,6 +1,7 @@
 #include "subtitle_fix_line_reader.h"
 
 #include "finite_number.h"
+#include "gps_points.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "side_file_lines.h"
@@ -59,14 +60,12 @@ void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &file
         for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
             if (*count >= kMaxPoints)
                 break;
-            const int k = (*count)++;
-            b.time[k] = a_form_time(m);
-            b.lat[k] = degrees_minutes(m, 7, 9, "S");
-            b.lon[k] = degrees_minutes(m, 10, 12, "W");
-            b.speed[k] = group_float(m, kSpeedGroup);
-            b.gforceX[k] = group_float(m, kGforceXGroup);
-            b.gforceZ[k] = group_float(m, kGforceZGroup);
-            b.gforceY[k] = group_float(m, kGforceYGroup);
+            GpsPoint p = fix_point(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"),
+                                   group_float(m, kSpeedGroup));
+            p.gforceX = group_float(m, kGforceXGroup);
+            p.gforceZ = group_float(m, kGforceZGroup);
+            p.gforceY = group_float(m, kGforceYGroup);
+            write_point(b, (*count)++, p, kPointFix | kPointGforce);
             b.hasGforce = true;
         }
     };

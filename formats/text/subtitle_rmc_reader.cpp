@@ -1,5 +1,6 @@
 #include "subtitle_rmc_reader.h"
 
+#include "gps_points.h"
 #include "nmea_sentences.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
@@ -17,7 +18,7 @@ bool is_subtitle_rmc_name(const QString &fileName)
     return re.indexIn(fileName) >= 0;
 }
 
-bool last_rmc_fix_of_line(const QString &line, SubtitleRmcFix *fix)
+bool last_rmc_fix_of_line(const QString &line, GpsPoint *fix)
 {
     bool found = false;
     for_each_sentence_match(gprmcRegExp, line, [&](const QRegExp &m) {
@@ -51,16 +52,12 @@ void load_gps_data_subtitle_rmc(ReaderProgress &progress, const QFileInfoList &f
     bool havePrevious = false;
     int32_t previousTime = 0;
     const auto readLine = [&](const QString &line, MovieBlock &b, int *count) {
-        SubtitleRmcFix fix;
+        GpsPoint fix;
         if (!last_rmc_fix_of_line(line, &fix))
             return;
         if (havePrevious && fix.time == previousTime)
             return;
-        const int k = (*count)++;
-        b.time[k] = fix.time;
-        b.lat[k] = fix.lat;
-        b.lon[k] = fix.lon;
-        b.speed[k] = fix.speed;
+        write_point(b, (*count)++, fix, kPointFix);
         havePrevious = true;
         previousTime = fix.time;
     };

@@ -11,20 +11,16 @@
 #include <cstdint>
 
 class ReaderProgress;
+struct GpsPoint;
 
 // The camera's file name: eight digits, "-", four digits, "_", four digits, anywhere in it.
 bool is_subtitle_rmc_name(const QString &fileName);
 
-// One line's point: the values of the last valid sentence in it.
-struct SubtitleRmcFix {
-    int32_t time = 0;   // UTC, seconds written with or without a fraction (dropped); 0 when the
-                        // date and time are no valid ones, -1 beyond the 32-bit range
-    double lat = 0.0;   // degrees, south negative
-    double lon = 0.0;   // degrees, west negative
-    float speed = 0.0f; // km/h
-};
-// False when the line holds no valid sentence.
-bool last_rmc_fix_of_line(const QString &line, SubtitleRmcFix *fix);
+// One line's point (kPointFix): the values of the last valid sentence in it. Its time is UTC,
+// seconds written with or without a fraction (dropped); 0 when the date and time are no valid
+// ones, -1 beyond the 32-bit range. Degrees south and west negative, speed in km/h. False when
+// the line holds no valid sentence.
+bool last_rmc_fix_of_line(const QString &line, GpsPoint *fix);
 
 // Copies the files, in order, into movieFile of blocks 0, 1, ... (at most kMaxBlocks) and sets
 // nBlocks; then reads each video's text stream under the progress (Cancel keeps the videos

@@ -3,6 +3,7 @@
 #include "camera_reader_frame.h"
 #include "finite_number.h"
 #include "geodesy.h"
+#include "gps_points.h"
 #include "nmea_sentences.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
@@ -70,14 +71,11 @@ public:
     // A point whose speed was recorded; G values in X, Z, Y order as the camera writes them.
     void recorded(int32_t time, double lat, double lon, float speed, float x, float z, float y)
     {
-        const int k = b_.nPoints++;
-        b_.time[k] = time;
-        b_.lat[k] = lat;
-        b_.lon[k] = lon;
-        b_.speed[k] = speed;
-        b_.gforceX[k] = x;
-        b_.gforceY[k] = y;
-        b_.gforceZ[k] = z;
+        GpsPoint p = fix_point(time, lat, lon, speed);
+        p.gforceX = x;
+        p.gforceY = y;
+        p.gforceZ = z;
+        write_point(b_, b_.nPoints++, p, kPointFix | kPointGforce);
         b_.hasGforce = true;
     }
 
@@ -85,17 +83,14 @@ public:
     int computed(int32_t time, double lat, double lon)
     {
         const int k = b_.nPoints++;
-        b_.time[k] = time;
-        b_.lat[k] = lat;
-        b_.lon[k] = lon;
-        double dist = 0.0, bearing = 0.0, speed = 0.0;
+        GpsPoint p = fix_point(time, lat, lon, 0.0f);
+        double speed = 0.0;
         if (pass_.havePrevious)
-            compute_distance_speed_bearing(uint32_t(pass_.previousTime), uint32_t(time), &dist, &bearing,
+            compute_distance_speed_bearing(uint32_t(pass_.previousTime), uint32_t(time), &p.dist, &p.bearing,
                                            &speed, pass_.previousLat, pass_.previousLon, lat, lon);
-        b_.dist[k] = dist;
-        b_.bearing[k] = bearing;
-        b_.speed[k] = float(speed);
-        distanceSum_ += dist;
+        p.speed = float(speed);
+        write_point(b_, k, p, kPointFix | kPointDist | kPointBearing);
+        distanceSum_ += p.dist;
         pass_.havePrevious = true;
         pass_.previousTime = time;
         pass_.previousLat = lat;

@@ -16,9 +16,9 @@ void fuzz_one(const QByteArray &input)
     const QString text = gpgga_tail_text(input.left(110000));
     for (const QChar c : text)
         FUZZ_REQUIRE(c.unicode() >= 0x20 && c.unicode() < 0x80 && c != QLatin1Char('\\'));
-    const QVector<GpggaTailPoint> points = gpgga_tail_points(text, 50);
+    const QVector<GpsPoint> points = gpgga_tail_points(text, 50);
     FUZZ_REQUIRE(points.size() <= 50);
-    for (const GpggaTailPoint &p : points)
+    for (const GpsPoint &p : points)
         FUZZ_REQUIRE(std::isfinite(p.lat) && std::isfinite(p.lon) && std::isfinite(p.speed)
                      && std::isfinite(p.hdop) && std::isfinite(p.alt));
 

@@ -17,10 +17,10 @@ void fuzz_one(const QByteArray &input)
     if (!fuzz_blocks_ready())
         return;
     const QByteArray line = input.left(kMaxSideFileLineBytes);
-    const QVector<InfoRecord> records = info_line_records(line);
+    const QVector<GpsPoint> records = info_line_records(line);
     // The shortest record: "yyyyMMdd_hh:mm:s," and ten one-digit columns with their commas.
     FUZZ_REQUIRE(records.size() <= line.size() / 35);
-    for (const InfoRecord &r : records)
+    for (const GpsPoint &r : records)
         FUZZ_REQUIRE(std::isfinite(r.lat) && std::isfinite(r.lon) && std::isfinite(r.speed)
                      && std::isfinite(r.gforceX) && std::isfinite(r.gforceY) && std::isfinite(r.gforceZ));
 

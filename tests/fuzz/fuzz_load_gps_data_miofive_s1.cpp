@@ -17,7 +17,7 @@ void fuzz_one(const QByteArray &input)
     fuzz_read_one_video(fuzz_file(input, 0, 1000000), load_gps_data_miofive_s1);
     fuzz_check_points(blocks[0], kFuzzFix);
     // The window parse alone, on the input as text.
-    const GpsdataFix fix = parse_gpsdata_record(input.left(100));
+    const GpsPoint fix = parse_gpsdata_record(input.left(100));
     FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
 }
 

@@ -24,7 +24,7 @@ void fuzz_one(const QByteArray &input)
     if (!buffer.open(QIODevice::ReadOnly))
         return;
     const int skip = (selector & 1) ? kGpsBoxLongPrefixBytes : 0;
-    const GpsBoxFix fix = read_gps_box_fix(buffer, int64_t(offset), skip, selector >> 2);
+    const GpsPoint fix = read_gps_box_fix(buffer, int64_t(offset), skip, selector >> 2);
     FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
 
     if (selector & 2) {

@@ -18,7 +18,7 @@ void fuzz_one(const QByteArray &input)
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return;
-    PndmFix fix;
+    GpsPoint fix;
     const bool read = read_pndm_fix(buffer, pos, &fix);
     FUZZ_REQUIRE(!read || pos + 22 <= uint64_t(bytes.size()));
     FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));

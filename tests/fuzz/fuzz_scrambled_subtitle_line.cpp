@@ -10,12 +10,12 @@
 
 namespace {
 
-void check_fixes(const QVector<ScrambledFix> &fixes, const QByteArray &text)
+void check_fixes(const QVector<GpsPoint> &fixes, const QByteArray &text)
 {
     // Matches do not overlap, and each takes at least "$GPRMC,hhmmss,A,d,N,d,E,d.d,ddmmyy" (34
     // characters).
     FUZZ_REQUIRE(fixes.size() <= text.size() / 34);
-    for (const ScrambledFix &fix : fixes)
+    for (const GpsPoint &fix : fixes)
         FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
 }
 

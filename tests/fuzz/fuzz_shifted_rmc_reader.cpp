@@ -18,7 +18,7 @@ void fuzz_one(const QByteArray &input)
     const QByteArray bytes = in.rest();
     const QByteArray text = shifted_rmc_text(bytes, shift);
     FUZZ_REQUIRE(text.size() < kShiftedRmcWindowBytes + 1);
-    for (const ShiftedRmcFix &fix : shifted_rmc_fixes(bytes, shift))
+    for (const GpsPoint &fix : shifted_rmc_fixes(bytes, shift))
         FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
 
     // The whole reader reads 25 MB per video: one input in sixteen.

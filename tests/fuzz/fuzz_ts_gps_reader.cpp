@@ -28,7 +28,7 @@ void fuzz_one(const QByteArray &input)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     int handed = 0;
-    const int walked = walk_ts_gps_packets(buffer, type, [&](const TsGpsFix &fix) {
+    const int walked = walk_ts_gps_packets(buffer, type, [&](const GpsPoint &fix) {
         FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
         return ++handed < 50;
     });
@@ -38,7 +38,7 @@ void fuzz_one(const QByteArray &input)
     // The parse of whatever the first two packets hold, whether they pass the header test or not.
     if (bytes.size() >= 2 * kTsPacketBytes) {
         is_ts_gps_packet(bytes.constData(), type);
-        const TsGpsFix fix = parse_ts_gps_record(type, bytes.constData(), bytes.constData() + kTsPacketBytes);
+        const GpsPoint fix = parse_ts_gps_record(type, bytes.constData(), bytes.constData() + kTsPacketBytes);
         FUZZ_REQUIRE(std::isfinite(fix.lat) && std::isfinite(fix.lon) && std::isfinite(fix.speed));
     }
 

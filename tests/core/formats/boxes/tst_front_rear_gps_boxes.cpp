@@ -154,7 +154,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         // The record at the very end of the file: every field beyond it is zero.
-        const GpsBoxFix fix = read_gps_box_fix(file, file.size() - 20, 0, 15);
+        const GpsPoint fix = read_gps_box_fix(file, file.size() - 20, 0, 15);
         QCOMPARE(fix.time, 0);
     }
 

@@ -205,7 +205,7 @@ void TestNovatek::boxFix()
     QByteArray bytes = be32(0) + "freeGPS " + le32(76) + afterFirstWord;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const NovatekFix fix = read_novatek_fix(buffer, 0, type, 17);
+    const GpsPoint fix = read_novatek_fix(buffer, 0, type, 17);
     QCOMPARE(fix.time, time);
     QVERIFY2(qAbs(fix.lat - lat) < 1e-9, qPrintable(QString::number(fix.lat, 'f', 9)));
     if (lat != 0.0) {

@@ -99,7 +99,7 @@ void TestPndmReader::fixAtPosition()
     QFETCH(float, speed);
     QBuffer buffer(&file);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    PndmFix fix;
+    GpsPoint fix;
     QCOMPARE(read_pndm_fix(buffer, pos, &fix), read);
     QCOMPARE(fix.lat, lat);
     QCOMPARE(fix.lon, lon);

@@ -92,7 +92,7 @@ void TestInfoSidecarReader::lineRecords()
 {
     QFETCH(QByteArray, text);
     QFETCH(Expected, records);
-    const QVector<InfoRecord> got = info_line_records(text);
+    const QVector<GpsPoint> got = info_line_records(text);
     QCOMPARE(got.size(), records.size());
     for (int k = 0; k < got.size(); ++k) {
         const QVector<double> &e = records[k];

@@ -195,7 +195,7 @@ void TestScrambledSubtitleReader::publishedFrames()
     QCOMPARE(frame(sentence).mid(frame(sentence).indexOf(kScrambledSubtitleMarker)),
              scrambled.mid(scrambled.indexOf(kScrambledSubtitleMarker)));
 
-    const QVector<ScrambledFix> fixes = parse_unscrambled_line(plain);
+    const QVector<GpsPoint> fixes = parse_unscrambled_line(plain);
     QCOMPARE(fixes.size(), 1);
     QCOMPARE(fixes[0].time, time);
     QVERIFY2(qAbs(fixes[0].lat - lat) < 1e-8, qPrintable(QString::number(fixes[0].lat, 'f', 10)));
@@ -255,7 +255,7 @@ void TestScrambledSubtitleReader::lines()
     QFETCH(double, lat);
     QFETCH(double, lon);
 
-    const QVector<ScrambledFix> fixes = parse_unscrambled_line(unscramble_marked_text(line));
+    const QVector<GpsPoint> fixes = parse_unscrambled_line(unscramble_marked_text(line));
     QCOMPARE(fixes.size(), times.size());
     for (int k = 0; k < fixes.size(); ++k)
         QCOMPARE(fixes[k].time, times[k]);

@@ -80,7 +80,7 @@ void TestShiftedRmcReader::windowAtEveryShift()
     // must start the window to be read whole).
     for (int shift = -36; shift <= 173; ++shift) {
         const QByteArray window = raised(kSentence + QByteArray(30, 'x'), shift);
-        const QVector<ShiftedRmcFix> fixes = shifted_rmc_fixes(window, shift);
+        const QVector<GpsPoint> fixes = shifted_rmc_fixes(window, shift);
         QVERIFY2(fixes.size() == 1, qPrintable(QString::number(shift)));
         QCOMPARE(fixes[0].time, kTime);
         QCOMPARE(fixes[0].lat, 47.285240173339844);
@@ -115,7 +115,7 @@ void TestShiftedRmcReader::windowText()
     const QByteArray window = raised(plain, 3).left(kShiftedRmcWindowBytes);
     if (!text.isNull())
         QCOMPARE(shifted_rmc_text(window, 3), text);
-    const QVector<ShiftedRmcFix> got = shifted_rmc_fixes(window, 3);
+    const QVector<GpsPoint> got = shifted_rmc_fixes(window, 3);
     QCOMPARE(got.size(), fixes);
     if (fixes > 0)
         QCOMPARE(got[0].time, kTime);
