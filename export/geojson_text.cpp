@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 void position(TextOut &out, double lon, double lat, const double *alt)
@@ -64,7 +66,7 @@ void video_feature(TextOut &out, int b)
 void geotag_feature(TextOut &out, const ExportGeotag &g)
 {
     out.put("   {\n    \"type\": \"Feature\",\n");
-    if (valid_position(g.lat, g.lon)) {
+    if (is_possible_position(g.lat, g.lon)) {
         out.put("    \"geometry\": {\n      \"type\": \"Point\",\n      \"coordinates\": \n        ");
         position(out, g.lon, g.lat, nullptr);
         out.put("    },\n");

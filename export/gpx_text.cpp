@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 const char *const kGpx10Namespace = "http://www.topografix.com/GPX/1/0";

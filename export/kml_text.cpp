@@ -6,6 +6,8 @@
 #include "text_out.h"
 #include "track_points.h"
 
+#include <cmath>
+
 namespace {
 
 // Icon servers: Google Earth's track icons, Google Maps' KML palette and Google's chart
@@ -230,7 +232,7 @@ QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geo
         k.line(2, "<Placemark id=\"geotag" + QByteArray::number(n) + "\">");
         k.line(3, "<name>" + xml_text(g.title) + "</name>");
         k.line(3, "<styleUrl>#geotagStyle" + QByteArray::number(n) + "</styleUrl>");
-        if (valid_position(g.lat, g.lon)) {
+        if (is_possible_position(g.lat, g.lon)) {
             k.line(3, "<Point>");
             k.indent(4);
             k.out.put("<coordinates>");

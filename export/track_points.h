@@ -4,18 +4,11 @@
 // valid GPX, KML or GeoJSON file.
 
 #include "shared_tables.h"
-
-#include <cmath>
-
-inline bool valid_position(double lat, double lon)
-{
-    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0 &&
-           std::fabs(lon) <= 180.0;
-}
+#include "usable_position.h"
 
 inline bool valid_point(const MovieBlock &m, int i)
 {
-    return valid_position(m.lat[i], m.lon[i]);
+    return is_possible_position(m.lat[i], m.lon[i]);
 }
 
 // -1 marks a point without a valid time; no other negative value is a real time either.

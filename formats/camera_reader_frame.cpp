@@ -7,6 +7,7 @@
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
+#include "usable_position.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -4,14 +4,9 @@
 #include "gps_points.h"
 #include "gps_postprocess.h"
 #include "shared_tables.h"
+#include "usable_position.h"
 
 #include <cmath>
-
-bool is_possible_position(double lat, double lon)
-{
-    // Written as "inside the range" so that a coordinate that is not a number fails too.
-    return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0;
-}
 
 bool is_possible_point(double lat, double lon, float speed)
 {
@@ -32,7 +27,7 @@ void keep_possible_points(MovieBlock &b, const PointRule &rule)
         if (kept != k)
             write_point(b, kept, read_point(b, k));
         anyTime = anyTime || !is_bad_gps_time(b.time[kept]);
-        anyPosition = anyPosition || !both_coordinates_zero(b.lat[kept], b.lon[kept]);
+        anyPosition = anyPosition || !is_null_island(b.lat[kept], b.lon[kept]);
         ++kept;
     }
     if (!anyTime && (rule.needsTime || !anyPosition))

@@ -10,8 +10,6 @@ struct MovieBlock;
 // Faster than any vehicle a dash camera rides in.
 constexpr double kMaxPossibleSpeedKmh = 2000.0;
 
-// Latitude and longitude finite and within ±90° and ±180°.
-bool is_possible_position(double lat, double lon);
 // A possible position and a finite speed of at most kMaxPossibleSpeedKmh either way.
 bool is_possible_point(double lat, double lon, float speed);
 

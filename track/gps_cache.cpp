@@ -6,6 +6,7 @@
 #include "gps_points.h"
 #include "gps_postprocess.h"
 #include "shared_tables.h"
+#include "usable_position.h"
 
 #include <QDataStream>
 

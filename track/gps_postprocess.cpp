@@ -44,16 +44,6 @@ bool is_bad_gps_time(int32_t time)
     return time < kFirstGoodGpsTime;
 }
 
-bool is_null_position(double lat, double lon)
-{
-    return std::fabs(lat + lon) < kNullTolerance;
-}
-
-bool both_coordinates_zero(double lat, double lon)
-{
-    return std::fabs(lat) <= kNullTolerance && std::fabs(lon) <= kNullTolerance;
-}
-
 int32_t whole_seconds(float duration)
 {
     if (!(duration >= 0.0f))

@@ -51,7 +51,3 @@ bool sort_gps_points(int block);
 void shift_gps_times(float hours);
 
 bool is_bad_gps_time(int32_t time);
-// The sum test: |lat + lon| < 1e-7 (so lat = -lon counts as null too).
-bool is_null_position(double lat, double lon);
-// Both coordinates within 1e-7 degree of 0: the position a camera writes without a fix.
-bool both_coordinates_zero(double lat, double lon);

@@ -7,10 +7,10 @@
 // point of the next block with points.
 
 #include "shared_tables.h"
+#include "usable_position.h"
 
 #include <cstdint>
 
-constexpr double kNullTolerance = 1e-7;       // degrees
 constexpr double kLongitudeJumpDeg = 5.0;     // between neighbours in the sequence
 constexpr double kOutOfScopeJumpKm = 5.0;     // great-circle, between neighbours
 constexpr float kMaxGoodSpeedKmh = 500.0f;

@@ -53,11 +53,6 @@ int tail_anchor(const MovieBlock &b, int n)
     return withGoodTime;
 }
 
-bool both_coordinates_set(double lat, double lon)
-{
-    return std::fabs(lat) > kNullTolerance && std::fabs(lon) > kNullTolerance;
-}
-
 struct Position {
     double lat = 0.0;
     double lon = 0.0;
@@ -126,7 +121,7 @@ void repair_positions_and_measure()
         for (int i = 0; i < point_count(b); ++i) {
             if (both_coordinates_set(b.lat[i], b.lon[i])) {
                 lastGood = {b.lat[i], b.lon[i]};
-            } else if (knowsAFix && both_coordinates_zero(b.lat[i], b.lon[i])) {
+            } else if (knowsAFix && is_null_island(b.lat[i], b.lon[i])) {
                 b.lat[i] = lastGood.lat;
                 b.lon[i] = lastGood.lon;
                 b.integrityFlags |= IntegrityZeroPosition;

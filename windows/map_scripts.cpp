@@ -3,6 +3,7 @@
 #include "formatting.h"
 #include "shared_tables.h"
 #include "static_tables.h"
+#include "usable_position.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -192,7 +193,7 @@ QString geotag_marker_script(MapFamily family, const QString &label, const QStri
 
 bool is_route_point(double lat, double lon)
 {
-    return std::isfinite(lat) && std::isfinite(lon) && !(std::fabs(lat) < 1e-7 && std::fabs(lon) < 1e-7);
+    return std::isfinite(lat) && std::isfinite(lon) && !is_null_island(lat, lon);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "geodesy.h"
 #include "gps_postprocess.h"
 #include "shared_tables.h"
+#include "usable_position.h"
 
 #include <QtTest>
 

@@ -39,6 +39,7 @@ private slots:
     void route_paths_by_speed_colour();
     void start_markers_from_the_table();
     void no_start_marker_without_a_fix();
+    void no_fix_within_the_finest_unit();
     void page_texts();
 };
 
@@ -407,6 +408,22 @@ void MapScriptsTest::no_start_marker_without_a_fix()
              QStringList({"deleteMarkers();", "var waypoint = new L.latLng(11, 21);",
                           "addMarker(waypoint);", "var waypoint = new L.latLng(12, 22);",
                           "addMarker(waypoint);", "showMarkers();"}));
+}
+
+// A camera storing 1e-7 degree units writes one unit off 0, 0 without a fix as well; the
+// repairs after a load take such a point for "no fix", and so does the map.
+void MapScriptsTest::no_fix_within_the_finest_unit()
+{
+    QVERIFY(prepare_track_table(1));
+    fill_track(0, 3, 10.0, 20.0, 0.5, 0.5);
+    blocks[0].lat[0] = 1e-7;
+    blocks[0].lon[0] = -1e-7;
+    QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, true),
+             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10.5, 20.5);",
+                          "addMarker(waypoint);", "showMarkers();"}));
+    QCOMPARE(route_scripts(MapFamily::Leaflet, blocks, nBlocks),
+             QStringList({"deletePolylines();", "addRoute([[[10.5, 20.5], [11, 21]]], '#FF0000');",
+                          "showPolylines();"}));
 }
 
 void MapScriptsTest::page_texts()
