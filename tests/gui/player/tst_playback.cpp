@@ -108,6 +108,12 @@ private:
     void load_videos(const QStringList &front, const QStringList &rear)
     {
         window->pause_playback();
+        // The test before may have left a player setting up its video (the last picture held
+        // after the end goes in afresh): GStreamer aborts when a pipeline is stopped in the
+        // middle of that, and no load of the program's stops one then.
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->mediaStatus() != QMediaPlayer::LoadingMedia
+                                     && p2()->mediaStatus() != QMediaPlayer::LoadingMedia,
+                                 kPlayerPatienceMs);
         p1()->stop();
         p2()->stop();
         window->reset_video_lists();
