@@ -6,6 +6,7 @@
 // player stands in for the media player where the order of events must not depend on its pipeline.
 
 #include "feed_player.h"
+#include "loaded_window_fixture.h"
 #include "player_feed.h"
 #include "test_clips.h"
 
@@ -136,8 +137,8 @@ void TestPlayerFeed::refilledWithTheSameFileItGoesInAfresh()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(loadedAgain(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::LoadedMedia, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(loadedAgain(), kPlayerPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::LoadedMedia, kPlayerPatienceMs);
     QVERIFY(!feed.switching());
     QCOMPARE(player.currentMedia().canonicalUrl(), QUrl::fromLocalFile(clip));
 }
@@ -179,8 +180,8 @@ void TestPlayerFeed::positionGivenWhileSettingUpIsTaken()
         });
     else
         give();
-    QTRY_COMPARE_WITH_TIMEOUT(statusWhenGiven, QMediaPlayer::LoadingMedia, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(player.position(), qint64(1500), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusWhenGiven, QMediaPlayer::LoadingMedia, kPlayerPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(player.position(), qint64(1500), kPlayerPatienceMs);
     QCOMPARE(player.state(), QMediaPlayer::PausedState);
 }
 
