@@ -912,11 +912,22 @@ private slots:
         QTest::qWait(1000);
         QVERIFY2(p1()->position() < 900, qPrintable(QString::number(p1()->position())));
 
-        // The video after it starts by itself, at the skip point.
+        // The video after it starts by itself, at the skip point: played from its beginning it
+        // would pass through the second before it, however long the player takes to start.
+        QVector<qint64> seenInNext;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [this, &seenInNext] {
+            if (frontPlaylist->currentIndex() == 2)
+                seenInNext << p1()->position();
+        });
+        watch.start(20);
         window->seek_players(3200);
         window->start_playback();
         QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, kPlayerPatienceMs);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, kPlayerPatienceMs);
+        watch.stop();
+        for (qint64 seen : seenInNext)
+            QVERIFY2(seen < 1000 || seen >= 2000, qPrintable(QString::number(seen)));
         config.skip = 0.0f;
         window->pause_playback();
     }
