@@ -177,16 +177,12 @@ void MainWindow::hold_last_frame()
 {
     // A player at the end of its video shows no picture, and GStreamer fails a pipeline that
     // is paused again after its end: the video goes in afresh, paused a frame before its end,
-    // where it shows the last picture.
+    // where it shows the last picture. The rear player may still be setting up its video (it
+    // can lag the front one by a whole load): the feed holds the change back until it is done.
     const MovieBlock *b = current_movie_block();
     const qint64 at = last_frame_position_ms(player1->duration(), b ? b->frameRate : 0.0f);
-    for (QMediaPlayer *player : {player1, player2}) {
-        const QMediaContent media = player->currentMedia();
-        if (media.isNull())
-            continue;
-        player->setMedia(media);
-        player->pause();
-    }
+    frontFeed->feed_paused();
+    rearFeed->feed_paused();
     // Given once the videos have loaded (player_feed.h); no start skip applies.
     seek_players(at);
     endHeld = true;

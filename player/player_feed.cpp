@@ -75,6 +75,8 @@ void PlayerFeed::feed()
     const qint64 position = waitingPosition;
     const bool fresh = refilled;
     refilled = false;
+    const bool paused = !pausedEntry.isNull() && wanted == pausedEntry;
+    pausedEntry = QMediaContent();
     if (wanted == held && (wanted.isNull() || (!fresh && !done_with_media(player->mediaStatus())))) {
         waitingPosition = -1;
         if (position >= 0)
@@ -83,7 +85,7 @@ void PlayerFeed::feed()
     }
     heldPosition = -1;
     const QMediaPlayer::State before = player->state();
-    const bool play = before == QMediaPlayer::PlayingState || (keepPlaying && keepPlaying());
+    const bool play = !paused && (before == QMediaPlayer::PlayingState || (keepPlaying && keepPlaying()));
     inSwitch = true;
     // The position stays known while the new video goes in (position_waiting).
     player->setMedia(wanted);
@@ -94,10 +96,17 @@ void PlayerFeed::feed()
             player->setPosition(position);
         if (play)
             player->play();
-        else if (before == QMediaPlayer::PausedState)
+        else if (paused || before == QMediaPlayer::PausedState)
             player->pause();
     }
     inSwitch = false;
+}
+
+void PlayerFeed::feed_paused()
+{
+    pausedEntry = playlist->currentMedia();
+    refilled = true;
+    feed();
 }
 
 void PlayerFeed::set_position(qint64 position)

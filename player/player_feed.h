@@ -46,6 +46,9 @@ public:
     // A video the player already holds stays where it is (two entries of the rear playlist
     // can name one file), unless it ended or failed, or the playlist was filled anew since.
     void feed();
+    // The playlist's current entry goes in afresh and pauses on its first picture, now or once
+    // the player has loaded what it is loading, whether or not playback goes on.
+    void feed_paused();
     // A position for the entry the player holds, or for the one waiting to go in.
     void set_position(qint64 position);
     // A position was given for the entry now going in: it does not start at its beginning.
@@ -70,6 +73,8 @@ private:
     // afresh even when the player holds the same file.
     bool refilled = false;
     qint64 waitingPosition = -1;
+    // The entry that goes in paused (feed_paused), as long as it is still the one wanted.
+    QMediaContent pausedEntry;
     // A position given while the player still loads its entry, to give again once it has (seek).
     qint64 heldPosition = -1;
     // Where the player stood when that position was given: still there once it has loaded, the

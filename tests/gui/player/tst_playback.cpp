@@ -108,6 +108,12 @@ private:
     void load_videos(const QStringList &front, const QStringList &rear)
     {
         window->pause_playback();
+        // The test before may have left a player setting up its video (the last picture held
+        // after the end goes in afresh): GStreamer aborts when a pipeline is stopped in the
+        // middle of that, and no load of the program's stops one then.
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->mediaStatus() != QMediaPlayer::LoadingMedia
+                                     && p2()->mediaStatus() != QMediaPlayer::LoadingMedia,
+                                 kPlayerPatienceMs);
         p1()->stop();
         p2()->stop();
         window->reset_video_lists();
@@ -388,10 +394,10 @@ private slots:
         QVERIFY(dataWin && dataWin->isVisible() && graphWin && graphWin->isVisible());
         load_clips();
         window->select_video(2);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(2), kPlayerPatienceMs);
         window->pause_playback();
         window->seek_players(2000);
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->position(), qint64(2000), kPlayerPatienceMs);
         refresh_main_window();
         // The needle still glides towards a speed of the last played moment.
         const QDateTime played = QDateTime::fromSecsSinceEpoch(1700000000);
@@ -597,18 +603,18 @@ private slots:
     {
         load_clips();
         window->select_video(kClips - 1);
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(kClips - 1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(kClips - 1), kPlayerPatienceMs);
         window->seek_players(3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->is_playing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->is_playing(), kPlayerPatienceMs);
         auto *slider = form<QSlider>("seekSlider");
-        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p1()->state(), QMediaPlayer::PausedState, kPlayerPatienceMs);
         QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[kClips - 1]));
         QCOMPARE(p2()->currentMedia().request().url(), QUrl::fromLocalFile(rearClips[kClips - 1]));
         // The picture comes back once the player has loaded the video again, a frame before
         // its end, and stays there.
         QTRY_VERIFY_WITH_TIMEOUT(p1()->isVideoAvailable() && p1()->mediaStatus() != QMediaPlayer::LoadingMedia
                                      && p1()->position() > 3000,
-                                 10000);
+                                 kPlayerPatienceMs);
         const qint64 held = p1()->position();
         QTest::qWait(500);
         QVERIFY2(p1()->state() == QMediaPlayer::PausedState,
@@ -621,7 +627,7 @@ private slots:
         QVERIFY(playback_timers(window.get()).isEmpty());
 
         window->pause_button_slot();
-        QTRY_VERIFY_WITH_TIMEOUT(playing_at(kClips - 1) && p1()->position() > 200, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing_at(kClips - 1) && p1()->position() > 200, kPlayerPatienceMs);
         QVERIFY2(p1()->position() < 2500, qPrintable(QString::number(p1()->position())));
         QVERIFY(slider->value() < 2500);
         window->pause_playback();
@@ -656,16 +662,29 @@ private slots:
         refresh_main_window();
         QTRY_COMPARE_WITH_TIMEOUT(p2()->position(), qint64(2500), kPlayerPatienceMs);
 
-        // While playing, the one-second tick does it by itself.
+        // While playing, the one-second tick does it by itself. Left alone, the second player
+        // would stay as far behind as it was when the first one jumped; the tick may come at
+        // any moment after the jump (on a busy machine even before the test sees it), so what
+        // shows it is the gap closing while both still play their first video.
         p1()->setPosition(0);
         p2()->setPosition(0);
         QTRY_VERIFY_WITH_TIMEOUT(p1()->position() < 100 && p2()->position() < 100, kPlayerPatienceMs);
         window->start_playback();
         QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 100, kPlayerPatienceMs);
-        p1()->setPosition(2000);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, kPlayerPatienceMs);
-        QVERIFY(p2()->position() < 1500);
-        QTRY_VERIFY_WITH_TIMEOUT(p2()->position() >= 1900, 3000);
+        const qint64 jumpedFrom = p1()->position();
+        p1()->setPosition(jumpedFrom + 1500);
+        const auto caught_up = [this] {
+            return frontPlaylist->currentIndex() == 0 && rearPlaylist->currentIndex() == 0
+                   && qAbs(p1()->position() - p2()->position()) <= kResyncToleranceMs
+                   && p1()->state() == QMediaPlayer::PlayingState;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(caught_up() && p1()->position() >= jumpedFrom + 1500,
+                                  qPrintable(QString("at %1/%2, %3 and %4 ms")
+                                                 .arg(frontPlaylist->currentIndex())
+                                                 .arg(rearPlaylist->currentIndex())
+                                                 .arg(p1()->position())
+                                                 .arg(p2()->position())),
+                                  kPlayerPatienceMs);
         QCOMPARE(currentBlock, 0);
     }
 
@@ -715,7 +734,12 @@ private slots:
         QVERIFY(make_test_clip(rear[0], kClipSeconds, "smptebars", true, "mpegts") && set_file_time(rear[0], end));
         load_videos(front, rear);
         window->select_video(0);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500, kPlayerPatienceMs);
+        // A player that has not moved for a while takes its video afresh where it stood, and
+        // reports that position while it loads, before it knows the video has a picture again.
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() > 500 && p2()->position() > 500
+                                     && p1()->mediaStatus() != QMediaPlayer::LoadingMedia
+                                     && p1()->isVideoAvailable(),
+                                 kPlayerPatienceMs);
         QCOMPARE(p1()->error(), QMediaPlayer::NoError);
         QVERIFY(p1()->isVideoAvailable());
     }
@@ -888,11 +912,22 @@ private slots:
         QTest::qWait(1000);
         QVERIFY2(p1()->position() < 900, qPrintable(QString::number(p1()->position())));
 
-        // The video after it starts by itself, at the skip point.
+        // The video after it starts by itself, at the skip point: played from its beginning it
+        // would pass through the second before it, however long the player takes to start.
+        QVector<qint64> seenInNext;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [this, &seenInNext] {
+            if (frontPlaylist->currentIndex() == 2)
+                seenInNext << p1()->position();
+        });
+        watch.start(20);
         window->seek_players(3200);
         window->start_playback();
         QTRY_COMPARE_WITH_TIMEOUT(frontPlaylist->currentIndex(), 2, kPlayerPatienceMs);
-        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(p1()->position() >= 2000, kPlayerPatienceMs);
+        watch.stop();
+        for (qint64 seen : seenInNext)
+            QVERIFY2(seen < 1000 || seen >= 2000, qPrintable(QString::number(seen)));
         config.skip = 0.0f;
         window->pause_playback();
     }

@@ -6,6 +6,7 @@
 // player stands in for the media player where the order of events must not depend on its pipeline.
 
 #include "feed_player.h"
+#include "loaded_window_fixture.h"
 #include "player_feed.h"
 #include "test_clips.h"
 
@@ -28,6 +29,9 @@ public:
     QMediaContent currentMedia() const override { return media_; }
     void setMedia(const QMediaContent &media) override
     {
+        if (status_ == QMediaPlayer::LoadingMedia)
+            ++mediaWhileLoading;
+        ++mediaSets;
         media_ = media;
         position_ = 0;
         set_state(QMediaPlayer::StoppedState);
@@ -48,7 +52,16 @@ public:
         set_status(QMediaPlayer::LoadedMedia);
     }
 
+    // Played to the end of its media.
+    void finish_playing()
+    {
+        set_state(QMediaPlayer::StoppedState);
+        set_status(QMediaPlayer::EndOfMedia);
+    }
+
     QVector<qint64> seeks; // every position given, in order
+    int mediaSets = 0;
+    int mediaWhileLoading = 0; // media given while it was still loading the media before
 
 private:
     void set_status(QMediaPlayer::MediaStatus status)
@@ -80,6 +93,8 @@ private slots:
     void positionGivenWhileSettingUpIsTaken();
     void heldPositionAndLaterSeeks_data();
     void heldPositionAndLaterSeeks();
+    void pausedAfreshOnceLoaded_data();
+    void pausedAfreshOnceLoaded();
 
 private:
     QTemporaryDir dir;
@@ -122,8 +137,8 @@ void TestPlayerFeed::refilledWithTheSameFileItGoesInAfresh()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(loadedAgain(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::LoadedMedia, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(loadedAgain(), kPlayerPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::LoadedMedia, kPlayerPatienceMs);
     QVERIFY(!feed.switching());
     QCOMPARE(player.currentMedia().canonicalUrl(), QUrl::fromLocalFile(clip));
 }
@@ -165,8 +180,8 @@ void TestPlayerFeed::positionGivenWhileSettingUpIsTaken()
         });
     else
         give();
-    QTRY_COMPARE_WITH_TIMEOUT(statusWhenGiven, QMediaPlayer::LoadingMedia, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(player.position(), qint64(1500), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusWhenGiven, QMediaPlayer::LoadingMedia, kPlayerPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(player.position(), qint64(1500), kPlayerPatienceMs);
     QCOMPARE(player.state(), QMediaPlayer::PausedState);
 }
 
@@ -207,6 +222,58 @@ void TestPlayerFeed::heldPositionAndLaterSeeks()
     QCOMPARE(player.seeks, seeks);
     QCOMPARE(player.position(), seeks.last());
     QVERIFY(!feed.switching());
+}
+
+// At the end of the last video both players take it afresh, paused, to show its last picture.
+// The rear player may still be loading then, or still playing: it takes the video only once it
+// has loaded, and pauses on it even though playback was going on.
+void TestPlayerFeed::pausedAfreshOnceLoaded_data()
+{
+    QTest::addColumn<QString>("before"); // "ended", "loading" (while playing) or "playing"
+    QTest::addColumn<int>("setsAtOnce");  // media given by the call itself
+
+    QTest::newRow("played to its end") << "ended" << 1;
+    QTest::newRow("still playing") << "playing" << 1;
+    QTest::newRow("still loading while playing") << "loading" << 0;
+}
+
+void TestPlayerFeed::pausedAfreshOnceLoaded()
+{
+    QFETCH(QString, before);
+    QFETCH(int, setsAtOnce);
+    ScriptedPlayer player;
+    QMediaPlaylist playlist;
+    PlayerFeed feed(&player, &playlist);
+    feed.set_keep_playing([] { return true; });
+    playlist.addMedia(QUrl::fromLocalFile(clip));
+    playlist.setCurrentIndex(0);
+    QCOMPARE(player.state(), QMediaPlayer::PlayingState);
+    if (before != QLatin1String("loading"))
+        player.finish_loading(0);
+    if (before == QLatin1String("ended"))
+        player.finish_playing();
+    const int sets = player.mediaSets;
+
+    feed.feed_paused();
+    QCOMPARE(player.mediaSets - sets, setsAtOnce);
+    QCOMPARE(player.mediaWhileLoading, 0);
+    if (before == QLatin1String("loading")) {
+        QVERIFY(feed.switching());
+        player.finish_loading(0);
+        QTRY_COMPARE(player.mediaSets - sets, 1);
+        QCOMPARE(player.mediaWhileLoading, 0);
+    }
+    QCOMPARE(player.currentMedia().canonicalUrl(), QUrl::fromLocalFile(clip));
+    QCOMPARE(player.mediaStatus(), QMediaPlayer::LoadingMedia);
+    QCOMPARE(player.state(), QMediaPlayer::PausedState);
+    QVERIFY(!feed.switching());
+
+    // Taken in, the entry is an ordinary one again: the next change of media plays on.
+    playlist.addMedia(QUrl::fromLocalFile(clip));
+    player.finish_loading(0);
+    player.play();
+    playlist.setCurrentIndex(1);
+    QCOMPARE(player.state(), QMediaPlayer::PlayingState);
 }
 
 QTEST_MAIN(TestPlayerFeed)
