@@ -1,4 +1,5 @@
-# Fails when a source file includes a header from a folder on a higher floor than its own.
+# Fails when a source file includes a header from a folder on a higher floor than its own, or
+# when a family of formats includes from another family.
 # The floors, from the ground up (a folder may include from its own floor's folder and from
 # every floor below it):
 #   app  <  track  <  formats (with its family subfolders)  <  loading
@@ -8,6 +9,9 @@
 # included by their bare file name, so a name may exist only once in the tree; ui_<form>.h is
 # the header of <form>.ui. Includes of headers that are not the program's own (Qt, the system)
 # are not looked at.
+# Each subfolder of formats/ is a family (boxes, gopro, text, ...): a family includes from the
+# base of formats/ and the floors below, never from another family; what two families share
+# lives in the base.
 #
 # Run: cmake -DSOURCE_DIR=<tree> -P include_floors.cmake
 
@@ -43,6 +47,15 @@ set(allowed_upward
   "player>version_history_dialog.h"
 )
 
+# The family of a file under formats/: the subfolder it lies in, or "" for the base.
+function(family_of path result)
+  if(path MATCHES "^formats/([^/]+)/")
+    set(${result} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${result} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Every header and form of the tree, by bare name.
 set(problems "")
 foreach(folder ${folders})
@@ -73,6 +86,14 @@ foreach(folder ${folders})
         continue()
       endif()
       set(to ${folder_of_${name}})
+      if(folder STREQUAL "formats" AND to STREQUAL "formats")
+        family_of(${source} from_family)
+        family_of(${path_of_${name}} to_family)
+        if(NOT from_family STREQUAL "" AND NOT to_family STREQUAL "" AND NOT from_family STREQUAL to_family)
+          string(APPEND problems "  ${source} includes ${path_of_${name}} (a family of formats/ may include only from its base, not from another family)\n")
+        endif()
+        continue()
+      endif()
       if(to STREQUAL folder OR floor_${to} LESS floor_${folder})
         continue()
       endif()
@@ -85,6 +106,6 @@ foreach(folder ${folders})
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "Includes that run up the floors:\n${problems}")
+  message(FATAL_ERROR "Includes that run up the floors or across the families of formats/:\n${problems}")
 endif()
 message(STATUS "Every include runs down the floors.")

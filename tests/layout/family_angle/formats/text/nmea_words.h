@@ -1,0 +1,2 @@
+// NMEA words, a header of the text family.
+#pragma once
