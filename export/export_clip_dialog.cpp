@@ -1,4 +1,5 @@
 #include "export_clip_dialog.h"
+#include "ui_export_clip_dialog.h"
 
 #include "clip_times.h"
 #include "configuration.h"
@@ -12,20 +13,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleValidator>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -50,196 +45,22 @@ const char *const kMovieExportDirectoryKey = "movieExportDirectory";
 const char *const kFfmpegSite = "https://ffmpeg.org";
 constexpr int kProbeTimeoutMs = 30000;
 
-QString tr_clip(const char *text) { return QCoreApplication::translate("exportClipDialog", text); }
-
 void store_pip_size(float percent)
 {
     open_settings()->setValue(QLatin1String(kPipSizeKey), percent);
 }
 
-QLineEdit *number_edit(QWidget *parent, const char *name, bool integer, int minWidth)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (integer)
-        edit->setValidator(new QIntValidator(edit));
-    else
-        edit->setValidator(new QDoubleValidator(edit));
-    if (minWidth > 0)
-        edit->setMinimumWidth(minWidth);
-    return edit;
-}
-
-QLabel *named_label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QGroupBox *group(QWidget *parent, const char *name, const QString &title)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-void set_bold(QWidget *w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
-void set_small(QWidget *w)
-{
-    QFont f = w->font();
-    f.setPointSize(10);
-    w->setFont(f);
-}
-
 } // namespace
-
-void Ui_exportClipDialog::setupUi(QDialog *d)
-{
-    d->setObjectName(QStringLiteral("exportClipDialog"));
-    d->setWindowTitle(tr_clip("Export Video Fragment"));
-    d->resize(514, 434);
-    d->setModal(true);
-    d->setSizeGripEnabled(false);
-    auto *grid = new QGridLayout(d);
-
-    label_6 = named_label(d, "label_6", tr_clip("Video Name:"));
-    set_bold(label_6);
-    label_6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    movieName = named_label(d, "movieName", QString());
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(label_6);
-    nameRow->addWidget(movieName, 1);
-    grid->addLayout(nameRow, 0, 0, 1, 2);
-
-    auto timeBox = [d](QGroupBox *box, QLabel *minLabel, QLineEdit *mins, QLabel *secLabel, QLineEdit *secs) {
-        auto *row = new QHBoxLayout(box);
-        row->addWidget(minLabel);
-        row->addWidget(mins);
-        row->addWidget(secLabel);
-        row->addWidget(secs);
-        Q_UNUSED(d);
-    };
-    startGroupBox = group(d, "startGroupBox", tr_clip("Start Time:"));
-    label = named_label(startGroupBox, "label", tr_clip("Min:"));
-    startMins = number_edit(startGroupBox, "startMins", true, 50);
-    label_2 = named_label(startGroupBox, "label_2", tr_clip("Sec:"));
-    startSecs = number_edit(startGroupBox, "startSecs", false, 50);
-    timeBox(startGroupBox, label, startMins, label_2, startSecs);
-    stopGroupBox = group(d, "stopGroupBox", tr_clip("Stop Time:"));
-    label_3 = named_label(stopGroupBox, "label_3", tr_clip("Min:"));
-    stopMins = number_edit(stopGroupBox, "stopMins", true, 50);
-    label_4 = named_label(stopGroupBox, "label_4", tr_clip("Sec:"));
-    stopSecs = number_edit(stopGroupBox, "stopSecs", false, 50);
-    timeBox(stopGroupBox, label_3, stopMins, label_4, stopSecs);
-    grid->addWidget(startGroupBox, 1, 0);
-    grid->addWidget(stopGroupBox, 1, 1);
-
-    durationGroupBox = group(d, "durationGroupBox", tr_clip("Duration:"));
-    duration = number_edit(durationGroupBox, "duration", false, 0);
-    label_5 = named_label(durationGroupBox, "label_5", tr_clip("Sec:"));
-    auto *durationRow = new QHBoxLayout(durationGroupBox);
-    durationRow->addWidget(duration);
-    durationRow->addWidget(label_5);
-    infoGroupBox = group(d, "infoGroupBox", tr_clip("Info:"));
-    info = named_label(infoGroupBox, "info", QString());
-    set_small(info);
-    (new QHBoxLayout(infoGroupBox))->addWidget(info);
-    grid->addWidget(durationGroupBox, 2, 0);
-    grid->addWidget(infoGroupBox, 2, 1);
-
-    videoOptionsGroup = group(d, "videoOptionsGroup", tr_clip("Export to Video Options:"));
-    auto *video = new QGridLayout(videoOptionsGroup);
-    playbackRateLabel = named_label(videoOptionsGroup, "playbackRateLabel", tr_clip("Playback Rate:"));
-    playbackRateCombo = new QComboBox(videoOptionsGroup);
-    playbackRateCombo->setObjectName(QStringLiteral("playbackRateCombo"));
-    audioCheckBox = new QCheckBox(tr_clip("Include audio"), videoOptionsGroup);
-    audioCheckBox->setObjectName(QStringLiteral("audioCheckBox"));
-    reverseCheckBox = new QCheckBox(tr_clip("Reverse video"), videoOptionsGroup);
-    reverseCheckBox->setObjectName(QStringLiteral("reverseCheckBox"));
-    pipSizeLabel = named_label(videoOptionsGroup, "pipSizeLabel", tr_clip("PiP size:"));
-    pipSize = new QLineEdit(videoOptionsGroup);
-    pipSize->setObjectName(QStringLiteral("pipSize"));
-    pipSize->setToolTip(tr_clip("Default size of 2nd-channel video frame as a percentage of main video "
-                                "size when exporting clips"));
-    percentLabel = named_label(videoOptionsGroup, "percentLabel", tr_clip("%"));
-    pipSizeLabel_2 = named_label(videoOptionsGroup, "pipSizeLabel_2", tr_clip("(5%-50%)"));
-    set_small(pipSizeLabel_2);
-    exportVideoButton = new QPushButton(tr_clip("Export to Video..."), videoOptionsGroup);
-    exportVideoButton->setObjectName(QStringLiteral("exportVideoButton"));
-    exportVideoButton->setAutoDefault(false);
-    set_bold(exportVideoButton);
-    // The combo as wide as its labels, so that the label beside it keeps its whole text.
-    playbackRateCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto *rateRow = new QHBoxLayout;
-    rateRow->addWidget(playbackRateLabel);
-    rateRow->addWidget(playbackRateCombo);
-    rateRow->addStretch(1);
-    video->addLayout(rateRow, 0, 0, 1, 4);
-    video->addWidget(audioCheckBox, 1, 0, 1, 4);
-    video->addWidget(reverseCheckBox, 2, 0, 1, 4);
-    video->addWidget(pipSizeLabel, 3, 0);
-    video->addWidget(pipSize, 3, 1);
-    video->addWidget(percentLabel, 3, 2);
-    video->addWidget(pipSizeLabel_2, 3, 3);
-    video->addWidget(exportVideoButton, 4, 0, 1, 4);
-
-    imageSequenceOptionsGroup =
-        group(d, "imageSequenceOptionsGroup", tr_clip("Export to Image Sequence Options:"));
-    auto *images = new QGridLayout(imageSequenceOptionsGroup);
-    imageFormatLabel = named_label(imageSequenceOptionsGroup, "imageFormatLabel", tr_clip("Image Format:"));
-    imageFormatCombo = new QComboBox(imageSequenceOptionsGroup);
-    imageFormatCombo->setObjectName(QStringLiteral("imageFormatCombo"));
-    frequencyLabel = named_label(imageSequenceOptionsGroup, "frequencyLabel", tr_clip("Frequency: Every "));
-    exportImageFrequency = number_edit(imageSequenceOptionsGroup, "exportImageFrequency", false, 0);
-    secsLabel = named_label(imageSequenceOptionsGroup, "secsLabel", tr_clip("sec(s)"));
-    exportAllFramesCheckbox = new QCheckBox(tr_clip("Export All Frames"), imageSequenceOptionsGroup);
-    exportAllFramesCheckbox->setObjectName(QStringLiteral("exportAllFramesCheckbox"));
-    exportImageSequenceButton = new QPushButton(tr_clip("Export to Image Sequence..."), imageSequenceOptionsGroup);
-    exportImageSequenceButton->setObjectName(QStringLiteral("exportImageSequenceButton"));
-    exportImageSequenceButton->setAutoDefault(false);
-    set_bold(exportImageSequenceButton);
-    images->addWidget(imageFormatLabel, 0, 0);
-    images->addWidget(imageFormatCombo, 0, 1, 1, 2);
-    images->addWidget(frequencyLabel, 1, 0);
-    images->addWidget(exportImageFrequency, 1, 1);
-    images->addWidget(secsLabel, 1, 2);
-    images->addWidget(exportAllFramesCheckbox, 2, 0, 1, 3);
-    images->setRowStretch(3, 1);
-    images->addWidget(exportImageSequenceButton, 4, 0, 1, 3);
-    grid->addWidget(videoOptionsGroup, 3, 0);
-    grid->addWidget(imageSequenceOptionsGroup, 3, 1);
-
-    cancelButton = new QPushButton(tr_clip("Close"), d);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setDefault(true);
-    grid->addWidget(cancelButton, 4, 0, 1, 2, Qt::AlignCenter);
-
-    QWidget::setTabOrder(startMins, startSecs);
-    QWidget::setTabOrder(startSecs, stopMins);
-    QWidget::setTabOrder(stopMins, stopSecs);
-    QWidget::setTabOrder(stopSecs, duration);
-    QWidget::setTabOrder(duration, pipSize);
-    QWidget::setTabOrder(pipSize, exportImageFrequency);
-    QWidget::setTabOrder(exportImageFrequency, playbackRateCombo);
-    QWidget::setTabOrder(playbackRateCombo, exportVideoButton);
-    QWidget::setTabOrder(exportVideoButton, imageFormatCombo);
-    QWidget::setTabOrder(imageFormatCombo, audioCheckBox);
-    QWidget::setTabOrder(audioCheckBox, exportAllFramesCheckbox);
-    QWidget::setTabOrder(exportAllFramesCheckbox, exportImageSequenceButton);
-    QWidget::setTabOrder(exportImageSequenceButton, cancelButton);
-}
 
 exportClipDialog::exportClipDialog(QWidget *parent)
     : myDialog(parent), ui(new Ui_exportClipDialog)
 {
     ui->setupUi(this);
+    // Whole minutes; the seconds, the duration and the image interval may have a fraction.
+    for (QLineEdit *minutes : {ui->startMins, ui->stopMins})
+        minutes->setValidator(new QIntValidator(minutes));
+    for (QLineEdit *seconds : {ui->startSecs, ui->stopSecs, ui->duration, ui->exportImageFrequency})
+        seconds->setValidator(new QDoubleValidator(seconds));
     prompts = standard_video_tool_prompts(this);
     channelMode = [] { return current_channel_mode(); };
     playerLength = [] { return player_length_seconds(); };

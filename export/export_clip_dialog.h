@@ -9,29 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+class Ui_exportClipDialog;
 struct ClipFields;
-
-struct Ui_exportClipDialog {
-    QLabel *label_6, *movieName;
-    QGroupBox *startGroupBox, *stopGroupBox, *durationGroupBox, *infoGroupBox;
-    QLabel *label, *label_2, *label_3, *label_4, *label_5, *info;
-    QLineEdit *startMins, *startSecs, *stopMins, *stopSecs, *duration;
-    QGroupBox *videoOptionsGroup, *imageSequenceOptionsGroup;
-    QLabel *playbackRateLabel, *pipSizeLabel, *percentLabel, *pipSizeLabel_2;
-    QComboBox *playbackRateCombo, *imageFormatCombo;
-    QCheckBox *audioCheckBox, *reverseCheckBox, *exportAllFramesCheckbox;
-    QLineEdit *pipSize, *exportImageFrequency;
-    QPushButton *exportVideoButton, *exportImageSequenceButton, *cancelButton;
-    QLabel *imageFormatLabel, *frequencyLabel, *secsLabel;
-
-    void setupUi(QDialog *dialog);
-};
 
 // "JPG", "PNG", "BMP" and their extensions.
 extern const QStringList imageFormatNames;

@@ -1,4 +1,5 @@
 #include "merge_dialog.h"
+#include "ui_merge_dialog.h"
 
 #include "export_services.h"
 #include "gpx_text.h"
@@ -11,28 +12,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
 
 namespace {
 
 // Remembered for the rest of the run.
 bool mergeIncludeAudio = true;
 QString mergeOutputFolder;
-
-QString tr_merge(const char *text) { return QCoreApplication::translate("mergeDialog", text); }
 
 // Whether a new file can be made in the folder, tried with a throw-away name so that a file
 // the user chose to replace stays until its successor is complete.
@@ -44,101 +36,12 @@ bool folder_writable(const QString &folder)
 
 } // namespace
 
-void Ui_mergeDialog::setupUi(QDialog *d)
-{
-    d->setObjectName(QStringLiteral("mergeDialog"));
-    d->setWindowTitle(tr_merge("Merge Videos"));
-    d->resize(554, 449);
-    auto *grid = new QGridLayout(d);
-
-    infoGroup = new QGroupBox(d);
-    infoGroup->setObjectName(QStringLiteral("infoGroup"));
-    auto *infoLayout = new QVBoxLayout(infoGroup);
-    title = new QLabel(tr_merge("Combine multiple videos into a single video"), infoGroup);
-    title->setObjectName(QStringLiteral("title"));
-    QFont big = title->font();
-    big.setPointSize(15);
-    big.setWeight(75);
-    title->setFont(big);
-    // The dialog keeps its size; a long translation wraps instead of being cut.
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignCenter);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addStretch(1);
-    titleRow->addWidget(title);
-    titleRow->addStretch(1);
-    infoLayout->addLayout(titleRow);
-    plainTextEdit = new QPlainTextEdit(infoGroup);
-    plainTextEdit->setObjectName(QStringLiteral("plainTextEdit"));
-    plainTextEdit->setPlainText(tr_merge(
-        "Select the first and last video and Korvane will combine all the videos in sequence into a "
-        "single large video file. The original videos will not be harmed. All videos must be of the "
-        "same type and have the same filename extension. Note that the merged video will not have GPS "
-        "or G-Force information associated with it."));
-    plainTextEdit->setReadOnly(true);
-    plainTextEdit->setMinimumSize(500, 85);
-    plainTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    plainTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    plainTextEdit->setFrameShape(QFrame::StyledPanel);
-    plainTextEdit->setFrameShadow(QFrame::Sunken);
-    plainTextEdit->setLineWidth(1);
-    plainTextEdit->viewport()->setAutoFillBackground(false);
-    infoLayout->addWidget(plainTextEdit);
-    grid->addWidget(infoGroup, 0, 0);
-
-    movieSelectionGroup = new QGroupBox(tr_merge("Video Selection:"), d);
-    movieSelectionGroup->setObjectName(QStringLiteral("movieSelectionGroup"));
-    auto *selection = new QGridLayout(movieSelectionGroup);
-    firstMovieLabel = new QLabel(tr_merge("First Video:"), movieSelectionGroup);
-    firstMovieLabel->setObjectName(QStringLiteral("firstMovieLabel"));
-    firstMovieCombo = new QComboBox(movieSelectionGroup);
-    firstMovieCombo->setObjectName(QStringLiteral("firstMovieCombo"));
-    lastMovieLabel = new QLabel(tr_merge("Last Video:"), movieSelectionGroup);
-    lastMovieLabel->setObjectName(QStringLiteral("lastMovieLabel"));
-    lastMovieCombo = new QComboBox(movieSelectionGroup);
-    lastMovieCombo->setObjectName(QStringLiteral("lastMovieCombo"));
-    for (QComboBox *combo : {firstMovieCombo, lastMovieCombo})
-        combo->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    selection->addWidget(firstMovieLabel, 0, 0);
-    selection->addWidget(firstMovieCombo, 0, 1);
-    selection->addWidget(lastMovieLabel, 1, 0);
-    selection->addWidget(lastMovieCombo, 1, 1);
-    grid->addWidget(movieSelectionGroup, 1, 0);
-
-    optionsGroup = new QGroupBox(tr_merge("Options:"), d);
-    optionsGroup->setObjectName(QStringLiteral("optionsGroup"));
-    auto *options = new QGridLayout(optionsGroup);
-    playbackRateLabel = new QLabel(tr_merge("Playback Rate:"), optionsGroup);
-    playbackRateLabel->setObjectName(QStringLiteral("playbackRateLabel"));
-    playbackRateCombo = new QComboBox(optionsGroup);
-    playbackRateCombo->setObjectName(QStringLiteral("playbackRateCombo"));
-    audioCheckBox = new QCheckBox(tr_merge("Include audio"), optionsGroup);
-    audioCheckBox->setObjectName(QStringLiteral("audioCheckBox"));
-    options->addWidget(playbackRateLabel, 0, 0);
-    options->addWidget(playbackRateCombo, 0, 1);
-    options->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
-    options->addWidget(audioCheckBox, 0, 3);
-    options->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 4);
-    grid->addWidget(optionsGroup, 2, 0);
-
-    cancelButton = new QPushButton(tr_merge("Cancel"), d);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setAutoDefault(false);
-    mergeButton = new QPushButton(tr_merge("Merge Videos..."), d);
-    mergeButton->setObjectName(QStringLiteral("mergeButton"));
-    mergeButton->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(mergeButton);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 3, 0);
-}
-
 mergeDialog::mergeDialog(QWidget *parent)
     : myDialog(parent), ui(new Ui_mergeDialog)
 {
     ui->setupUi(this);
+    // The note reads on the group's own background.
+    ui->plainTextEdit->viewport()->setAutoFillBackground(false);
     prompts = standard_video_tool_prompts(this);
     ui->playbackRateCombo->addItems(clipRateTable.labels);
     ui->playbackRateCombo->setCurrentIndex(kUnitClipRateRow);

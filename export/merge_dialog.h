@@ -8,23 +8,7 @@
 
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-
-struct Ui_mergeDialog {
-    QGroupBox *infoGroup, *movieSelectionGroup, *optionsGroup;
-    QLabel *title, *firstMovieLabel, *lastMovieLabel, *playbackRateLabel;
-    QPlainTextEdit *plainTextEdit;
-    QComboBox *firstMovieCombo, *lastMovieCombo, *playbackRateCombo;
-    QCheckBox *audioCheckBox;
-    QPushButton *cancelButton, *mergeButton;
-
-    void setupUi(QDialog *dialog);
-};
+class Ui_mergeDialog;
 
 class mergeDialog : public myDialog
 {

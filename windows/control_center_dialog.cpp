@@ -2,7 +2,7 @@
 #include "my_dialog.h"
 #include "window_sync.h"
 #include <QMoveEvent>
-#include "control_center_form.h"
+#include "ui_control_center_dialog.h"
 
 #include "configuration.h"
 #include "control_center_rows.h"

@@ -2,7 +2,7 @@
 // the geotag file.
 
 #include "control_center_dialog.h"
-#include "control_center_form.h"
+#include "ui_control_center_dialog.h"
 
 #include "configuration.h"
 #include "confirm_replacing.h"

@@ -4,7 +4,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 
 const char *const kGaugeFontFamily = "Meiryo UI";
 
@@ -93,11 +92,12 @@ void QcLabelItem::draw(QPainter *painter)
         return;
     QFont font = gauge_font(mFontFamily);
     font.setPointSize(pointSize);
-    font.setWeight(mBold ? 75 : 50);
-    font.setItalic(mItalic);
+    font.setWeight(75);
+    font.setItalic(false);
     font.setUnderline(mUnderline);
     const QSizeF size = QFontMetricsF(font).size(Qt::TextSingleLine, mText);
-    const QPointF centre = getPoint(mAngle, adjustRect(position()));
+    // Straight below the centre.
+    const QPointF centre = getPoint(270.0f, adjustRect(position()));
     const QRectF box(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
                      size.height());
     painter->setFont(font);
@@ -105,21 +105,11 @@ void QcLabelItem::draw(QPainter *painter)
     painter->drawText(box, Qt::TextSingleLine, mText, &mLastTextRect);
 }
 
-void QcLabelItem::setAngle(float angle) { mAngle = angle; update(); }
-float QcLabelItem::angle() { return mAngle; }
 void QcLabelItem::setFontSize(float factor) { mFontSize = factor; update(); }
-float QcLabelItem::fontSize() { return mFontSize; }
-void QcLabelItem::setBold(bool on) { mBold = on; }
-bool QcLabelItem::bold() { return mBold; }
-void QcLabelItem::setItalic(bool on) { mItalic = on; }
-bool QcLabelItem::italic() { return mItalic; }
 void QcLabelItem::setUnderline(bool on) { mUnderline = on; }
-bool QcLabelItem::underline() { return mUnderline; }
 QString QcLabelItem::text() { return mText; }
-void QcLabelItem::setFontFamily(const QString &family) { mFontFamily = family; }
 QString QcLabelItem::fontFamily() { return mFontFamily; }
 void QcLabelItem::setColor(const QColor &color) { mColor = color; update(); }
-QColor QcLabelItem::color() { return mColor; }
 QRectF QcLabelItem::lastTextRect() { return mLastTextRect; }
 
 void QcLabelItem::setText(const QString &text, bool repaint)
@@ -128,14 +118,6 @@ void QcLabelItem::setText(const QString &text, bool repaint)
     if (repaint)
         update();
 }
-
-QcPushButtonItem::QcPushButtonItem(QObject *parent)
-    : QcLabelItem(parent), mButton(new QPushButton(QStringLiteral("button")))
-{
-    setColor(Qt::red);
-}
-
-QcPushButtonItem::~QcPushButtonItem() = default;
 
 // ---- arc, colour band, ticks, numbers -----------------------------------------------------
 
@@ -150,23 +132,17 @@ void QcArcItem::draw(QPainter *painter)
     resetRect();
     const QRectF a = adjustRect(position());
     const float rho = getRadius(a);
-    QPen pen(mColor);
+    QPen pen(Qt::white);
     pen.setWidthF(double(rho / 40.0f));
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawArc(a, int(-(180.0f + minDegree()) * 16.0f), int(-(maxDegree() - minDegree()) * 16.0f));
 }
 
-void QcArcItem::setColor(const QColor &color)
-{
-    mColor = color;
-}
-
 QcColorBand::QcColorBand(QObject *parent)
     : QcScaleItem(parent)
 {
     setPosition(50);
-    mBandColors.append(qMakePair(QColor(Qt::green), 99.9f));
 }
 
 void QcColorBand::draw(QPainter *painter)
@@ -174,28 +150,19 @@ void QcColorBand::draw(QPainter *painter)
     resetRect();
     const float r = getRadius(rect());
     const QRectF a = adjustRect(position());
-    QVector<float> values;
-    for (const auto &band : qAsConst(mBandColors))
-        values.append(band.second);
-    const QVector<BandArc> arcs = gauge_band_arcs(scale(), values);
-    QPen pen;
+    // One green band up to just below the top of the scale.
+    const QVector<BandArc> arcs = gauge_band_arcs(scale(), {99.9f});
+    QPen pen(Qt::green);
     pen.setCapStyle(Qt::FlatCap);
     pen.setWidthF(double(r / 15.0f));
+    painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    for (int i = 0; i < arcs.size(); ++i) {
+    for (const BandArc &arc : arcs) {
         QPainterPath path;
-        path.arcMoveTo(a, double(180.0f - arcs[i].start));
-        path.arcTo(a, double(180.0f - arcs[i].start), double(-arcs[i].sweep));
-        pen.setColor(mBandColors.at(i).first);
-        painter->setPen(pen);
+        path.arcMoveTo(a, double(180.0f - arc.start));
+        path.arcTo(a, double(180.0f - arc.start), double(-arc.sweep));
         painter->drawPath(path);
     }
-}
-
-void QcColorBand::setColors(const QList<QPair<QColor, float>> &colors)
-{
-    mBandColors = colors;
-    update();
 }
 
 QcDegreesItem::QcDegreesItem(QObject *parent)
@@ -210,11 +177,8 @@ void QcDegreesItem::draw(QPainter *painter)
     const QRectF a = adjustRect(position());
     const float rho = getRadius(a);
     const QPointF c = rect().center();
-    QPen pen(mColor);
-    if (mSubDegree)
-        pen.setWidthF(1.0);
-    else
-        pen.setWidthF(double(rho / 25.0f));
+    QPen pen(Qt::white);
+    pen.setWidthF(double(rho / 25.0f));
     painter->setPen(pen);
     for (float v : gauge_scale_steps(scale(), mStep)) {
         const QPointF p = getPoint(getDegFromValue(v), a);
@@ -224,8 +188,6 @@ void QcDegreesItem::draw(QPainter *painter)
 }
 
 void QcDegreesItem::setStep(float step) { mStep = step; update(); }
-void QcDegreesItem::setColor(const QColor &color) { mColor = color; update(); }
-void QcDegreesItem::setSubDegree(bool thin) { mSubDegree = thin; update(); }
 
 QcValuesItem::QcValuesItem(QObject *parent)
     : QcScaleItem(parent)
@@ -245,7 +207,7 @@ void QcValuesItem::draw(QPainter *painter)
     font.setBold(true);
     font.setItalic(true);
     painter->setFont(font);
-    painter->setPen(mColor);
+    painter->setPen(Qt::white);
     const QFontMetricsF metrics(font);
     const float fraction = 1.0f - position() / 100.0f;
     for (float v : gauge_value_labels(scale(), mStep)) {
@@ -260,4 +222,3 @@ void QcValuesItem::draw(QPainter *painter)
 }
 
 void QcValuesItem::setStep(float step) { mStep = step; update(); }
-void QcValuesItem::setColor(const QColor &color) { mColor = color; }

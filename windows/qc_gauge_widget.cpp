@@ -25,7 +25,6 @@ QcArcItem *QcGaugeWidget::addArc(float position) { return add_item<QcArcItem>(po
 QcColorBand *QcGaugeWidget::addColorBand(float position) { return add_item<QcColorBand>(position); }
 QcNeedleItem *QcGaugeWidget::addNeedle(float position) { return add_item<QcNeedleItem>(position); }
 QcLabelItem *QcGaugeWidget::addLabel(float position) { return add_item<QcLabelItem>(position); }
-QcPushButtonItem *QcGaugeWidget::addButton(float position) { return add_item<QcPushButtonItem>(position); }
 QcGlassItem *QcGaugeWidget::addGlass(float position) { return add_item<QcGlassItem>(position); }
 QcAttitudeMeter *QcGaugeWidget::addAttitudeMeter(float position) { return add_item<QcAttitudeMeter>(position); }
 
@@ -120,43 +119,11 @@ void QcScaleItem::setValueRange(float minValue, float maxValue)
     mScale.maxValue = maxValue;
 }
 
-void QcScaleItem::setDegreeRange(float minDegree, float maxDegree)
-{
-    if (!(maxDegree > minDegree))
-        throw InvalidDegreeRange;
-    mScale.minDegree = minDegree;
-    mScale.maxDegree = maxDegree;
-}
-
-void QcScaleItem::setMinValue(float value)
-{
-    if (value > mScale.maxValue)
-        throw InvalidValueRange;
-    mScale.minValue = value;
-    update();
-}
-
-void QcScaleItem::setMaxValue(float value)
-{
-    if (mScale.minValue > value)
-        throw InvalidValueRange;
-    mScale.maxValue = value;
-    update();
-}
-
 void QcScaleItem::setMinDegree(float degree)
 {
     if (degree > mScale.maxDegree)
         throw InvalidDegreeRange;
     mScale.minDegree = degree;
-    update();
-}
-
-void QcScaleItem::setMaxDegree(float degree)
-{
-    if (mScale.minDegree > degree)
-        throw InvalidDegreeRange;
-    mScale.maxDegree = degree;
     update();
 }
 

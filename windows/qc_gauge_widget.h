@@ -21,7 +21,6 @@ class QcGlassItem;
 class QcItem;
 class QcLabelItem;
 class QcNeedleItem;
-class QcPushButtonItem;
 class QcValuesItem;
 
 class QcGaugeWidget : public QWidget
@@ -40,7 +39,6 @@ public:
     QcColorBand *addColorBand(float position);
     QcNeedleItem *addNeedle(float position);
     QcLabelItem *addLabel(float position);
-    QcPushButtonItem *addButton(float position);
     QcGlassItem *addGlass(float position);
     QcAttitudeMeter *addAttitudeMeter(float position);
 
@@ -97,11 +95,7 @@ public:
     explicit QcScaleItem(QObject *parent = nullptr);
 
     void setValueRange(float minValue, float maxValue);
-    void setDegreeRange(float minDegree, float maxDegree);
-    void setMinValue(float value);
-    void setMaxValue(float value);
     void setMinDegree(float degree);
-    void setMaxDegree(float degree);
 
     float minValue() const { return mScale.minValue; }
     float maxValue() const { return mScale.maxValue; }

@@ -1,6 +1,5 @@
 #include "qc_gauge_items.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -21,30 +20,9 @@ void QcNeedleItem::draw(QPainter *painter)
     painter->rotate(double(getDegFromValue(mCurrentValue) + 90.0f));
     painter->setBrush(mColor);
     painter->setPen(Qt::NoPen);
+    // A kite from the hub to the tip.
     QPolygonF needle;
-    switch (mNeedleType) {
-    case KiteNeedle:
-        needle << QPointF(0, 0) << QPointF(-p / 15, p / 15) << QPointF(0, p) << QPointF(p / 15, p / 15);
-        break;
-    case SlimNeedle:
-        needle << QPointF(0, p) << QPointF(-p / 40, 0) << QPointF(p / 40, 0);
-        break;
-    case TailedNeedle:
-        needle << QPointF(0, p) << QPointF(-p / 40, 0) << QPointF(-p / 15, -p / 5)
-               << QPointF(p / 15, -p / 5) << QPointF(p / 40, 0);
-        break;
-    case TipNeedle:
-        needle << QPointF(0, p) << QPointF(-p / 20, 0.85 * p) << QPointF(p / 20, 0.85 * p);
-        break;
-    case TwoToneNeedle: {
-        needle << QPointF(0, p) << QPointF(-p / 15, 0) << QPointF(0, -p) << QPointF(p / 15, 0);
-        QLinearGradient gradient(needle.at(0), needle.at(1));
-        gradient.setColorAt(0.9, Qt::red);
-        gradient.setColorAt(1.0, Qt::blue);
-        painter->setBrush(gradient);
-        break;
-    }
-    }
+    needle << QPointF(0, 0) << QPointF(-p / 15, p / 15) << QPointF(0, p) << QPointF(p / 15, p / 15);
     painter->drawConvexPolygon(needle);
     painter->restore();
 }
@@ -63,7 +41,4 @@ void QcNeedleItem::setCurrentValue(float value)
 
 float QcNeedleItem::currentValue() { return mCurrentValue; }
 void QcNeedleItem::setColor(const QColor &color) { mColor = color; update(); }
-QColor QcNeedleItem::color() { return mColor; }
-void QcNeedleItem::setNeedle(NeedleType needle) { mNeedleType = needle; update(); }
 void QcNeedleItem::setLabel(QcLabelItem *label) { mLabel = label; update(); }
-QcLabelItem *QcNeedleItem::label() { return mLabel; }

@@ -13,6 +13,8 @@
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_clips.h"
+#include "ui_export_clip_dialog.h"
+#include "ui_merge_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

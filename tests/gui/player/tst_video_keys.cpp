@@ -14,7 +14,7 @@
 #include "test_clips.h"
 #include "time_offset.h"
 #include "ui_mainwindow.h"
-#include "control_center_form.h"
+#include "ui_control_center_dialog.h"
 #include "preferences_dialog.h"
 #include "video_selection.h"
 #include "video_geometry.h"

@@ -5,7 +5,7 @@
 
 #include "configuration.h"
 #include "control_center_dialog.h"
-#include "control_center_form.h"
+#include "ui_control_center_dialog.h"
 #include "elided_label.h"
 #include "formatting.h"
 #include "canned_http_server.h"
