@@ -568,16 +568,19 @@ void TestGpxReader::fullLoadOfVideosWithCancel()
         return videos;
     };
     TempTree eighth, tree;
-    const QStringList eighthVideos = card(eighth, kMaxBlocks / TimeGrowth::kLargeScale);
+    const int eighthClips = card(eighth, kMaxBlocks / TimeGrowth::kLargeScale).size();
     const QStringList videos = card(tree, kMaxBlocks + 5);
+    // The eighth's clips are named as the first of the whole card's, so the names are loaded
+    // once: clearing every block's arrays for each run costs far more than the reading timed
+    // here, and in a sanitizer build on a busy machine it ran past the test's time limit.
+    QVERIFY(load_video_names(tree.dir(), videos));
     ScriptedProgress all;
     QVector<int> results;
     const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
         TempTree &folder = scale == 1 ? eighth : tree;
-        const QStringList &names = scale == 1 ? eighthVideos : videos;
-        load_video_names(folder.dir(), names);
+        const int count = scale == 1 ? eighthClips : videos.size();
         all = ScriptedProgress();
-        return [&folder, &names, &all, &results] { results << load_gpx(all, folder.dir(), names.size()); };
+        return [&folder, count, &all, &results] { results << load_gpx(all, folder.dir(), count); };
     });
     QVERIFY2(growth.proportional(), qPrintable(growth.text()));
     QCOMPARE(results, QVector<int>(TimeGrowth::kRuns, 1));
