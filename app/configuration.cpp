@@ -20,13 +20,12 @@ bool firstRun = false;
 namespace {
 
 // Keys of the graph limits by GraphKind; the G-force graph has none.
-const char *const graphMinKeys[kGraphKindCount] = {
-    "speedDashCamMin", "distMin", "bearingMin", nullptr, "altMin", "hdopMin", "satsMin"};
-const char *const graphMaxKeys[kGraphKindCount] = {
-    "speedDashCamMax", "distMax", "bearingMax", nullptr, "altMax", "hdopMax", "satsMax"};
-const char *const graphTicksKeys[kGraphKindCount] = {
-    "nSpeedDashCamTicks", "nDistTicks", "nBearingTicks", nullptr, "nAltTicks", "nHdopTicks",
-    "nSatsTicks"};
+const char *const graphMinKeys[kGraphKindCount] = {"speedDashCamMin", "distMin", "bearingMin", nullptr,
+                                                   "altMin",          "hdopMin", "satsMin"};
+const char *const graphMaxKeys[kGraphKindCount] = {"speedDashCamMax", "distMax", "bearingMax", nullptr,
+                                                   "altMax",          "hdopMax", "satsMax"};
+const char *const graphTicksKeys[kGraphKindCount] = {"nSpeedDashCamTicks", "nDistTicks", "nBearingTicks", nullptr,
+                                                     "nAltTicks",          "nHdopTicks", "nSatsTicks"};
 constexpr int kGforceTicks = 6;
 const char *const legacyPasswordKey = "proxyThing";
 // Top-level flag, set once the credential store has accepted a proxy password on this
@@ -42,23 +41,52 @@ void store_password_noting_it(QSettings &settings, const QString &password)
 
 // The store's form of a field: single-precision fields are written as real numbers (the
 // store has no float type).
-QVariant stored_form(bool v) { return v; }
-QVariant stored_form(int32_t v) { return v; }
-QVariant stored_form(float v) { return double(v); }
-QVariant stored_form(double v) { return v; }
-QVariant stored_form(const QString &v) { return v; }
+QVariant stored_form(bool v)
+{
+    return v;
+}
+QVariant stored_form(int32_t v)
+{
+    return v;
+}
+QVariant stored_form(float v)
+{
+    return double(v);
+}
+QVariant stored_form(double v)
+{
+    return v;
+}
+QVariant stored_form(const QString &v)
+{
+    return v;
+}
 
 // A stored value read back with the store's usual conversions (a text that is no number
 // gives 0). Floats are read at single precision: a stored 0.1 comes back as the float
 // nearest 0.1.
-void from_store(const QVariant &v, bool &field) { field = v.toBool(); }
-void from_store(const QVariant &v, int32_t &field) { field = v.toInt(); }
-void from_store(const QVariant &v, float &field) { field = v.toFloat(); }
-void from_store(const QVariant &v, double &field) { field = v.toDouble(); }
-void from_store(const QVariant &v, QString &field) { field = v.toString(); }
+void from_store(const QVariant &v, bool &field)
+{
+    field = v.toBool();
+}
+void from_store(const QVariant &v, int32_t &field)
+{
+    field = v.toInt();
+}
+void from_store(const QVariant &v, float &field)
+{
+    field = v.toFloat();
+}
+void from_store(const QVariant &v, double &field)
+{
+    field = v.toDouble();
+}
+void from_store(const QVariant &v, QString &field)
+{
+    field = v.toString();
+}
 
-template <typename T>
-T read_key(const QSettings &s, const char *key, const T &def)
+template <typename T> T read_key(const QSettings &s, const char *key, const T &def)
 {
     T value;
     from_store(s.value(QString::fromLatin1(key), stored_form(def)), value);
@@ -69,8 +97,7 @@ T read_key(const QSettings &s, const char *key, const T &def)
 enum class Flow { Both, ReadOnly, SavedOnly };
 
 // A key of the group and the field it holds; its default is that field of defaultConfig.
-template <typename T>
-struct Key {
+template <typename T> struct Key {
     const char *name;
     T Configuration::*field;
     Flow flow = Flow::Both;
@@ -143,8 +170,7 @@ constexpr Key<QString> textKeys[] = {
 };
 
 // Calls visit with each of the tables above.
-template <typename Visit>
-void for_each_key_table(Visit &&visit)
+template <typename Visit> void for_each_key_table(Visit &&visit)
 {
     visit(flagKeys);
     visit(integerKeys);
@@ -218,9 +244,8 @@ bool read_configuration()
     // Google's map without a key is only a notice: until a key is set, a user who never
     // chose a provider starts on OpenStreetMap, which needs none.
     const bool mapChosen = settings->contains(QStringLiteral("mapType"));
-    c.mapType = read_key(r, "mapType", mapChosen || !google_maps_key().isEmpty()
-                                           ? d.mapType
-                                           : int32_t(MapOpenStreetMap));
+    c.mapType = read_key(r, "mapType",
+                         mapChosen || !google_maps_key().isEmpty() ? d.mapType : int32_t(MapOpenStreetMap));
     if (c.mapType == 3) // a provider that no longer exists
         c.mapType = MapMapQuest;
     c.localTimeOffset = read_key(r, "localTimeOffset", local_utc_offset_hours());
@@ -238,8 +263,7 @@ bool read_configuration()
     if (settings->contains(QString::fromLatin1(legacyPasswordKey))) {
         // Older versions kept the password in clear here: move it to the credential store.
         // The key goes even when the store refuses it, so the clear text never lingers.
-        copy_to_field(c.proxyThing, kProxyPasswordSize,
-                      read_key(r, legacyPasswordKey, QString()));
+        copy_to_field(c.proxyThing, kProxyPasswordSize, read_key(r, legacyPasswordKey, QString()));
         settings->remove(QString::fromLatin1(legacyPasswordKey));
         settings->endGroup();
         store_password_noting_it(*settings, field_text(c.proxyThing));

@@ -17,7 +17,7 @@ class QSettings;
 extern const char *const kSettingsOrganization; // "wendmarksw"
 extern const char *const kSettingsApplication;  // "Korvane"
 // The group that holds the preference record.
-extern const char *const kConfigurationGroup;   // "configuration"
+extern const char *const kConfigurationGroup; // "configuration"
 
 // The store in the platform's native format and the user's scope.
 std::unique_ptr<QSettings> open_settings();
@@ -34,37 +34,37 @@ struct Configuration {
     bool dateSort = true;
     bool aspectMaintain = false;
     bool invertMouseZoomDir = false;
-    int32_t imageType = 1;                  // 1 JPEG, 0 PNG
-    int32_t mapType = MapGoogle;            // MapProvider
+    int32_t imageType = 1;       // 1 JPEG, 0 PNG
+    int32_t mapType = MapGoogle; // MapProvider
     int32_t mapStyle = 1;
     bool northUp = true;
     bool newVersionCheck = true;
-    bool syncWindows = false;               // key "sync_windows", kept by the window code
+    bool syncWindows = false; // key "sync_windows", kept by the window code
     bool clickToGo = true;
     bool clickToGoGraph = true;
     bool autoScaleRoute = true;
-    bool ignoreGps = false;                 // this run only
+    bool ignoreGps = false; // this run only
     bool dashboardVertical = false;
     bool windowsStayOnTop = true;
     bool windowsHideInBkgd = true;
     bool geotagAddress = true;
     bool showAudioWidgets = true;
     bool useCache = true;
-    bool darkModeWin = false;               // saved, never read back
-    int32_t outUnits = 0;                   // 0 mph/miles, 1 km/h/km
-    int32_t altUnits = 0;                   // 0 feet, 1 metres
-    int32_t tempUnits = 0;                  // 0 Fahrenheit, 1 Celsius
-    double speedFactor = 0.621371;          // km/h -> display speed, from outUnits
+    bool darkModeWin = false;      // saved, never read back
+    int32_t outUnits = 0;          // 0 mph/miles, 1 km/h/km
+    int32_t altUnits = 0;          // 0 feet, 1 metres
+    int32_t tempUnits = 0;         // 0 Fahrenheit, 1 Celsius
+    double speedFactor = 0.621371; // km/h -> display speed, from outUnits
     int32_t timeBias = 0;
-    int32_t timeOffset = 0;                 // run-time
+    int32_t timeOffset = 0; // run-time
     int32_t clockBias = 0;
     int32_t tripGapTime = 60;
     bool autoSpeedo = true;
     int32_t maxUserSpeedo = 100;
-    int32_t speedoMax = 100;                // run-time
+    int32_t speedoMax = 100; // run-time
     float utcOffset = 0.0f;
     float localTimeOffset = 0.0f;
-    int32_t timeFormat = 0;                 // 0 12-hour, 1 24-hour
+    int32_t timeFormat = 0; // 0 12-hour, 1 24-hour
     QString language = QStringLiteral("Default");
     double graphMin[kGraphKindCount] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double graphMax[kGraphKindCount] = {100.0, 100.0, 360.0, 0.0, 5000.0, 6.0, 20.0};
@@ -78,7 +78,7 @@ struct Configuration {
     float vmaxFixed = 140.0f;
     float skip = 0.0f;
     float instantReplay = 5.0f;
-    float pipSizePercentage = 33.0f;        // only defaultConfig's value is used
+    float pipSizePercentage = 33.0f; // only defaultConfig's value is used
     int32_t mapMarker = 0;
     int32_t mapMarkerSize = 6;
     int32_t colorLevels = 14;
@@ -118,8 +118,7 @@ void save_settings();
 // never inside a character.
 void copy_to_field(char *field, int fieldSize, const QString &text);
 // The UTF-8 text of a fixed field, bounded by the field even when a writer left no terminator.
-template <size_t N>
-QString field_text(const char (&field)[N])
+template <size_t N> QString field_text(const char (&field)[N])
 {
     return QString::fromUtf8(field, int(qstrnlen(field, N)));
 }

@@ -8,7 +8,8 @@
 bool confirm_replacing(QWidget *parent, const QStringList &paths)
 {
     const QStringList existing = existing_files(paths);
-    return existing.isEmpty() ||
-           QMessageBox::question(parent, appTitle, replace_question_text(existing),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return existing.isEmpty()
+           || QMessageBox::question(parent, appTitle, replace_question_text(existing),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                  == QMessageBox::Yes;
 }

@@ -72,8 +72,7 @@ bool unreadableStoreMentioned = false;
 
 KeychainCredentialBackend::KeychainCredentialBackend(const QString &service, int timeoutMs)
     : service_(service), timeoutMs_(timeoutMs)
-{
-}
+{ }
 
 bool KeychainCredentialBackend::read(const QString &key, QString *value, QString *error)
 {
@@ -108,8 +107,7 @@ bool KeychainCredentialBackend::remove(const QString &key)
     auto *job = new QKeychain::DeletePasswordJob(service_);
     job->setKey(key);
     const JobOutcome outcome = run_job(job, timeoutMs_);
-    return outcome.finished
-        && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
+    return outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
 }
 
 CredentialBackend &credential_backend()
@@ -139,12 +137,10 @@ QString read_secret(const QString &entry, bool reportUnreadable)
         value.clear();
         // The entry's name, never its value, may appear in the log.
         if (!error.isEmpty() && reportUnreadable) {
-            qWarning("Could not read %s from the credential store: %s", qPrintable(entry),
-                     qPrintable(error));
+            qWarning("Could not read %s from the credential store: %s", qPrintable(entry), qPrintable(error));
         } else if (!error.isEmpty() && !unreadableStoreMentioned) {
             unreadableStoreMentioned = true;
-            qDebug("Could not read %s from the credential store: %s", qPrintable(entry),
-                   qPrintable(error));
+            qDebug("Could not read %s from the credential store: %s", qPrintable(entry), qPrintable(error));
         }
     }
     // An unreadable store counts as holding nothing: saving an empty value then needs no
@@ -161,8 +157,7 @@ bool store_secret(const QString &entry, const QString &value)
     const auto refused = refusedSecrets.constFind(entry);
     if (refused != refusedSecrets.constEnd() && refused.value() == value)
         return false;
-    const bool ok = value.isEmpty() ? credential_backend().remove(entry)
-                                    : credential_backend().write(entry, value);
+    const bool ok = value.isEmpty() ? credential_backend().remove(entry) : credential_backend().write(entry, value);
     if (ok) {
         knownSecrets.insert(entry, value);
         refusedSecrets.remove(entry);

@@ -5,7 +5,8 @@
 #include <QString>
 #include <memory>
 
-class CredentialBackend {
+class CredentialBackend
+{
 public:
     virtual ~CredentialBackend() = default;
     // True when the entry was read into *value. False with an empty *error when there is
@@ -18,7 +19,8 @@ public:
 
 // The platform keyring through QtKeychain, without the clear-text fallback. Each call
 // waits for its job in a local event loop for at most timeoutMs.
-class KeychainCredentialBackend : public CredentialBackend {
+class KeychainCredentialBackend : public CredentialBackend
+{
 public:
     explicit KeychainCredentialBackend(const QString &service, int timeoutMs = 3000);
     bool read(const QString &key, QString *value, QString *error) override;

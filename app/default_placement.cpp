@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 const QStringList defaultPlacementNames = {
-    QStringLiteral("dataDialogHoriz"), QStringLiteral("dataDialogVert"), QStringLiteral("mapDialog"),
-    QStringLiteral("graphDialog"), QStringLiteral("controlCenterDialog"),
+    QStringLiteral("dataDialogHoriz"), QStringLiteral("dataDialogVert"),      QStringLiteral("mapDialog"),
+    QStringLiteral("graphDialog"),     QStringLiteral("controlCenterDialog"),
 };
 
 int defaultPlacementTable[kDefaultPlacementRows][4] = {};
@@ -18,8 +18,8 @@ int placementTitleBar = 0;
 int default_placement_row(const QString &objectName)
 {
     // Name index -> row; the two dashboard orientations come first and share one row.
-    static const int kRowOfName[] = {PlacementDashboard, PlacementDashboard, PlacementMap,
-                                     PlacementGraph, PlacementControlCenter};
+    static const int kRowOfName[] = {PlacementDashboard, PlacementDashboard, PlacementMap, PlacementGraph,
+                                     PlacementControlCenter};
     const int index = defaultPlacementNames.indexOf(objectName);
     return index < 0 ? -1 : kRowOfName[index];
 }
@@ -76,20 +76,20 @@ void fit_default_placement(const QRect &available, int titleBarHeight, const Des
     const bool stripUnderSide = A - dashboardWidth < least.graphClientWidth;
     const int stripWidth = stripUnderSide ? W : A;
     const int columnHeight = stripUnderSide ? H - strip : H;
-    const int dashboardHeight =
-        least.dashboardClientHeight > 0 ? qMin(least.dashboardClientHeight, strip - T) : strip - T;
+    const int dashboardHeight = least.dashboardClientHeight > 0 ? qMin(least.dashboardClientHeight, strip - T)
+                                                                : strip - T;
     const int F = static_cast<int>(0.2 * H);
     // The control center grows down into the map, which keeps at least its least height,
     // and never less than its title bar's height of picture.
-    const int controlCenterHeight =
-        qMin(qMax(F - T, least.controlCenterClientHeight), columnHeight - 2 * T - qMax(T, least.mapClientHeight));
+    const int controlCenterHeight = qMin(qMax(F - T, least.controlCenterClientHeight),
+                                         columnHeight - 2 * T - qMax(T, least.mapClientHeight));
 
     const int rows[kDefaultPlacementRows][4] = {
-        {0, 0, A, H - strip - T},                                                      // main window
+        {0, 0, A, H - strip - T},                                                                // main window
         {stripWidth - dashboardWidth, H - dashboardHeight - T, dashboardWidth, dashboardHeight}, // dashboard
-        {A, controlCenterHeight + T, side, columnHeight - controlCenterHeight - 2 * T}, // map
-        {0, H - strip, stripWidth - dashboardWidth, strip - T},                        // graph window
-        {A, 0, side, controlCenterHeight},                                             // control center
+        {A, controlCenterHeight + T, side, columnHeight - controlCenterHeight - 2 * T},          // map
+        {0, H - strip, stripWidth - dashboardWidth, strip - T},                                  // graph window
+        {A, 0, side, controlCenterHeight},                                                       // control center
     };
     for (int r = 0; r < kDefaultPlacementRows; ++r) {
         defaultPlacementTable[r][0] = available.x() + rows[r][0];

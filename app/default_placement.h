@@ -11,7 +11,11 @@ class QSize;
 
 constexpr int kDefaultPlacementRows = 5;
 enum DefaultPlacementRow : int {
-    PlacementMainWindow = 0, PlacementDashboard, PlacementMap, PlacementGraph, PlacementControlCenter
+    PlacementMainWindow = 0,
+    PlacementDashboard,
+    PlacementMap,
+    PlacementGraph,
+    PlacementControlCenter
 };
 
 // Object names of the companion windows: "dataDialogHoriz", "dataDialogVert", "mapDialog",
@@ -39,12 +43,12 @@ QRect default_placement_cell(int row);
 // The least client sizes of the windows at their first places, measured in the running
 // fonts; a zero asks for nothing.
 struct DeskLeastSizes {
-    int stripClientHeight = 0;         // the graph window's (and the dashboard's) height
-    int dashboardClientHeight = 0;     // the dashboard's own height: it stands at the strip's bottom
-    int graphClientWidth = 0;          // the graph window with its audio row whole
-    int sideClientWidth = 0;           // the control center and the map with its controls
+    int stripClientHeight = 0;     // the graph window's (and the dashboard's) height
+    int dashboardClientHeight = 0; // the dashboard's own height: it stands at the strip's bottom
+    int graphClientWidth = 0;      // the graph window with its audio row whole
+    int sideClientWidth = 0;       // the control center and the map with its controls
     int controlCenterClientHeight = 0;
-    int mapClientHeight = 0;           // what the control center growing down leaves the map
+    int mapClientHeight = 0; // what the control center growing down leaves the map
 };
 
 // compute_default_placement, then every window given at least its least size: the right

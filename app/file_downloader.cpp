@@ -9,8 +9,7 @@
 #include <QSslSocket>
 #endif
 
-FileDownloader::FileDownloader(QUrl url, QObject *parent)
-    : QObject(parent)
+FileDownloader::FileDownloader(QUrl url, QObject *parent) : QObject(parent)
 {
     // The manager and its reply are this downloader's children, so that the reply can be found
     // while it is pending and is known to be gone once it has been taken.

@@ -22,12 +22,12 @@ void format_duration(int64_t seconds, QString *out)
     if (seconds >= 86400) {
         const int64_t rest = seconds % 86400;
         *out = two(seconds / 86400) + QLatin1Char('d') + two(rest / 3600) + QLatin1Char('h')
-            + two(rest % 3600 / 60) + QLatin1Char('m') + two(rest % 60) + QLatin1Char('s');
+               + two(rest % 3600 / 60) + QLatin1Char('m') + two(rest % 60) + QLatin1Char('s');
     } else if (seconds < 3600) {
         *out = two(seconds / 60) + QLatin1Char('m') + two(seconds % 60) + QLatin1Char('s');
     } else {
         *out = two(seconds / 3600) + QLatin1Char('h') + two(seconds % 3600 / 60) + QLatin1Char('m')
-            + two(seconds % 60) + QLatin1Char('s');
+               + two(seconds % 60) + QLatin1Char('s');
     }
 }
 
@@ -36,13 +36,11 @@ void format_distance(QString *out, double distance)
     const int units = config.outUnits;
     if (distance < 1.0) {
         const double factor = (units == 0 || units == 1) ? smallUnitFactors[units] : 0.0;
-        *out = QString::number(factor * distance, 'f', 1) + QLatin1Char(' ')
-            + smallUnitNames.value(units);
+        *out = QString::number(factor * distance, 'f', 1) + QLatin1Char(' ') + smallUnitNames.value(units);
         return;
     }
     const int decimals = distance < 10.0 ? 3 : distance < 100.0 ? 2 : 1;
-    *out = QString::number(distance, 'f', decimals) + QLatin1Char(' ')
-        + distUnitShortNames.value(units);
+    *out = QString::number(distance, 'f', decimals) + QLatin1Char(' ') + distUnitShortNames.value(units);
 }
 
 void speed_band_color(QString *out, float speedKmh)
@@ -52,10 +50,10 @@ void speed_band_color(QString *out, float speedKmh)
         *out = routeColor1;
         return;
     }
-    const QStringList *scale = n == 5 ? &routeColors5
-        : n == 10                     ? &routeColors10
-        : n == 14                     ? &routeColors14
-                                      : nullptr;
+    const QStringList *scale = n == 5    ? &routeColors5
+                               : n == 10 ? &routeColors10
+                               : n == 14 ? &routeColors14
+                                         : nullptr;
     if (!scale)
         return;
 

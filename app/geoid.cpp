@@ -39,7 +39,7 @@ void init_geoid(const QString &resourcesDir)
     QMutexLocker lock(&geoidMutex);
     geoidDir = geoid_data_path(resourcesDir);
     geoidAvailable = file_exists(geoidDir + geoidFileName);
-    geoidModel.reset();   // the folder may have changed
+    geoidModel.reset(); // the folder may have changed
 }
 
 int geoid_separation(double *correction, double lat, double lon)
@@ -53,9 +53,9 @@ int geoid_separation(double *correction, double lat, double lon)
         return 0;
     try {
         if (!geoidModel)
-            geoidModel = std::make_unique<GeographicLib::Geoid>(
-                geoidModelName.toStdString(), QFile::encodeName(geoidDir).toStdString(),
-                /*cubic=*/true, /*threadsafe=*/false);
+            geoidModel = std::make_unique<GeographicLib::Geoid>(geoidModelName.toStdString(),
+                                                                QFile::encodeName(geoidDir).toStdString(),
+                                                                /*cubic=*/true, /*threadsafe=*/false);
         const double n = (*geoidModel)(lat, lon);
         if (!std::isfinite(n))
             return 0;

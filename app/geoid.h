@@ -4,8 +4,8 @@
 
 #include <QString>
 
-extern const QString geoidModelName;   // "egm96-15"
-extern const QString geoidFileName;    // "egm96-15.pgm"
+extern const QString geoidModelName; // "egm96-15"
+extern const QString geoidFileName;  // "egm96-15.pgm"
 // Folder of the grid, ending in a separator; empty until init_geoid runs.
 extern QString geoidDir;
 // Whether geoidDir + geoidFileName existed when init_geoid ran.

@@ -16,8 +16,7 @@ struct AddressSetting {
 AddressSetting address_setting(MapServiceAddress which)
 {
     switch (which) {
-    case MapServiceAddress::Tiles:
-        return {kTileAddressKey, kDefaultTileAddress};
+    case MapServiceAddress::Tiles: return {kTileAddressKey, kDefaultTileAddress};
     case MapServiceAddress::MarkerIcons:
         // The program's own numbered pins (1 to 100, blue and grey), under the paths the
         // marker snippets ask for: they show offline and ask no server.
@@ -26,8 +25,7 @@ AddressSetting address_setting(MapServiceAddress which)
         // The program's own start-marker icon, under the path the pages ask the host for:
         // it shows offline and asks no server.
         return {"mapPlacemarkIconAddress", "qrc:/data"};
-    case MapServiceAddress::MapSearch:
-        break;
+    case MapServiceAddress::MapSearch: break;
     }
     return {"mapSearchAddress", "https://www.google.com"};
 }

@@ -47,8 +47,7 @@ void set_dialog_window_flags(QWidget *dialog)
         dialog->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 }
 
-myDialog::myDialog(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+myDialog::myDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     set_dialog_window_flags(this);
 }
@@ -78,8 +77,8 @@ void myDialog::restore_geometry()
     // A companion window that has never stored a place (the first run ended before it was
     // hidden, say by a crash) takes its first-run place rather than the screen's centre,
     // where the others without one would pile up. A stored size alone is kept.
-    const bool nothingStored =
-        !settings->contains(QStringLiteral("pos")) && !settings->contains(QStringLiteral("size"));
+    const bool nothingStored = !settings->contains(QStringLiteral("pos"))
+                               && !settings->contains(QStringLiteral("size"));
     const bool placeByTable = row >= 0 && (is_first_run() || nothingStored);
     const QSize screen = primary_screen_size();
     const int W = screen.width();
@@ -163,9 +162,7 @@ void myDialog::keyPressEvent(QKeyEvent *event)
     dialog_key_pressed(event);
 }
 
-void myDialog::leaveEvent(QEvent *)
-{
-}
+void myDialog::leaveEvent(QEvent *) { }
 
 void myDialog::showEvent(QShowEvent *event)
 {

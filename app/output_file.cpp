@@ -83,8 +83,8 @@ QString OutputFile::path_for_program()
         // The private folder is the run's alone, so no one else can put a link of this name
         // there; a name left by an earlier file of this run is passed over.
         for (int n = 1; n < 1000 && programLink_.isEmpty(); ++n) {
-            const QString link = private_temp_file(QStringLiteral("output-%1%2").arg(n).arg(
-                suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+            const QString link = private_temp_file(
+                QStringLiteral("output-%1%2").arg(n).arg(suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
             if (link.isEmpty())
                 break;
             if (::symlink(target.constData(), QFile::encodeName(link).constData()) == 0)
@@ -140,7 +140,8 @@ bool OutputFile::commit(bool replace)
             for (int n = 1; n <= 1000 && !done; ++n) {
                 const QString name = numbered_path(hidden, n);
                 if (link_unnamed_file(file_.handle(), name)) {
-                    done = std::rename(QFile::encodeName(name).constData(), QFile::encodeName(destination_).constData())
+                    done = std::rename(QFile::encodeName(name).constData(),
+                                       QFile::encodeName(destination_).constData())
                            == 0;
                     if (!done)
                         ::unlink(QFile::encodeName(name).constData());

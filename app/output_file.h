@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QString>
 
-class OutputFile {
+class OutputFile
+{
 public:
     OutputFile() = default;
     // Discards the file unless it was put in place.

@@ -80,9 +80,10 @@ namespace {
 // Deeper than any folder a run makes; a bound on the handles open at once all the same.
 constexpr int kMaxDepth = 32;
 
-class Fd {
+class Fd
+{
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd) : fd_(fd) { }
     ~Fd()
     {
         if (fd_ >= 0)
@@ -162,8 +163,9 @@ int remove_stale_private_folders(const QString &tempFolder, const QDateTime &now
     if (temp.get() < 0)
         return 0;
     int removed = 0;
-    for (const QString &name : QDir(tempFolder).entryList({kFolderPrefix + QLatin1Char('*')},
-                                                          QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System)) {
+    for (const QString &name : QDir(tempFolder)
+                                   .entryList({kFolderPrefix + QLatin1Char('*')},
+                                              QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System)) {
         if (!ours.match(name).hasMatch())
             continue;
         const QByteArray entry = QFile::encodeName(name);

@@ -16,7 +16,8 @@ namespace {
 
 // A program we start ends when we end, however we end (a crash, a kill): left running it would
 // write its output to the end for no one, holding the file open.
-class ChildProcess : public QProcess {
+class ChildProcess : public QProcess
+{
 protected:
     void setupChildProcess() override
     {

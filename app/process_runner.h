@@ -26,7 +26,7 @@ struct ProcessRun {
 
 struct ProcessResult {
     bool started = false;
-    bool finished = false;   // ended on its own (not killed, not crashed)
+    bool finished = false; // ended on its own (not killed, not crashed)
     bool crashed = false;
     bool timedOut = false;
     bool cancelled = false;

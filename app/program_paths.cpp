@@ -50,8 +50,8 @@ bool find_addexif(QString *path)
 
 QString kept_log_file(const QString &name)
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/logs");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                           + QStringLiteral("/logs");
     if (folder.startsWith(QLatin1Char('/')) && QDir().mkpath(folder))
         return folder + QLatin1Char('/') + name;
     return private_temp_file(name);

@@ -21,8 +21,7 @@ namespace {
 // One anonymous mapping per record holds its fourteen arrays back to back. The kernel backs
 // its pages only when they are first written, so the full table costs no memory until a load
 // fills it, and the pages read as zero.
-constexpr size_t kRecordBytes =
-    size_t(kMaxPoints) * (2 * sizeof(int32_t) + 7 * sizeof(double) + 5 * sizeof(float));
+constexpr size_t kRecordBytes = size_t(kMaxPoints) * (2 * sizeof(int32_t) + 7 * sizeof(double) + 5 * sizeof(float));
 static_assert(kRecordBytes == 336000, "84 bytes per point");
 
 template <typename T> T *carve(char *&cursor)
@@ -46,8 +45,7 @@ int allocate_all_point_arrays()
         MovieBlock &b = blocks[i];
         if (b.time)
             continue;
-        void *record = mmap(nullptr, kRecordBytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *record = mmap(nullptr, kRecordBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (record == MAP_FAILED)
             return i;
         char *cursor = static_cast<char *>(record);

@@ -78,29 +78,24 @@ const double speedFactorTable[2] = {1.0, 0.621371};
 const double altFactorTable[2] = {3.28084, 1.0};
 
 const QStringList languageNames KORVANE_EARLY_INIT = {
-    QStringLiteral("Default"),   QStringLiteral("Arabic"),  QStringLiteral("Chinese"),
-    QStringLiteral("English"),   QStringLiteral("Dutch"),   QStringLiteral("French"),
-    QStringLiteral("German"),    QStringLiteral("Hungarian"), QStringLiteral("Italian"),
-    QStringLiteral("Polish"),    QStringLiteral("Russian"), QStringLiteral("Spanish"),
-    QStringLiteral("Turkish"),   QStringLiteral("Vietnamese"),
+    QStringLiteral("Default"), QStringLiteral("Arabic"),     QStringLiteral("Chinese"),
+    QStringLiteral("English"), QStringLiteral("Dutch"),      QStringLiteral("French"),
+    QStringLiteral("German"),  QStringLiteral("Hungarian"),  QStringLiteral("Italian"),
+    QStringLiteral("Polish"),  QStringLiteral("Russian"),    QStringLiteral("Spanish"),
+    QStringLiteral("Turkish"), QStringLiteral("Vietnamese"),
 };
 
 const char *const integrityMessages[kIntegrityCheckCount] = {
     QT_TRANSLATE_NOOP("IntegrityCheck",
                       "Some GPS data points out of chronological order. Sorting required. (IntegrityCheck #1)"),
-    QT_TRANSLATE_NOOP("IntegrityCheck",
-                      "Bad GPS time value detected in at least one point. (IntegrityCheck #2)"),
+    QT_TRANSLATE_NOOP("IntegrityCheck", "Bad GPS time value detected in at least one point. (IntegrityCheck #2)"),
     QT_TRANSLATE_NOOP("IntegrityCheck",
                       "The latitude and longitude of at least one point are null. (IntegrityCheck #3)"),
-    QT_TRANSLATE_NOOP("IntegrityCheck",
-                      "Bad GPS time value detected in at least one point. (IntegrityCheck #4)"),
+    QT_TRANSLATE_NOOP("IntegrityCheck", "Bad GPS time value detected in at least one point. (IntegrityCheck #4)"),
     QT_TRANSLATE_NOOP("IntegrityCheck", "Encountered invalid longitude value. (IntegrityCheck #5)"),
-    QT_TRANSLATE_NOOP("IntegrityCheck",
-                      "At least one point required an artificial time code. (IntegrityCheck #6)"),
-    QT_TRANSLATE_NOOP("IntegrityCheck",
-                      "At least one point required an artificial time code. (IntegrityCheck #7)"),
-    QT_TRANSLATE_NOOP("IntegrityCheck",
-                      "Lat and lon are zero. Revert to last good lat and lon. (IntegrityCheck #8)"),
+    QT_TRANSLATE_NOOP("IntegrityCheck", "At least one point required an artificial time code. (IntegrityCheck #6)"),
+    QT_TRANSLATE_NOOP("IntegrityCheck", "At least one point required an artificial time code. (IntegrityCheck #7)"),
+    QT_TRANSLATE_NOOP("IntegrityCheck", "Lat and lon are zero. Revert to last good lat and lon. (IntegrityCheck #8)"),
     QT_TRANSLATE_NOOP("IntegrityCheck",
                       "Erroneous speed value detected. Revert to last good speed. (IntegrityCheck #9)"),
     QT_TRANSLATE_NOOP("IntegrityCheck",
@@ -121,27 +116,24 @@ QString integrity_message(int n)
 }
 
 const ClipRateTable clipRateTable KORVANE_EARLY_INIT = {
-    {QStringLiteral("0.125x"), QStringLiteral("0.25x"), QStringLiteral("0.5x"),
-     QStringLiteral("1.0x"), QStringLiteral("2.0x"), QStringLiteral("4.0x"),
-     QStringLiteral("8.0x")},
-    {QStringLiteral("setpts=8.0*PTS"), QStringLiteral("setpts=4.0*PTS"),
-     QStringLiteral("setpts=2.0*PTS"), QString(), QStringLiteral("setpts=0.5*PTS"),
-     QStringLiteral("setpts=0.25*PTS"), QStringLiteral("setpts=0.125*PTS")},
+    {QStringLiteral("0.125x"), QStringLiteral("0.25x"), QStringLiteral("0.5x"), QStringLiteral("1.0x"),
+     QStringLiteral("2.0x"), QStringLiteral("4.0x"), QStringLiteral("8.0x")},
+    {QStringLiteral("setpts=8.0*PTS"), QStringLiteral("setpts=4.0*PTS"), QStringLiteral("setpts=2.0*PTS"), QString(),
+     QStringLiteral("setpts=0.5*PTS"), QStringLiteral("setpts=0.25*PTS"), QStringLiteral("setpts=0.125*PTS")},
     {QStringLiteral("atempo=0.5,atempo=0.5,atempo=0.5"), QStringLiteral("atempo=0.5,atempo=0.5"),
      QStringLiteral("atempo=0.5"), QString(), QStringLiteral("atempo=2.0"),
      QStringLiteral("atempo=2.0,atempo=2.0"), QStringLiteral("atempo=2.0,atempo=2.0,atempo=2.0")},
 };
 
 const QStringList exportKindNames KORVANE_EARLY_INIT = {
-    QStringLiteral("CSV"), QStringLiteral("GPX"), QStringLiteral("KML"),
+    QStringLiteral("CSV"),  QStringLiteral("GPX"), QStringLiteral("KML"),
     QStringLiteral("JSON"), QStringLiteral("TXT"), QString(),
 };
 const QStringList exportExtensions KORVANE_EARLY_INIT = {
-    QStringLiteral(".csv"), QStringLiteral(".gpx"), QStringLiteral(".kml"),
+    QStringLiteral(".csv"),     QStringLiteral(".gpx"),  QStringLiteral(".kml"),
     QStringLiteral(".geojson"), QStringLiteral(".text"), QString(),
 };
-const QStringList cacheSuffixes KORVANE_EARLY_INIT = {QStringLiteral(".cache"),
-                                                      QStringLiteral(".cacheF")};
+const QStringList cacheSuffixes KORVANE_EARLY_INIT = {QStringLiteral(".cache"), QStringLiteral(".cacheF")};
 
 const char *const programVersion = "4.0.6";
 

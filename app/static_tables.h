@@ -8,14 +8,56 @@
 #include <QStringList>
 
 enum CameraType : int {
-    UNKNOW = 0, NOVATEK, NOVATEK_ND, PX90, PX90_ND, A119FW20, VANTRUE_N2, NEXTBASE512G,
-    DRIVEPRO2XX, DRIVEPRO55X, DRIVEPRO_UNK, PDG55H, WASPCAM, REXING_V1P, CROSSTOURC900,
-    DELVO_QUISO, AZDOME_G63H, DOD_RC500S, INNOVV_K2, INNOVV_K5, INNOVV_K5V2, YANTU,
-    CROSSTOUR_CR750, JUNSUN_S100G, PAPAGO_GS780, APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS,
-    JUNSUN_S590, AKASO, AZDOME_BT07, BLUESKYSEA_B1M, BLUESKYSEA_B4K_TS, VIOFO_A119G_V3_TS,
-    INNOVV_K5_TS, INNOVV_K3_TS, INNOVV_K2_TS, ITRACKER_MINI0906_4K_TS, YEECORE_4K, VIOFO_T130,
-    REDTIGER_F7N, VANTRUE_X4S, VIOFO_A229, VANTRUE_N4, TRANSCEND_DP250, LAMAX_S9,
-    IDIT20_OTHERS, VIOFO_A139PRO, VIOFO_A119MINI2, BOTSLAB_G980H, KENWOOD_A510W
+    UNKNOW = 0,
+    NOVATEK,
+    NOVATEK_ND,
+    PX90,
+    PX90_ND,
+    A119FW20,
+    VANTRUE_N2,
+    NEXTBASE512G,
+    DRIVEPRO2XX,
+    DRIVEPRO55X,
+    DRIVEPRO_UNK,
+    PDG55H,
+    WASPCAM,
+    REXING_V1P,
+    CROSSTOURC900,
+    DELVO_QUISO,
+    AZDOME_G63H,
+    DOD_RC500S,
+    INNOVV_K2,
+    INNOVV_K5,
+    INNOVV_K5V2,
+    YANTU,
+    CROSSTOUR_CR750,
+    JUNSUN_S100G,
+    PAPAGO_GS780,
+    APEMANC550v2,
+    WHEELWITNESS_HD_PRO_PLUS,
+    JUNSUN_S590,
+    AKASO,
+    AZDOME_BT07,
+    BLUESKYSEA_B1M,
+    BLUESKYSEA_B4K_TS,
+    VIOFO_A119G_V3_TS,
+    INNOVV_K5_TS,
+    INNOVV_K3_TS,
+    INNOVV_K2_TS,
+    ITRACKER_MINI0906_4K_TS,
+    YEECORE_4K,
+    VIOFO_T130,
+    REDTIGER_F7N,
+    VANTRUE_X4S,
+    VIOFO_A229,
+    VANTRUE_N4,
+    TRANSCEND_DP250,
+    LAMAX_S9,
+    IDIT20_OTHERS,
+    VIOFO_A139PRO,
+    VIOFO_A119MINI2,
+    BOTSLAB_G980H,
+    KENWOOD_A510W
 };
 constexpr int kCameraTypeCount = 50;
 // The numbers are fixed: a camera type keeps its value, so a name is only ever added at the end.
@@ -28,8 +70,14 @@ extern const QStringList cameraTypeNames;
 extern QRegExp gprmcRegExp;
 
 enum GraphKind : int {
-    GraphSpeed = 0, GraphDistance, GraphBearing, GraphGforce, GraphAltitude, GraphHdop,
-    GraphSatellites, kGraphKindCount
+    GraphSpeed = 0,
+    GraphDistance,
+    GraphBearing,
+    GraphGforce,
+    GraphAltitude,
+    GraphHdop,
+    GraphSatellites,
+    kGraphKindCount
 };
 
 enum MapProvider : int { MapGoogle = 0, MapMapQuest = 1, MapOpenStreetMap = 2 };

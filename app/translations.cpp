@@ -11,24 +11,18 @@
 namespace {
 
 struct LanguageEntry {
-    const char *name;   // as stored under "language"
-    const char *code;   // catalogue suffix; "ch" (not "zh") is the program's code for Chinese
+    const char *name; // as stored under "language"
+    const char *code; // catalogue suffix; "ch" (not "zh") is the program's code for Chinese
     QLocale::Language locale;
 };
 
 const LanguageEntry kLanguages[] = {
-    {"Arabic", "ar", QLocale::Arabic},
-    {"Chinese", "ch", QLocale::Chinese},
-    {"Dutch", "nl", QLocale::Dutch},
-    {"French", "fr", QLocale::French},
-    {"German", "de", QLocale::German},
-    {"Hungarian", "hu", QLocale::Hungarian},
-    {"Italian", "it", QLocale::Italian},
-    {"Polish", "pl", QLocale::Polish},
-    {"Russian", "ru", QLocale::Russian},
-    {"Spanish", "es", QLocale::Spanish},
-    {"Turkish", "tr", QLocale::Turkish},
-    {"Vietnamese", "vi", QLocale::Vietnamese},
+    {"Arabic", "ar", QLocale::Arabic},   {"Chinese", "ch", QLocale::Chinese},
+    {"Dutch", "nl", QLocale::Dutch},     {"French", "fr", QLocale::French},
+    {"German", "de", QLocale::German},   {"Hungarian", "hu", QLocale::Hungarian},
+    {"Italian", "it", QLocale::Italian}, {"Polish", "pl", QLocale::Polish},
+    {"Russian", "ru", QLocale::Russian}, {"Spanish", "es", QLocale::Spanish},
+    {"Turkish", "tr", QLocale::Turkish}, {"Vietnamese", "vi", QLocale::Vietnamese},
 };
 
 const char kDefaultLanguage[] = "Default";

@@ -9,9 +9,9 @@ class QTranslator;
 
 // What one language setting asks for. An empty catalogue name means "load none".
 struct TranslationChoice {
-    QString frameworkCatalogue;               // e.g. "qt_de", looked up in the Qt translations folder
-    QString programCatalogue;                 // e.g. "kv_de", looked up in the resource folder
-    bool setDefaultLocale = false;            // whether QLocale::setDefault is called
+    QString frameworkCatalogue;    // e.g. "qt_de", looked up in the Qt translations folder
+    QString programCatalogue;      // e.g. "kv_de", looked up in the resource folder
+    bool setDefaultLocale = false; // whether QLocale::setDefault is called
     QLocale::Language locale = QLocale::AnyLanguage;
 };
 

@@ -87,8 +87,7 @@ class FeedWalk
 public:
     FeedWalk(QXmlStreamReader &xml, qint64 runningNumber, const QString &addressElement)
         : xml(xml), runningNumber(runningNumber), addressElement(addressElement)
-    {
-    }
+    { }
 
     VersionFeed run()
     {
@@ -188,10 +187,7 @@ private:
         return false;
     }
 
-    QString element_text()
-    {
-        return latin1_text(xml.readElementText(QXmlStreamReader::IncludeChildElements));
-    }
+    QString element_text() { return latin1_text(xml.readElementText(QXmlStreamReader::IncludeChildElements)); }
 
     // Puts the release in row `count`; false when the walk ends here.
     bool store(VersionFeed &feed, VersionEntry entry)
@@ -269,17 +265,16 @@ VersionCheckOutcome version_check_outcome(bool automatic, const VersionFeed &fee
     return runningNumber > latest ? VersionCheckOutcome::RunningIsNewer : VersionCheckOutcome::ShowHistory;
 }
 
-QString version_check_message(VersionCheckOutcome outcome, const RunningVersion &running,
-                              const VersionEntry &latest)
+QString version_check_message(VersionCheckOutcome outcome, const RunningVersion &running, const VersionEntry &latest)
 {
     switch (outcome) {
     case VersionCheckOutcome::NoAddress:
         return QCoreApplication::translate(
             "MainWindow", "No update address is set. Enter it on the Advanced tab of the Preferences.");
     case VersionCheckOutcome::FeedUnreadable:
-        return QCoreApplication::translate(
-            "MainWindow", "Could not read the list of releases. Check the network connection and "
-                          "the update address on the Advanced tab of the Preferences.");
+        return QCoreApplication::translate("MainWindow",
+                                           "Could not read the list of releases. Check the network connection and "
+                                           "the update address on the Advanced tab of the Preferences.");
     case VersionCheckOutcome::NoRelease:
         return QCoreApplication::translate("MainWindow", "The list of releases names no release.");
     case VersionCheckOutcome::RunningIsNewer:
@@ -288,8 +283,7 @@ QString version_check_message(VersionCheckOutcome outcome, const RunningVersion 
                + QCoreApplication::translate("MainWindow", " is newer than the latest release version ")
                + QStringLiteral("(%1).").arg(version_text(latest));
     case VersionCheckOutcome::Silent:
-    case VersionCheckOutcome::ShowHistory:
-        break;
+    case VersionCheckOutcome::ShowHistory: break;
     }
     return QString();
 }

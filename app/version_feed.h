@@ -39,9 +39,9 @@ struct VersionEntry {
 extern QVector<VersionEntry> versionTable;
 
 struct VersionFeed {
-    bool readable = false;        // well-formed XML without a document type declaration
-    QVector<VersionEntry> rows;   // count rows, then possibly the older release that ended the walk
-    int count = 0;                // releases at least as new as the running version
+    bool readable = false;      // well-formed XML without a document type declaration
+    QVector<VersionEntry> rows; // count rows, then possibly the older release that ended the walk
+    int count = 0;              // releases at least as new as the running version
 };
 
 qint64 version_number(qint32 major, qint32 minor, qint32 subminor);

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-extern const char *const kServicesGroup;         // "services"
+extern const char *const kServicesGroup; // "services"
 
 extern const char *const kWeatherAddressKey;     // "weatherAddress"
 extern const char *const kDefaultWeatherAddress; // "https://weather.visualcrossing.com"
@@ -13,10 +13,10 @@ extern const char *const kWeatherKeyEntry;       // "weatherKey", in the credent
 
 // Map pages: the tile address template of the OpenStreetMap page (Leaflet's {z}/{x}/{y}
 // form) and the keys of the Google and MapQuest pages.
-extern const char *const kTileAddressKey;        // "tileAddress"
-extern const char *const kDefaultTileAddress;    // "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
-extern const char *const kGoogleMapsKeyEntry;    // "googleMapsKey", in the credential store
-extern const char *const kMapQuestKeyEntry;      // "mapQuestKey", in the credential store
+extern const char *const kTileAddressKey;     // "tileAddress"
+extern const char *const kDefaultTileAddress; // "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
+extern const char *const kGoogleMapsKeyEntry; // "googleMapsKey", in the credential store
+extern const char *const kMapQuestKeyEntry;   // "mapQuestKey", in the credential store
 
 // The reverse-geocoding service that names a geotag's street address.
 extern const char *const kAddressLookupAddressKey;     // "addressLookupAddress"
@@ -25,8 +25,8 @@ extern const char *const kAddressLookupKeyEntry;       // "addressLookupKey", in
 
 // The folder under which the update feed "korvane_version.xml" lies, and the product's web
 // page that the About box's speedometer opens; Korvane has neither yet, so nothing is built in.
-extern const char *const kUpdateFeedAddressKey;  // "updateFeedAddress"
-extern const char *const kProductPageKey;        // "productPage"
+extern const char *const kUpdateFeedAddressKey; // "updateFeedAddress"
+extern const char *const kProductPageKey;       // "productPage"
 
 // An address setting of the group, trimmed and without a trailing slash; the default when
 // none is stored. An address set empty gives the default again.

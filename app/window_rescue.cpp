@@ -7,10 +7,10 @@ namespace {
 // Squared gap between two rectangles; 0 when they touch or overlap.
 qint64 squared_gap(const QRect &a, const QRect &b)
 {
-    const qint64 dx = qMax<qint64>(0, qMax<qint64>(qint64(b.left()) - a.right() - 1,
-                                                   qint64(a.left()) - b.right() - 1));
-    const qint64 dy = qMax<qint64>(0, qMax<qint64>(qint64(b.top()) - a.bottom() - 1,
-                                                   qint64(a.top()) - b.bottom() - 1));
+    const qint64 dx = qMax<qint64>(
+        0, qMax<qint64>(qint64(b.left()) - a.right() - 1, qint64(a.left()) - b.right() - 1));
+    const qint64 dy = qMax<qint64>(
+        0, qMax<qint64>(qint64(b.top()) - a.bottom() - 1, qint64(a.top()) - b.bottom() - 1));
     return dx * dx + dy * dy;
 }
 

@@ -60,7 +60,8 @@ int main()
         for (int k = 0; k < kBoxes; ++k) {
             const qint64 at = 4096 + qint64(k) * 2 * 1024 * 1024;
             const QByteArray record = le32(8) + le32(30) + le32(uint32_t(k % 60)) + le32(23) + le32(7) + le32(15)
-                                      + "ANE" + QByteArray(1, '\0') + lef32(4807.5f) + lef32(1131.25f) + lef32(10.0f);
+                                      + "ANE" + QByteArray(1, '\0') + lef32(4807.5f) + lef32(1131.25f)
+                                      + lef32(10.0f);
             const QByteArray b = free_gps_box(le32(0) + record + QByteArray(64, '\0'));
             file.at(at, b);
             offsets.append(uint32_t(at));

@@ -100,8 +100,8 @@ int main(int argc, char **argv)
 
     QProcess exiftool;
     const auto start = std::chrono::steady_clock::now();
-    exiftool.start(QStringLiteral("exiftool"),
-                   {QStringLiteral("-ee"), QStringLiteral("-n"), QStringLiteral("-p"), QStringLiteral("$GPSLatitude"), path});
+    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-ee"), QStringLiteral("-n"), QStringLiteral("-p"),
+                                                QStringLiteral("$GPSLatitude"), path});
     const bool done = exiftool.waitForStarted(10000) && exiftool.waitForFinished(600000);
     const double exiftoolMs = ms_since(start);
     const int exiftoolLines = done ? exiftool.readAllStandardOutput().count('\n') : 0;

@@ -33,9 +33,9 @@ QByteArray track_point(int k)
 {
     const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC).addSecs(k);
     return "<trkpt lat=\"" + QByteArray::number(48.1 + (k % 1000) * 1e-5, 'f', 6) + "\" lon=\""
-           + QByteArray::number(11.5 + (k % 700) * 1e-5, 'f', 6) + "\"><ele>"
-           + QByteArray::number(500 + k % 50) + "</ele><time>" + t.toString(Qt::ISODate).toLatin1()
-           + "</time><speed>" + QByteArray::number(10 + k % 20) + "</speed></trkpt>\n";
+           + QByteArray::number(11.5 + (k % 700) * 1e-5, 'f', 6) + "\"><ele>" + QByteArray::number(500 + k % 50)
+           + "</ele><time>" + t.toString(Qt::ISODate).toLatin1() + "</time><speed>"
+           + QByteArray::number(10 + k % 20) + "</speed></trkpt>\n";
 }
 
 // The base documents are a sixteenth of the limits, so that sixteen times each stays within them.

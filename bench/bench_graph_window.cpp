@@ -72,8 +72,7 @@ int main(int argc, char **argv)
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < kTicks; ++i)
         for (int kind = 0; kind < kGraphKindCount; ++kind)
-            win.update_graph_cursor(kind, (i * 7) % kVideos, i % kPoints, when, 9, 100, 12.5, 90, 55,
-                                    1.2f, 0, 0, 1);
+            win.update_graph_cursor(kind, (i * 7) % kVideos, i % kPoints, when, 9, 100, 12.5, 90, 55, 1.2f, 0, 0, 1);
     const double cursorUs = ms_since(start) * 1000.0 / kTicks;
 
     std::printf("graph_points=%d\n", kVideos * kPoints);

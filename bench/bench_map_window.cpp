@@ -100,7 +100,10 @@ QVariant evaluate(QWebEnginePage *page, const QString &script)
 {
     QVariant result;
     bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) { result = v; done = true; });
+    page->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
     QElapsedTimer t;
     t.start();
     while (!done && t.elapsed() < 10000)
@@ -178,9 +181,9 @@ int main(int argc, char **argv)
     route.start();
     mapWin->show_route();
     const int segments = kVideos * (kPoints - 1);
-    const QString drawn = QStringLiteral(
-        "routes.reduce(function (n, r) { return n + r.getLatLngs().reduce("
-        "function (m, path) { return m + path.length - 1; }, 0); }, 0) === %1").arg(segments);
+    const QString drawn = QStringLiteral("routes.reduce(function (n, r) { return n + r.getLatLngs().reduce("
+                                         "function (m, path) { return m + path.length - 1; }, 0); }, 0) === %1")
+                              .arg(segments);
     if (!wait_until(view->page(), drawn, 120000)) {
         std::fprintf(stderr, "the route did not arrive\n");
         return 1;

@@ -25,8 +25,7 @@ int main()
         NmeaFileState state;
         const auto start = std::chrono::steady_clock::now();
         apply_nmea_line(line, blocks[0], state);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         slowestMs = std::max(slowestMs, ms);
     }
     std::printf("nmea_hostile_line_ms=%.1f\n", slowestMs);

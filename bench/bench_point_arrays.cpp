@@ -20,7 +20,8 @@ int main()
     for (int b = 0; b < 100; ++b)
         for (int i = 0; i < 1800; ++i) {
             MovieBlock &m = blocks[b];
-            m.time[i] = i; m.lat[i] = m.lon[i] = m.dist[i] = m.cumDist[i] = m.bearing[i] = 1.0;
+            m.time[i] = i;
+            m.lat[i] = m.lon[i] = m.dist[i] = m.cumDist[i] = m.bearing[i] = 1.0;
             m.alt[i] = m.geoidCorrection[i] = 1.0;
             m.speed[i] = m.gforceX[i] = m.gforceY[i] = m.gforceZ[i] = m.hdop[i] = 1.0f;
             m.sats[i] = 1;
@@ -29,8 +30,7 @@ int main()
     release_point_arrays();
 
     std::printf("allocation_ok=%d\n", failed < 0 ? 1 : 0);
-    std::printf("allocate_and_reset_ms=%.2f\n",
-                std::chrono::duration<double, std::milli>(end - start).count());
+    std::printf("allocate_and_reset_ms=%.2f\n", std::chrono::duration<double, std::milli>(end - start).count());
     std::printf("rss_before_mb=%.1f\n", before / 1024.0);
     std::printf("rss_mb=%.1f\n", after / 1024.0);
     std::printf("rss_after_100_videos_mb=%.1f\n", loaded / 1024.0);

@@ -80,8 +80,7 @@ double cpu_seconds()
 
 // One export into a file of the folder, as the program writes it; the file goes again
 // afterwards so that the disk holds one text at a time.
-void export_file(const QTemporaryDir &dir, const char *name,
-                 const std::function<void(TextOut &)> &write)
+void export_file(const QTemporaryDir &dir, const char *name, const std::function<void(TextOut &)> &write)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
     const auto start = std::chrono::steady_clock::now();

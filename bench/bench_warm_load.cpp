@@ -93,7 +93,8 @@ void write_caches(const QDir &videos)
 }
 
 // The longest gap between two rounds of event processing while it watches.
-class FreezeWatch {
+class FreezeWatch
+{
 public:
     FreezeWatch()
     {
@@ -195,8 +196,7 @@ int main(int argc, char *argv[])
     int points = 0;
     for (int b = 0; b < nBlocks; ++b)
         points += blocks[b].nPoints;
-    const bool complete = nBlocks == kMaxBlocks && nMBlocks == kMaxBlocks
-                          && points >= kMaxBlocks * kPointsPerVideo
+    const bool complete = nBlocks == kMaxBlocks && nMBlocks == kMaxBlocks && points >= kMaxBlocks * kPointsPerVideo
                           && blocks[0].duration == float(kClipSeconds);
     window->pause_playback();
     window->file_close_slot();

@@ -42,8 +42,7 @@ void play_sound_once(const QString &path)
 
 } // namespace
 
-aboutDialog::aboutDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_aboutDialog)
+aboutDialog::aboutDialog(QWidget *parent) : myDialog(parent), ui(new Ui_aboutDialog)
 {
     ui->setupUi(this);
     ui->titleLabel->setText(appTitle);

@@ -35,10 +35,10 @@ int whole_number_from_text(const QString &text);
 float float_from_text(const QString &text);
 
 // Reading back with the plain number parsing (0 for no number) and the field's limits.
-int trip_gap_from_text(const QString &text);           // below 2 becomes 1
-int max_user_speedo_from_text(const QString &text);    // 10 .. 300
-float skip_from_text(const QString &text);             // below 0 becomes 0
-float instant_replay_from_text(const QString &text);   // below 0.1 becomes 0.1
+int trip_gap_from_text(const QString &text);         // below 2 becomes 1
+int max_user_speedo_from_text(const QString &text);  // 10 .. 300
+float skip_from_text(const QString &text);           // below 0 becomes 0
+float instant_replay_from_text(const QString &text); // below 0.1 becomes 0.1
 
 // The fixed route speed (km/h) shown in the speed unit of the factor, without decimals.
 QString vmax_text(float vmaxKmh, double speedFactor);

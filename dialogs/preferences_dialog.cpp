@@ -39,30 +39,30 @@ namespace {
 constexpr int kFrameAllowance = 40;
 
 // The graph kinds that have a page, in page order.
-constexpr int kPagedGraphKinds[] = {GraphSpeed, GraphDistance, GraphBearing, GraphAltitude,
-                                    GraphHdop, GraphSatellites};
+constexpr int kPagedGraphKinds[] = {GraphSpeed,    GraphDistance, GraphBearing,
+                                    GraphAltitude, GraphHdop,     GraphSatellites};
 
-const char *const kLevelImages[] = {":/images/levels-1.png", ":/images/levels-5.png",
-                                    ":/images/levels-10.png", ":/images/levels-14.png"};
+const char *const kLevelImages[] = {":/images/levels-1.png", ":/images/levels-5.png", ":/images/levels-10.png",
+                                    ":/images/levels-14.png"};
 const char *const kLevelItems[] = {"1", "5", "10", "14"};
 
 // The graph window's names of the kinds, in its own translation context.
-const char *const kGraphNames[kGraphKindCount] = {"Speed", "Distance", "Bearing", "G-Forces",
-                                                  "Altitude", "HDOP", "Sat Count"};
+const char *const kGraphNames[kGraphKindCount] = {"Speed",    "Distance", "Bearing",  "G-Forces",
+                                                  "Altitude", "HDOP",     "Sat Count"};
 
 // The service keys of the Advanced tab, in the order of shownKeys.
-const char *const *const kKeyEntries[] = {&kGoogleMapsKeyEntry, &kMapQuestKeyEntry,
-                                          &kWeatherKeyEntry, &kAddressLookupKeyEntry};
+const char *const *const kKeyEntries[] = {&kGoogleMapsKeyEntry, &kMapQuestKeyEntry, &kWeatherKeyEntry,
+                                          &kAddressLookupKeyEntry};
 
 QString untranslated_tab_title(const QWidget *page)
 {
     static const struct {
         const char *page;
         const char *title;
-    } titles[] = {{"generalTab", "General"},          {"mapTab", "Map"},
-                  {"advancedTab", "Advanced"},        {"speedTab", "Speed Graph"},
-                  {"distanceTab", "Distance Graph"},  {"bearingTab", "Bearing Graph"},
-                  {"altitudeTab", "Altitude Graph"},  {"hdopTab", "HDOP Graph"},
+    } titles[] = {{"generalTab", "General"},           {"mapTab", "Map"},
+                  {"advancedTab", "Advanced"},         {"speedTab", "Speed Graph"},
+                  {"distanceTab", "Distance Graph"},   {"bearingTab", "Bearing Graph"},
+                  {"altitudeTab", "Altitude Graph"},   {"hdopTab", "HDOP Graph"},
                   {"satsInViewTab", "Sat Count Graph"}};
     for (const auto &t : titles)
         if (page->objectName() == QLatin1String(t.page))
@@ -72,8 +72,7 @@ QString untranslated_tab_title(const QWidget *page)
 
 } // namespace
 
-preferencesDialog::preferencesDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_preferencesDialog)
+preferencesDialog::preferencesDialog(QWidget *parent) : myDialog(parent), ui(new Ui_preferencesDialog)
 {
     ui->setupUi(this);
     // The tab titles are smaller than the pages' texts; a font on the tab widget itself
@@ -94,12 +93,17 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     fill_preferences_widgets();
 
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &preferencesDialog::tab_changed_slot);
-    connect(ui->twelveHourRadioButton, &QRadioButton::clicked, this, &preferencesDialog::twelveHour_button_clicked_slot);
-    connect(ui->twentyFourHourRadioButton, &QRadioButton::clicked, this, &preferencesDialog::twentyFourHour_button_clicked_slot);
+    connect(ui->twelveHourRadioButton, &QRadioButton::clicked, this,
+            &preferencesDialog::twelveHour_button_clicked_slot);
+    connect(ui->twentyFourHourRadioButton, &QRadioButton::clicked, this,
+            &preferencesDialog::twentyFourHour_button_clicked_slot);
     connect(ui->timeBias, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
-    connect(ui->resetTimeBiasButton, &QPushButton::clicked, this, &preferencesDialog::reset_time_bias_button_clicked_slot);
-    connect(ui->autoSpeedoRadioButton, &QRadioButton::clicked, this, &preferencesDialog::auto_speedo_button_clicked_slot);
-    connect(ui->manualSpeedoRadioButton, &QRadioButton::clicked, this, &preferencesDialog::manual_speedo_button_clicked_slot);
+    connect(ui->resetTimeBiasButton, &QPushButton::clicked, this,
+            &preferencesDialog::reset_time_bias_button_clicked_slot);
+    connect(ui->autoSpeedoRadioButton, &QRadioButton::clicked, this,
+            &preferencesDialog::auto_speedo_button_clicked_slot);
+    connect(ui->manualSpeedoRadioButton, &QRadioButton::clicked, this,
+            &preferencesDialog::manual_speedo_button_clicked_slot);
     connect(ui->maxUserSpeedo, &QLineEdit::textEdited, this, &preferencesDialog::update_max_speed_slot);
     connect(ui->clockBias, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
     connect(ui->tripGapTime, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
@@ -115,8 +119,10 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     connect(ui->byNameRadioButton, &QRadioButton::clicked, this, &preferencesDialog::by_name_slot);
     connect(ui->jpgRadioButton, &QRadioButton::clicked, this, &preferencesDialog::jpg_button_clicked_slot);
     connect(ui->pngRadioButton, &QRadioButton::clicked, this, &preferencesDialog::png_button_clicked_slot);
-    connect(ui->darkModeOnRadioButton, &QRadioButton::clicked, this, &preferencesDialog::dark_mode_button_clicked_slot);
-    connect(ui->darkModeOffRadioButton, &QRadioButton::clicked, this, &preferencesDialog::dark_mode_button_clicked_slot);
+    connect(ui->darkModeOnRadioButton, &QRadioButton::clicked, this,
+            &preferencesDialog::dark_mode_button_clicked_slot);
+    connect(ui->darkModeOffRadioButton, &QRadioButton::clicked, this,
+            &preferencesDialog::dark_mode_button_clicked_slot);
     connect(ui->aspectMaintainRadioButton, &QRadioButton::clicked, this, &preferencesDialog::aspect_maintain_slot);
     connect(ui->aspectFillRadioButton, &QRadioButton::clicked, this, &preferencesDialog::aspect_fill_slot);
     connect(ui->minAlt, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
@@ -124,13 +130,16 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     connect(ui->altSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &preferencesDialog::alt_ticks_slot);
     connect(ui->minDistance, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
     connect(ui->maxDistance, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
-    connect(ui->distanceSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &preferencesDialog::distance_ticks_slot);
+    connect(ui->distanceSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &preferencesDialog::distance_ticks_slot);
     connect(ui->minBearing, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
     connect(ui->maxBearing, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
-    connect(ui->bearingSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &preferencesDialog::bearing_ticks_slot);
+    connect(ui->bearingSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &preferencesDialog::bearing_ticks_slot);
     connect(ui->minDashCamSpeed, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
     connect(ui->maxDashCamSpeed, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
-    connect(ui->speedDashcamSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &preferencesDialog::speedDashcam_ticks_slot);
+    connect(ui->speedDashcamSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &preferencesDialog::speedDashcam_ticks_slot);
     connect(ui->minHdop, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
     connect(ui->maxHdop, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
     connect(ui->hdopSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &preferencesDialog::hdop_ticks_slot);
@@ -147,21 +156,28 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     connect(ui->cacheEnabledCheckBox, &QCheckBox::clicked, this, &preferencesDialog::cache_enabled_slot);
     connect(ui->clearCacheButton, &QPushButton::clicked, this, &preferencesDialog::cache_clear_slot);
     connect(ui->revealCacheButton, &QPushButton::clicked, this, &preferencesDialog::cache_reveal_slot);
-    connect(ui->checkForUpdatesCheckBox, &QCheckBox::clicked, this, &preferencesDialog::check_for_new_version_on_startup_slot);
-    connect(ui->autoScaleRouteRadio, &QRadioButton::clicked, this, &preferencesDialog::auto_scale_route_clicked_slot);
-    connect(ui->fixedScaleRouteRadio, &QRadioButton::clicked, this, &preferencesDialog::fixed_scale_route_clicked_slot);
+    connect(ui->checkForUpdatesCheckBox, &QCheckBox::clicked, this,
+            &preferencesDialog::check_for_new_version_on_startup_slot);
+    connect(ui->autoScaleRouteRadio, &QRadioButton::clicked, this,
+            &preferencesDialog::auto_scale_route_clicked_slot);
+    connect(ui->fixedScaleRouteRadio, &QRadioButton::clicked, this,
+            &preferencesDialog::fixed_scale_route_clicked_slot);
     connect(ui->maxSpeed, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
-    connect(ui->levelsComboBox, QOverload<const QString &>::of(&QComboBox::currentIndexChanged), this, &preferencesDialog::levels_combo_changed_slot);
-    connect(ui->markersComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &preferencesDialog::markers_combo_changed_slot);
-    connect(ui->markerSizeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &preferencesDialog::markers_size_combo_changed_slot);
-    connect(ui->languageComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &preferencesDialog::language_combo_changed_slot);
+    connect(ui->levelsComboBox, QOverload<const QString &>::of(&QComboBox::currentIndexChanged), this,
+            &preferencesDialog::levels_combo_changed_slot);
+    connect(ui->markersComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &preferencesDialog::markers_combo_changed_slot);
+    connect(ui->markerSizeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &preferencesDialog::markers_size_combo_changed_slot);
+    connect(ui->languageComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &preferencesDialog::language_combo_changed_slot);
     connect(ui->autoloadCheckBox, &QCheckBox::clicked, this, &preferencesDialog::autoload_slot);
     connect(ui->autoloadDir, &QLineEdit::textEdited, this, &preferencesDialog::update_preferences_slot);
     connect(ui->useCurrentDirButton, &QPushButton::clicked, this, &preferencesDialog::use_current_dir_slot);
     // Keys and addresses reach their stores when a field is left, not at every keystroke.
-    for (QLineEdit *field : {ui->tileAddress, ui->googleMapsKey, ui->mapQuestKey, ui->weatherAddress,
-                             ui->weatherKey, ui->addressLookupAddress, ui->addressLookupKey,
-                             ui->updateFeedAddress, ui->productPageAddress})
+    for (QLineEdit *field :
+         {ui->tileAddress, ui->googleMapsKey, ui->mapQuestKey, ui->weatherAddress, ui->weatherKey,
+          ui->addressLookupAddress, ui->addressLookupKey, ui->updateFeedAddress, ui->productPageAddress})
         connect(field, &QLineEdit::editingFinished, this, &preferencesDialog::apply_services);
 
     bool hasGforce = false, hasAlt = false, hasHdop = false, hasSats = false;
@@ -178,8 +194,8 @@ preferencesDialog::preferencesDialog(QWidget *parent)
     // sideways: each keeps its full width.
     for (QScrollArea *area : {ui->generalScrollArea, ui->advancedScrollArea}) {
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setMinimumWidth(area->widget()->minimumSizeHint().width() +
-                              area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
+        area->setMinimumWidth(area->widget()->minimumSizeHint().width()
+                              + area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
     }
 
     read_window_settings();
@@ -196,8 +212,7 @@ QSize preferencesDialog::content_size() const
                               - general->sizeHint().height();
     const QMargins margins = layout()->contentsMargins();
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    const int tabsWide = ui->tabWidget->tabBar()->sizeHint().width() + margins.left()
-                         + margins.right() + 2 * frame;
+    const int tabsWide = ui->tabWidget->tabBar()->sizeHint().width() + margins.left() + margins.right() + 2 * frame;
     QSize wanted = sizeHint();
     wanted.rwidth() = qMax(wanted.width(), tabsWide);
     wanted.rheight() += qMax(0, generalTaller);
@@ -294,7 +309,8 @@ void preferencesDialog::show_route_speed()
 void preferencesDialog::show_scale_image(int index)
 {
     if (index >= 0 && index < int(std::size(kLevelImages)))
-        ui->scaleLabel->setStyleSheet(QStringLiteral("QLabel {image: url(%1);}").arg(QLatin1String(kLevelImages[index])));
+        ui->scaleLabel->setStyleSheet(
+            QStringLiteral("QLabel {image: url(%1);}").arg(QLatin1String(kLevelImages[index])));
     else
         ui->scaleLabel->setStyleSheet(QString());
 }
@@ -447,8 +463,8 @@ void preferencesDialog::apply_services()
 void preferencesDialog::add_graph_tabs(bool hasAlt, bool hasHdop, bool hasSats)
 {
     // Adding a page the tab widget holds moves it to the end: General, Map, Advanced, graphs.
-    QWidget *pages[] = {ui->speedTab, ui->distanceTab, ui->bearingTab, ui->altitudeTab, ui->hdopTab,
-                        ui->satsInViewTab};
+    QWidget *pages[] = {ui->speedTab,    ui->distanceTab, ui->bearingTab,
+                        ui->altitudeTab, ui->hdopTab,     ui->satsInViewTab};
     for (int i = 0; i < 6; ++i) {
         const int kind = kPagedGraphKinds[i];
         ui->tabWidget->addTab(pages[i], QCoreApplication::translate("graphDialog", kGraphNames[kind])

@@ -14,7 +14,7 @@ namespace {
 class FieldSizeValidator : public QValidator
 {
 public:
-    FieldSizeValidator(int fieldSize, QObject *parent) : QValidator(parent), fieldSize_(fieldSize) {}
+    FieldSizeValidator(int fieldSize, QObject *parent) : QValidator(parent), fieldSize_(fieldSize) { }
     State validate(QString &input, int &) const override
     {
         return input.toUtf8().size() < fieldSize_ ? Acceptable : Invalid;
@@ -29,7 +29,7 @@ private:
 class PortValidator : public QIntValidator
 {
 public:
-    explicit PortValidator(QObject *parent) : QIntValidator(0, 65535, parent) {}
+    explicit PortValidator(QObject *parent) : QIntValidator(0, 65535, parent) { }
     State validate(QString &input, int &position) const override
     {
         const State state = QIntValidator::validate(input, position);
@@ -43,8 +43,7 @@ public:
 
 } // namespace
 
-proxyDialog::proxyDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_proxyDialog)
+proxyDialog::proxyDialog(QWidget *parent) : myDialog(parent), ui(new Ui_proxyDialog)
 {
     ui->setupUi(this);
     connect(ui->enableCheckBox, &QCheckBox::clicked, this, &proxyDialog::enabled_clicked_slot);

@@ -11,8 +11,7 @@ constexpr int kMaxHistoryTextBytes = 999997;
 
 } // namespace
 
-versionHistoryDialog::versionHistoryDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_versionHistoryDialog)
+versionHistoryDialog::versionHistoryDialog(QWidget *parent) : myDialog(parent), ui(new Ui_versionHistoryDialog)
 {
     ui->setupUi(this);
     connect(ui->closeButton, &QPushButton::clicked, this, &versionHistoryDialog::close_btn_triggered_slot);

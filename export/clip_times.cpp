@@ -37,8 +37,7 @@ ClipFields initial_clip_fields(qint64 positionMs, double clipDuration)
 
 void stop_from_start(ClipFields *f)
 {
-    const double t = field_number(f->startMins) * 60.0 + field_number(f->startSecs)
-                     + field_number(f->duration);
+    const double t = field_number(f->startMins) * 60.0 + field_number(f->startSecs) + field_number(f->duration);
     const double minutes = std::trunc(t / 60.0);
     f->stopMins = QString::number(qint64(minutes));
     f->stopSecs = general_number(t - minutes * 60.0, 4);
@@ -61,8 +60,8 @@ QString clip_info_text(int timeLapseFactor, double durationSeconds)
         .arg(general_number(timeLapseFactor * durationSeconds / 60.0, 6));
 }
 
-QString check_clip_times(const ClipFields &fields, int timeLapseFactor, double lengthSeconds,
-                         double *start, double *duration)
+QString check_clip_times(const ClipFields &fields, int timeLapseFactor, double lengthSeconds, double *start,
+                         double *duration)
 {
     // A factor below 1 would divide by zero or turn the range around.
     const double f = timeLapseFactor < 1 ? 1.0 : double(timeLapseFactor);
@@ -84,8 +83,7 @@ QString check_clip_times(const ClipFields &fields, int timeLapseFactor, double l
     if (d > L - m)
         return tr("Duration must be shorter than %1 seconds.").arg(general_number(f * L - m, 6));
     if (s + d > L - m)
-        return tr("Start Time plus duration must be shorter than %1 seconds.")
-            .arg(general_number(f * L - m, 6));
+        return tr("Start Time plus duration must be shorter than %1 seconds.").arg(general_number(f * L - m, 6));
     *start = s;
     *duration = d;
     return QString();

@@ -29,8 +29,8 @@ QString clip_info_text(int timeLapseFactor, double durationSeconds);
 
 // Checks the range of a video of `lengthSeconds` and time-lapse factor; on success gives the
 // start and duration in video seconds and returns an empty text, else the refusal message.
-QString check_clip_times(const ClipFields &fields, int timeLapseFactor, double lengthSeconds,
-                         double *start, double *duration);
+QString check_clip_times(const ClipFields &fields, int timeLapseFactor, double lengthSeconds, double *start,
+                         double *duration);
 
 // The picture-in-picture size kept between 5 and 50 percent.
 float clamp_pip_size(double percent);

@@ -98,8 +98,8 @@ void write_csv_text(TextOut &out, const TrackSelection &selection, int nameWidth
     out.put('\n');
 
     // Every row has the same width, short of numbers wider than their fields.
-    const int rowBytes = 8 + nameWidth + 2 + 4 * 12 + 16 + 17 + 14 + 26 + 14 + (c.gforce ? 36 : 0) +
-                         (c.alt ? 15 : 0) + (c.hdop ? 8 : 0) + (c.sats ? 11 : 0) + 1;
+    const int rowBytes = 8 + nameWidth + 2 + 4 * 12 + 16 + 17 + 14 + 26 + 14 + (c.gforce ? 36 : 0)
+                         + (c.alt ? 15 : 0) + (c.hdop ? 8 : 0) + (c.sats ? 11 : 0) + 1;
     out.reserve(out.size() + qint64(rowBytes + 4) * written_point_count(selection));
     long long row = 0;
     double distance = 0.0;

@@ -41,20 +41,17 @@ constexpr qint64 kClipboardBytes = qint64(256) << 20;
 
 } // namespace
 
-dataBrowserDialog::dataBrowserDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_dataBrowserDialog)
+dataBrowserDialog::dataBrowserDialog(QWidget *parent) : myDialog(parent), ui(new Ui_dataBrowserDialog)
 {
     ui->setupUi(this);
     prompts.savePath = [this](const QString &caption, const QString &path, const QString &filter) {
         return QFileDialog::getSaveFileName(this, caption, path, filter);
     };
     prompts.askYesNo = [this](const QString &text) {
-        return QMessageBox::information(this, appTitle, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::information(this, appTitle, text, QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes;
     };
-    prompts.warn = [this](const QString &text) {
-        QMessageBox::warning(this, appTitle, text, QMessageBox::Ok);
-    };
+    prompts.warn = [this](const QString &text) { QMessageBox::warning(this, appTitle, text, QMessageBox::Ok); };
     prompts.reveal = [](const QString &path) { reveal_in_finder(path); };
 
     {
@@ -72,10 +69,8 @@ dataBrowserDialog::dataBrowserDialog(QWidget *parent)
             &dataBrowserDialog::enabledVideos_button_clicked_slot);
     connect(ui->currentVideoRadio, &QRadioButton::clicked, this,
             &dataBrowserDialog::currentVideo_button_clicked_slot);
-    connect(ui->tripVideosRadio, &QRadioButton::clicked, this,
-            &dataBrowserDialog::tripVideos_button_clicked_slot);
-    connect(ui->allVideosRadio, &QRadioButton::clicked, this,
-            &dataBrowserDialog::allVideos_button_clicked_slot);
+    connect(ui->tripVideosRadio, &QRadioButton::clicked, this, &dataBrowserDialog::tripVideos_button_clicked_slot);
+    connect(ui->allVideosRadio, &QRadioButton::clicked, this, &dataBrowserDialog::allVideos_button_clicked_slot);
     connect(ui->copyButton, &QPushButton::clicked, this, &dataBrowserDialog::copy_button_clicked_slot);
     connect(ui->closeButton, &QPushButton::clicked, this, &dataBrowserDialog::close_button_clicked_slot);
     connect(ui->saveButton, &QPushButton::clicked, this, &dataBrowserDialog::save_button_clicked_slot);
@@ -141,15 +136,14 @@ void dataBrowserDialog::update_info_line()
     QString text = selection_info_text(selection_for(mode));
     const int tab = ui->tabWidget->currentIndex();
     if (tab >= 0 && tab < 4 && viewCut[tab])
-        text += tr(" (the view shows the first %1 lines; Copy and Save give the whole text)")
-                    .arg(viewLines[tab]);
+        text += tr(" (the view shows the first %1 lines; Copy and Save give the whole text)").arg(viewLines[tab]);
     ui->infoPlainTextEdit->setPlainText(text);
 }
 
 void dataBrowserDialog::show_preview(int tab, const std::function<void(TextOut &)> &write)
 {
-    QPlainTextEdit *const views[] = {ui->csvPlainTextEdit, ui->gpxPlainTextEdit,
-                                     ui->kmlPlainTextEdit, ui->geoJsonPlainTextEdit};
+    QPlainTextEdit *const views[] = {ui->csvPlainTextEdit, ui->gpxPlainTextEdit, ui->kmlPlainTextEdit,
+                                     ui->geoJsonPlainTextEdit};
     TextOut out;
     out.set_limit(kPreviewBytes);
     write(out);
@@ -173,20 +167,11 @@ void dataBrowserDialog::write_tab_text(TextOut &out, int tab, bool columnMarks) 
     // The videos the view was made from, even when the current video has moved on since.
     const TrackSelection &s = viewSelection[tab];
     switch (tab) {
-    case 0:
-        write_csv_text(out, s, csv_name_width_for(s), columnMarks);
-        break;
-    case 1:
-        write_gpx_text(out, s, gpxVersion1);
-        break;
-    case 2:
-        write_kml_text(out, s, export_geotags());
-        break;
-    case 3:
-        write_geojson_text(out, s, export_geotags());
-        break;
-    default:
-        break;
+    case 0: write_csv_text(out, s, csv_name_width_for(s), columnMarks); break;
+    case 1: write_gpx_text(out, s, gpxVersion1); break;
+    case 2: write_kml_text(out, s, export_geotags()); break;
+    case 3: write_geojson_text(out, s, export_geotags()); break;
+    default: break;
     }
 }
 
@@ -218,16 +203,14 @@ void dataBrowserDialog::regenerate(SelectionMode newMode)
         if (!geoJsonUpToDate)
             make_geojson(s.first, s.last, s.current, newMode);
         break;
-    default:
-        break;
+    default: break;
     }
     update_info_line();
     setCursor(Qt::ArrowCursor);
     QApplication::processEvents();
 }
 
-void dataBrowserDialog::make_csv(int first, int last, int current, SelectionMode selectionMode,
-                                 int nameWidth)
+void dataBrowserDialog::make_csv(int first, int last, int current, SelectionMode selectionMode, int nameWidth)
 {
     show_preview(0, [&](TextOut &out) {
         write_csv_text(out, {first, last, current, selectionMode}, nameWidth, true);
@@ -327,7 +310,8 @@ void dataBrowserDialog::copy_button_clicked_slot()
     write_tab_text(out, ui->tabWidget->currentIndex(), false);
     if (out.full()) {
         prompts.warn(tr("The text is too large for the clipboard (more than %1 MB). Please use "
-                        "\"Save As...\" instead.").arg(kClipboardBytes >> 20));
+                        "\"Save As...\" instead.")
+                         .arg(kClipboardBytes >> 20));
         return;
     }
     QApplication::clipboard()->setText(QString::fromUtf8(out.take()));
@@ -369,9 +353,9 @@ void dataBrowserDialog::save_button_clicked_slot()
     const QString extension = exportExtensions.value(tab);
     const QString defaultPath = QStringLiteral("%1/%2%3").arg(lastExportFolder, QStringLiteral("export"), extension);
 
-    const bool perVideo = tab == ExportGpx && mode != currentVideo && nBlocks >= 2 &&
-                          prompts.askYesNo(tr("Do you want to export individual GPX files for each "
-                                              "active video (in addition to the combined GPX file)?"));
+    const bool perVideo = tab == ExportGpx && mode != currentVideo && nBlocks >= 2
+                          && prompts.askYesNo(tr("Do you want to export individual GPX files for each "
+                                                 "active video (in addition to the combined GPX file)?"));
 
     const QString chosen = prompts.savePath(QStringLiteral("Export %1").arg(name), defaultPath,
                                             QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
@@ -400,7 +384,7 @@ void dataBrowserDialog::save_button_clicked_slot()
     lastExportFolder = folder;
     if (perVideo && !export_gpx_per_video(lastExportFolder, path))
         return;
-    if (prompts.askYesNo(tr("Export Complete! %1 created. Reveal in %2?")
-                             .arg(QFileInfo(path).fileName(), fileManagerName)))
+    if (prompts.askYesNo(
+            tr("Export Complete! %1 created. Reveal in %2?").arg(QFileInfo(path).fileName(), fileManagerName)))
         prompts.reveal(path);
 }

@@ -35,8 +35,7 @@ public:
 
     // The user's answers, normally asked in standard dialogs; replaced in tests.
     struct Prompts {
-        std::function<QString(const QString &caption, const QString &path, const QString &filter)>
-            savePath;
+        std::function<QString(const QString &caption, const QString &path, const QString &filter)> savePath;
         std::function<bool(const QString &text)> askYesNo;
         std::function<void(const QString &text)> warn;
         std::function<void(const QString &path)> reveal;

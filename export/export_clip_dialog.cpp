@@ -52,8 +52,7 @@ void store_pip_size(float percent)
 
 } // namespace
 
-exportClipDialog::exportClipDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_exportClipDialog)
+exportClipDialog::exportClipDialog(QWidget *parent) : myDialog(parent), ui(new Ui_exportClipDialog)
 {
     ui->setupUi(this);
     // Whole minutes; the seconds, the duration and the image interval may have a fraction.
@@ -72,7 +71,7 @@ exportClipDialog::exportClipDialog(QWidget *parent)
     ui->exportImageFrequency->setText(general_number(lastImageFrequency, 6));
 
     recordIndex = (nMBlocks > 0 && currentMBlock >= 0 && currentMBlock < nMBlocks) ? mBlock[currentMBlock]
-                                                                                    : currentBlock;
+                                                                                   : currentBlock;
     if (recordIndex < 0 || recordIndex >= kMaxBlocks)
         recordIndex = 0;
     const MovieBlock &b = blocks[recordIndex];
@@ -155,8 +154,7 @@ double exportClipDialog::video_length_seconds() const
 bool exportClipDialog::validate_times(double *start, double *duration)
 {
     const MovieBlock &b = blocks[recordIndex];
-    const QString refusal =
-        check_clip_times(fields(), b.timeLapseFactor, video_length_seconds(), start, duration);
+    const QString refusal = check_clip_times(fields(), b.timeLapseFactor, video_length_seconds(), start, duration);
     if (refusal.isEmpty())
         return true;
     prompts.warn(refusal);
@@ -178,8 +176,7 @@ void exportClipDialog::cancel_btn_slot()
 QString exportClipDialog::choose_destination()
 {
     const std::unique_ptr<QSettings> settings = open_settings();
-    const QString start =
-        settings->value(QLatin1String(kMovieExportDirectoryKey), QDir::currentPath()).toString();
+    const QString start = settings->value(QLatin1String(kMovieExportDirectoryKey), QDir::currentPath()).toString();
     QString folder = prompts.chooseFolder(tr("Movie Destination Directory"), start);
     if (folder.isEmpty()) {
         activateWindow();
@@ -198,8 +195,8 @@ void exportClipDialog::offer_reveal(const QString &shownName, const QString &pat
         prompts.reveal(path);
 }
 
-bool exportClipDialog::run_ffmpeg(const QString &program, const QStringList &arguments,
-                                  const QString &label, const QString &errorFile, bool final)
+bool exportClipDialog::run_ffmpeg(const QString &program, const QStringList &arguments, const QString &label,
+                                  const QString &errorFile, bool final)
 {
     finalPass = final;
     const VideoPassResult result = run_with_progress(this, label, [&](const std::function<bool()> &cancelled) {
@@ -270,14 +267,14 @@ void exportClipDialog::export_clip_slot()
     if ((mode == 0 || mode == 1) && !b.movieFile.fileName().isEmpty() && !b.movieFile2.fileName().isEmpty()) {
         const bool gpl = ffmpeg_supports_gpl();
         if (!gpl && !gplNoticeShown) {
-            prompts.inform(QStringLiteral(
-                               "The GPL-licensed version of the ffmpeg application is required to support "
+            prompts.inform(
+                QStringLiteral("The GPL-licensed version of the ffmpeg application is required to support "
                                "Picture-in-Picture export of movie clips. The version that shipped with "
                                "Korvane is LGPL-licensed. To download and install the GPL version, please "
                                "visit %1. \n\nAfter clicking OK here, the export will occur but only the "
                                "main view channel will be exported. \n\nThis message will only be displayed "
                                "once per run of Korvane.")
-                               .arg(QLatin1String(kFfmpegSite)));
+                    .arg(QLatin1String(kFfmpegSite)));
             gplNoticeShown = true;
         }
         if (gpl)
@@ -297,8 +294,8 @@ void exportClipDialog::export_clip_slot()
     // The reverse pass reads the first pass's output and removes it only once the reversed
     // clip exists, so a failure leaves the forward clip for the user.
     const QString finalPath = folder + reversed_output_name(stem, counter);
-    if (!run_ffmpeg(ffmpeg, reverse_pass_arguments(r.output, r.audio, finalPath),
-                    tr("Reversing. Please wait..."), log, true))
+    if (!run_ffmpeg(ffmpeg, reverse_pass_arguments(r.output, r.audio, finalPath), tr("Reversing. Please wait..."),
+                    log, true))
         return;
     QFile::remove(r.output);
     offer_reveal(finalPath, finalPath);
@@ -330,7 +327,8 @@ void exportClipDialog::export_image_sequence_slot()
     const long long count = static_cast<long long>(estimate + 0.0000001);
     if (count >= 100
         && !prompts.askYesNo(tr("This operation will create approximately %1 images. Are you sure you "
-                                "want to continue?").arg(count + 1)))
+                                "want to continue?")
+                                 .arg(count + 1)))
         return;
 
     const QString folder = choose_destination();
@@ -342,14 +340,14 @@ void exportClipDialog::export_image_sequence_slot()
         return;
     }
     const QString log = kept_log_file(QStringLiteral("export_log.txt"));
-    const QString pattern =
-        folder + image_sequence_pattern(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-                                        imageFormatExtensions.at(lastImageFormatIndex));
+    const QString pattern = folder
+                            + image_sequence_pattern(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                                                     imageFormatExtensions.at(lastImageFormatIndex));
     const QStringList arguments = image_sequence_arguments(b.movieFile.absoluteFilePath(), start, duration,
                                                            lastAllFrames, frequency, pattern);
     finalPass = true;
-    const VideoPassResult result =
-        run_with_progress(this, tr("Exporting Sequence. Please wait..."), [&](const std::function<bool()> &cancelled) {
+    const VideoPassResult result = run_with_progress(
+        this, tr("Exporting Sequence. Please wait..."), [&](const std::function<bool()> &cancelled) {
             return run_image_sequence_pass(ffmpeg, pattern, arguments, log, cancelled);
         });
     if (!result.succeeded) {

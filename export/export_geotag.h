@@ -6,10 +6,10 @@
 #include <QVector>
 
 struct ExportGeotag {
-    int id = 0;            // slot + 1
+    int id = 0; // slot + 1
     QString title;
-    QString fileName;      // file name of the tagged video, without folder
-    QDateTime dateTime;    // the tagged moment
+    QString fileName;   // file name of the tagged video, without folder
+    QDateTime dateTime; // the tagged moment
     double lat = 0.0;
     double lon = 0.0;
     bool available = false; // the tagged video is loaded

@@ -122,4 +122,3 @@ QString export_file_error_text(const QString &path)
         return text + QStringLiteral("\nThe file is read-only.");
     return text;
 }
-

@@ -86,8 +86,7 @@ void geotag_feature(TextOut &out, const ExportGeotag &g)
 
 } // namespace
 
-void write_geojson_text(TextOut &out, const TrackSelection &selection,
-                        const QVector<ExportGeotag> &geotags)
+void write_geojson_text(TextOut &out, const TrackSelection &selection, const QVector<ExportGeotag> &geotags)
 {
     out.reserve(1024 + written_point_count(selection) * 50 + geotags.size() * 400);
     out.put("{\n  \"type\": \"FeatureCollection\",\n  \"features\": [\n");

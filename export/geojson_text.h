@@ -10,6 +10,5 @@
 #include <QVector>
 
 class TextOut;
-void write_geojson_text(TextOut &out, const TrackSelection &selection,
-                        const QVector<ExportGeotag> &geotags);
+void write_geojson_text(TextOut &out, const TrackSelection &selection, const QVector<ExportGeotag> &geotags);
 QByteArray make_geojson(const TrackSelection &selection, const QVector<ExportGeotag> &geotags);

@@ -17,14 +17,15 @@ const char *const kGpx10Namespace = "http://www.topografix.com/GPX/1/0";
 const char *const kGpx11Namespace = "http://www.topografix.com/GPX/1/1";
 // GPX 1.1 has no speed element; speed goes into Garmin's track-point extension, which
 // GPS software widely reads (metres per second, like GPX 1.0's speed).
-const char *const kTrackPointExtensionNamespace =
-    "http://www.garmin.com/xmlschemas/TrackPointExtension/v2";
+const char *const kTrackPointExtensionNamespace = "http://www.garmin.com/xmlschemas/TrackPointExtension/v2";
 constexpr double kKmhToMetresPerSecond = 0.27777777777778;
 
-class GpxWriter : public IndentedLines {
+class GpxWriter : public IndentedLines
+{
 public:
     GpxWriter(TextOut &text, bool version1, const char *indentUnit)
-        : IndentedLines(text, indentUnit), version1_(version1) {}
+        : IndentedLines(text, indentUnit), version1_(version1)
+    { }
 
     void head(const QVector<int> &startCandidates)
     {
@@ -64,10 +65,7 @@ public:
     }
 
     // Room for the text of that many points (a little more than one takes).
-    void reserve(long long points)
-    {
-        out.reserve(1024 + points * (version1_ ? 165 : 310));
-    }
+    void reserve(long long points) { out.reserve(1024 + points * (version1_ ? 165 : 310)); }
 
     // Points from..to-1 of the video (clamped to its points).
     void points(int b, int from = 0, int to = kMaxPoints)
@@ -190,8 +188,7 @@ QByteArray make_gpx_file(const QVector<int> &videos)
     return out.take();
 }
 
-bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int lastRecord,
-                    int endPoint)
+bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int lastRecord, int endPoint)
 {
     QVector<int> videos;
     for (int b = qMax(0, firstRecord); b <= lastRecord && b < nBlocks && b < kMaxBlocks; ++b)
@@ -224,14 +221,12 @@ struct PerVideoFile {
 QVector<PerVideoFile> per_video_files(const QString &folder, const TrackSelection &selection,
                                       const QString &combinedPath)
 {
-    const QString combined =
-        combinedPath.isEmpty() ? QString() : QFileInfo(combinedPath).absoluteFilePath();
+    const QString combined = combinedPath.isEmpty() ? QString() : QFileInfo(combinedPath).absoluteFilePath();
     QVector<PerVideoFile> files;
     for (int b = selection_begin(selection); b < selection_end(selection); ++b) {
         if (!selection_writes(selection, b))
             continue;
-        const QString path = folder + QDir::separator() +
-                             per_video_gpx_name(blocks[b].movieFile.fileName());
+        const QString path = folder + QDir::separator() + per_video_gpx_name(blocks[b].movieFile.fileName());
         if (!combined.isEmpty() && QFileInfo(path).absoluteFilePath() == combined)
             continue;
         files.append({b, path});
@@ -241,8 +236,7 @@ QVector<PerVideoFile> per_video_files(const QString &folder, const TrackSelectio
 
 } // namespace
 
-QStringList per_video_gpx_paths(const QString &folder, const TrackSelection &selection,
-                                const QString &combinedPath)
+QStringList per_video_gpx_paths(const QString &folder, const TrackSelection &selection, const QString &combinedPath)
 {
     QStringList paths;
     for (const PerVideoFile &f : per_video_files(folder, selection, combinedPath))
@@ -250,8 +244,8 @@ QStringList per_video_gpx_paths(const QString &folder, const TrackSelection &sel
     return paths;
 }
 
-bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
-                          QString *failedPath, const QString &combinedPath)
+bool export_gpx_per_video(const QString &folder, const TrackSelection &selection, QString *failedPath,
+                          const QString &combinedPath)
 {
     for (const PerVideoFile &f : per_video_files(folder, selection, combinedPath)) {
         if (!save_export_file(f.path, [&f](TextOut &out) { write_gpx_file_text(out, {f.block}); })) {

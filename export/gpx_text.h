@@ -21,8 +21,7 @@ QByteArray make_gpx_file(const QVector<int> &videos);
 // The GPX file of a run of videos (the merge tool's track): the enabled videos from
 // firstRecord to lastRecord, starting at firstPoint in the first and ending before endPoint
 // in the last. False when the file cannot be written.
-bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int lastRecord,
-                    int endPoint);
+bool write_gpx_file(const QString &path, int firstRecord, int firstPoint, int lastRecord, int endPoint);
 // The name of a video's own GPX file: the text from the last "." replaced by ".gpx", or
 // ".gpx" appended when the name has no extension.
 QString per_video_gpx_name(const QString &videoFileName);
@@ -34,5 +33,5 @@ QStringList per_video_gpx_paths(const QString &folder, const TrackSelection &sel
 // video. A video whose file would replace the combined file (combinedPath) gets none, so
 // the combined track is never lost. Stops at the first file that cannot be written and gives
 // its path in failedPath; the files already written stay. True when every file was written.
-bool export_gpx_per_video(const QString &folder, const TrackSelection &selection,
-                          QString *failedPath, const QString &combinedPath = QString());
+bool export_gpx_per_video(const QString &folder, const TrackSelection &selection, QString *failedPath,
+                          const QString &combinedPath = QString());

@@ -20,9 +20,10 @@ const char *const kTrackIconPath = "/images/kml-icons/track-directional/track-no
 const char *const kMultiTrackIconPath = "/images/kml-icons/track-directional/track-0.png";
 const char *const kWaypointIconPath = "/mapfiles/kml/pal4/icon61.png";
 
-class KmlLines : public IndentedLines {
+class KmlLines : public IndentedLines
+{
 public:
-    KmlLines(TextOut &text, const char *unit) : IndentedLines(text, unit) {}
+    KmlLines(TextOut &text, const char *unit) : IndentedLines(text, unit) { }
     void icon_style(const char *scale, const QByteArray &href)
     {
         line(3, "<IconStyle>");
@@ -82,8 +83,8 @@ QByteArray address(const char *server, const char *path)
 
 QByteArray pin_address(int k, bool available)
 {
-    return QByteArray(kPinServer) + "/chart?chst=d_map_pin_letter&amp;chld=" +
-           QByteArray::number(k) + (available ? "|FFFF00|000000" : "|BBBBBB|000000");
+    return QByteArray(kPinServer) + "/chart?chst=d_map_pin_letter&amp;chld=" + QByteArray::number(k)
+           + (available ? "|FFFF00|000000" : "|BBBBBB|000000");
 }
 
 // The first point of video b that a track can hold (valid position and known time).
@@ -159,8 +160,7 @@ QString format_utc(int32_t time)
     return QString::fromLatin1(text.take());
 }
 
-QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geotags,
-                           const char *indentUnit)
+QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geotags, const char *indentUnit)
 {
     TextOut text;
     KmlLines k(text, indentUnit);
@@ -199,13 +199,16 @@ QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geo
     const QByteArray multiTrackIcon = address(kTrackIconServer, kMultiTrackIconPath);
     const QByteArray waypointIcon = address(kWaypointIconServer, kWaypointIconPath);
 
-    k.style_pair("track", ".5", trackIcon, [&k](bool highlighted) {
-        if (highlighted)
-            return;
-        k.line(3, "<LabelStyle>");
-        k.line(4, "<scale>0</scale>");
-        k.line(3, "</LabelStyle>");
-    }, true);
+    k.style_pair(
+        "track", ".5", trackIcon,
+        [&k](bool highlighted) {
+            if (highlighted)
+                return;
+            k.line(3, "<LabelStyle>");
+            k.line(4, "<scale>0</scale>");
+            k.line(3, "</LabelStyle>");
+        },
+        true);
     k.style_pair("multiTrack", nullptr, multiTrackIcon,
                  [&k](bool highlighted) { k.line_style("bb3333ff", highlighted ? 8 : 6); });
     k.style_pair("waypoint", nullptr, waypointIcon, [](bool) {});
@@ -222,8 +225,7 @@ QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geo
     // The unit belongs to the field's display name: KML's array values are plain numbers.
     k.line(2, "<Schema id=\"schema\">");
     k.line(3, "<gx:SimpleArrayField name=\"speed\" type=\"float\">");
-    k.line(4, "<displayName>Speed (" + xml_text(speedUnitNames.value(config.outUnits)) +
-                  ")</displayName>");
+    k.line(4, "<displayName>Speed (" + xml_text(speedUnitNames.value(config.outUnits)) + ")</displayName>");
     k.line(3, "</gx:SimpleArrayField>");
     k.line(2, "</Schema>");
 
@@ -249,14 +251,12 @@ QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geo
     return k.out.take();
 }
 
-void write_kml_text(TextOut &out, const TrackSelection &selection,
-                    const QVector<ExportGeotag> &geotags, const char *indentUnit,
-                    bool viewFromWritten)
+void write_kml_text(TextOut &out, const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
+                    const char *indentUnit, bool viewFromWritten)
 {
     KmlLines k(out, indentUnit);
-    k.out.put(make_kml_header(viewFromWritten ? view_of_written(selection)
-                                              : view_of_range(selection),
-                              geotags, indentUnit));
+    k.out.put(make_kml_header(viewFromWritten ? view_of_written(selection) : view_of_range(selection), geotags,
+                              indentUnit));
     k.out.reserve(k.out.size() + 1024 + written_point_count(selection) * 160);
     const double speedFactor = config.speedFactor;
     for (int b = selection_begin(selection); b < selection_end(selection) && !out.full(); ++b) {
@@ -314,8 +314,8 @@ void write_kml_text(TextOut &out, const TrackSelection &selection,
     k.out.put("</kml>\n");
 }
 
-QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
-                    const char *indentUnit, bool viewFromWritten)
+QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag> &geotags, const char *indentUnit,
+                    bool viewFromWritten)
 {
     TextOut out;
     write_kml_text(out, selection, geotags, indentUnit, viewFromWritten);

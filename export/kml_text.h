@@ -25,13 +25,11 @@ struct KmlView {
 // tab for the main window's file). With viewFromWritten the camera view spans the written
 // videos; otherwise it spans the range, written or not.
 class TextOut;
-void write_kml_text(TextOut &out, const TrackSelection &selection,
-                    const QVector<ExportGeotag> &geotags, const char *indentUnit = "  ",
-                    bool viewFromWritten = false);
+void write_kml_text(TextOut &out, const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
+                    const char *indentUnit = "  ", bool viewFromWritten = false);
 QByteArray make_kml(const TrackSelection &selection, const QVector<ExportGeotag> &geotags,
                     const char *indentUnit = "  ", bool viewFromWritten = false);
 // The document head up to the opening of the "Tracks" folder.
-QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geotags,
-                           const char *indentUnit = "  ");
+QByteArray make_kml_header(const KmlView &view, const QVector<ExportGeotag> &geotags, const char *indentUnit = "  ");
 // "yyyy-MM-ddThh:mm:ssZ" of a point time read as unsigned seconds since 1970 UTC.
 QString format_utc(int32_t time);

@@ -36,8 +36,7 @@ bool folder_writable(const QString &folder)
 
 } // namespace
 
-mergeDialog::mergeDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_mergeDialog)
+mergeDialog::mergeDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mergeDialog)
 {
     ui->setupUi(this);
     // The note reads on the group's own background.
@@ -126,7 +125,8 @@ void mergeDialog::merge_movies_slot()
     QString badPath;
     if (!concat_list_text(paths, &listText, &badPath)) {
         prompts.warn(tr("Illegal line break in video file path detected:\n\n%1\n\nPlease rename the "
-                        "folder or file and try again.").arg(badPath));
+                        "folder or file and try again.")
+                         .arg(badPath));
         return;
     }
     const QString listPath = private_temp_file(QStringLiteral("merge.txt"));
@@ -163,8 +163,8 @@ void mergeDialog::merge_movies_slot()
 
     const QString log = kept_log_file(QStringLiteral("merge_log.txt"));
     const QStringList arguments = merge_arguments(listPath, mergeIncludeAudio, outputPath);
-    const VideoPassResult merged =
-        run_with_progress(this, tr("Merging. Please wait..."), [&](const std::function<bool()> &cancelled) {
+    const VideoPassResult merged = run_with_progress(
+        this, tr("Merging. Please wait..."), [&](const std::function<bool()> &cancelled) {
             return run_video_pass(ffmpeg, arguments, log, true, cancelled, kConcatOpenFailure);
         });
     if (!merged.succeeded) {

@@ -19,12 +19,11 @@ std::string rememberedFolder;
 QString open_export_file(QWidget *parent, int kind, QString *folder, QString *fileName)
 {
     if (rememberedFolder.empty())
-        rememberedFolder = qstring_to_std_string(
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        rememberedFolder = qstring_to_std_string(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QString name = exportKindNames.value(kind);
     const QString extension = exportExtensions.value(kind);
-    const QString proposed = QStringLiteral("%1/%2%3").arg(
-        QString::fromStdString(rememberedFolder), QStringLiteral("export"), extension);
+    const QString proposed = QStringLiteral("%1/%2%3").arg(QString::fromStdString(rememberedFolder),
+                                                           QStringLiteral("export"), extension);
     const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Export %1").arg(name), proposed,
                                                         QStringLiteral("%1 Text Files (*%2)").arg(name, extension));
     if (chosen.isEmpty())

@@ -43,7 +43,8 @@ constexpr uint64_t power_of_ten(int n)
     return n == 0 ? 1 : 10 * power_of_ten(n - 1);
 }
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
 // The decimal digits of v written backwards, ending just before end; returns the first.
 // Two digits a step, by constant divisions (which become multiplications).
@@ -75,8 +76,7 @@ int digit_count(uint64_t v)
 // digits (written backwards from the field's end) go straight to their place in dst, which
 // has room for TextOut::kShortField bytes. D is a constant of each instance: a division by a
 // number known only at run time costs more than all the rest of a number's formatting.
-template <int D>
-int scaled_field(char *dst, uint64_t r, char sign, int width)
+template <int D> int scaled_field(char *dst, uint64_t r, char sign, int width)
 {
     constexpr uint64_t unit = power_of_ten(D);
     const uint64_t whole = r / unit;
@@ -199,8 +199,7 @@ void TextOut::fixed(double value, int decimals, int width, bool plus)
     char *p = exact;
     if (plus && !std::signbit(value))
         *p++ = '+';
-    const std::to_chars_result t =
-        std::to_chars(p, exact + sizeof exact, value, std::chars_format::fixed, decimals);
+    const std::to_chars_result t = std::to_chars(p, exact + sizeof exact, value, std::chars_format::fixed, decimals);
     const int n = int((t.ec == std::errc() ? t.ptr : p) - exact);
     spaces(width - n);
     put(exact, n);
@@ -277,8 +276,7 @@ void TextOut::utc(int64_t seconds)
 
 IndentedLines::IndentedLines(TextOut &text, const char *unit)
     : out(text), indents_(QByteArray(unit).repeated(kIndentLevels)), unitLength_(int(std::strlen(unit)))
-{
-}
+{ }
 
 QByteArray xml_text(const QString &text)
 {
@@ -337,8 +335,8 @@ QByteArray json_string(const QString &text)
 QString csv_field(const QString &text)
 {
     for (const QChar c : text) {
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('|') ||
-            c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('|') || c == QLatin1Char('\n')
+            || c == QLatin1Char('\r')) {
             QString quoted = text;
             quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
             return QLatin1Char('"') + quoted + QLatin1Char('"');

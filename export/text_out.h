@@ -13,7 +13,8 @@
 #include <limits>
 #include <memory>
 
-class TextOut {
+class TextOut
+{
 public:
     // The text gathers in memory (take() hands it over).
     TextOut() = default;
@@ -21,8 +22,7 @@ public:
     // never sits in memory; finish() sends the last block.
     explicit TextOut(QIODevice *sink)
         : sink_(sink), sinkBlock_(new char[kSinkBlock]), pending_(sinkBlock_.get()), room_(kSinkBlock)
-    {
-    }
+    { }
     TextOut(const TextOut &) = delete;
     TextOut &operator=(const TextOut &) = delete;
 
@@ -150,7 +150,8 @@ private:
 // Lines of a text written with an indent unit repeated per level (XML-like exports). Every
 // point of a track is a few such lines: the indents are one copy each, and a line given as
 // a literal has its length known where it is written.
-class IndentedLines {
+class IndentedLines
+{
 public:
     IndentedLines(TextOut &text, const char *unit);
     TextOut &out;
@@ -168,8 +169,7 @@ public:
         out.put(text);
         out.put('\n');
     }
-    template <int N>
-    void line(int level, const char (&text)[N])
+    template <int N> void line(int level, const char (&text)[N])
     {
         indent(level);
         out.put(text, N - 1);

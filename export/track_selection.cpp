@@ -18,13 +18,10 @@ int selection_end(const TrackSelection &selection)
 bool selection_writes(const TrackSelection &selection, int b)
 {
     switch (selection.mode) {
-    case currentVideo:
-        return b == selection.current;
-    case enabledVideos:
-        return blocks[b].enabled;
+    case currentVideo: return b == selection.current;
+    case enabledVideos: return blocks[b].enabled;
     case tripVideos:
-    case allVideos:
-        return true;
+    case allVideos: return true;
     }
     return false;
 }

@@ -12,9 +12,8 @@
 
 namespace {
 
-ProcessResult run_ffmpeg_process(const QString &ffmpeg, const QStringList &arguments,
-                                 const QString &logPath, const std::function<bool()> &cancelled,
-                                 int timeoutMs)
+ProcessResult run_ffmpeg_process(const QString &ffmpeg, const QStringList &arguments, const QString &logPath,
+                                 const std::function<bool()> &cancelled, int timeoutMs)
 {
     ProcessRun run;
     run.program = ffmpeg;
@@ -52,9 +51,8 @@ bool log_contains(const QString &logPath, const QByteArray &text)
 
 } // namespace
 
-VideoPassResult run_video_pass(const QString &ffmpeg, QStringList arguments,
-                               const QString &logPath, bool replaceExisting,
-                               const std::function<bool()> &cancelled,
+VideoPassResult run_video_pass(const QString &ffmpeg, QStringList arguments, const QString &logPath,
+                               bool replaceExisting, const std::function<bool()> &cancelled,
                                const QByteArray &logFailureText, int timeoutMs)
 {
     VideoPassResult result;

@@ -11,7 +11,10 @@
 
 namespace {
 
-QString number(double value) { return general_number(value, 6); }
+QString number(double value)
+{
+    return general_number(value, 6);
+}
 
 QString rate_filter(const QStringList &filters, int row)
 {
@@ -34,8 +37,7 @@ int pip_width(int frameWidth, float pipPercent)
 
 QString pip_overlay_filter(int frameWidth, float pipPercent)
 {
-    return QStringLiteral("[1]scale=%1:-1 [pip]; [0][pip] overlay=10:10")
-        .arg(pip_width(frameWidth, pipPercent));
+    return QStringLiteral("[1]scale=%1:-1 [pip]; [0][pip] overlay=10:10").arg(pip_width(frameWidth, pipPercent));
 }
 
 QStringList clip_pass_arguments(const ClipRequest &r)
@@ -46,18 +48,24 @@ QStringList clip_pass_arguments(const ClipRequest &r)
     if (!r.audio)
         audio << "-an";
     else if (!r.reverse)
-        audio << "-acodec" << "copy";
+        audio << "-acodec"
+              << "copy";
 
     QStringList a{"-nostdin"};
     if (r.pip) {
-        a << "-i" << r.input << "-i" << r.second << "-ss" << number(r.start) << "-t"
-          << number(r.duration) << "-filter_complex" << pip_overlay_filter(r.frameWidth, r.pipPercent)
-          << "-profile:v" << "main" << "-level" << "3.1" << "-vcodec" << "h264" << audio << r.output;
+        a << "-i" << r.input << "-i" << r.second << "-ss" << number(r.start) << "-t" << number(r.duration)
+          << "-filter_complex" << pip_overlay_filter(r.frameWidth, r.pipPercent) << "-profile:v"
+          << "main"
+          << "-level"
+          << "3.1"
+          << "-vcodec"
+          << "h264" << audio << r.output;
         return a;
     }
     if (r.rateRow == kUnitClipRateRow) {
-        a << "-ss" << number(r.start) << "-i" << r.input << "-y" << "-vcodec" << "copy" << audio
-          << "-t" << number(r.duration) << r.output;
+        a << "-ss" << number(r.start) << "-i" << r.input << "-y"
+          << "-vcodec"
+          << "copy" << audio << "-t" << number(r.duration) << r.output;
         return a;
     }
     const double outputDuration = r.duration / clip_rate_factor(r.rateRow);
@@ -75,15 +83,20 @@ QStringList reverse_pass_arguments(const QString &input, bool audio, const QStri
 {
     QStringList a{"-nostdin", "-i", input, "-vf", "reverse"};
     if (audio)
-        a << "-af" << "areverse";
+        a << "-af"
+          << "areverse";
     a << "-y" << output;
     return a;
 }
 
-QStringList addexif_arguments(const QString &source, const QString &destination,
-                              const QString &comment, double lat, double lon, double alt)
+QStringList addexif_arguments(const QString &source, const QString &destination, const QString &comment,
+                              double lat, double lon, double alt)
 {
-    return {source, destination, comment, QString::number(lat, 'f', 7), QString::number(lon, 'f', 7),
+    return {source,
+            destination,
+            comment,
+            QString::number(lat, 'f', 7),
+            QString::number(lon, 'f', 7),
             QString::number(alt, 'f', 2)};
 }
 
@@ -95,8 +108,8 @@ QString ffmpeg_sequence_pattern(const QString &patternPath)
     return folder + patternPath.mid(slash + 1);
 }
 
-QStringList image_sequence_arguments(const QString &input, double start, double duration,
-                                     bool allFrames, double frequency, const QString &pattern)
+QStringList image_sequence_arguments(const QString &input, double start, double duration, bool allFrames,
+                                     double frequency, const QString &pattern)
 {
     QStringList a{"-nostdin", "-ss", number(start), "-t", number(duration), "-i", input};
     if (!allFrames)
@@ -109,15 +122,17 @@ QStringList merge_arguments(const QString &listPath, bool audio, const QString &
 {
     QStringList a{"-nostdin", "-f", "concat", "-safe", "0", "-i", listPath};
     if (audio)
-        a << "-c" << "copy";
+        a << "-c"
+          << "copy";
     else
-        a << "-c:v" << "copy" << "-an";
+        a << "-c:v"
+          << "copy"
+          << "-an";
     a << "-y" << output;
     return a;
 }
 
-QStringList acceleration_arguments(const QString &input, int rateRow, bool audio,
-                                   const QString &output)
+QStringList acceleration_arguments(const QString &input, int rateRow, bool audio, const QString &output)
 {
     QStringList a{"-nostdin", "-i", input, "-filter:v", rate_filter(clipRateTable.videoFilters, rateRow)};
     if (audio)
@@ -216,8 +231,8 @@ QString merge_output_with_extension(const QString &chosen)
 
 QString accelerated_output_path(const QString &mergedPath, int rateRow)
 {
-    const QString label = rateRow >= 0 && rateRow < clipRateTable.labels.size()
-                              ? clipRateTable.labels.at(rateRow) : QString();
+    const QString label = rateRow >= 0 && rateRow < clipRateTable.labels.size() ? clipRateTable.labels.at(rateRow)
+                                                                                : QString();
     return replace_extension(mergedPath, QStringLiteral("_") + label + QStringLiteral(".mov"));
 }
 

@@ -15,16 +15,16 @@ constexpr int kUnitClipRateRow = 3; // "1.0x" of clipRateTable: no filter
 double clip_rate_factor(int row);
 
 struct ClipRequest {
-    QString input;        // first channel
-    QString second;       // second channel (picture-in-picture only)
+    QString input;  // first channel
+    QString second; // second channel (picture-in-picture only)
     QString output;
-    double start = 0;     // video seconds
-    double duration = 0;  // video seconds
+    double start = 0;    // video seconds
+    double duration = 0; // video seconds
     int rateRow = kUnitClipRateRow;
     bool audio = true;
     bool reverse = false;
     bool pip = false;
-    int frameWidth = 0;   // 0: not measured
+    int frameWidth = 0; // 0: not measured
     float pipPercent = 33.0f;
 };
 
@@ -40,23 +40,22 @@ QStringList reverse_pass_arguments(const QString &input, bool audio, const QStri
 // The arguments of addexif for a picture: source, destination, comment, then latitude and
 // longitude with seven decimals (about a centimetre; six significant digits would put a
 // longitude of -122.41535 55 m away) and the altitude.
-QStringList addexif_arguments(const QString &source, const QString &destination,
-                              const QString &comment, double lat, double lon, double alt);
+QStringList addexif_arguments(const QString &source, const QString &destination, const QString &comment,
+                              double lat, double lon, double alt);
 // The image path pattern as ffmpeg reads it: ffmpeg takes every "%" of the path as part of
 // the sequence pattern, so a "%" in the folder part is doubled.
 QString ffmpeg_sequence_pattern(const QString &patternPath);
 // Still images of the range: every frame, or one every `frequency` seconds; pattern is the
 // path with "%04d" in its file name, written as ffmpeg reads it.
-QStringList image_sequence_arguments(const QString &input, double start, double duration,
-                                     bool allFrames, double frequency, const QString &pattern);
+QStringList image_sequence_arguments(const QString &input, double start, double duration, bool allFrames,
+                                     double frequency, const QString &pattern);
 // Joining the list file's videos without re-encoding.
 QStringList merge_arguments(const QString &listPath, bool audio, const QString &output);
 // ffmpeg's concat demuxer skips a listed file it cannot open, says this in its log and still
 // ends with exit code 0 and a short video; a merge whose log holds it has failed.
 constexpr const char *kConcatOpenFailure = "Impossible to open";
 // Changing the merged video's rate to that of a clipRateTable row.
-QStringList acceleration_arguments(const QString &input, int rateRow, bool audio,
-                                   const QString &output);
+QStringList acceleration_arguments(const QString &input, int rateRow, bool audio, const QString &output);
 
 // The file name up to its last "."; the whole name when it has none ("clip" when empty).
 QString clip_stem(const QString &fileName);

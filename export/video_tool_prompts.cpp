@@ -24,9 +24,7 @@ VideoToolPrompts standard_video_tool_prompts(QWidget *dialog)
         return QMessageBox::information(dialog, appTitle, text, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;
     };
-    p.inform = [dialog](const QString &text) {
-        QMessageBox::information(dialog, appTitle, text, QMessageBox::Ok);
-    };
+    p.inform = [dialog](const QString &text) { QMessageBox::information(dialog, appTitle, text, QMessageBox::Ok); };
     p.warn = [dialog](const QString &text) {
         QMessageBox::warning(dialog, appTitle, text, QMessageBox::Ok);
         dialog->activateWindow();
@@ -61,10 +59,8 @@ QString video_pass_failure_text(const VideoPassResult &result, const QString &lo
     if (result.cancelled)
         return QString();
     if (!result.started)
-        return QApplication::translate("exportClipDialog", "Could not run ffmpeg: %1")
-            .arg(result.errorText);
-    return QApplication::translate("exportClipDialog",
-                                   "ffmpeg could not complete the export, so nothing was created. "
-                                   "Its messages are in %1.")
+        return QApplication::translate("exportClipDialog", "Could not run ffmpeg: %1").arg(result.errorText);
+    return QApplication::translate("exportClipDialog", "ffmpeg could not complete the export, so nothing was created. "
+                                                       "Its messages are in %1.")
         .arg(logPath);
 }

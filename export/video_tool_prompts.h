@@ -12,8 +12,7 @@ class QWidget;
 
 struct VideoToolPrompts {
     std::function<QString(const QString &caption, const QString &start)> chooseFolder;
-    std::function<QString(const QString &caption, const QString &path, const QString &filter)>
-        chooseSaveFile;
+    std::function<QString(const QString &caption, const QString &path, const QString &filter)> chooseSaveFile;
     std::function<bool(const QString &text)> askYesNo;
     std::function<void(const QString &text)> inform;
     std::function<void(const QString &text)> warn; // then the dialog is raised again

@@ -36,8 +36,7 @@ qint64 find_in_scalar(const char *hay, qint64 size, qint64 i, const QByteArray &
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) qint64 find_in_avx2(const char *hay, qint64 size, qint64 i,
-                                                      const QByteArray &needle)
+__attribute__((target("avx2"))) qint64 find_in_avx2(const char *hay, qint64 size, qint64 i, const QByteArray &needle)
 {
     const qint64 len = needle.size();
     const char *n = needle.constData();
@@ -46,8 +45,8 @@ __attribute__((target("avx2"))) qint64 find_in_avx2(const char *hay, qint64 size
     for (; i + len - 1 + 32 <= size; i += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + i + len - 1));
-        unsigned mask = unsigned(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        unsigned mask = unsigned(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
         while (mask != 0) {
             const int bit = __builtin_ctz(mask);
             if (std::memcmp(hay + i + bit, n, size_t(len)) == 0)
@@ -67,8 +66,7 @@ qint64 find_in_sse2(const char *hay, qint64 size, qint64 i, const QByteArray &ne
     for (; i + len - 1 + 16 <= size; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + i + len - 1));
-        unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
         while (mask != 0) {
             const int bit = __builtin_ctz(mask);
             if (std::memcmp(hay + i + bit, n, size_t(len)) == 0)
@@ -148,8 +146,8 @@ bool open_for_search(QFile &file)
 // falls between two passes, and hands each to visit(buffer, pos, got). The passes end when
 // visit returns true, at the end of the file, or after the first pass that ends beyond limit.
 template <typename Visit>
-void for_each_pass(const QString &path, int64_t offset, int whence, qint64 len, qint64 passBytes,
-                   uint64_t limit, Visit visit)
+void for_each_pass(const QString &path, int64_t offset, int whence, qint64 len, qint64 passBytes, uint64_t limit,
+                   Visit visit)
 {
     QFile file(path);
     if (!open_for_search(file))
@@ -172,8 +170,7 @@ void for_each_pass(const QString &path, int64_t offset, int whence, qint64 len, 
 
 } // namespace
 
-uint64_t find_string_in_file(const QString &path, int64_t offset, int whence,
-                             const QByteArray &text, uint64_t limit)
+uint64_t find_string_in_file(const QString &path, int64_t offset, int whence, const QByteArray &text, uint64_t limit)
 {
     const qint64 len = text.size();
     if (len == 0)
@@ -189,8 +186,8 @@ uint64_t find_string_in_file(const QString &path, int64_t offset, int whence,
     return found;
 }
 
-uint64_t find_all_strings_in_file(const QString &path, int64_t offset, int whence,
-                                  const QByteArray &text, uint64_t *offsets, uint64_t capacity)
+uint64_t find_all_strings_in_file(const QString &path, int64_t offset, int whence, const QByteArray &text,
+                                  uint64_t *offsets, uint64_t capacity)
 {
     const qint64 len = text.size();
     if (len == 0 || capacity == 0 || !offsets)
@@ -215,8 +212,8 @@ uint64_t find_all_strings_in_file(const QString &path, int64_t offset, int whenc
     return count;
 }
 
-uint64_t find_bytes_in_file_window(const QString &path, int64_t offset, int whence,
-                                   const QByteArray &pattern, int64_t window)
+uint64_t find_bytes_in_file_window(const QString &path, int64_t offset, int whence, const QByteArray &pattern,
+                                   int64_t window)
 {
     const qint64 len = pattern.size();
     if (len == 0 || window <= 0 || window > kMaxWindowBytes || offset < 0

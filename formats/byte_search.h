@@ -18,18 +18,18 @@ constexpr int kFromEnd = 1; // start = file size - offset (the first byte when t
 // that overlap by the text's length + 1 (so the first pass begins that much before the start).
 // limit is an absolute offset tested between passes: a pass that ends beyond it is the last.
 // Any whence other than the two above starts at 0. A start in 1 .. length gives 0.
-uint64_t find_string_in_file(const QString &path, int64_t offset, int whence,
-                             const QByteArray &text, uint64_t limit);
+uint64_t find_string_in_file(const QString &path, int64_t offset, int whence, const QByteArray &text,
+                             uint64_t limit);
 
 // Every non-overlapping occurrence of text from the start to the end of the file, in file
 // order, each listed once, read in passes of 10,485,760 bytes; at most capacity offsets are
 // stored. Returns the number stored.
-uint64_t find_all_strings_in_file(const QString &path, int64_t offset, int whence,
-                                  const QByteArray &text, uint64_t *offsets, uint64_t capacity);
+uint64_t find_all_strings_in_file(const QString &path, int64_t offset, int whence, const QByteArray &text,
+                                  uint64_t *offsets, uint64_t capacity);
 
 // The first occurrence of pattern (zero bytes allowed) in one window of window bytes read at
 // offset from the start (the window must lie inside the file) or offset before the end (the
 // offset clamped to the file size; an offset larger than the window gives 0). A window that
 // runs past the end of the file is searched with zero bytes after the file's last byte.
-uint64_t find_bytes_in_file_window(const QString &path, int64_t offset, int whence,
-                                   const QByteArray &pattern, int64_t window);
+uint64_t find_bytes_in_file_window(const QString &path, int64_t offset, int whence, const QByteArray &pattern,
+                                   int64_t window);

@@ -65,8 +65,7 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
     return readInRun;
 }
 
-void drop_repeats_of_earlier_videos(int n,
-                                    const std::function<bool(int32_t time, int32_t lastTime)> &repeats)
+void drop_repeats_of_earlier_videos(int n, const std::function<bool(int32_t time, int32_t lastTime)> &repeats)
 {
     bool haveLast = false;
     int32_t lastTime = 0;
@@ -110,8 +109,8 @@ void DistanceTrail::add_point(int block, int k)
         b.bearing[k] = 0.0;
     } else {
         double speed = 0.0;
-        compute_distance_speed_bearing(uint32_t(time_), uint32_t(b.time[k]), &b.dist[k],
-                                       &b.bearing[k], &speed, lat_, lon_, b.lat[k], b.lon[k]);
+        compute_distance_speed_bearing(uint32_t(time_), uint32_t(b.time[k]), &b.dist[k], &b.bearing[k], &speed,
+                                       lat_, lon_, b.lat[k], b.lon[k]);
     }
     havePrevious_ = true;
     time_ = b.time[k];
@@ -128,8 +127,7 @@ bool DistanceTrail::append_point(int block, const GpsPoint &point, unsigned valu
     return true;
 }
 
-void DistanceTrail::append_fixes(int block, int count, const std::function<GpsPoint(int k)> &fix,
-                                 unsigned values)
+void DistanceTrail::append_fixes(int block, int count, const std::function<GpsPoint(int k)> &fix, unsigned values)
 {
     for (int k = 0; k < count && point_count(blocks[block]) < kMaxPoints; ++k)
         append_point(block, fix(k), values);
@@ -145,8 +143,7 @@ void DistanceTrail::total_distance(int block)
     b.totalDist = total;
 }
 
-int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int second,
-                        bool fourDigitYear)
+int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int second, bool fourDigitYear)
 {
     const QString y = (fourDigitYear || year > 1999) ? QString::number(year)
                                                      : QStringLiteral("20") + QString::number(year);

@@ -60,8 +60,7 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
 // runs on from one video into the next applies it here, after run_camera_reader's cache writes:
 // the cache then holds what each video alone gives, and a block restored from it is trimmed
 // like one read.
-void drop_repeats_of_earlier_videos(int n,
-                                    const std::function<bool(int32_t time, int32_t lastTime)> &repeats);
+void drop_repeats_of_earlier_videos(int n, const std::function<bool(int32_t time, int32_t lastTime)> &repeats);
 
 // Empties a block before its video is read: no points, no distance, none of the optional
 // values.
@@ -69,7 +68,8 @@ void clear_block_track(MovieBlock &block);
 
 // Distances and bearings of the points as a reader stores them, carried from the last point of
 // one block to the first of the next block read (blocks from the cache are passed over).
-class DistanceTrail {
+class DistanceTrail
+{
 public:
     // Writes dist and bearing of point k of block; the very first point of the run gets 0, and
     // so does a point at an impossible position, which the trail then passes over.
@@ -93,8 +93,7 @@ private:
 // Seconds since 1970 UTC of a record's calendar fields: a year above 1999 as it is, otherwise
 // "20" followed by its digits (fourDigitYear: always as it is); 0 when they form no valid date
 // and time, -1 beyond the 32-bit range.
-int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int second,
-                        bool fourDigitYear = false);
+int32_t camera_fix_time(int year, int month, int day, int hour, int minute, int second, bool fourDigitYear = false);
 // The same with the year always written as "20" followed by its digits: only a year of 10 .. 99
 // gives a valid date (a four-digit year makes a text that does not parse: 0).
 int32_t camera_fix_time_20yy(int year, int month, int day, int hour, int minute, int second);

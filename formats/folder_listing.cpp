@@ -96,8 +96,9 @@ QString existing_path_any_case(const QString &path)
     const QString name = path.mid(slash + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QFileInfo::exists(path) ? path : QString();
-    const QString folderPath = slash > 0 ? path.left(slash)
-                               : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
+    const QString folderPath = slash > 0    ? path.left(slash)
+                               : slash == 0 ? QStringLiteral("/")
+                                            : QStringLiteral(".");
     auto listing = listing_of(folderPath);
     if (listing->exact.contains(name))
         return path;
@@ -145,8 +146,8 @@ QString existing_folder_any_case(const QString &path)
     const QString parent = slash == 0 ? QStringLiteral("/") : existing_folder_any_case(clean.left(slash));
     if (parent.isEmpty())
         return QString();
-    const QString found = existing_path_any_case(
-        (parent == QLatin1String("/") ? QString() : parent) + QLatin1Char('/') + clean.mid(slash + 1));
+    const QString found = existing_path_any_case((parent == QLatin1String("/") ? QString() : parent)
+                                                 + QLatin1Char('/') + clean.mid(slash + 1));
     return !found.isEmpty() && QFileInfo(found).isDir() ? found : QString();
 }
 

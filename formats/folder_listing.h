@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-class FolderListingScope {
+class FolderListingScope
+{
 public:
     FolderListingScope();
     ~FolderListingScope();

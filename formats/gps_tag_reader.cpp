@@ -71,16 +71,15 @@ struct RecordList {
     int64_t base = 0;
 };
 
-RecordList find_records(const QFileInfo &video, const TagForm &form,
-                        const SubtitlePacketLister &listPackets, TagVideoState &state)
+RecordList find_records(const QFileInfo &video, const TagForm &form, const SubtitlePacketLister &listPackets,
+                        TagVideoState &state)
 {
     const QString path = video.absoluteFilePath();
     RecordList r;
     r.count = read_gps_box_table(path, r.offsets.data(), kMaxPoints);
     if (r.count > 0) {
         const uint64_t first = r.offsets[0];
-        const uint64_t tagAt = find_string_in_file(path, int64_t(first), kFromStart, form.text,
-                                                   kBoxTagSearchLimit);
+        const uint64_t tagAt = find_string_in_file(path, int64_t(first), kFromStart, form.text, kBoxTagSearchLimit);
         // Without the text at or after the first record's start no window can be placed:
         // a base formed from "not found" would aim every window before its record.
         if (tagAt != 0 && tagAt >= first)
@@ -93,8 +92,7 @@ RecordList find_records(const QFileInfo &video, const TagForm &form,
         r.base = kPacketWindowBase;
     }
     if (r.count <= 0) {
-        r.count = int(find_all_strings_in_file(path, 0, kFromStart, form.text, r.offsets.data(),
-                                               kMaxPoints));
+        r.count = int(find_all_strings_in_file(path, 0, kFromStart, form.text, r.offsets.data(), kMaxPoints));
         r.base = 0;
         if (r.count > 0)
             state.wholeFileSearched = true;
@@ -120,8 +118,7 @@ QString window_text(QFile &file, int64_t start, int window)
 // RMC sentences of one record; returns the points now stored. Records closer together than
 // the window, ended by LF alone, show the next records' sentences too: only sentences later
 // than the last kept one are new, so no fix is stored twice (nor a repeated second).
-int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, int points,
-                   TagVideoState &state)
+int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, int points, TagVideoState &state)
 {
     for (const RmcFix &fix : embedded_rmc_fixes(text, rmcForm)) {
         if (points >= kMaxPoints)
@@ -187,8 +184,7 @@ void read_tag_block(int index, GpsTag tag, const SubtitlePacketLister &listPacke
         if (text.isEmpty())
             continue;
         if (tag == e_GPRMC || tag == e_GNRMC)
-            points = add_rmc_points(text, tag == e_GPRMC ? EmbeddedRmc::GP : EmbeddedRmc::GN,
-                                    block, points, state);
+            points = add_rmc_points(text, tag == e_GPRMC ? EmbeddedRmc::GP : EmbeddedRmc::GN, block, points, state);
         else
             points = add_camera_line_points(text, tag, block, points);
     }
@@ -214,8 +210,7 @@ bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n)
     return load_gps_data_tag(progress, tag, n, list_pndm_packets);
 }
 
-bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n,
-                       const SubtitlePacketLister &listPackets)
+bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n, const SubtitlePacketLister &listPackets)
 {
     run_camera_reader(progress, n, CameraReaderRun(), [&](int block) {
         read_tag_block(block, tag, listPackets);

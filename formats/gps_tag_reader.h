@@ -31,5 +31,4 @@ using SubtitlePacketLister = std::function<int(const QFileInfo &video, uint64_t 
 // writes, each RMC block drops the fixes not later than the last one kept for the videos before
 // it. Always true.
 bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n);
-bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n,
-                       const SubtitlePacketLister &listPackets);
+bool load_gps_data_tag(ReaderProgress &progress, GpsTag tag, int n, const SubtitlePacketLister &listPackets);

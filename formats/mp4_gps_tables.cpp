@@ -80,8 +80,7 @@ bool begins_with_mp4_box(QFile &file)
                        [&](const char *name) { return is_type(first.type, name); });
 }
 
-uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, uint64_t limit,
-                                 int64_t bytesFromType)
+uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, uint64_t limit, int64_t bytesFromType)
 {
     const uint64_t at = find_string_in_file(path, 0, kFromStart, type, limit);
     QFile file(path);
@@ -102,16 +101,14 @@ namespace {
 // stride bytes from countAt + 4, each starting with a big-endian u32 offset. Stores
 // offset + add for at most capacity entries. 0 for a count below 1 or a short read.
 template <typename Entry>
-int read_offset_table(QFile &file, int64_t countAt, int stride, uint64_t add, Entry *table,
-                      int capacity)
+int read_offset_table(QFile &file, int64_t countAt, int stride, uint64_t add, Entry *table, int capacity)
 {
     int32_t count = 0;
     if (capacity <= 0 || !read_be32(file, countAt, &count) || count < 1)
         return 0;
     const int n = std::min(count, capacity);
     std::vector<uchar> bytes(size_t(n) * size_t(stride));
-    if (!read_exact(file, countAt + 4, reinterpret_cast<char *>(bytes.data()),
-                    int64_t(bytes.size())))
+    if (!read_exact(file, countAt + 4, reinterpret_cast<char *>(bytes.data()), int64_t(bytes.size())))
         return 0;
     for (int k = 0; k < n; ++k)
         table[k] = Entry(uint64_t(qFromBigEndian<quint32>(bytes.data() + size_t(k) * stride)) + add);
@@ -119,8 +116,8 @@ int read_offset_table(QFile &file, int64_t countAt, int stride, uint64_t add, En
 }
 
 template <typename Entry>
-int read_table_at(const QString &path, uint64_t match, int64_t countFromMatch, int stride,
-                  uint64_t add, Entry *table, int capacity)
+int read_table_at(const QString &path, uint64_t match, int64_t countFromMatch, int stride, uint64_t add,
+                  Entry *table, int capacity)
 {
     if (match == 0)
         return 0;
@@ -138,12 +135,10 @@ uint64_t find_in_tail(const QString &path, const char *text, int64_t n)
 
 // Looks at the entries of one "gps " child of "moov"; false when the walk is done (firstOnly
 // met its box or the list is full).
-bool scan_gps_table(QFile &file, int64_t child, int64_t childEnd, QVector<int64_t> &list,
-                    bool firstOnly, int *count)
+bool scan_gps_table(QFile &file, int64_t child, int64_t childEnd, QVector<int64_t> &list, bool firstOnly, int *count)
 {
     int examined = 0;
-    for (int64_t entry = child + 16; entry < childEnd && examined < kMaxGpsTableEntries;
-         entry += 8, ++examined) {
+    for (int64_t entry = child + 16; entry < childEnd && examined < kMaxGpsTableEntries; entry += 8, ++examined) {
         uint32_t target = 0;
         if (!read_be32(file, entry, &target))
             return true; // the table runs past the end of the file: nothing more to list
@@ -183,8 +178,7 @@ int index_mp4_gps_boxes(const QString &path, QVector<int64_t> &list, bool firstO
                 if (read_box_header(file, child, &c) != HeaderRead::Ok || c.size == 0)
                     break;
                 const int64_t childEnd = child + c.size;
-                if (is_type(c.type, "gps ")
-                    && !scan_gps_table(file, child, childEnd, list, firstOnly, &count))
+                if (is_type(c.type, "gps ") && !scan_gps_table(file, child, childEnd, list, firstOnly, &count))
                     return firstOnly ? 1 : count;
                 child = childEnd;
             }
@@ -218,19 +212,16 @@ int read_gpsdata_box(int blockIndex, uint64_t *table, int capacity)
         return 0;
     const QString path = blocks[blockIndex].movieFile.absoluteFilePath();
     static const char marker[] = {'\x01', '\xF0', 'g', 'p', 's', ' ', '\0', '\0'};
-    const uint64_t at = find_bytes_in_file_window(path, 0, kFromStart,
-                                                  QByteArray(marker, sizeof marker), 1000000);
+    const uint64_t at = find_bytes_in_file_window(path, 0, kFromStart, QByteArray(marker, sizeof marker), 1000000);
     return read_table_at(path, at, 10, 8, 0, table, capacity);
 }
 
 int read_metadata_stco_table(const QString &path, uint32_t *table, int capacity)
 {
     uint64_t found[10];
-    if (find_all_strings_in_file(path, 0, kFromStart, QByteArray("DashCam MetaData"), found, 10)
-        < 2)
+    if (find_all_strings_in_file(path, 0, kFromStart, QByteArray("DashCam MetaData"), found, 10) < 2)
         return 0;
-    const uint64_t stco = find_string_in_file(path, int64_t(found[1]), kFromStart,
-                                              QByteArray("stco"), 10000);
+    const uint64_t stco = find_string_in_file(path, int64_t(found[1]), kFromStart, QByteArray("stco"), 10000);
     return read_table_at(path, stco, 8, 4, 0, table, capacity);
 }
 

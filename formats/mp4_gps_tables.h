@@ -18,8 +18,8 @@
 class QFile;
 
 struct BoxHeader {
-    int64_t size = 0;    // the whole box, header included; 0: "to the end of the file"
-    int64_t header = 8;  // 16 for the 64-bit form
+    int64_t size = 0;   // the whole box, header included; 0: "to the end of the file"
+    int64_t header = 8; // 16 for the 64-bit form
     char type[4] = {};
 };
 
@@ -44,8 +44,7 @@ bool begins_with_mp4_box(QFile &file);
 // 0) leaves at least bytesFromType bytes from the type on inside the box, the box ends inside
 // the file, and the file begins with an MP4 box. The offset of the type's first character; 0
 // otherwise, so an AVI's "JUNK" chunk (its size follows its type, little-endian) is none.
-uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, uint64_t limit,
-                                 int64_t bytesFromType);
+uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, uint64_t limit, int64_t bytesFromType);
 
 // Walks the top-level boxes to "moov" and its children to each "gps " table, whose 8-byte
 // entries (offset, size) start 16 bytes into it; appends to list every listed offset whose

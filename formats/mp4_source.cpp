@@ -53,9 +53,10 @@ bool is_container(uint32_t type)
 // The bytes of the file as the walk asks for them: a stretch of the file kept in memory and
 // refilled by one positioned read when a request falls outside it. The file's size is known
 // from the start, so no read ever asks for bytes beyond it.
-class FileWindow {
+class FileWindow
+{
 public:
-    FileWindow(QFile &file, int64_t fileSize) : file_(file), fileSize_(fileSize) {}
+    FileWindow(QFile &file, int64_t fileSize) : file_(file), fileSize_(fileSize) { }
 
     // The n bytes at offset, when they lie inside the file and the read succeeds.
     bool read(int64_t offset, void *out, int64_t n)
@@ -110,12 +111,12 @@ struct ChunkRun {
     uint32_t samplesPerChunk;
 };
 
-class TrackWalk {
+class TrackWalk
+{
 public:
     TrackWalk(Mp4Source &source, uint32_t handlerType, uint32_t sampleFormat)
         : s_(source), bytes_(source.file, source.fileSize), wantType_(handlerType), wantFormat_(sampleFormat)
-    {
-    }
+    { }
 
     // Walks the box tree, then builds the payload offsets from the tables it found; on a
     // damaged tree, from what the walk read before it ended.
@@ -217,9 +218,8 @@ void TrackWalk::walk()
         BoxHeader box;
         uchar head[16];
         const int64_t headBytes = std::min<int64_t>(sizeof head, s_.fileSize - pos_);
-        const HeaderRead read = bytes_.read(pos_, head, headBytes)
-                                    ? parse_box_header(head, headBytes, pos_, &box)
-                                    : HeaderRead::Short;
+        const HeaderRead read = bytes_.read(pos_, head, headBytes) ? parse_box_header(head, headBytes, pos_, &box)
+                                                                   : HeaderRead::Short;
         const uint32_t type = qFromBigEndian<quint32>(box.type);
         if (!valid_type(type)) {
             // Not a box: the box before it was no container after all. Step over the rest of
@@ -546,16 +546,15 @@ bool mp4_get_payload(Mp4Source *source, std::vector<uint8_t> &buffer, uint32_t i
         return false;
     }
     return size == 0
-           || read_exact_at(source->file, source->fileSize, int64_t(offset), reinterpret_cast<char *>(buffer.data()),
-                            int64_t(size));
+           || read_exact_at(source->file, source->fileSize, int64_t(offset),
+                            reinterpret_cast<char *>(buffer.data()), int64_t(size));
 }
 
 int mp4_payload_time(const Mp4Source *source, uint32_t index, float *start, float *end)
 {
     if (!source)
         return 0;
-    if (source->offsets.empty() || source->meanSampleTicks == 0.0 || source->metaTimescale == 0 || !start
-        || !end)
+    if (source->offsets.empty() || source->meanSampleTicks == 0.0 || source->metaTimescale == 0 || !start || !end)
         return 1;
     const double from = double(index) * source->meanSampleTicks / double(source->metaTimescale);
     const double to = (double(index) + 1.0) * source->meanSampleTicks / double(source->metaTimescale);

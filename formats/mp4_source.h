@@ -28,7 +28,7 @@ struct Mp4Track {
 };
 
 struct Mp4Source {
-    std::vector<Mp4Track> tracks; // every track of the walk, in file order
+    std::vector<Mp4Track> tracks;  // every track of the walk, in file order
     std::vector<uint32_t> sizes;   // bytes of each sample of the selected track
     std::vector<uint64_t> offsets; // file offset of each payload
     uint32_t payloadCount = 0;
@@ -59,8 +59,7 @@ constexpr uint32_t mp4_fourcc(const char (&code)[5])
 
 // Opens the file and indexes its track of that handler type and sample format. Null when the
 // file cannot be opened; a file without such a track gives a source of 0 payloads and duration 0.
-std::unique_ptr<Mp4Source> open_mp4_source(const QString &path, uint32_t handlerType,
-                                           uint32_t sampleFormat);
+std::unique_ptr<Mp4Source> open_mp4_source(const QString &path, uint32_t handlerType, uint32_t sampleFormat);
 // The tracks of an MP4 or MOV file, from one walk of its box tree that reads no sample table.
 // False when the file cannot be opened or its first box is none that such a file begins with
 // ("ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"): another container is never walked.

@@ -23,9 +23,9 @@ const QRegExp &gga_pattern()
 {
     // Groups: 1-3 time, 4-9 position, 10 satellites, 11 HDOP, 12 altitude, 13 geoid
     // separation. Every field must be present, or the sentence is ignored.
-    static const QRegExp re(QStringLiteral(
-        "\\$GPGGA,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
-        "(\\d+.\\d+),([E|W]),\\d,(\\d\\d),(\\d+.\\d+),(\\d+.\\d+),M,([+\\-]?\\d+.\\d+)"));
+    static const QRegExp re(
+        QStringLiteral("\\$GPGGA,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
+                       "(\\d+.\\d+),([E|W]),\\d,(\\d\\d),(\\d+.\\d+),(\\d+.\\d+),M,([+\\-]?\\d+.\\d+)"));
     return re;
 }
 
@@ -33,8 +33,8 @@ const QRegExp &void_rmc_pattern()
 {
     // Groups: 1-3 time, 4-6 the last six digits before the first character after "V" that
     // is not a digit, "*", "." or ",": the date of a sentence without a position.
-    static const QRegExp re(QStringLiteral(
-        "\\$GPRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),V,[\\d*.\\d*\\,]*(\\d\\d)(\\d\\d)(\\d\\d)"));
+    static const QRegExp re(
+        QStringLiteral("\\$GPRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),V,[\\d*.\\d*\\,]*(\\d\\d)(\\d\\d)(\\d\\d)"));
     return re;
 }
 
@@ -59,17 +59,17 @@ const QRegExp &gnrmc_pattern()
 // course, GN as above.
 const QRegExp &embedded_rmc_pattern(EmbeddedRmc form)
 {
-    static const QRegExp gp(QStringLiteral(
-        "GPRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),([A|V]),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
-        "(\\d+.\\d+),([E|W]),(\\d+.\\d+),([0-9]*\\.?[0-9]+)*,(\\d\\d)(\\d\\d)(\\d\\d)"));
+    static const QRegExp gp(
+        QStringLiteral("GPRMC,(\\d\\d)(\\d\\d)(\\d\\d?.?\\d+),([A|V]),(\\d\\d)(\\d+.\\d+),([N|S]),(\\d\\d\\d)"
+                       "(\\d+.\\d+),([E|W]),(\\d+.\\d+),([0-9]*\\.?[0-9]+)*,(\\d\\d)(\\d\\d)(\\d\\d)"));
     static const QRegExp gn(gnrmc_body());
     return form == EmbeddedRmc::GP ? gp : gn;
 }
 
 const QRegExp &gsensor_pattern()
 {
-    static const QRegExp re(QStringLiteral(
-        "\\$GSENSORD?,([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+)"));
+    static const QRegExp re(
+        QStringLiteral("\\$GSENSORD?,([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+)"));
     return re;
 }
 
@@ -106,8 +106,7 @@ int time_of_day_ms(const QRegExp &m, int hourGroup)
 
 int32_t fix_time(const QRegExp &m, int dayGroup, int hourGroup)
 {
-    return nmea_fix_time(m.cap(dayGroup + 2), m.cap(dayGroup + 1),
-                         m.cap(dayGroup), m.cap(hourGroup),
+    return nmea_fix_time(m.cap(dayGroup + 2), m.cap(dayGroup + 1), m.cap(dayGroup), m.cap(hourGroup),
                          m.cap(hourGroup + 1), m.cap(hourGroup + 2));
 }
 
@@ -137,8 +136,8 @@ void store_gga(MovieBlock &block, int index, const NmeaFileState &state)
 // Adds a fix at index n. Its altitude, satellites and HDOP come from the GGA sentence that came
 // before it and did not belong to the fix before (one of this fix's time, or one whose time no
 // fix had); without one they are 0, never a value left from an earlier load.
-void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDayMs,
-             double lat, double lon, float speed)
+void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDayMs, double lat, double lon,
+             float speed)
 {
     const int n = state.n;
     if (n >= kMaxPoints)
@@ -206,7 +205,7 @@ QVector<RmcFix> embedded_rmc_fixes(const QString &text, EmbeddedRmc form)
 {
     QVector<RmcFix> fixes;
     for_each_sentence_match(embedded_rmc_pattern(form), text,
-                   [&](const QRegExp &m) { fixes.append(split_rmc_fix(m)); });
+                            [&](const QRegExp &m) { fixes.append(split_rmc_fix(m)); });
     return fixes;
 }
 
@@ -248,8 +247,8 @@ float knots_to_kmh(double knots)
     return finite_or_zero(float(knots * 1.852));
 }
 
-int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day,
-                      const QString &hour, const QString &minute, const QString &seconds)
+int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day, const QString &hour,
+                      const QString &minute, const QString &seconds)
 {
     return compact_fix_time(QStringLiteral("20") + yy + month + day + hour + minute + seconds);
 }
@@ -257,8 +256,8 @@ int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &da
 int32_t compact_fix_time(const QString &text)
 {
     // yyyyMMddhhmmss, optionally followed by a point and one to three digits.
-    static const QRegularExpression layout(QStringLiteral(
-        "^([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})(?:\\.[0-9]{1,3})?$"));
+    static const QRegularExpression layout(
+        QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})([0-9]{2})(?:\\.[0-9]{1,3})?$"));
     const QRegularExpressionMatch m = layout.match(text);
     if (!m.hasMatch())
         return 0;
@@ -281,8 +280,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
         state.ggaSats = m.cap(10).toInt();
         state.ggaHdop = float_or_zero(m.cap(11));
         state.ggaAlt = to_double(m.cap(12));
-        if (state.n > 0 && state.ggaTimeOfDayMs >= 0
-            && state.ggaTimeOfDayMs == state.lastFixTimeOfDayMs) {
+        if (state.n > 0 && state.ggaTimeOfDayMs >= 0 && state.ggaTimeOfDayMs == state.lastFixTimeOfDayMs) {
             store_gga(block, state.n - 1, state);
             state.ggaWaiting = false;
         } else {
@@ -292,8 +290,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     for_each_sentence_match(gprmcRegExp, line, [&](const QRegExp &m) {
         const RmcFix fix = gprmc_match_fix(m);
-        add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
-                knots_to_kmh(fix.knots));
+        add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon, knots_to_kmh(fix.knots));
         state.lastLat = fix.lat;
         state.lastLon = fix.lon;
         state.lastKnots = fix.knots;
@@ -302,14 +299,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     // A void fix keeps the last position and speed of the file (0 before its first fix).
     const float voidSpeed = knots_to_kmh(state.lastKnots);
     for_each_sentence_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
-        add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat,
-                state.lastLon, voidSpeed);
+        add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat, state.lastLon, voidSpeed);
     });
 
     for_each_sentence_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
         const RmcFix fix = split_rmc_fix(m);
-        add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon,
-                knots_to_kmh(fix.knots));
+        add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon, knots_to_kmh(fix.knots));
         state.lastLat = fix.lat;
         state.lastLon = fix.lon;
         state.lastKnots = fix.knots;

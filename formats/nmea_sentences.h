@@ -82,8 +82,8 @@ float knots_to_kmh(double knots);
 // Seconds since 1970-01-01 UTC of the date and time fields of a sentence (two-digit year
 // read as 20yy; seconds "ss" or "ss.f" with one to three digits of fraction, dropped).
 // 0 when the text is no valid date and time; -1 when it lies beyond the 32-bit range.
-int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day,
-                      const QString &hour, const QString &minute, const QString &seconds);
+int32_t nmea_fix_time(const QString &yy, const QString &month, const QString &day, const QString &hour,
+                      const QString &minute, const QString &seconds);
 
 // The same for a text "yyyyMMddhhmmss", optionally followed by "." and one to three digits.
 int32_t compact_fix_time(const QString &text);

@@ -10,7 +10,8 @@
 
 bool is_possible_point(double lat, double lon, float speed)
 {
-    return is_possible_position(lat, lon) && std::isfinite(speed) && std::fabs(double(speed)) <= kMaxPossibleSpeedKmh;
+    return is_possible_position(lat, lon) && std::isfinite(speed)
+           && std::fabs(double(speed)) <= kMaxPossibleSpeedKmh;
 }
 
 void keep_possible_points(MovieBlock &b, const PointRule &rule)

@@ -11,12 +11,12 @@ class QIODevice;
 
 constexpr int kMaxSideFileLineBytes = 64 * 1024;
 
-class SideFileLineReader {
+class SideFileLineReader
+{
 public:
     explicit SideFileLineReader(QIODevice &device, int maxLineBytes = kMaxSideFileLineBytes)
         : device_(device), maxLineBytes_(maxLineBytes > 0 ? maxLineBytes : kMaxSideFileLineBytes)
-    {
-    }
+    { }
     SideFileLineReader(const SideFileLineReader &) = delete;
     SideFileLineReader &operator=(const SideFileLineReader &) = delete;
 

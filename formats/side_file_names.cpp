@@ -124,8 +124,8 @@ QString find_side_file_datetime_txt(const QDir &folder, const QString &name)
     const QRegularExpressionMatch m = re.match(name);
     if (!m.hasMatch())
         return QString();
-    return existing(folder, m.captured(1) + m.captured(2) + QLatin1Char('_') + m.captured(3)
-                                + QStringLiteral(".txt"));
+    return existing(folder,
+                    m.captured(1) + m.captured(2) + QLatin1Char('_') + m.captured(3) + QStringLiteral(".txt"));
 }
 
 QString find_side_file_dat(const QDir &folder, const QString &name)

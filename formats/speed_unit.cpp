@@ -18,9 +18,8 @@ double detect_speed_unit_factor(const QVector<int> &blockIndices)
         const int n = qMin(block.nPoints, kMaxPoints);
         for (int i = 0; i + 1 < n; ++i) {
             double dist = 0.0, bearing = 0.0, speed = 0.0;
-            compute_distance_speed_bearing(uint32_t(block.time[i]), uint32_t(block.time[i + 1]),
-                                           &dist, &bearing, &speed, block.lat[i], block.lon[i],
-                                           block.lat[i + 1], block.lon[i + 1]);
+            compute_distance_speed_bearing(uint32_t(block.time[i]), uint32_t(block.time[i + 1]), &dist, &bearing,
+                                           &speed, block.lat[i], block.lon[i], block.lat[i + 1], block.lon[i + 1]);
             if (!(speed > 10.0 && speed < 300.0))
                 continue;
             computedSum += speed;

@@ -5,8 +5,8 @@
 #include <QVector>
 
 // Published conversions to km/h.
-constexpr double kKmhPerMph = 1.60934;  // km per statute mile
-constexpr double kKmhPerKnot = 1.852;   // km per nautical mile
+constexpr double kKmhPerMph = 1.60934; // km per statute mile
+constexpr double kKmhPerKnot = 1.852;  // km per nautical mile
 
 // Over the given movie blocks with at least two points: every consecutive pair whose speed
 // from positions and times lies strictly between 10 and 300 km/h adds that speed and the mean

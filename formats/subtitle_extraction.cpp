@@ -25,7 +25,8 @@ constexpr int kExtractionTimeoutMs = 5 * 60 * 1000;
 constexpr double kPacketTimeOffset = 0.02;
 
 // Shows the busy cursor while a program runs, when there is a screen to show it on.
-class BusyCursor {
+class BusyCursor
+{
 public:
     BusyCursor() : active_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
     {
@@ -98,10 +99,16 @@ bool extract_subtitles(const QFileInfo &video, int stream, QString *subtitlePath
         return true;
 
     // The absolute path keeps a name such as "http:clip.mp4" from being read as a protocol.
-    const QStringList arguments{QStringLiteral("-i"), video.absoluteFilePath(), QStringLiteral("-y"),
-                                QStringLiteral("-an"), QStringLiteral("-vn"), QStringLiteral("-map"),
-                                QStringLiteral("0:%1").arg(stream), QStringLiteral("-c:s:0"),
-                                QStringLiteral("srt"), output};
+    const QStringList arguments{QStringLiteral("-i"),
+                                video.absoluteFilePath(),
+                                QStringLiteral("-y"),
+                                QStringLiteral("-an"),
+                                QStringLiteral("-vn"),
+                                QStringLiteral("-map"),
+                                QStringLiteral("0:%1").arg(stream),
+                                QStringLiteral("-c:s:0"),
+                                QStringLiteral("srt"),
+                                output};
     const ProcessResult result = run_tool(ffmpeg, arguments, QString());
     if (!result.succeeded())
         QFile::remove(output); // a partial copy of a failed run is no extraction
@@ -139,8 +146,7 @@ int dump_subtitle_packets(const QFileInfo &video, uint64_t *pos, double *ptsTime
     QFile::remove(listingPath);
 
     const QStringList arguments{QStringLiteral("-show_data"), QStringLiteral("-show_packets"),
-                                QStringLiteral("-select_streams"), QStringLiteral("s"),
-                                video.absoluteFilePath()};
+                                QStringLiteral("-select_streams"), QStringLiteral("s"), video.absoluteFilePath()};
     if (!run_tool(ffprobe, arguments, listingPath).succeeded()) {
         // What ffprobe wrote before it gave up on a damaged video is no listing of it.
         QFile::remove(listingPath);

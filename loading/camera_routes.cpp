@@ -19,8 +19,8 @@ namespace {
 bool side_files_found(const QDir &folder)
 {
     const SideFileFindings f = find_side_files(folder);
-    return f.nmeaFiles || f.gpxFiles || f.dataEntered || f.datFiles || f.dtsFiles || f.gpsUp
-           || f.gpsUpCapital || f.infoEntered || f.numberedGps;
+    return f.nmeaFiles || f.gpxFiles || f.dataEntered || f.datFiles || f.dtsFiles || f.gpsUp || f.gpsUpCapital
+           || f.infoEntered || f.numberedGps;
 }
 
 bool all_names(const QFileInfoList &files, bool (*fits)(const QString &fileName))
@@ -127,8 +127,7 @@ bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, con
     const CameraRoute route = camera_route(window, files, folder, extractOnce);
     int routeBlocks = 0;
     switch (route) {
-    case CameraRoute::Ordinary:
-        return false;
+    case CameraRoute::Ordinary: return false;
     case CameraRoute::FrontRearBoxes:
         // It fills the players itself, before it reads the GPS data.
         if (!pair_front_rear_files(progress, files, [&](int fronts) {
@@ -141,9 +140,7 @@ bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, con
         routeBlocks = int(qMin(files.size(), kMaxBlocks));
         load_gps_data_subtitle_rmc(progress, files, extractOnce);
         break;
-    case CameraRoute::SubtitleFixLines:
-        load_gps_data_subtitles(progress, files, extractOnce);
-        break;
+    case CameraRoute::SubtitleFixLines: load_gps_data_subtitles(progress, files, extractOnce); break;
     }
     // The subtitle readers store outside the camera reader frame: their points pass its rule
     // here, before a route chosen by name is judged by what it found.

@@ -67,8 +67,7 @@ const std::vector<NameRule> &name_rules()
             found_by(R"(^(\d{2})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{3})_(F\w)\.(MP4|MOV|mp4)$)",
                      find_rear_video_yy_hms_seq3),
             built(R"(^(REC|MOT|EVT|MAN|PAK)(_\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}_)F\.MP4$)", "{1}{2}R.MP4"),
-            found_by(R"(^(\d{4})_(\d{2})_(\d{2})_(\d{2})(\d{2})(\d{2})_\w_A\.MP4$)",
-                     find_rear_video_y_m_d_hms_a),
+            found_by(R"(^(\d{4})_(\d{2})_(\d{2})_(\d{2})(\d{2})(\d{2})_\w_A\.MP4$)", find_rear_video_y_m_d_hms_a),
             found_by(R"(^(\d{8})_(\d{6})_(\d{4})_(\w)_A\.MP4$)", find_rear_video_ymd_hms_seq4_a),
             found_by(R"((^\d{6}_\d{6}_\d{6})A\.MP4$)", find_rear_video_yy_hms_seq6_a),
         };
@@ -81,8 +80,8 @@ QString fill_layout(const QString &layout, const QRegularExpressionMatch &m)
 {
     QString out;
     for (int i = 0; i < layout.size(); ++i) {
-        if (layout.at(i) == QLatin1Char('{') && i + 2 < layout.size()
-            && layout.at(i + 2) == QLatin1Char('}') && layout.at(i + 1).isDigit()) {
+        if (layout.at(i) == QLatin1Char('{') && i + 2 < layout.size() && layout.at(i + 2) == QLatin1Char('}')
+            && layout.at(i + 1).isDigit()) {
             out += m.captured(layout.at(i + 1).digitValue());
             i += 2;
         } else {
@@ -94,8 +93,7 @@ QString fill_layout(const QString &layout, const QRegularExpressionMatch &m)
 
 QString cam2_rear(const QString &folderPath, const QRegularExpressionMatch &m)
 {
-    const QStringList entries = matching_entries(
-        folderPath, {m.captured(1) + QStringLiteral("_CAM2_????.MP4")});
+    const QStringList entries = matching_entries(folderPath, {m.captured(1) + QStringLiteral("_CAM2_????.MP4")});
     return entries.size() == 1 ? folderPath + QLatin1Char('/') + entries.first() : QString();
 }
 
@@ -115,9 +113,9 @@ bool is_rear_video_name(const QString &fileName)
 
 bool is_dual_channel_name(const QString &fileName)
 {
-    static const char *const markers[] = {
-        "_CAM1_", "A.MOV", "A.MP4", "F.MOV", "F.MP4", "F.TS", "FG.TS", "FP.TS", "A.TS", "FR.MP4",
-        "FP.MP4", "FG.MP4", "M.MOV", "R.MOV", "FH.MP4", "A.mp4", "F.mp4", "FK.mp4", "FK.TS", "PF.MOV"};
+    static const char *const markers[] = {"_CAM1_", "A.MOV", "A.MP4",  "F.MOV",  "F.MP4",  "F.TS",  "FG.TS",
+                                          "FP.TS",  "A.TS",  "FR.MP4", "FP.MP4", "FG.MP4", "M.MOV", "R.MOV",
+                                          "FH.MP4", "A.mp4", "F.mp4",  "FK.mp4", "FK.TS",  "PF.MOV"};
     for (const char *marker : markers)
         if (fileName.contains(QLatin1String(marker)))
             return true;
@@ -176,19 +174,15 @@ QString rear_by_folder_rule(const FolderRule &rule, const QString &frontName)
     const QString base = rule.rearFolder + QLatin1Char('/');
     auto found = [&](const QString &name) { return existing_path_any_case(base + name); };
     switch (rule.kind) {
-    case FolderRule::None:
-        return QString();
-    case FolderRule::Hd2:
-        return found(frontName);
-    case FolderRule::Movie:
-        return found(replaced(frontName, QStringLiteral("FR.MP4"), QStringLiteral("RE.MP4")));
+    case FolderRule::None: return QString();
+    case FolderRule::Hd2: return found(frontName);
+    case FolderRule::Movie: return found(replaced(frontName, QStringLiteral("FR.MP4"), QStringLiteral("RE.MP4")));
     case FolderRule::VideoProtect:
         return found(replaced(frontName, QStringLiteral("_A.MP4"), QStringLiteral("_C.MP4")));
     case FolderRule::F: {
         const QString first = replaced(frontName, QStringLiteral("F.mp4"), QStringLiteral("R.mp4"));
         const QString path = found(first);
-        return path.isEmpty() ? found(replaced(first, QStringLiteral("F.mov"), QStringLiteral("R.mov")))
-                              : path;
+        return path.isEmpty() ? found(replaced(first, QStringLiteral("F.mov"), QStringLiteral("R.mov"))) : path;
     }
     case FolderRule::Front: {
         // All three are tried; the last one that exists stands.

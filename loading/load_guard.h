@@ -6,7 +6,8 @@
 bool load_in_progress();
 
 // Marks a load as running for its lifetime.
-class LoadInProgress {
+class LoadInProgress
+{
 public:
     LoadInProgress();
     ~LoadInProgress();

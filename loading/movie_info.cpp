@@ -49,8 +49,7 @@ bool is_video_stream_line(const QString &line, int k)
     const QString stream = QStringLiteral("Stream #%1:").arg(k);
     const bool own = line.startsWith(QLatin1String("  ") + stream)
                      || line.startsWith(QLatin1String("    ") + stream);
-    return own && line.contains(QLatin1String(": Video: "))
-           && !line.contains(QLatin1String("(attached pic)"));
+    return own && line.contains(QLatin1String(": Video: ")) && !line.contains(QLatin1String("(attached pic)"));
 }
 
 void read_line(const QString &line, int k, MovieInfo &info)
@@ -199,8 +198,7 @@ QVector<MovieInfo> parse_movie_info(const QString &description, const QStringLis
     for (int k = 0; k + 1 < headerAt.size(); ++k) {
         MovieInfo &info = infos[k];
         info.described = true;
-        QStringList lines =
-            description.mid(bodyAt[k], headerAt[k + 1] - bodyAt[k]).split(QLatin1Char('\n'));
+        QStringList lines = description.mid(bodyAt[k], headerAt[k + 1] - bodyAt[k]).split(QLatin1Char('\n'));
         for (QString &line : lines)
             if (line.endsWith(QLatin1Char('\r')))
                 line.chop(1);
@@ -276,8 +274,7 @@ MovieInfo probe_movie_info(const QString &program, const QString &path)
     run.arguments << QStringLiteral("-v") << QStringLiteral("error") << QStringLiteral("-show_entries")
                   << QStringLiteral("format=duration:stream=codec_type,width,height,avg_frame_rate"
                                     ":stream_disposition=attached_pic")
-                  << QStringLiteral("-of") << QStringLiteral("compact=p=0")
-                  << QFileInfo(path).absoluteFilePath();
+                  << QStringLiteral("-of") << QStringLiteral("compact=p=0") << QFileInfo(path).absoluteFilePath();
     run.timeoutMs = kBaseTimeoutMs;
     const ProcessResult result = run_process(run);
     if (!result.succeeded())
@@ -305,10 +302,8 @@ void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &block
     }
 }
 
-bool get_movie_info(const QString &program, const QStringList &inputs,
-                    const QVector<int> &blockOfInput,
-                    const std::function<void(int input)> &describing,
-                    const std::function<bool()> &cancelled)
+bool get_movie_info(const QString &program, const QStringList &inputs, const QVector<int> &blockOfInput,
+                    const std::function<void(int input)> &describing, const std::function<bool()> &cancelled)
 {
     const int count = qMin(inputs.size(), blockOfInput.size());
     int first = 0;

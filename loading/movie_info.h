@@ -60,7 +60,6 @@ void store_movie_info(const QVector<MovieInfo> &infos, const QVector<int> &block
 // describing(k) (may be null) is called before each ffmpeg run with the first input it
 // describes; cancelled() (may be null) is asked while ffmpeg runs and between runs: true ends
 // the run at once, keeps the values stored so far and gives false.
-bool get_movie_info(const QString &program, const QStringList &inputs,
-                    const QVector<int> &blockOfInput,
+bool get_movie_info(const QString &program, const QStringList &inputs, const QVector<int> &blockOfInput,
                     const std::function<void(int input)> &describing = nullptr,
                     const std::function<bool()> &cancelled = nullptr);

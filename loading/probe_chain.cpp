@@ -243,8 +243,7 @@ const ProbeChain &camera_probe_chain()
     return chain;
 }
 
-void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
-                         const std::vector<CameraTypeRoute> &routes)
+void load_by_camera_type(ReaderProgress &progress, int64_t type, int n, const std::vector<CameraTypeRoute> &routes)
 {
     for (const CameraTypeRoute &route : routes) {
         for (int t : route.types) {

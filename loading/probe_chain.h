@@ -57,7 +57,10 @@ template <auto Probe> int64_t answer_of(MainWindow *window)
     else
         return int64_t(Probe());
 }
-template <auto Loader> void loader_of(ReaderProgress &progress, int64_t, int n) { Loader(progress, n); }
+template <auto Loader> void loader_of(ReaderProgress &progress, int64_t, int n)
+{
+    Loader(progress, n);
+}
 template <auto Loader, typename Arg> void loader_with(ReaderProgress &progress, int64_t argument, int n)
 {
     Loader(progress, Arg(argument), n);
@@ -82,8 +85,7 @@ const std::vector<CameraTypeRoute> &camera_type_routes();
 
 // Loads the type through the first route that lists it; a type no route lists loads
 // nothing. The classifier's row of the chain calls it with camera_type_routes().
-void load_by_camera_type(ReaderProgress &progress, int64_t type, int n,
-                         const std::vector<CameraTypeRoute> &routes);
+void load_by_camera_type(ReaderProgress &progress, int64_t type, int n, const std::vector<CameraTypeRoute> &routes);
 
 // Runs the chain over blocks 0 .. n-1, handing each probe the window. Videos that already hold points (read from side
 // files before the chain was needed) keep them unless the loader finds points of its own

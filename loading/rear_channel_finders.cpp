@@ -10,7 +10,8 @@ using Letters = std::vector<std::pair<QString, QString>>;
 
 // One scheme, written as a row: the front pattern, how the rear name writes the date-time
 // and its layout, then the capture groups the layout takes its parts from.
-class Row {
+class Row
+{
 public:
     Row(const char *pattern, const char *writeFormat, const char *layout)
     {
@@ -72,47 +73,53 @@ private:
 const RearNameScheme &scheme_of(RearNaming naming)
 {
     static const RearNameScheme schemes[] = {
-        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)_(\d+)(A|F|PF).(MP4|MOV|mp4))",
-            "yyyy_MMdd_HHmmss", "{time}_{seq}{rear}{ext}")
+        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)_(\d+)(A|F|PF).(MP4|MOV|mp4))", "yyyy_MMdd_HHmmss",
+            "{time}_{seq}{rear}{ext}")
             .sequence(7, 1)
             .channel(8, {{"A", "B."}, {"PF", "PR."}, {"F", "R."}})
             .extension(9)
             .scheme(),
         Row(R"((\d\d\d\d)(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)(_?A|_?F|_?PF|_?FP|_?FG|_?FK|_?EVT_F|_?REC_F|_?PAKG_F|_?MAN_F).(MP4|MOV|TS))",
             "yyyyMMdd_HHmmss", "{time}{rear}{ext}")
-            .channel(7, {{"A", "B."},         {"PF", "PR."},         {"_PF", "_PR."},
-                         {"_FK", "_RK."},     {"_FP", "_RP."},       {"_FG", "_RG."},
-                         {"F", "R."},         {"_F", "_R."},         {"_EVT_F", "_EVT_R."},
-                         {"_REC_F", "_REC_R."}, {"_PAKG_F", "_PAKG_R."}, {"_MAN_F", "_MAN_R."}})
+            .channel(7, {{"A", "B."},
+                         {"PF", "PR."},
+                         {"_PF", "_PR."},
+                         {"_FK", "_RK."},
+                         {"_FP", "_RP."},
+                         {"_FG", "_RG."},
+                         {"F", "R."},
+                         {"_F", "_R."},
+                         {"_EVT_F", "_EVT_R."},
+                         {"_REC_F", "_REC_R."},
+                         {"_PAKG_F", "_PAKG_R."},
+                         {"_MAN_F", "_MAN_R."}})
             .extension(8)
             .scheme(),
-        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)(_?F|_?PF|_?FK).(mp4|MP4|ts|TS))",
-            "yyyy_MMdd_HHmmss", "{time}{rear}{ext}")
+        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)(_?F|_?PF|_?FK).(mp4|MP4|ts|TS))", "yyyy_MMdd_HHmmss",
+            "{time}{rear}{ext}")
             .channel(7, {{"F", "R."}, {"PF", "PR."}, {"_FK", "_RK."}, {"_F", "_R."}})
             .extension(8)
             .scheme(),
         // The shifted names write each number with 4, 5 and 6 digits in turn.
-        Row(R"((\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d+)(A|PF|F).(MP4|MOV))",
-            "yyyyMMdd_HHmmss", "{time}_{seq}{rear}{ext}")
+        Row(R"((\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d+)(A|PF|F).(MP4|MOV))", "yyyyMMdd_HHmmss",
+            "{time}_{seq}{rear}{ext}")
             .sequence(7, 1)
             .sequenceWidths(5, {4, 5, 6})
             .channel(8, {{"A", "B."}, {"PF", "PR."}, {"F", "R."}})
             .extension(9)
             .scheme(),
-        Row(R"((\d{4})(\d{2})(\d{2})(\d{2})(\d{2})(\d{2})_(\d+)(_?)(PF|F|PA|A)\.(MP4|MOV|TS))",
-            "yyyyMMddHHmmss", "{time}_{seq}{group}{rear}{ext}")
+        Row(R"((\d{4})(\d{2})(\d{2})(\d{2})(\d{2})(\d{2})_(\d+)(_?)(PF|F|PA|A)\.(MP4|MOV|TS))", "yyyyMMddHHmmss",
+            "{time}_{seq}{group}{rear}{ext}")
             .sequence(7, 1)
             .copied(8)
             .channel(9, {{"A", "B."}, {"PF", "PR."}, {"F", "R."}, {"PA", "PB."}})
             .extension(10)
             .scheme(),
-        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)(_FR|_PF).(MP4))", "yyyy_MMdd_HHmmss",
-            "{time}{rear}{ext}")
+        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)(_FR|_PF).(MP4))", "yyyy_MMdd_HHmmss", "{time}{rear}{ext}")
             .channel(7, {{"_FR", "_RE."}, {"_PF", "_PR."}})
             .extension(8)
             .scheme(),
-        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)(F|FR|PF).(MP4))", "yyyy_MMdd_HHmmss",
-            "{time}{rear}{ext}")
+        Row(R"((\d\d\d\d)_(\d\d)(\d\d)_(\d\d)(\d\d)(\d\d)(F|FR|PF).(MP4))", "yyyy_MMdd_HHmmss", "{time}{rear}{ext}")
             .channel(7, {{"FR", "RE."}, {"PF", "PR."}, {"F", "R."}})
             .extension(8)
             .scheme(),
@@ -123,8 +130,8 @@ const RearNameScheme &scheme_of(RearNaming naming)
             .channel(8, {{"F", "R."}, {"PF", "PR."}, {"_FK", "_RK."}, {"_F", "_R."}})
             .extension(9)
             .scheme(),
-        Row(R"((\d{2})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{3})_(FH|FR).(MP4|MOV|mp4))",
-            "yyMMdd_HHmmss", "{time}_{seq}_{rear}.{ext}")
+        Row(R"((\d{2})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{3})_(FH|FR).(MP4|MOV|mp4))", "yyMMdd_HHmmss",
+            "{time}_{seq}_{rear}.{ext}")
             .twoDigitYear()
             .sequence(7)
             .channel(8, {{"FR", "RE"}, {"FH", "RH"}})
@@ -135,15 +142,15 @@ const RearNameScheme &scheme_of(RearNaming naming)
             .copied(7)
             .extension(8)
             .scheme(),
-        Row(R"((\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{4})_(\w)_A.(MP4))",
-            "yyyyMMdd_HHmmss", "{time}_{seq}_{group}_B.{ext}")
+        Row(R"((\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{4})_(\w)_A.(MP4))", "yyyyMMdd_HHmmss",
+            "{time}_{seq}_{group}_B.{ext}")
             .sequence(7)
             .copied(8)
             .extension(9)
             .scheme(),
         // Month, day, two-digit year.
-        Row(R"((\d{2})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{6})A.(MP4|MOV|mp4))",
-            "MMddyy_HHmmss", "{time}_{seq}B.{ext}")
+        Row(R"((\d{2})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})_(\d{6})A.(MP4|MOV|mp4))", "MMddyy_HHmmss",
+            "{time}_{seq}B.{ext}")
             .twoDigitYear({{3, 1, 2, 4, 5, 6}})
             .sequence(7)
             .extension(8)
@@ -156,8 +163,8 @@ const RearNameScheme &scheme_of(RearNaming naming)
 
 } // namespace
 
-bool find_rear_video_named(RearNaming naming, const QString &folderPath,
-                           const QString &frontText, QString *outputPath)
+bool find_rear_video_named(RearNaming naming, const QString &folderPath, const QString &frontText,
+                           QString *outputPath)
 {
     return find_rear_video(scheme_of(naming), folderPath, frontText, outputPath);
 }

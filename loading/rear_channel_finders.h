@@ -32,8 +32,8 @@ enum class RearNaming {
     Count
 };
 
-bool find_rear_video_named(RearNaming naming, const QString &folderPath,
-                           const QString &frontText, QString *outputPath);
+bool find_rear_video_named(RearNaming naming, const QString &folderPath, const QString &frontText,
+                           QString *outputPath);
 
 template <RearNaming naming>
 bool find_rear_video_of(const QString &folderPath, const QString &frontText, QString *outputPath)

@@ -65,8 +65,8 @@ QString write_date_time(const QString &format, const QDateTime &t)
     const QTime c = t.time();
     const bool fullYear = format.contains(QLatin1String("yyyy"));
     return layout_digits(format, {fixed_digits(d.year(), fullYear ? 4 : 2), fixed_digits(d.month(), 2),
-                                  fixed_digits(d.day(), 2), fixed_digits(c.hour(), 2),
-                                  fixed_digits(c.minute(), 2), fixed_digits(c.second(), 2)});
+                                  fixed_digits(d.day(), 2), fixed_digits(c.hour(), 2), fixed_digits(c.minute(), 2),
+                                  fixed_digits(c.second(), 2)});
 }
 
 // The number the ASCII digits write; -1 when the text is empty or holds anything else (a
@@ -123,8 +123,8 @@ QString sequence_text(qint64 number, int width)
 QString fill_layout(const QString &layout, const NameParts &parts)
 {
     QString out;
-    out.reserve(layout.size() + parts.time.size() + parts.sequence.size() + parts.rear.size()
-                + parts.group.size() + parts.extension.size());
+    out.reserve(layout.size() + parts.time.size() + parts.sequence.size() + parts.rear.size() + parts.group.size()
+                + parts.extension.size());
     int i = 0;
     while (i < layout.size()) {
         const int close = layout.at(i) == QLatin1Char('{') ? layout.indexOf(QLatin1Char('}'), i) : -1;
@@ -205,8 +205,8 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
     if (!front.isValid())
         return true;
 
-    const std::vector<int> widths =
-        scheme.shiftedSequenceWidths.empty() ? std::vector<int>{width} : scheme.shiftedSequenceWidths;
+    const std::vector<int> widths = scheme.shiftedSequenceWidths.empty() ? std::vector<int>{width}
+                                                                         : scheme.shiftedSequenceWidths;
     // The numbers of every time stamp, in the order they are tried.
     QStringList sequences;
     for (qint64 k = number - kRearSequenceSpread; k <= number + kRearSequenceSpread; ++k)
@@ -232,8 +232,7 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
         const auto listed = [&](const QString &sequence) {
             const int length = headText.size() + sequence.size() + tailText.size();
             return std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
-                return name.size() == length
-                       && name.midRef(headText.size(), sequence.size()) == sequence
+                return name.size() == length && name.midRef(headText.size(), sequence.size()) == sequence
                        && name.endsWith(tailText, Qt::CaseInsensitive);
             });
         };
@@ -248,8 +247,8 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
     return true;
 }
 
-bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath,
-                     const QString &frontText, QString *outputPath)
+bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath, const QString &frontText,
+                     QString *outputPath)
 {
     // Hundreds of names per front: those of one time stamp are compared with the folder's few
     // entries that share their beginning, and only the ones listed are looked up. A path is

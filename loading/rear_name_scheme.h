@@ -68,5 +68,5 @@ bool for_each_rear_name(const RearNameScheme &scheme, const QString &frontText,
 
 // Tries the rear names in folderPath. True when one exists: *outputPath is then its full
 // path. Otherwise *outputPath is the last path tried, or the front text when none was.
-bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath,
-                     const QString &frontText, QString *outputPath);
+bool find_rear_video(const RearNameScheme &scheme, const QString &folderPath, const QString &frontText,
+                     QString *outputPath);

@@ -90,9 +90,7 @@ const DecisionRow decisionTable[] = {
          load_gps_data_nmea(run.progress, f.folder, run.n);
          return false;
      }},
-    {[](const SideFileFindings &f) {
-         return f.dataEntered || f.gpsUp || f.gpsUpCapital || f.infoEntered;
-     },
+    {[](const SideFileFindings &f) { return f.dataEntered || f.gpsUp || f.gpsUpCapital || f.infoEntered; },
      [](GpsSourceRun &run, const SideFileFindings &f) {
          load_gps_data_orbix(run.progress, f.folder, run.n);
          return false;
@@ -108,8 +106,8 @@ SideFileFindings find_side_files(const QDir &loadFolder)
     SideFileFindings f;
     f.loadFolder = loadFolder;
     f.folder = loadFolder;
-    f.nmeaFiles = has_files(loadFolder, {QStringLiteral("*.nmea"), QStringLiteral("*.gps"),
-                                         QStringLiteral("*A.txt")});
+    f.nmeaFiles = has_files(loadFolder,
+                            {QStringLiteral("*.nmea"), QStringLiteral("*.gps"), QStringLiteral("*A.txt")});
     if (f.nmeaFiles)
         return f;
     f.gpxFiles = has_files(loadFolder, {QStringLiteral("*.gpx")});
@@ -168,8 +166,8 @@ void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &
 
 } // namespace
 
-void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
-                              int n, bool (*stopped)(), const SubtitleExtractor &extract)
+void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
+                              bool (*stopped)(), const SubtitleExtractor &extract)
 {
     read_gps_sources(window, progress, loadFolder, n, stopped, extract);
     // The side-file readers store outside the camera reader frame: their points pass its rule

@@ -13,20 +13,20 @@ class ReaderProgress;
 
 // What the search found around the load folder, in the order it looks.
 struct SideFileFindings {
-    bool nmeaFiles = false;   // "*.nmea", "*.gps" or "*A.txt" beside the videos
-    bool gpxFiles = false;    // "*.gpx" beside the videos
-    bool dataEntered = false; // a "data" subfolder
-    bool datFiles = false;    // "*.dat" in it
-    bool dtsFiles = false;    // "*.dts" where the search then stood
-    bool gpsUp = false;       // "../../gps/" (from where the search then stood)
+    bool nmeaFiles = false;    // "*.nmea", "*.gps" or "*A.txt" beside the videos
+    bool gpxFiles = false;     // "*.gpx" beside the videos
+    bool dataEntered = false;  // a "data" subfolder
+    bool datFiles = false;     // "*.dat" in it
+    bool dtsFiles = false;     // "*.dts" where the search then stood
+    bool gpsUp = false;        // "../../gps/" (from where the search then stood)
     bool gpsUpCapital = false; // "../../GPS/"
-    bool infoEntered = false; // "../INFO/"
-    bool numberedGps = false; // "../103gps/" or else "../203gps/"
+    bool infoEntered = false;  // "../INFO/"
+    bool numberedGps = false;  // "../103gps/" or else "../203gps/"
     QDir loadFolder;
-    QDir dataFolder;   // inside "data" when entered
-    QDir gpxFolder;    // where the ".gpx" files were listed
-    QDir dtsFolder;    // where the ".dts" files were listed
-    QDir folder;       // where the folder changes left the search
+    QDir dataFolder; // inside "data" when entered
+    QDir gpxFolder;  // where the ".gpx" files were listed
+    QDir dtsFolder;  // where the ".dts" files were listed
+    QDir folder;     // where the folder changes left the search
 };
 
 // Lists and enters the folders in the search's order and stops as soon as a finding
@@ -40,5 +40,5 @@ SideFileFindings find_side_files(const QDir &loadFolder);
 // block keeps only its possible points (keep_possible_points), whichever reader stored them.
 // The chain's last resort copies the text streams out with extract (empty: extract_subtitles);
 // a load hands on the one its route check used, so no video's stream is copied out twice.
-void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder,
-                              int n, bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {});
+void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
+                              bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {});

@@ -19,8 +19,7 @@ int loaded_count()
 } // namespace
 
 void analyze_loaded_videos(const QString &ffmpeg, const std::function<void(int index)> &step,
-                           const std::function<bool()> &stopped,
-                           const std::function<bool()> &cancelled,
+                           const std::function<bool()> &stopped, const std::function<bool()> &cancelled,
                            const std::function<void(int index)> &describing)
 {
     const int count = loaded_count();
@@ -107,13 +106,14 @@ QString load_left_out_text(const LoadLeftOut &leftOut)
     int room = kNamedUnreadableVideos;
     const QStringList &undecodable = leftOut.undecodable;
     if (!undecodable.isEmpty()) {
-        const QString heading =
-            undecodable.size() == 1
-                ? QCoreApplication::translate("MainWindow",
-                                              "1 file could not be opened because of the characters in its name:")
-                : QCoreApplication::translate("MainWindow", "%1 files could not be opened because of the "
-                                                            "characters in their names:")
-                      .arg(undecodable.size());
+        const QString heading = undecodable.size() == 1
+                                    ? QCoreApplication::translate(
+                                        "MainWindow",
+                                        "1 file could not be opened because of the characters in its name:")
+                                    : QCoreApplication::translate("MainWindow",
+                                                                  "%1 files could not be opened because of the "
+                                                                  "characters in their names:")
+                                          .arg(undecodable.size());
         parts << heading + QLatin1Char('\n') + named_lines(undecodable, room);
         room -= qMin(room, int(undecodable.size()));
     }
@@ -123,8 +123,9 @@ QString load_left_out_text(const LoadLeftOut &leftOut)
         room -= qMin(room, int(leftOut.withoutDuration.size()));
     }
     if (!leftOut.atPointLimit.isEmpty())
-        parts << QCoreApplication::translate("MainWindow", "The GPS track of these videos was cut at %1 points, "
-                                                           "the most one video holds; later points were left out:\n%2")
+        parts << QCoreApplication::translate("MainWindow",
+                                             "The GPS track of these videos was cut at %1 points, "
+                                             "the most one video holds; later points were left out:\n%2")
                      .arg(kMaxPoints)
                      .arg(named_lines(leftOut.atPointLimit, room));
     return parts.join(QStringLiteral("\n\n"));

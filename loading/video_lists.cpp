@@ -46,8 +46,7 @@ void sort_videos(QFileInfoList &videos, bool dateSort)
         keyed.reserve(size_t(videos.size()));
         for (const QFileInfo &v : qAsConst(videos))
             keyed.emplace_back(v.lastModified(), v);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         videos.clear();
         for (const auto &k : keyed)
             videos.append(k.second);
@@ -143,10 +142,9 @@ VideoSelection videos_from_drop(const QStringList &paths, bool dateSort)
         const QString used = QFileInfo(path).isDir() ? card_folder(path) : path;
         selection.folder = QDir(used);
         selection.undecodable.clear();
-        selection.videos = QFileInfo(used).isDir()
-                               ? list_folder_videos(selection.folder, videoFolderPatterns, false,
-                                                    &selection.undecodable)
-                               : QFileInfoList();
+        selection.videos = QFileInfo(used).isDir() ? list_folder_videos(selection.folder, videoFolderPatterns,
+                                                                        false, &selection.undecodable)
+                                                   : QFileInfoList();
     }
     sort_videos(selection.videos, dateSort);
     return selection;

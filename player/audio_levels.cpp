@@ -48,12 +48,15 @@ QString filter_graph_path_argument(const QString &absolutePath)
 
 QStringList audio_level_arguments(const QString &absolutePath)
 {
-    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+    return {QStringLiteral("-f"),
+            QStringLiteral("lavfi"),
+            QStringLiteral("-i"),
             QStringLiteral("amovie=") + filter_graph_path_argument(absolutePath)
                 + QStringLiteral(",astats=metadata=1:reset=1"),
             QStringLiteral("-show_entries"),
             QStringLiteral("frame=pts_time,pkt_pts_time:frame_tags=lavfi.astats.Overall.Max_difference"),
-            QStringLiteral("-of"), QStringLiteral("csv=p=0")};
+            QStringLiteral("-of"),
+            QStringLiteral("csv=p=0")};
 }
 
 QString run_process_collect_output(const QString &program, const QStringList &arguments)
@@ -74,11 +77,9 @@ QString run_process_collect_output(const QString &program, const QStringList &ar
     return QString::fromUtf8(out);
 }
 
-int parse_audio_levels(const QString &text, double *times, double *levels, double *range,
-                       double *min)
+int parse_audio_levels(const QString &text, double *times, double *levels, double *range, double *min)
 {
-    static const QRegularExpression row(
-        QStringLiteral("([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+)\\r?\\n"));
+    static const QRegularExpression row(QStringLiteral("([-+]?[0-9]*\\.?[0-9]+),([-+]?[0-9]*\\.?[0-9]+)\\r?\\n"));
     double lowest = 5e8, highest = -5e8;
     int count = 0;
     QRegularExpressionMatchIterator it = row.globalMatch(text);
@@ -146,8 +147,7 @@ bool analyse_block_audio(int block, const QString &ffprobe, double *times, doubl
     if (!is_block(block))
         return false;
     MovieBlock &b = blocks[block];
-    const QString text =
-        run_process_collect_output(ffprobe, audio_level_arguments(b.movieFile.absoluteFilePath()));
+    const QString text = run_process_collect_output(ffprobe, audio_level_arguments(b.movieFile.absoluteFilePath()));
     double range = 0.0, min = 0.0;
     const int count = parse_audio_levels(text, times, levels, &range, &min);
     if (count <= 0)

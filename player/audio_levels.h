@@ -28,8 +28,7 @@ QString run_process_collect_output(const QString &program, const QStringList &ar
 
 // Reads "time,level" rows into times/levels (room for kMaxAudioSamples each); returns the
 // row count, with min = lowest level and range = highest - lowest (unchanged when 0 rows).
-int parse_audio_levels(const QString &text, double *times, double *levels, double *range,
-                       double *min);
+int parse_audio_levels(const QString &text, double *times, double *levels, double *range, double *min);
 
 // The level above which a sample is an event: (threshold + 20) / 31 of the video's range
 // above its lowest level.

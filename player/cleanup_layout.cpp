@@ -89,8 +89,7 @@ QString cleanup_failure_text(CleanupFailure failure)
         return QStringLiteral("Cannot clean-up windows because the Main Window is too wide. "
                               "Please decrease the width of the Main Window or the Control Center "
                               "window and try again.");
-    case CleanupFailure::None:
-        break;
+    case CleanupFailure::None: break;
     }
     return QString();
 }

@@ -13,9 +13,9 @@ enum class CleanupFailure { None, TooTall, TooWide };
 
 struct CleanupWindows {
     QRect main;
-    QRect dashboard;     // horizontal, as the clean-up rebuilds it first
+    QRect dashboard; // horizontal, as the clean-up rebuilds it first
     QRect controlCenter;
-    QRect available;     // the available area of the screen that holds the main window
+    QRect available;            // the available area of the screen that holds the main window
     int graphMinimumHeight = 0; // the graph window's least frame height: the strip is no lower
 };
 
@@ -25,10 +25,10 @@ struct CleanupTargets {
     bool dashboardLeft = false;
     bool controlCenterLeft = false;
     bool controlCenterTop = false;
-    QPoint dashboard;    // moved only
-    QRect graph;         // moved and sized to fill the rest of the strip (its full height)
+    QPoint dashboard;     // moved only
+    QRect graph;          // moved and sized to fill the rest of the strip (its full height)
     QPoint controlCenter; // moved only
-    QRect map;           // moved and sized to fill the rest of the column
+    QRect map;            // moved and sized to fill the rest of the column
 };
 
 CleanupTargets cleanup_targets(const CleanupWindows &windows);

@@ -8,15 +8,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-GeotagMoment geotag_moment(int block, qint64 positionMs, qint64 lengthMs,
-                           const QDateTime &videoEndTime, int timeOffset, int clockBias)
+GeotagMoment geotag_moment(int block, qint64 positionMs, qint64 lengthMs, const QDateTime &videoEndTime,
+                           int timeOffset, int clockBias)
 {
     GeotagMoment m;
     const QDateTime moment = videoEndTime.addMSecs(positionMs - lengthMs);
     m.dateTime = moment.addSecs(clockBias);
     const qint64 second = moment.toSecsSinceEpoch() + timeOffset;
-    int i = second >= INT32_MIN && second <= INT32_MAX
-        ? first_point_at_or_after(block, int32_t(second)) : -1;
+    int i = second >= INT32_MIN && second <= INT32_MAX ? first_point_at_or_after(block, int32_t(second)) : -1;
     if (i >= 0) {
         m.found = true;
         m.pointBlock = block;
@@ -46,7 +45,7 @@ QUrl address_request_url(const QString &base, double lat, double lon, const QStr
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
     url += QString::asprintf("/v1/revgeocode?at=%f%%2C%f&lang=en-US&apiKey=", lat, lon)
-        + QString::fromLatin1(QUrl::toPercentEncoding(key));
+           + QString::fromLatin1(QUrl::toPercentEncoding(key));
     return QUrl(url, QUrl::StrictMode);
 }
 
@@ -55,8 +54,8 @@ bool parse_address_reply(const QByteArray &bytes, QString *address)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (doc.isNull())
         return false;
-    const QJsonValue title = doc.object().value(QStringLiteral("items")).toArray().at(0)
-                                 .toObject().value(QStringLiteral("title"));
+    const QJsonValue title =
+        doc.object().value(QStringLiteral("items")).toArray().at(0).toObject().value(QStringLiteral("title"));
     *address = title.isString() ? title.toString() : QString();
     return true;
 }

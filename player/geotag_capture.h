@@ -8,10 +8,10 @@
 #include <QUrl>
 
 struct GeotagMoment {
-    QDateTime dateTime;      // the moment plus clockBias: the time the geotag keeps
+    QDateTime dateTime; // the moment plus clockBias: the time the geotag keeps
     bool hasAlt = false;
-    int pointBlock = -1;     // the sample's block and index; -1 (unknown) when none lies at
-    int pointIndex = -1;     // the moment
+    int pointBlock = -1; // the sample's block and index; -1 (unknown) when none lies at
+    int pointIndex = -1; // the moment
 
     bool found = false;
     double lat = 0.0, lon = 0.0, alt = 0.0, speed = 0.0; // speed in km/h
@@ -21,8 +21,8 @@ struct GeotagMoment {
 // lengthMs ended at videoEndTime, and the block's first sample at or after that moment
 // plus timeOffset seconds. When none lies there (the video's last seconds), the video's last
 // sample with its track point unknown; zeros when the video has no points.
-GeotagMoment geotag_moment(int block, qint64 positionMs, qint64 lengthMs,
-                           const QDateTime &videoEndTime, int timeOffset, int clockBias);
+GeotagMoment geotag_moment(int block, qint64 positionMs, qint64 lengthMs, const QDateTime &videoEndTime,
+                           int timeOffset, int clockBias);
 
 // The reverse-geocoding request: base + "/v1/revgeocode?at=<lat>%2C<lon>&lang=en-US&apiKey=".
 QUrl address_request_url(const QString &base, double lat, double lon, const QString &key);

@@ -31,8 +31,7 @@
 
 #include <cstdlib>
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     register_compiled_resources();
     // One main window per run; a test builds several, one after the other.
@@ -116,8 +115,7 @@ bool MainWindow::allocate_point_arrays()
 {
     if (allocate_all_point_arrays() < 0)
         return true;
-    QMessageBox::warning(this, appTitle,
-                         tr("Could not allocate memory. Quit other applications and try again."));
+    QMessageBox::warning(this, appTitle, tr("Could not allocate memory. Quit other applications and try again."));
     raise_main_window(this);
     return false;
 }
@@ -173,8 +171,8 @@ void MainWindow::prepare_widgets()
     ui->noGpsLoadedLabel->setFont(dateFont);
     // The form's least widths were drawn for smaller fonts: in the running font the stepping
     // buttons keep their whole text however narrow the window is made.
-    for (QToolButton *button : {ui->backYFilesButton, ui->backXFilesButton, ui->forwardXFilesButton,
-                                ui->forwardYFilesButton})
+    for (QToolButton *button :
+         {ui->backYFilesButton, ui->backXFilesButton, ui->forwardXFilesButton, ui->forwardYFilesButton})
         button->setMinimumWidth(qMax(button->minimumWidth(), button->sizeHint().width()));
 
     // A long file name and its details give up width by ending in "…" (the whole text in the
@@ -253,8 +251,8 @@ void MainWindow::show_companion_windows()
 
 void MainWindow::set_play_icon(bool isPlaying)
 {
-    ui->pauseButton->setIcon(QIcon(isPlaying ? QStringLiteral(":/images/pause.png")
-                                             : QStringLiteral(":/images/play.png")));
+    ui->pauseButton->setIcon(
+        QIcon(isPlaying ? QStringLiteral(":/images/pause.png") : QStringLiteral(":/images/play.png")));
 }
 
 void MainWindow::show_no_gps_label(bool hasGps)
@@ -271,14 +269,12 @@ void MainWindow::enable_actions(bool disable)
 {
     const bool enabled = !disable;
     for (QWidget *w : std::initializer_list<QWidget *>{
-             ui->backXFilesButton, ui->backYFilesButton, ui->instantReplayButton,
-             ui->forwardXFilesButton, ui->forwardYFilesButton, ui->geotagButton, ui->pauseButton,
-             ui->seekSlider, ui->masterSlider, ui->fasterButton, ui->slowerButton, ui->rate,
-             ui->jumpToComboBoxMac})
+             ui->backXFilesButton, ui->backYFilesButton, ui->instantReplayButton, ui->forwardXFilesButton,
+             ui->forwardYFilesButton, ui->geotagButton, ui->pauseButton, ui->seekSlider, ui->masterSlider,
+             ui->fasterButton, ui->slowerButton, ui->rate, ui->jumpToComboBoxMac})
         w->setEnabled(enabled);
-    for (QAction *a : {ui->exportDataToolbarAction, ui->exportDataAction,
-                       ui->exportMovToolbarAction, ui->switchToolbarAction,
-                       ui->mergeMoviesToolbarAction})
+    for (QAction *a : {ui->exportDataToolbarAction, ui->exportDataAction, ui->exportMovToolbarAction,
+                       ui->switchToolbarAction, ui->mergeMoviesToolbarAction})
         a->setEnabled(enabled);
     // Shown again only when a two-channel video is loaded.
     ui->zoomIn_2_ToolbarAction->setVisible(false);

@@ -74,8 +74,7 @@ public:
     // undecodable: files of the folder left out for the characters in their names, named in
     // the warning at the end of the load. False when no load ran: one was running, the window
     // is closing, or the user kept geotags that the load would have thrown away.
-    bool load_videos(const QFileInfoList &files, const QDir &folder,
-                     const QStringList &undecodable = QStringList());
+    bool load_videos(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable = QStringList());
     // Before geotags not yet exported are thrown away (a load, quitting): the user's choice
     // of Export..., Discard or Cancel; true when the caller may go on.
     bool confirm_discarding_geotags();
@@ -144,8 +143,8 @@ public:
     void lookup_address(double latitude, double longitude);
     // Runs addexif on a JPEG (position and comment into its EXIF data) and waits for it;
     // false when addexif is not installed (mainwindow_video_tools.cpp).
-    bool add_exif_data(const char *sourceFilename, const char *destFilename, const char *comment,
-                       double lat, double lon, double alt);
+    bool add_exif_data(const char *sourceFilename, const char *destFilename, const char *comment, double lat,
+                       double lon, double alt);
 
     // The resource folder beside the program (sounds, geoid grid, the user's manual).
     QString resourcesDir;

@@ -17,15 +17,14 @@ void MainWindow::apply_saved_av_settings(MainWindow *window)
 
 void MainWindow::set_aspect_ratio_mode()
 {
-    ui->videoWidget->setAspectRatioMode(config.aspectMaintain ? Qt::KeepAspectRatio
-                                                              : Qt::IgnoreAspectRatio);
+    ui->videoWidget->setAspectRatioMode(config.aspectMaintain ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
 }
 
 void MainWindow::apply_av_settings()
 {
     player1->setMuted(config.muted);
-    ui->muteButtonMac->setIcon(style()->standardIcon(config.muted ? QStyle::SP_MediaVolumeMuted
-                                                                  : QStyle::SP_MediaVolume));
+    ui->muteButtonMac->setIcon(
+        style()->standardIcon(config.muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
     const int volume = int(config.volume * 100);
     ui->volumeSliderMac->setValue(volume);
     player1->setVolume(volume);

@@ -89,13 +89,11 @@ void MainWindow::connect_form()
     connect(player1, &QMediaPlayer::stateChanged, this, &MainWindow::mediaStateChanged);
     connect(player1, &QMediaPlayer::positionChanged, this, &MainWindow::position_changed_slot);
     connect(player1, &QMediaPlayer::durationChanged, this, &MainWindow::durationChanged);
-    connect(player1, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
-            &MainWindow::handleError);
+    connect(player1, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &MainWindow::handleError);
     connect(player1, &QMediaPlayer::mediaStatusChanged, this, &MainWindow::media_status_changed_slot);
     connect(player1, &QMediaPlayer::currentMediaChanged, this, &MainWindow::front_media_changed_slot);
     // Where playback stands is read from the front playlist, never counted from the ends of
     // videos: the player skips a video it cannot play without an end of its own.
-    connect(frontPlaylist, &QMediaPlaylist::currentIndexChanged, this,
-            &MainWindow::front_playlist_moved_slot);
+    connect(frontPlaylist, &QMediaPlaylist::currentIndexChanged, this, &MainWindow::front_playlist_moved_slot);
     connect(&resizeTimer, &QTimer::timeout, this, &MainWindow::resize_done_slot);
 }

@@ -51,11 +51,11 @@ void MainWindow::export_csv_slot()
 
 void MainWindow::export_gpx_slot()
 {
-    const bool perVideo =
-        QMessageBox::information(this, appTitle,
-                                 tr("Do you want to export individual GPX files for each active "
-                                    "video (in addition to the combined GPX file)?"),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const bool perVideo = QMessageBox::information(this, appTitle,
+                                                   tr("Do you want to export individual GPX files for each active "
+                                                      "video (in addition to the combined GPX file)?"),
+                                                   QMessageBox::Yes | QMessageBox::No)
+                          == QMessageBox::Yes;
     QString folder;
     const QString path = open_export_file(this, ExportGpx, &folder, nullptr);
     if (path.isEmpty())

@@ -38,17 +38,16 @@ void MainWindow::make_geotag_slot()
     const float duration = b->duration;
     QString title = QStringLiteral("Untitled Event");
     const qint64 position = playback_position_ms(player1->position(), b->timeLapseFactor);
-    const GeotagMoment m = geotag_moment(block, position, video_duration_ms(), videoEndTime,
-                                         config.timeOffset, config.clockBias);
+    const GeotagMoment m = geotag_moment(block, position, video_duration_ms(), videoEndTime, config.timeOffset,
+                                         config.clockBias);
     play_sound(clickSoundName);
     if (config.geotagAddress) {
         lookup_address(m.lat, m.lon);
         if (!addressText.isEmpty())
             title = addressText;
     }
-    if (controlCenterWin->add_geotag_row(nGeotags, title, block, movieFile, m.dateTime, position,
-                                         m.hasAlt, m.pointBlock, m.pointIndex, true, duration,
-                                         m.lat, m.lon, m.alt, m.speed)) {
+    if (controlCenterWin->add_geotag_row(nGeotags, title, block, movieFile, m.dateTime, position, m.hasAlt,
+                                         m.pointBlock, m.pointIndex, true, duration, m.lat, m.lon, m.alt, m.speed)) {
         ++nGeotags;
         controlCenterWin->update_geotag_count();
     }

@@ -37,8 +37,7 @@ void MainWindow::show_users_manual_slot()
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
-    QMessageBox::information(this, appTitle, tr("Could not find User's Manual PDF file: ") + path,
-                             QMessageBox::Ok);
+    QMessageBox::information(this, appTitle, tr("Could not find User's Manual PDF file: ") + path, QMessageBox::Ok);
 }
 
 void MainWindow::get_newest_version_slot()

@@ -53,7 +53,8 @@ bool load_abandoned()
 }
 
 // The readers' dialog, which also ends a reader when the window is closing.
-class LoadReaderProgress : public ReaderProgressDialog {
+class LoadReaderProgress : public ReaderProgressDialog
+{
 public:
     using ReaderProgressDialog::ReaderProgressDialog;
     bool next_video(int index, int count) override
@@ -73,10 +74,8 @@ bool player_ready(QMediaPlayer::MediaStatus status)
     case QMediaPlayer::StalledMedia:
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::EndOfMedia:
-        return true;
-    default:
-        return false;
+    case QMediaPlayer::EndOfMedia: return true;
+    default: return false;
     }
 }
 
@@ -148,8 +147,8 @@ bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const
     const SubtitleExtractor extract = extract_once(extract_subtitles);
     {
         LoadReaderProgress progress(this);
-        if (load_through_camera_route(this, progress, files, folder, [this](int n) { set_playlists_and_wait(n); },
-                                      extract))
+        if (load_through_camera_route(
+                this, progress, files, folder, [this](int n) { set_playlists_and_wait(n); }, extract))
             return true;
     }
     const int n = pair_channels(files, folder);
@@ -209,8 +208,7 @@ bool MainWindow::confirm_discarding_geotags()
     return !controlCenterWin || controlCenterWin->confirm_discarding_geotags(this);
 }
 
-bool MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
-                             const QStringList &undecodable)
+bool MainWindow::load_videos(const QFileInfoList &files, const QDir &folder, const QStringList &undecodable)
 {
     // One load at a time: a door used while a load runs is refused.
     if (load_in_progress() || closingDown)
@@ -221,12 +219,11 @@ bool MainWindow::load_videos(const QFileInfoList &files, const QDir &folder,
     playerTimeoutPending = false;
     run_load(files, folder, undecodable);
     if (playerTimeoutPending && !closingDown)
-        QMessageBox::warning(
-            this, appTitle,
-            tr("Timeout occurred while trying to load or play a video. The most likely cause is that "
-               "the video codec is not compatible with the system's video playback framework. You "
-               "will not be able to see the video but you will be able to see the navigation data, "
-               "if it is from a compatible dashcam model."));
+        QMessageBox::warning(this, appTitle,
+                             tr("Timeout occurred while trying to load or play a video. The most likely cause is that "
+                                "the video codec is not compatible with the system's video playback framework. You "
+                                "will not be able to see the video but you will be able to see the navigation data, "
+                                "if it is from a compatible dashcam model."));
     playerTimeoutPending = false;
     return true;
 }

@@ -143,8 +143,8 @@ void MainWindow::play_next_slot()
     // The front player played the video to its end or cannot play it: the play order moves
     // on from the event loop, once the player is out of its own change.
     if (index >= 0)
-        QMetaObject::invokeMethod(this, [this, index] { advance_after_end(index); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, index] { advance_after_end(index); }, Qt::QueuedConnection);
     // The last video of the play order ended (or the playlist stands before its first entry):
     // playback stops with the labels on that video.
     if (index < 0 || index >= nMBlocks - 1)
@@ -233,7 +233,7 @@ void MainWindow::master_slider_released_slot()
     select_video(play_order_at(ui->masterSlider->value()));
 }
 
-void MainWindow::master_slider_moved_slot(int) {}
+void MainWindow::master_slider_moved_slot(int) { }
 
 void MainWindow::jump_slider_to_click(QSlider *slider)
 {
@@ -262,8 +262,7 @@ void MainWindow::jump_slider_to_click(QSlider *slider)
 
 void MainWindow::instant_replay_slot()
 {
-    const qint64 target = replay_target_ms(valid_player_position(player1->position()),
-                                           config.instantReplay);
+    const qint64 target = replay_target_ms(valid_player_position(player1->position()), config.instantReplay);
     pause_playback();
     // Both channels go to the same moment; the playback loop's resync keeps them together.
     seek_players(target);

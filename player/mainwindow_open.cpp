@@ -83,9 +83,9 @@ void MainWindow::open_folder()
         return;
     const bool wasPlaying = playing;
     pause_playback();
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Open Video Directory"), start_folder(),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Open Video Directory"), start_folder(),
+                                                             QFileDialog::ShowDirsOnly
+                                                                 | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty() || !load_folder(folder))
         resume_after_door(wasPlaying);
 }
@@ -118,9 +118,8 @@ void MainWindow::open_files()
         return;
     const bool wasPlaying = playing;
     pause_playback();
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        this, tr("Select Video Files to Open"), start_folder(),
-        QStringLiteral("Videos (*.mp4 *.mov *.avi *.ts)"));
+    const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Select Video Files to Open"), start_folder(),
+                                                            QStringLiteral("Videos (*.mp4 *.mov *.avi *.ts)"));
     if (paths.isEmpty()) {
         resume_after_door(wasPlaying);
         return;

@@ -121,8 +121,7 @@ void MainWindow::layout_video_widget(QWidget *widget)
 qint64 MainWindow::video_duration_ms() const
 {
     const MovieBlock *b = current_movie_block();
-    return video_length_ms(b ? b->duration : -1.0f, player1->duration(),
-                           b ? b->timeLapseFactor : 1);
+    return video_length_ms(b ? b->duration : -1.0f, player1->duration(), b ? b->timeLapseFactor : 1);
 }
 
 void MainWindow::timerEvent(QTimerEvent *event)
@@ -151,8 +150,7 @@ void MainWindow::timerEvent(QTimerEvent *event)
         if (dataWin && dataWin->isVisible()) {
             const SampleLookup found = find_gps_sample(currentBlock, key, currentSample);
             currentSample = found.sample;
-            dataWin->update_speed_heading(t, float(currentSample.speed * config.speedFactor),
-                                          currentSample.bearing);
+            dataWin->update_speed_heading(t, float(currentSample.speed * config.speedFactor), currentSample.bearing);
         }
         return;
     }
@@ -172,18 +170,16 @@ void MainWindow::timerEvent(QTimerEvent *event)
     if (!event && dataWin && dataWin->isVisible())
         dataWin->show_speed_heading(t, speed, s.bearing);
     if (dataWin && dataWin->isVisible())
-        dataWin->update_position(shown, s.hasAlt, s.hasHdop, s.hasSats, s.sats, s.lat, s.lon,
-                                 speed, distance, s.bearing, float(s.hdop), s.alt);
+        dataWin->update_position(shown, s.hasAlt, s.hasHdop, s.hasSats, s.sats, s.lat, s.lon, speed, distance,
+                                 s.bearing, float(s.hdop), s.alt);
     if (mapWin && mapWin->isVisible())
         mapWin->update_map_position(s.lat, s.lon, speed, s.bearing);
     if (graphWin && graphWin->isVisible())
         for (int kind = 0; kind < kGraphKindCount; ++kind)
-            graphWin->update_graph_cursor(kind, at.block, at.point, shown, s.sats, s.alt,
-                                          distance, s.bearing, speed, float(s.hdop),
-                                          float(s.gforceX), float(s.gforceY), float(s.gforceZ));
+            graphWin->update_graph_cursor(kind, at.block, at.point, shown, s.sats, s.alt, distance, s.bearing, speed,
+                                          float(s.hdop), float(s.gforceX), float(s.gforceY), float(s.gforceZ));
     if (controlCenterWin && controlCenterWin->isVisible())
-        controlCenterWin->update_geotag_distances(s.hasAlt, at.block, at.point, s.lat,
-                                                  s.lon, s.alt);
+        controlCenterWin->update_geotag_distances(s.hasAlt, at.block, at.point, s.lat, s.lon, s.alt);
 
     const qint64 first = player1->position();
     if (second_player_needs_resync(first, player2->position()))

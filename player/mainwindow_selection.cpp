@@ -78,9 +78,8 @@ void MainWindow::show_video_labels(int block, bool sizeOnlyForSecondChannel)
     if (sizeOnlyForSecondChannel && (channelMode == 1 || channelMode == 3))
         ui->fileSizeLabel->setText(QString::asprintf("%0.2f MB", megabytes));
     else
-        ui->fileSizeLabel->setText(QString::asprintf("%0.2f MB, %.0f fps, %dx%d", megabytes,
-                                                     double(b.frameRate), b.frameWidth,
-                                                     b.frameHeight));
+        ui->fileSizeLabel->setText(QString::asprintf("%0.2f MB, %.0f fps, %dx%d", megabytes, double(b.frameRate),
+                                                     b.frameWidth, b.frameHeight));
     ui->movieToolButton->setToolTip(currentVideoFile.filePath());
     // Selecting a video plays it, unless it is not in the play order (nothing to play).
     set_play_icon(playing);

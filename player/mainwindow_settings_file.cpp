@@ -15,8 +15,7 @@
 namespace {
 
 // Paths are shown as they are, never read as markup.
-int ask_plain(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-              QMessageBox::StandardButtons buttons)
+int ask_plain(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, appTitle, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
@@ -49,19 +48,16 @@ void MainWindow::delete_settings_slot()
 {
     const QString path = video_settings_file_path(nBlocks == 0, blocks[currentBlock].movieFile);
     if (!QFile::exists(path)) {
-        ask_plain(this, QMessageBox::Warning,
-                  tr("The settings file \"%1\" could not be found.").arg(path), QMessageBox::Ok);
+        ask_plain(this, QMessageBox::Warning, tr("The settings file \"%1\" could not be found.").arg(path),
+                  QMessageBox::Ok);
         return;
     }
-    const QString question = nBlocks == 0
-        ? tr("Are you sure you want to delete the default settings file?")
-        : tr("Are you sure you want to delete the settings file for this movie?");
-    if (ask_plain(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    const QString question = nBlocks == 0 ? tr("Are you sure you want to delete the default settings file?")
+                                          : tr("Are you sure you want to delete the settings file for this movie?");
+    if (ask_plain(this, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (QFile::remove(path))
         update_settings_button(false);
     else
-        ask_plain(this, QMessageBox::Warning, tr("Could not remove file: %1!").arg(path),
-                  QMessageBox::Ok);
+        ask_plain(this, QMessageBox::Warning, tr("Could not remove file: %1!").arg(path), QMessageBox::Ok);
 }

@@ -18,8 +18,7 @@ void MainWindow::mute_clicked_slot()
 {
     const bool muted = !player1->isMuted();
     player1->setMuted(muted);
-    ui->muteButtonMac->setIcon(style()->standardIcon(muted ? QStyle::SP_MediaVolumeMuted
-                                                           : QStyle::SP_MediaVolume));
+    ui->muteButtonMac->setIcon(style()->standardIcon(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
     config.muted = muted;
     save_settings();
 }

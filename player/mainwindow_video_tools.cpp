@@ -46,7 +46,7 @@ void MainWindow::export_screenshot_slot()
 void MainWindow::export_screenshot(bool fromKeyboardShortcut)
 {
     QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
-                                                                : QGuiApplication::primaryScreen();
+                                                                 : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     if (playing) {
@@ -77,8 +77,9 @@ void MainWindow::export_screenshot(bool fromKeyboardShortcut)
     const QString name = screenshot_file_name(currentVideoFile.fileName(), lat, lon, recordingMs, jpeg);
 
     const std::unique_ptr<QSettings> settings = open_settings();
-    QString folder = settings->value(QLatin1String(kImageExportDirectoryKey),
-                                     QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+    QString folder = settings
+                         ->value(QLatin1String(kImageExportDirectoryKey),
+                                 QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                          .toString();
     if (!fromKeyboardShortcut) {
         folder = QFileDialog::getExistingDirectory(this, tr("Image Export Destination Directory"), folder,
@@ -128,8 +129,8 @@ bool MainWindow::add_exif_data(const char *sourceFilename, const char *destFilen
     unsetCursor();
     raise_main_window(this);
     if (!result.succeeded())
-        qWarning("addexif did not tag %s: %s (exit code %d)", destFilename,
-                 qPrintable(result.errorText), result.exitCode);
+        qWarning("addexif did not tag %s: %s (exit code %d)", destFilename, qPrintable(result.errorText),
+                 result.exitCode);
     return true;
 }
 

@@ -34,8 +34,7 @@ qint64 sane_position(qint64 ms)
 
 void MainWindow::fit_video_widgets(QWidget *w, int frameWidth, int frameHeight)
 {
-    const QRect r = fit_main_rect(ui->widget->size(), frameWidth, frameHeight,
-                                  config.aspectMaintain);
+    const QRect r = fit_main_rect(ui->widget->size(), frameWidth, frameHeight, config.aspectMaintain);
     w->move(r.topLeft());
     w->resize(r.width() + 1, r.height() + 1);
     w->resize(r.size());
@@ -62,8 +61,7 @@ void MainWindow::reset_view_slot()
 
 void MainWindow::zoom_main_video(int step)
 {
-    const std::optional<QRect> next =
-        zoom_main_rect(ui->videoWidget->frameGeometry(), ui->widget->size(), step);
+    const std::optional<QRect> next = zoom_main_rect(ui->videoWidget->frameGeometry(), ui->widget->size(), step);
     if (!next)
         return;
     ui->videoWidget->hide();
@@ -190,8 +188,7 @@ void MainWindow::step_video(bool forward)
         pause_playback();
     qint64 p = sane_position(player1->position());
     if (forward)
-        p = std::min(p + step, step_limit_ms(b->duration, player1->duration(),
-                                             b->timeLapseFactor));
+        p = std::min(p + step, step_limit_ms(b->duration, player1->duration(), b->timeLapseFactor));
     else
         p = std::max<qint64>(p - step, 0);
     player1->setPosition(p);
@@ -234,8 +231,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (!video_key_acts(watched, key->key(), this))
             return false;
         break;
-    default:
-        break;
+    default: break;
     }
     switch (key->key()) {
     case Qt::Key_Return:
@@ -243,22 +239,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return false;
         fullscreen_slot();
         return true;
-    case Qt::Key_F11:
-        fullscreen_slot();
-        return true;
-    case Qt::Key_Left:
-        step_backward();
-        return true;
-    case Qt::Key_Right:
-        step_forward();
-        return true;
+    case Qt::Key_F11: fullscreen_slot(); return true;
+    case Qt::Key_Left: step_backward(); return true;
+    case Qt::Key_Right: step_forward(); return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (nMBlocks > 0) {
-            const int steps = key->key() == Qt::Key_Up     ? 1
-                              : key->key() == Qt::Key_Down ? -1
+            const int steps = key->key() == Qt::Key_Up       ? 1
+                              : key->key() == Qt::Key_Down   ? -1
                               : key->key() == Qt::Key_PageUp ? 10
                                                              : -10;
             jump_videos(steps);
@@ -278,8 +268,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             }
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -289,12 +278,18 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         return;
     switch (event->key()) {
     case Qt::Key_0: reset_view_slot(); break;
-    case Qt::Key_4: case Qt::Key_A: zoom_main_video(PanLeft); break;
-    case Qt::Key_5: case Qt::Key_S: zoom_main_video(PanDown); break;
-    case Qt::Key_6: case Qt::Key_D: zoom_main_video(PanRight); break;
-    case Qt::Key_7: case Qt::Key_Q: zoom_main_video(ZoomStepOut); break;
-    case Qt::Key_8: case Qt::Key_W: zoom_main_video(PanUp); break;
-    case Qt::Key_9: case Qt::Key_E: zoom_main_video(ZoomStepIn); break;
+    case Qt::Key_4:
+    case Qt::Key_A: zoom_main_video(PanLeft); break;
+    case Qt::Key_5:
+    case Qt::Key_S: zoom_main_video(PanDown); break;
+    case Qt::Key_6:
+    case Qt::Key_D: zoom_main_video(PanRight); break;
+    case Qt::Key_7:
+    case Qt::Key_Q: zoom_main_video(ZoomStepOut); break;
+    case Qt::Key_8:
+    case Qt::Key_W: zoom_main_video(PanUp); break;
+    case Qt::Key_9:
+    case Qt::Key_E: zoom_main_video(ZoomStepIn); break;
     case Qt::Key_G: make_geotag_slot(); break;
     case Qt::Key_P: export_screenshot(true); break;
     case Qt::Key_R: switch_channels(); break;
@@ -308,13 +303,11 @@ void MainWindow::copy_position_to_clipboard()
     if (!b)
         return;
     const qint64 pos = playback_position_ms(player1->position(), b->timeLapseFactor, -1);
-    const QDateTime t = playback_date_time(videoEndTime, video_duration_ms(), pos,
-                                           config.timeOffset);
+    const QDateTime t = playback_date_time(videoEndTime, video_duration_ms(), pos, config.timeOffset);
     // The playback loop's own search, from the block's first point; none found leaves 0, 0.
     const GpsSample point = find_gps_sample(currentBlock, gps_search_key(t), GpsSample()).sample;
-    const QString text = QStringLiteral("%1, %2")
-                             .arg(QLocale::c().toString(point.lat, 'f', 6),
-                                  QLocale::c().toString(point.lon, 'f', 6));
+    const QString text = QStringLiteral("%1, %2").arg(QLocale::c().toString(point.lat, 'f', 6),
+                                                      QLocale::c().toString(point.lon, 'f', 6));
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
     show_flash_message(QStringLiteral("'%1' copied to clipboard!").arg(text), 3);
 }

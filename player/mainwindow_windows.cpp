@@ -45,8 +45,8 @@ void MainWindow::compute_default_placement()
     // The control center's welcome reads whole at the width it was given, without scrolling:
     // the places are made again for the height it then needs.
     if (controlCenterWin) {
-        const int welcome =
-            controlCenterWin->client_height_showing_welcome(defaultPlacementTable[PlacementControlCenter][2]);
+        const int welcome = controlCenterWin->client_height_showing_welcome(
+            defaultPlacementTable[PlacementControlCenter][2]);
         if (welcome > defaultPlacementTable[PlacementControlCenter][3]) {
             least.controlCenterClientHeight = welcome;
             ::fit_default_placement(this, least);
@@ -131,8 +131,8 @@ void MainWindow::read_window_visibility(bool *graph, bool *map, bool *dashboard,
     *map = mapWin && settings->value(mapGroupName + QStringLiteral("/mapVis"), true).toBool();
     *dashboard = dataWin && settings->value(dataWin->windowTitle() + QStringLiteral("/dataVis"), true).toBool();
     if (controlCenterWin)
-        *controlCenter = settings->value(controlCenterWin->windowTitle()
-                                             + QStringLiteral("/controlCenterVis"), true).toBool();
+        *controlCenter =
+            settings->value(controlCenterWin->windowTitle() + QStringLiteral("/controlCenterVis"), true).toBool();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -257,22 +257,20 @@ void MainWindow::update_channel_button()
     if (channelMode >= 0 && channelMode < 4)
         ui->switchToolbarAction->setIcon(QIcon(QString::fromLatin1(icons[channelMode])));
     const MovieBlock &b = blocks[currentBlock];
-    ui->switchToolbarAction->setEnabled(!b.movieFile.filePath().isEmpty()
-                                        && !b.movieFile2.filePath().isEmpty());
+    ui->switchToolbarAction->setEnabled(!b.movieFile.filePath().isEmpty() && !b.movieFile2.filePath().isEmpty());
 }
 
 bool MainWindow::settings_file_exists(bool useDefault)
 {
-    settingsFileExists = QFileInfo::exists(
-        video_settings_file_path(useDefault, blocks[currentBlock].movieFile));
+    settingsFileExists = QFileInfo::exists(video_settings_file_path(useDefault, blocks[currentBlock].movieFile));
     return settingsFileExists;
 }
 
 void MainWindow::update_settings_button(bool exists)
 {
     const bool loaded = nBlocks > 0;
-    ui->saveSettingsButton->setIcon(QIcon(exists ? QStringLiteral(":/images/disc_green.png")
-                                                 : QStringLiteral(":/images/disc_blue.png")));
+    ui->saveSettingsButton->setIcon(
+        QIcon(exists ? QStringLiteral(":/images/disc_green.png") : QStringLiteral(":/images/disc_blue.png")));
     if (exists)
         ui->saveSettingsButton->setToolTip(loaded ? tr("Delete settings for this movie")
                                                   : tr("Delete default settings"));

@@ -49,18 +49,15 @@ QString clock_text(qint64 ms)
 {
     const qint64 minutes = ms / 60000;
     const qint64 seconds = ms / 1000 - 60 * minutes;
-    return QString::asprintf("%02lld:%02lld", static_cast<long long>(minutes),
-                             static_cast<long long>(seconds));
+    return QString::asprintf("%02lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(seconds));
 }
 
 QString duration_label_text(qint64 positionMs, qint64 lengthMs)
 {
-    return clock_text(positionMs) + QCoreApplication::translate("MainWindow", " of ")
-           + clock_text(lengthMs);
+    return clock_text(positionMs) + QCoreApplication::translate("MainWindow", " of ") + clock_text(lengthMs);
 }
 
-QDateTime playback_date_time(const QDateTime &videoEndTime, qint64 lengthMs, qint64 positionMs,
-                             int timeOffsetSeconds)
+QDateTime playback_date_time(const QDateTime &videoEndTime, qint64 lengthMs, qint64 positionMs, int timeOffsetSeconds)
 {
     return videoEndTime.addMSecs(positionMs - lengthMs).addSecs(timeOffsetSeconds);
 }
@@ -70,8 +67,7 @@ int32_t gps_search_key(const QDateTime &playbackTime)
     return static_cast<int32_t>(playbackTime.toSecsSinceEpoch());
 }
 
-QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSeconds,
-                              int clockBiasSeconds)
+QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSeconds, int clockBiasSeconds)
 {
     return playbackTime.addSecs(qint64(clockBiasSeconds) - timeOffsetSeconds);
 }

@@ -26,7 +26,10 @@ extern const PlaybackRate playbackRateTable[kPlaybackRateCount];
 int faster_rate_row(int row);
 int slower_rate_row(int row);
 // Whether the rate needs the fast tick that advances the position between player reports.
-inline bool rate_needs_fast_tick(int row) { return row != kUnitRateRow; }
+inline bool rate_needs_fast_tick(int row)
+{
+    return row != kUnitRateRow;
+}
 
 // Tick intervals of the playback timers.
 constexpr int kRefreshTickMs = 1000;
@@ -55,8 +58,7 @@ QDateTime playback_date_time(const QDateTime &videoEndTime, qint64 lengthMs, qin
 // Whole seconds since 1970 UTC of that moment, the key of the sample search.
 int32_t gps_search_key(const QDateTime &playbackTime);
 // The file's own clock plus the configured clock correction, as the labels show it.
-QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSeconds,
-                              int clockBiasSeconds);
+QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSeconds, int clockBiasSeconds);
 
 // Block and point handed to the graph and the control center when a tick found no sample (a
 // block without points, a moment past the last point): they then mark no point. Block 0,
@@ -64,7 +66,7 @@ QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSecon
 constexpr int kNoSample = -1;
 
 struct SampleLookup {
-    bool found = false; // false: the previous sample is kept
+    bool found = false;    // false: the previous sample is kept
     int block = kNoSample; // block and point of the sample; kNoSample when none was found
     int point = kNoSample;
     GpsSample sample;

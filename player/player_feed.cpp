@@ -27,8 +27,8 @@ PlayerFeed::PlayerFeed(QMediaPlayer *mediaPlayer, QMediaPlaylist *playlist, QObj
 PlayerFeed::PlayerFeed(FeedPlayer *player, QMediaPlaylist *playlist, QObject *parent)
     : QObject(parent), player(player), playlist(playlist)
 {
-    for (auto changed : {&QMediaPlaylist::mediaInserted, &QMediaPlaylist::mediaRemoved,
-                         &QMediaPlaylist::mediaChanged})
+    for (auto changed :
+         {&QMediaPlaylist::mediaInserted, &QMediaPlaylist::mediaRemoved, &QMediaPlaylist::mediaChanged})
         connect(playlist, changed, this, [this](int, int) { refilled = true; });
     connect(playlist, &QMediaPlaylist::currentIndexChanged, this, [this](int) { feed(); });
     connect(player, &FeedPlayer::mediaStatusChanged, this, &PlayerFeed::status_changed);

@@ -6,7 +6,8 @@
 
 #include <QElapsedTimer>
 
-class ProgressPace {
+class ProgressPace
+{
 public:
     // True for the first step, the last (index + 1 == count) and any step a twentieth of a
     // second after the last one shown.

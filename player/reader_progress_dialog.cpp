@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-ReaderProgressDialog::ReaderProgressDialog(QWidget *parent) : parent_(parent) {}
+ReaderProgressDialog::ReaderProgressDialog(QWidget *parent) : parent_(parent) { }
 
 ReaderProgressDialog::~ReaderProgressDialog()
 {
@@ -16,8 +16,7 @@ void ReaderProgressDialog::begin(int count)
 {
     end();
     dialog_ = new QProgressDialog(QCoreApplication::translate("MainWindow", "Processing..."),
-                                  QCoreApplication::translate("MainWindow", "Cancel"), 0, count,
-                                  parent_);
+                                  QCoreApplication::translate("MainWindow", "Cancel"), 0, count, parent_);
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);

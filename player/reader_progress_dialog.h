@@ -10,7 +10,8 @@
 class QProgressDialog;
 class QWidget;
 
-class ReaderProgressDialog : public ReaderProgress {
+class ReaderProgressDialog : public ReaderProgress
+{
 public:
     explicit ReaderProgressDialog(QWidget *parent);
     ~ReaderProgressDialog() override;

@@ -5,8 +5,7 @@
 #include <QDir>
 
 
-QString screenshot_file_name(const QString &videoFileName, double lat, double lon,
-                             qint64 recordingMs, bool jpeg)
+QString screenshot_file_name(const QString &videoFileName, double lat, double lon, qint64 recordingMs, bool jpeg)
 {
     const qint64 minutes = recordingMs / 60000;
     const double seconds = double(recordingMs - minutes * 60000) / 1000.0;

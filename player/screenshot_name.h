@@ -10,8 +10,7 @@
 // "<video>_<lat>,<lon>@<m>m<s.ss>s.<jpg|png>": six decimals for the position, the recording
 // time in whole minutes and the rest in seconds with two decimals. The video name is taken
 // as Latin-1 (other characters become "?").
-QString screenshot_file_name(const QString &videoFileName, double lat, double lon,
-                             qint64 recordingMs, bool jpeg);
+QString screenshot_file_name(const QString &videoFileName, double lat, double lon, qint64 recordingMs, bool jpeg);
 // The folder and the name with one separator between them.
 QString join_folder(const QString &folder, const QString &name);
 

@@ -7,13 +7,18 @@
 
 const QString settingsFileSuffix = QStringLiteral("_settings.kvx");
 
-const QStringList settingsFileKeys = {
-    "revision", "aspectMaintain", "invertMouseZoomDir", "mapType", "sync_windows", "speedUnits",
-    "altUnits", "tempUnits", "timeZoneOffset", "clockBias", "timeFormat",
-    "speedMin", "speedMax", "speedTicks", "distMin", "distMax", "distTicks",
-    "bearingMin", "bearingMax", "bearingTicks", "gforcesMin", "gforcesMax", "gforcesTicks",
-    "altMin", "altMax", "altTicks", "hdopMin", "hdopMax", "hdopTicks",
-    "satsMin", "satsMax", "satsTicks", "muted", "volume", "brightness", "contrast"};
+const QStringList settingsFileKeys = {"revision",   "aspectMaintain", "invertMouseZoomDir",
+                                      "mapType",    "sync_windows",   "speedUnits",
+                                      "altUnits",   "tempUnits",      "timeZoneOffset",
+                                      "clockBias",  "timeFormat",     "speedMin",
+                                      "speedMax",   "speedTicks",     "distMin",
+                                      "distMax",    "distTicks",      "bearingMin",
+                                      "bearingMax", "bearingTicks",   "gforcesMin",
+                                      "gforcesMax", "gforcesTicks",   "altMin",
+                                      "altMax",     "altTicks",       "hdopMin",
+                                      "hdopMax",    "hdopTicks",      "satsMin",
+                                      "satsMax",    "satsTicks",      "muted",
+                                      "volume",     "brightness",     "contrast"};
 
 QString video_settings_file_path(bool useDefault, const QFileInfo &video)
 {

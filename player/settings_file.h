@@ -9,8 +9,8 @@
 
 struct Configuration;
 
-extern const QString settingsFileSuffix;    // "_settings.kvx"
-extern const QStringList settingsFileKeys;  // 36 keys; four of them are not written
+extern const QString settingsFileSuffix;   // "_settings.kvx"
+extern const QStringList settingsFileKeys; // 36 keys; four of them are not written
 
 // Beside the video (its name without the last extension, then the suffix), or
 // "default_settings.kvx" in the Documents folder when useDefault.

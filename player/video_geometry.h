@@ -9,8 +9,15 @@
 #include <optional>
 
 // Zoom and pan commands of the main video.
-enum MainZoomStep { ZoomStepNone = 0, ZoomStepIn = 1, ZoomStepOut = 2, PanUp = 3, PanDown = 4,
-                    PanLeft = 5, PanRight = 6 };
+enum MainZoomStep {
+    ZoomStepNone = 0,
+    ZoomStepIn = 1,
+    ZoomStepOut = 2,
+    PanUp = 3,
+    PanDown = 4,
+    PanLeft = 5,
+    PanRight = 6
+};
 
 // Width that a picture of frameWidth × frameHeight takes at the given height; an unmeasured
 // frame (either side 0) gives `fallback`, since there is no ratio to keep.

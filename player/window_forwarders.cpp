@@ -50,8 +50,7 @@ void apply_graph_ranges()
     if (!graphWin)
         return;
     for (int kind = 0; kind < kGraphKindCount; ++kind) {
-        graphWin->draw_graph_frame(kind, config.graphTicks[kind], config.graphMin[kind],
-                                   config.graphMax[kind]);
+        graphWin->draw_graph_frame(kind, config.graphTicks[kind], config.graphMin[kind], config.graphMax[kind]);
         graphWin->draw_graph_curve(kind);
     }
 }
@@ -111,8 +110,7 @@ void map_show_geotags()
         mapWin->show_geotags();
 }
 
-void map_add_marker(const QString &label, const QString &tooltip, bool available, double latitude,
-                    double longitude)
+void map_add_marker(const QString &label, const QString &tooltip, bool available, double latitude, double longitude)
 {
     if (mapWin)
         mapWin->add_poi_marker(label, tooltip, available, latitude, longitude);
@@ -209,8 +207,7 @@ void fit_video_aspect()
     if (!mainWin || !b)
         return;
     Ui_MainWindow *ui = mainWin->form();
-    const QRect r = fit_main_rect(ui->widget->frameSize(), b->frameWidth, b->frameHeight,
-                                  config.aspectMaintain);
+    const QRect r = fit_main_rect(ui->widget->frameSize(), b->frameWidth, b->frameHeight, config.aspectMaintain);
     ui->videoWidget->move(r.topLeft());
     // One pixel more first, so that a resize takes place even at an unchanged size.
     ui->videoWidget->resize(r.width() + 1, r.height() + 1);

@@ -35,8 +35,7 @@ void refresh_current_video_views();
 void map_redraw_route();
 void map_recreate_marker();
 void map_show_geotags();
-void map_add_marker(const QString &label, const QString &tooltip, bool available, double latitude,
-                    double longitude);
+void map_add_marker(const QString &label, const QString &tooltip, bool available, double latitude, double longitude);
 void refresh_jump_to_list();
 // Rebuilds the control center's trips and shows their tab.
 void refresh_trip_list();

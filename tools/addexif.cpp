@@ -78,8 +78,8 @@ int main(int argc, char **argv)
         auto altRef = Exiv2::Value::create(Exiv2::unsignedByte);
         altRef->read(alt < 0 ? "1" : "0");
         exif.add(Exiv2::ExifKey("Exif.GPSInfo.GPSAltitudeRef"), altRef.get());
-        exif["Exif.GPSInfo.GPSAltitude"] =
-            Exiv2::URational(static_cast<uint32_t>(std::lround(std::fabs(alt) * 100.0)), 100);
+        exif["Exif.GPSInfo.GPSAltitude"] = Exiv2::URational(
+            static_cast<uint32_t>(std::lround(std::fabs(alt) * 100.0)), 100);
         exif["Exif.Photo.UserComment"] = "charset=Ascii " + comment;
         exif["Exif.Image.ImageDescription"] = comment;
         image->writeMetadata();

@@ -58,7 +58,10 @@ void save(const QString &name, int w, int h, qreal unitsW, qreal unitsH, const P
     }
 }
 
-void icon24(const QString &name, const Painter &draw) { save(name, 48, 48, 24, 24, draw); }
+void icon24(const QString &name, const Painter &draw)
+{
+    save(name, 48, 48, 24, 24, draw);
+}
 
 QPen pen(const QColor &c, qreal width)
 {
@@ -201,7 +204,10 @@ void dataTable(QPainter &p, const QColor &header)
     p.drawRoundedRect(r, 1.5, 1.5);
 }
 
-void exportData(QPainter &p) { dataTable(p, kBlue); }
+void exportData(QPainter &p)
+{
+    dataTable(p, kBlue);
+}
 
 void exportDataToolbar(QPainter &p)
 {
@@ -403,7 +409,10 @@ void gear(QPainter &p, QPointF c, qreal outer, qreal inner, int teeth, const QCo
     p.drawPath(path.subtracted(hole));
 }
 
-void preferences(QPainter &p) { gear(p, QPointF(12, 12), 10.5, 7.6, 8, kSlate); }
+void preferences(QPainter &p)
+{
+    gear(p, QPointF(12, 12), 10.5, 7.6, 8, kSlate);
+}
 
 void settings(QPainter &p)
 {

@@ -26,8 +26,7 @@ constexpr std::size_t kHeaderSize = 40;
 // Grid spacing and origin must be whole multiples of this fraction of a degree.
 constexpr double kAngleTolerance = 1e-9;
 
-struct GtxHeader
-{
+struct GtxHeader {
     double lat0, lon0, dlat, dlon;
     int32_t rows, cols;
 };
@@ -92,18 +91,16 @@ int main(int argc, char **argv)
         return fail(inputPath + " is too short for a GTX header");
 
     const unsigned char *p = bytes.data();
-    const GtxHeader h{be_double(p), be_double(p + 8), be_double(p + 16), be_double(p + 24),
-                      be_int32(p + 32), be_int32(p + 36)};
+    const GtxHeader h{be_double(p),      be_double(p + 8), be_double(p + 16),
+                      be_double(p + 24), be_int32(p + 32), be_int32(p + 36)};
 
     // Only a whole-earth grid whose nodes fall on the PGM's nodes can be copied value by value.
     if (!(h.rows >= 3 && h.cols >= 2 && h.rows <= 100000 && h.cols <= 100000))
         return fail(inputPath + ": implausible grid size");
     if (!(h.dlat > 0 && h.dlon > 0 && std::isfinite(h.lat0) && std::isfinite(h.lon0)))
         return fail(inputPath + ": implausible grid spacing");
-    if (std::fabs(h.lat0 + 90.0) > kAngleTolerance
-        || std::fabs(h.dlat * (h.rows - 1) - 180.0) > kAngleTolerance
-        || std::fabs(h.dlon * h.cols - 360.0) > kAngleTolerance
-        || !whole_multiple(h.lon0, h.dlon))
+    if (std::fabs(h.lat0 + 90.0) > kAngleTolerance || std::fabs(h.dlat * (h.rows - 1) - 180.0) > kAngleTolerance
+        || std::fabs(h.dlon * h.cols - 360.0) > kAngleTolerance || !whole_multiple(h.lon0, h.dlon))
         return fail(inputPath + ": not a global grid from 90S to 90N over 360 degrees of longitude");
     if (h.cols % 2 != 0 || h.rows % 2 == 0)
         return fail(inputPath + ": GeographicLib needs an even width and an odd height");
@@ -126,9 +123,8 @@ int main(int argc, char **argv)
             const float height = be_float(p + kHeaderSize + (gtxRow * cols + gtxCol) * 4);
             const double raw = std::round((double(height) - kOffset) / kScale);
             if (!std::isfinite(height) || raw < 0 || raw > 65535)
-                return fail(inputPath + ": height " + std::to_string(height) + " at row "
-                            + std::to_string(gtxRow) + " column " + std::to_string(gtxCol)
-                            + " does not fit the PGM range");
+                return fail(inputPath + ": height " + std::to_string(height) + " at row " + std::to_string(gtxRow)
+                            + " column " + std::to_string(gtxCol) + " does not fit the PGM range");
             const unsigned value = unsigned(raw);
             raster[(row * cols + col) * 2] = (unsigned char)(value >> 8);
             raster[(row * cols + col) * 2 + 1] = (unsigned char)(value & 0xff);

@@ -104,8 +104,8 @@ QString cache_base_name(int kind, const QDateTime &modified, qint64 size, const 
     // The C locale: the name must come out the same under every system locale, or the cache
     // written under one would never be found under another.
     return QLocale::c().toString(modified.toUTC(), QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_')
-           + QStringLiteral("%1").arg(size, 12, 10, QLatin1Char('0')) + QLatin1Char('_')
-           + fileName + cacheSuffixes.value(kind);
+           + QStringLiteral("%1").arg(size, 12, 10, QLatin1Char('0')) + QLatin1Char('_') + fileName
+           + cacheSuffixes.value(kind);
 }
 
 QString cache_file_name(int kind, const QFileInfo &video)
@@ -165,8 +165,7 @@ int count_cache_files()
 
 int count_cache_files(const QString &cacheDir)
 {
-    return std::max(cache_files(cacheDir, kGpsCacheKind).size(),
-                    cache_files(cacheDir, kVideoInfoCacheKind).size());
+    return std::max(cache_files(cacheDir, kGpsCacheKind).size(), cache_files(cacheDir, kVideoInfoCacheKind).size());
 }
 
 void clear_cache()

@@ -14,8 +14,8 @@ bool geotagsChanged = false;
 
 bool is_track_point(int block, int point)
 {
-    return block >= 0 && block < used_block_count() && point >= 0
-        && point < point_count(blocks[block]) && blocks[block].cumDist;
+    return block >= 0 && block < used_block_count() && point >= 0 && point < point_count(blocks[block])
+           && blocks[block].cumDist;
 }
 
 } // namespace

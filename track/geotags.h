@@ -12,18 +12,18 @@ constexpr int kMaxGeotags = 100;
 struct Geotag {
     int32_t id = 0;
     QString title;
-    int32_t block = -1;         // index in blocks; -1 when its video is not loaded
+    int32_t block = -1; // index in blocks; -1 when its video is not loaded
     QFileInfo movieFile;
-    float duration = 0.0f;      // seconds
-    int64_t positionMs = 0;     // real time (player position times the time-lapse factor)
+    float duration = 0.0f;  // seconds
+    int64_t positionMs = 0; // real time (player position times the time-lapse factor)
     QDateTime dateTime;
-    float speed = 0.0f;         // km/h
+    float speed = 0.0f; // km/h
     double lat = 0.0;
     double lon = 0.0;
-    double alt = 0.0;           // metres, valid when hasAlt
+    double alt = 0.0; // metres, valid when hasAlt
     bool hasAlt = false;
     bool available = false;
-    int32_t pointBlock = -1;    // track point at the geotag; -1 when none is known
+    int32_t pointBlock = -1; // track point at the geotag; -1 when none is known
     int32_t pointIndex = -1;
 };
 

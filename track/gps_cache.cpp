@@ -28,15 +28,14 @@ struct PresenceFlags {
 
 int record_bytes(const PresenceFlags &f)
 {
-    return kGpsCacheRecordBytes + (f.hasGforce ? kGpsCacheGforceBytes : 0)
-           + (f.hasAlt ? kGpsCacheAltBytes : 0) + (f.hasHdop ? kGpsCacheHdopBytes : 0)
-           + (f.hasSats ? kGpsCacheSatsBytes : 0);
+    return kGpsCacheRecordBytes + (f.hasGforce ? kGpsCacheGforceBytes : 0) + (f.hasAlt ? kGpsCacheAltBytes : 0)
+           + (f.hasHdop ? kGpsCacheHdopBytes : 0) + (f.hasSats ? kGpsCacheSatsBytes : 0);
 }
 
-constexpr int kLargestGpsCacheFile =
-    kGpsCacheHeaderBytes
-    + kMaxPoints * (kGpsCacheRecordBytes + kGpsCacheGforceBytes + kGpsCacheAltBytes
-                    + kGpsCacheHdopBytes + kGpsCacheSatsBytes);
+constexpr int kLargestGpsCacheFile = kGpsCacheHeaderBytes
+                                     + kMaxPoints
+                                           * (kGpsCacheRecordBytes + kGpsCacheGforceBytes + kGpsCacheAltBytes
+                                              + kGpsCacheHdopBytes + kGpsCacheSatsBytes);
 
 PresenceFlags flags_of(const MovieBlock &b)
 {
@@ -66,11 +65,9 @@ QByteArray encode_points(const MovieBlock &b, int count)
     bytes.reserve(kGpsCacheHeaderBytes + count * record_bytes(f));
     QDataStream out(&bytes, QIODevice::WriteOnly);
     // The stream's default double precision writes every float as an 8-byte double.
-    out << kGpsCacheVersion << f.hasAlt << f.hasSats << f.hasHdop << f.hasGforce << f.endStamped
-        << qint32(count);
+    out << kGpsCacheVersion << f.hasAlt << f.hasSats << f.hasHdop << f.hasGforce << f.endStamped << qint32(count);
     for (int i = 0; i < count; ++i) {
-        out << qint32(b.time[i]) << b.lat[i] << b.lon[i] << b.speed[i] << b.dist[i]
-            << b.cumDist[i] << b.bearing[i];
+        out << qint32(b.time[i]) << b.lat[i] << b.lon[i] << b.speed[i] << b.dist[i] << b.cumDist[i] << b.bearing[i];
         if (f.hasGforce)
             out << b.gforceX[i] << b.gforceY[i] << b.gforceZ[i];
         if (f.hasAlt)
@@ -89,8 +86,7 @@ void decode_points(QDataStream &in, int count, MovieBlock &b)
 {
     for (int i = 0; i < count; ++i) {
         qint32 time = 0;
-        in >> time >> b.lat[i] >> b.lon[i] >> b.speed[i] >> b.dist[i] >> b.cumDist[i]
-            >> b.bearing[i];
+        in >> time >> b.lat[i] >> b.lon[i] >> b.speed[i] >> b.dist[i] >> b.cumDist[i] >> b.bearing[i];
         b.time[i] = time;
         if (b.hasGforce)
             in >> b.gforceX[i] >> b.gforceY[i] >> b.gforceZ[i];
@@ -134,8 +130,7 @@ int load_gps_cache(int index)
     qint32 count = 0;
     in >> f.hasAlt >> f.hasSats >> f.hasHdop >> f.hasGforce >> f.endStamped >> count;
     // Only a file exactly as long as its header says was written whole.
-    if (count < 1 || count > kMaxPoints
-        || bytes.size() != kGpsCacheHeaderBytes + count * record_bytes(f))
+    if (count < 1 || count > kMaxPoints || bytes.size() != kGpsCacheHeaderBytes + count * record_bytes(f))
         return discard_damaged_cache_file(kGpsCacheKind, b->movieFile);
 
     b->hasAlt = f.hasAlt;

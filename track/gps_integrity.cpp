@@ -15,8 +15,7 @@ namespace {
 
 double distance_km(const MovieBlock &b, int p, int q)
 {
-    return haversine_km(b.lat[p] * kDegToRad, b.lon[p] * kDegToRad, b.lat[q] * kDegToRad,
-                        b.lon[q] * kDegToRad);
+    return haversine_km(b.lat[p] * kDegToRad, b.lon[p] * kDegToRad, b.lat[q] * kDegToRad, b.lon[q] * kDegToRad);
 }
 
 // Point `to` := point `from` + (point `from` - point `before`), for lat, lon and speed.
@@ -122,15 +121,13 @@ void correct_out_of_scope_points(int block)
         b.integrityFlags |= IntegrityFirstOutOfScope;
     }
     for (int i = 0; i + 3 < n; ++i) {
-        if (distance_km(b, i, i + 1) > kOutOfScopeJumpKm
-            && distance_km(b, i, i + 2) < kOutOfScopeJumpKm) {
+        if (distance_km(b, i, i + 1) > kOutOfScopeJumpKm && distance_km(b, i, i + 2) < kOutOfScopeJumpKm) {
             set_midpoint(b, i, i + 1, i + 2);
             b.integrityFlags |= IntegrityInnerOutOfScope;
         }
     }
     const int m = n - 1;
-    if (distance_km(b, m - 2, m - 1) < kOutOfScopeJumpKm
-        && distance_km(b, m - 1, m) > kOutOfScopeJumpKm) {
+    if (distance_km(b, m - 2, m - 1) < kOutOfScopeJumpKm && distance_km(b, m - 1, m) > kOutOfScopeJumpKm) {
         extrapolate(b, m - 2, m - 1, m);
         b.integrityFlags |= IntegrityLastOutOfScope;
     }

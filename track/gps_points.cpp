@@ -113,8 +113,7 @@ bool sort_gps_points(int block)
 
 double add_point_correction(int block, int point, double value)
 {
-    if (block < 0 || block >= kMaxBlocks || point < 0 || point >= kMaxPoints
-        || !blocks[block].geoidCorrection)
+    if (block < 0 || block >= kMaxBlocks || point < 0 || point >= kMaxPoints || !blocks[block].geoidCorrection)
         return value;
     return value + blocks[block].geoidCorrection[point];
 }

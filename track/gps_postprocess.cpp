@@ -55,8 +55,8 @@ int32_t whole_seconds(float duration)
 
 int32_t saturated_time(int64_t time)
 {
-    return int32_t(std::clamp<int64_t>(time, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<int64_t>(time, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void shift_gps_times(float hours)

@@ -14,19 +14,19 @@ constexpr int32_t kBadGpsTime = -1;
 // Bits of MovieBlock::integrityFlags: bit 1 << (n - 1) is IntegrityCheck #n, whose text is
 // integrityMessages[n - 1].
 enum IntegrityCheck : uint32_t {
-    IntegrityUnsorted = 1u << 0,          // #1 sorting by time moved a point
-    IntegrityBadTime = 1u << 1,           // #2 a time before 1999
-    IntegrityNullPosition = 1u << 2,      // #3 lat + lon is zero
-    IntegrityBadTimeAtJump = 1u << 3,     // #4 a longitude jump at a point with a bad time
-    IntegrityLongitudeJump = 1u << 4,     // #5 more than 5 degrees of longitude between points
-    IntegrityArtificialTime = 1u << 5,    // #6 has a text, never found
-    IntegrityBackfilled = 1u << 6,        // #7 took the time and position of a later good point
-    IntegrityZeroPosition = 1u << 7,      // #8 took the last good position
-    IntegrityBadSpeed = 1u << 8,          // #9 took the last good speed
-    IntegrityFrontFiller = 1u << 9,       // #10 filler points put in front of the track
-    IntegrityFirstOutOfScope = 1u << 10,  // #11 first point extrapolated
-    IntegrityInnerOutOfScope = 1u << 11,  // #12 interior point replaced by a midpoint
-    IntegrityLastOutOfScope = 1u << 12,   // #13 last point extrapolated
+    IntegrityUnsorted = 1u << 0,         // #1 sorting by time moved a point
+    IntegrityBadTime = 1u << 1,          // #2 a time before 1999
+    IntegrityNullPosition = 1u << 2,     // #3 lat + lon is zero
+    IntegrityBadTimeAtJump = 1u << 3,    // #4 a longitude jump at a point with a bad time
+    IntegrityLongitudeJump = 1u << 4,    // #5 more than 5 degrees of longitude between points
+    IntegrityArtificialTime = 1u << 5,   // #6 has a text, never found
+    IntegrityBackfilled = 1u << 6,       // #7 took the time and position of a later good point
+    IntegrityZeroPosition = 1u << 7,     // #8 took the last good position
+    IntegrityBadSpeed = 1u << 8,         // #9 took the last good speed
+    IntegrityFrontFiller = 1u << 9,      // #10 filler points put in front of the track
+    IntegrityFirstOutOfScope = 1u << 10, // #11 first point extrapolated
+    IntegrityInnerOutOfScope = 1u << 11, // #12 interior point replaced by a midpoint
+    IntegrityLastOutOfScope = 1u << 12,  // #13 last point extrapolated
 };
 
 // Runs every repair and derivation over blocks 0 .. nBlocks - 1, once per load, after the

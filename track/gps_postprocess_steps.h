@@ -11,10 +11,10 @@
 
 #include <cstdint>
 
-constexpr double kLongitudeJumpDeg = 5.0;     // between neighbours in the sequence
-constexpr double kOutOfScopeJumpKm = 5.0;     // great-circle, between neighbours
+constexpr double kLongitudeJumpDeg = 5.0; // between neighbours in the sequence
+constexpr double kOutOfScopeJumpKm = 5.0; // great-circle, between neighbours
 constexpr float kMaxGoodSpeedKmh = 500.0f;
-constexpr uint32_t kTimeLapseMinSpacing = 5;  // seconds between the last three fixes
+constexpr uint32_t kTimeLapseMinSpacing = 5; // seconds between the last three fixes
 constexpr uint32_t kTimeLapseMaxSpacing = 18;
 // How much further than the video's length a time may lie from the block's median time.
 constexpr double kTimeSlackSeconds = 60.0;

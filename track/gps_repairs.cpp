@@ -135,9 +135,9 @@ void repair_positions_and_measure()
             }
             if (havePrevious) {
                 double unusedSpeed = 0.0;
-                compute_distance_speed_bearing(uint32_t(previousTime), uint32_t(b.time[i]),
-                                               &b.dist[i], &b.bearing[i], &unusedSpeed,
-                                               previous.lat, previous.lon, b.lat[i], b.lon[i]);
+                compute_distance_speed_bearing(uint32_t(previousTime), uint32_t(b.time[i]), &b.dist[i],
+                                               &b.bearing[i], &unusedSpeed, previous.lat, previous.lon, b.lat[i],
+                                               b.lon[i]);
             } else {
                 b.dist[i] = 0.0;
                 b.bearing[i] = 0.0;

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-class ReaderProgress {
+class ReaderProgress
+{
 public:
     virtual ~ReaderProgress() = default;
     // Called once before the first video: the range is 0 .. count.
@@ -24,11 +25,12 @@ public:
 };
 
 // Accepts every video and shows nothing: for tests and for loads without a window.
-class SilentProgress : public ReaderProgress {
+class SilentProgress : public ReaderProgress
+{
 public:
-    void begin(int) override {}
+    void begin(int) override { }
     bool next_video(int, int) override { return true; }
-    void end() override {}
+    void end() override { }
 };
 
 // Reports the step to progress; on a cancel, or when the main window was closed during the

@@ -73,7 +73,6 @@ int save_video_info_cache(int index)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     // Floats go out as 8-byte doubles, the stream's default precision.
-    out << kVideoInfoCacheVersion << b.duration << b.frameRate << qint32(b.frameWidth)
-        << qint32(b.frameHeight);
+    out << kVideoInfoCacheVersion << b.duration << b.frameRate << qint32(b.frameWidth) << qint32(b.frameHeight);
     return write_cache_file(kVideoInfoCacheKind, b.movieFile, bytes);
 }

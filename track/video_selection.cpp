@@ -11,8 +11,7 @@ namespace {
 
 // Strict comparisons only: a damaged value (NaN) is then never taken as an extreme, where
 // qMin and qMax would hand it on once it came second.
-template <typename T>
-void widen(T &low, T &high, T value)
+template <typename T> void widen(T &low, T &high, T value)
 {
     if (value < low)
         low = value;
@@ -87,8 +86,7 @@ QString jump_to_vmax_text(float fastestSpeedKmh, double speedFactor, int outUnit
 {
     const double speed = double(fastestSpeedKmh) * speedFactor;
     const int shown = speed <= 0 ? 0 : speed >= double(INT_MAX) ? INT_MAX : int(speed);
-    return QString::asprintf("Vmax (%d ", shown) + speedUnitNames.value(outUnits)
-           + QLatin1Char(')');
+    return QString::asprintf("Vmax (%d ", shown) + speedUnitNames.value(outUnits) + QLatin1Char(')');
 }
 
 QString jump_to_entry_text(int block, int timeFormat)
@@ -98,9 +96,8 @@ QString jump_to_entry_text(int block, int timeFormat)
     const MovieBlock &b = blocks[block];
     QString text = b.movieFile.fileName();
     if (b.duration > 0)
-        text += video_start_time(block).toString(
-            timeFormat == 1 ? QStringLiteral(" [ddd MMM d yyyy hh:mm:ss]")
-                            : QStringLiteral(" [ddd MMM d yyyy h:mm:ss AP]"));
+        text += video_start_time(block).toString(timeFormat == 1 ? QStringLiteral(" [ddd MMM d yyyy hh:mm:ss]")
+                                                                 : QStringLiteral(" [ddd MMM d yyyy h:mm:ss AP]"));
     const int minutes = int(b.duration / 60);
     const int seconds = int(b.duration - 60 * minutes);
     return text + QString::asprintf(" [%02d:%02d]", minutes, seconds);

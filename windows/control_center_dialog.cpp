@@ -111,8 +111,7 @@ QString start_text(int block, Qt::DateFormat format)
 
 } // namespace
 
-controlCenterDialog::controlCenterDialog(QWidget *parent)
-    : myDialog(parent)
+controlCenterDialog::controlCenterDialog(QWidget *parent) : myDialog(parent)
 {
     ui = new Ui_controlCenterDialog;
     ui->setupUi(this);
@@ -134,18 +133,16 @@ controlCenterDialog::controlCenterDialog(QWidget *parent)
     connect(ui->tagsListWidget, &QListWidget::itemDoubleClicked, this,
             &controlCenterDialog::tag_double_clicked_slot);
     connect(ui->invertButton, &QToolButton::clicked, this, &controlCenterDialog::invert_clicked_slot);
-    connect(ui->hideShowButton, &QToolButton::clicked, this,
-            &controlCenterDialog::hide_show_clicked_slot);
-    connect(ui->enableAllTripsButton, &QToolButton::clicked, this,
-            &controlCenterDialog::enable_all_slot);
+    connect(ui->hideShowButton, &QToolButton::clicked, this, &controlCenterDialog::hide_show_clicked_slot);
+    connect(ui->enableAllTripsButton, &QToolButton::clicked, this, &controlCenterDialog::enable_all_slot);
     connect(ui->clearTagsButton, &QToolButton::clicked, this, &controlCenterDialog::clear_tags_slot);
     connect(ui->exportButton, &QToolButton::clicked, this, &controlCenterDialog::export_slot);
     connect(ui->importButton, &QToolButton::clicked, this, &controlCenterDialog::import_slot);
 
     add_intro_row();
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ui->videosListWidget, ui->tripsListWidget, ui->tagsListWidget, ui->tabWidget,
-             ui->invertButton, ui->hideShowButton, ui->exportButton, ui->importButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->videosListWidget, ui->tripsListWidget,
+                                                       ui->tagsListWidget, ui->tabWidget, ui->invertButton,
+                                                       ui->hideShowButton, ui->exportButton, ui->importButton})
         w->installEventFilter(this);
     ui->videosListWidget->viewport()->installEventFilter(this);
     connect(ui->videosListWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -159,8 +156,8 @@ controlCenterDialog::~controlCenterDialog()
 
 bool controlCenterDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && !videosListed && qobject_cast<QWidget *>(watched)
-        && watched->parent() && watched->parent()->objectName() == QLatin1String("textEdit")) {
+    if (event->type() == QEvent::Resize && !videosListed && qobject_cast<QWidget *>(watched) && watched->parent()
+        && watched->parent()->objectName() == QLatin1String("textEdit")) {
         fit_intro_row();
         return myDialog::eventFilter(watched, event);
     }
@@ -183,9 +180,8 @@ bool controlCenterDialog::eventFilter(QObject *watched, QEvent *event)
 
 void controlCenterDialog::set_controls_disabled(bool disabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->importButton, ui->exportButton,
-                                                       ui->clearTagsButton, ui->invertButton,
-                                                       ui->hideShowButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->importButton, ui->exportButton, ui->clearTagsButton,
+                                                       ui->invertButton, ui->hideShowButton})
         w->setDisabled(disabled);
 }
 
@@ -218,12 +214,11 @@ void controlCenterDialog::add_intro_row()
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setHtml(QCoreApplication::translate(
-        "Dialog",
-        "<html><head/><body style=\" font-family:'.Helvetica Neue DeskInterface'; font-size:13pt; "
-        "font-weight:400; font-style:italic; color:#000000;\"><p>Load your dashcam video folder or "
-        "individual video files to start Korvane.</p><hr/><p>Create geotags by clicking the <img "
-        "src=\":/images/geotag.png\"/> button in the Player window or by tapping the 'g' key. You "
-        "must load videos before creating geotags.</p></body></html>"));
+        "Dialog", "<html><head/><body style=\" font-family:'.Helvetica Neue DeskInterface'; font-size:13pt; "
+                  "font-weight:400; font-style:italic; color:#000000;\"><p>Load your dashcam video folder or "
+                  "individual video files to start Korvane.</p><hr/><p>Create geotags by clicking the <img "
+                  "src=\":/images/geotag.png\"/> button in the Player window or by tapping the 'g' key. You "
+                  "must load videos before creating geotags.</p></body></html>"));
     layout->addWidget(text);
     append_row(ui->videosListWidget, container, kIntroRowHeight, QVariant());
     // Laid out, the row tells what lies around its text: the height is then set again.
@@ -481,8 +476,7 @@ void controlCenterDialog::highlight_movie_row(int row)
 void controlCenterDialog::clear_top_speed_flag()
 {
     QFrame *frame = row_frame(ui->videosListWidget, GlobalStats.maxSpeedBlock);
-    if (QWidget *flag = frame ? frame->findChild<QWidget *>(QStringLiteral("highSpeedIconWidget"))
-                              : nullptr) {
+    if (QWidget *flag = frame ? frame->findChild<QWidget *>(QStringLiteral("highSpeedIconWidget")) : nullptr) {
         flag->setStyleSheet(QString());
         flag->setToolTip(QString());
     }
@@ -495,8 +489,7 @@ void controlCenterDialog::set_top_speed_flag()
     if (!loaded_block(block) || !blocks[block].enabled)
         return;
     QFrame *frame = row_frame(ui->videosListWidget, block);
-    if (QWidget *flag = frame ? frame->findChild<QWidget *>(QStringLiteral("highSpeedIconWidget"))
-                              : nullptr) {
+    if (QWidget *flag = frame ? frame->findChild<QWidget *>(QStringLiteral("highSpeedIconWidget")) : nullptr) {
         flag->setStyleSheet(kTopSpeedStyle);
         flag->setToolTip(tr("Top speed is in this video."));
     }
@@ -663,8 +656,7 @@ void controlCenterDialog::build_trip_list()
     double shortest = 0.0, longest = 0.0;
     for (int k = 0; k < trips.size(); ++k) {
         const TripRow &t = trips[k];
-        add_trip_row(k, t.seconds, t.count, t.first, t.distanceKm * config.speedFactor,
-                     t.gapSeconds);
+        add_trip_row(k, t.seconds, t.count, t.first, t.distanceKm * config.speedFactor, t.gapSeconds);
         if (k == 0 || t.seconds < shortest)
             shortest = double(t.seconds);
         if (k == 0 || t.seconds > longest)
@@ -674,8 +666,7 @@ void controlCenterDialog::build_trip_list()
     ui->numTrips->setText(trip_count_text(trips.size()));
 }
 
-void controlCenterDialog::add_trip_row(int k, qint64 seconds, int count, int first,
-                                       double distance, int gap)
+void controlCenterDialog::add_trip_row(int k, qint64 seconds, int count, int first, double distance, int gap)
 {
     QWidget *container = nullptr;
     QFrame *frame = new_row_frame(&container);

@@ -45,15 +45,14 @@ public:
     // Stores a geotag in the slot and appends its row; with isNew the user may retitle it.
     // False, with a warning, when the table is full.
     bool add_geotag_row(int slot, const QString &title, int block, const QFileInfo &movieFile,
-                        const QDateTime &dateTime, qint64 positionMs, bool hasAlt,
-                        int pointBlock, int pointIndex, bool isNew, float duration, double lat,
-                        double lon, double alt, double speed);
+                        const QDateTime &dateTime, qint64 positionMs, bool hasAlt, int pointBlock, int pointIndex,
+                        bool isNew, float duration, double lat, double lon, double alt, double speed);
     void rebuild_geotag_list();
     void update_geotag_count();
     // Per playback tick: distances from the position to every geotag; block and point -1
     // (kNoSample) when no sample was found.
-    void update_geotag_distances(bool threeD, int block, int point, double latitude,
-                                 double longitude, double altitude);
+    void update_geotag_distances(bool threeD, int block, int point, double latitude, double longitude,
+                                 double altitude);
     // Points every geotag at the loaded block of its video (-1 when none) and at that
     // block's track point of its moment.
     void relink_geotags();

@@ -77,16 +77,16 @@ QString controlCenterDialog::ask_title(const QString &title)
     // title: its field grows (the box's layout holds the box to the size of its contents).
     if (auto *field = dialog.findChild<QLineEdit *>()) {
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
-        field->setMinimumWidth(title_bar_text_width(&dialog, dialog.windowTitle()) - margins.left() - margins.right());
+        field->setMinimumWidth(title_bar_text_width(&dialog, dialog.windowTitle()) - margins.left()
+                               - margins.right());
     }
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int block,
-                                         const QFileInfo &movieFile, const QDateTime &dateTime,
-                                         qint64 positionMs, bool hasAlt, int pointBlock,
-                                         int pointIndex, bool isNew, float duration, double lat,
-                                         double lon, double alt, double speed)
+bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int block, const QFileInfo &movieFile,
+                                         const QDateTime &dateTime, qint64 positionMs, bool hasAlt, int pointBlock,
+                                         int pointIndex, bool isNew, float duration, double lat, double lon,
+                                         double alt, double speed)
 {
     if (slot >= kMaxGeotags || slot < 0) {
         play_sound(boingSoundName);
@@ -155,8 +155,7 @@ bool controlCenterDialog::add_geotag_row(int slot, const QString &title, int blo
     format_duration(positionMs / 1000, &timeText);
     const QString unit = distUnitShortNames.value(config.outUnits);
     QLabel *eventName = label("eventName", true, title, Qt::AlignLeft);
-    pair(label("num", true, QString::number(slot + 1) + QLatin1Char('.'), Qt::AlignLeft), eventName,
-         true);
+    pair(label("num", true, QString::number(slot + 1) + QLatin1Char('.'), Qt::AlignLeft), eventName, true);
     pair(label("movieName", false, movieFile.fileName(), Qt::AlignLeft),
          label("time", false, timeText, Qt::AlignRight), false);
     pair(label("speed", false, speed_text(speed), Qt::AlignLeft),
@@ -207,9 +206,8 @@ void controlCenterDialog::rebuild_geotag_list()
     for (int i = 0; i < n; ++i) {
         // A copy: the call rewrites the slot it reads from.
         const Geotag g = geotags[i];
-        add_geotag_row(i, g.title, g.block, g.movieFile, g.dateTime, g.positionMs, g.hasAlt,
-                       g.pointBlock, g.pointIndex, false, g.duration, g.lat, g.lon, g.alt,
-                       double(g.speed));
+        add_geotag_row(i, g.title, g.block, g.movieFile, g.dateTime, g.positionMs, g.hasAlt, g.pointBlock,
+                       g.pointIndex, false, g.duration, g.lat, g.lon, g.alt, double(g.speed));
     }
     update_geotag_count();
 }
@@ -219,9 +217,8 @@ void controlCenterDialog::update_geotag_count()
     ui->numTags->setText(geotag_count_text(nGeotags));
 }
 
-void controlCenterDialog::update_geotag_distances(bool threeD, int block, int point,
-                                                  double latitude, double longitude,
-                                                  double altitude)
+void controlCenterDialog::update_geotag_distances(bool threeD, int block, int point, double latitude,
+                                                  double longitude, double altitude)
 {
     const int n = qMin(qMin(nGeotags, kMaxGeotags), ui->tagsListWidget->count());
     for (int i = 0; i < n; ++i) {
@@ -231,15 +228,12 @@ void controlCenterDialog::update_geotag_distances(bool threeD, int block, int po
         const Geotag &g = geotags[i];
         // A tag without a known altitude (an imported one whose video is not loaded) is
         // measured on the ground only.
-        const double los = line_of_sight_km(latitude, longitude, g.lat, g.lon,
-                                            threeD && g.hasAlt, altitude, g.alt);
+        const double los = line_of_sight_km(latitude, longitude, g.lat, g.lon, threeD && g.hasAlt, altitude, g.alt);
         const double route = route_distance(block, point, g.pointBlock, g.pointIndex);
         if (auto *l = row->findChild<QLabel *>(QStringLiteral("losDistance")))
-            l->setText(geotag_distance_text(QStringLiteral("LOS"), los, config.speedFactor,
-                                            config.outUnits));
+            l->setText(geotag_distance_text(QStringLiteral("LOS"), los, config.speedFactor, config.outUnits));
         if (auto *l = row->findChild<QLabel *>(QStringLiteral("routeDistance")))
-            l->setText(geotag_distance_text(QStringLiteral("Route"), route, config.speedFactor,
-                                            config.outUnits));
+            l->setText(geotag_distance_text(QStringLiteral("Route"), route, config.speedFactor, config.outUnits));
     }
 }
 
@@ -254,11 +248,10 @@ void controlCenterDialog::tag_double_clicked_slot(QListWidgetItem *item)
     const Geotag &g = geotags[slot];
     const int m = g.block >= 0 && g.block < nBlocks ? mBlock_index_of(g.block) : -1;
     if (m == -1) {
-        const QFileInfo file = g.block >= 0 && g.block < nBlocks ? blocks[g.block].movieFile
-                                                                 : g.movieFile;
+        const QFileInfo file = g.block >= 0 && g.block < nBlocks ? blocks[g.block].movieFile : g.movieFile;
         play_sound(boingSoundName);
-        warn_plain(this, QStringLiteral("To see this Geotag, please enable %1 in the Videos tab")
-                             .arg(file.fileName()));
+        warn_plain(this,
+                   QStringLiteral("To see this Geotag, please enable %1 in the Videos tab").arg(file.fileName()));
         return;
     }
     currentMBlock = m;
@@ -294,11 +287,14 @@ void controlCenterDialog::delete_tag_slot()
     if (QListWidgetItem *item = ui->tagsListWidget->item(slot))
         item->setHidden(true);
     // The button that called us belongs to a row that the rebuild deletes.
-    QMetaObject::invokeMethod(this, [this] {
-        rebuild_geotag_list();
-        refresh_main_window();
-        map_show_geotags();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuild_geotag_list();
+            refresh_main_window();
+            map_show_geotags();
+        },
+        Qt::QueuedConnection);
 }
 
 void controlCenterDialog::clear_tags_slot()
@@ -321,8 +317,7 @@ bool controlCenterDialog::confirm_discarding_geotags(QWidget *parent)
     const int n = unexported_geotag_count();
     if (n == 0)
         return true;
-    QMessageBox box(QMessageBox::Warning, appTitle, unexported_geotags_text(n), QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, appTitle, unexported_geotags_text(n), QMessageBox::NoButton, parent);
     QPushButton *exportButton = box.addButton(tr("Export..."), QMessageBox::AcceptRole);
     QPushButton *discardButton = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
     QPushButton *cancelButton = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
@@ -356,11 +351,11 @@ void controlCenterDialog::relink_geotags()
 bool controlCenterDialog::write_geotag_file(const QString &path)
 {
     QSaveFile file(path);
-    const QByteArray text = geotag_file_text(geotags, qBound(0, nGeotags, kMaxGeotags),
-                                             config.outUnits, config.speedFactor);
+    const QByteArray text = geotag_file_text(geotags, qBound(0, nGeotags, kMaxGeotags), config.outUnits,
+                                             config.speedFactor);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        warn_plain(this, QStringLiteral("File error. Could not write to: %1")
-                             .arg(QFileInfo(path).absoluteFilePath()));
+        warn_plain(this,
+                   QStringLiteral("File error. Could not write to: %1").arg(QFileInfo(path).absoluteFilePath()));
         return false;
     }
     mark_geotags_kept();
@@ -380,9 +375,9 @@ bool controlCenterDialog::export_geotags(QWidget *parent)
         exportFolder = geotags[0].movieFile.absolutePath();
     const QString kind = exportKindNames.value(exportKindNames.indexOf(QStringLiteral("TXT")));
     const QString extension = QStringLiteral(".text");
-    QString name = QFileDialog::getSaveFileName(
-        parent, tr("Export %1").arg(kind), QStringLiteral("%1/%2%3").arg(exportFolder, "geotags", extension),
-        tr("%1 Text Files (*%2)").arg(kind, extension));
+    QString name = QFileDialog::getSaveFileName(parent, tr("Export %1").arg(kind),
+                                                QStringLiteral("%1/%2%3").arg(exportFolder, "geotags", extension),
+                                                tr("%1 Text Files (*%2)").arg(kind, extension));
     if (name.isEmpty())
         return false;
     // The save dialog asked about the name as typed; a name the extension changed is asked
@@ -396,8 +391,7 @@ bool controlCenterDialog::export_geotags(QWidget *parent)
     if (!write_geotag_file(name))
         return false;
     const QString path = QFileInfo(name).absoluteFilePath();
-    QMessageBox box(QMessageBox::Information, appTitle,
-                    tr("Export Complete! Reveal in %2?").arg(fileManagerName),
+    QMessageBox box(QMessageBox::Information, appTitle, tr("Export Complete! Reveal in %2?").arg(fileManagerName),
                     QMessageBox::Yes | QMessageBox::No, parent);
     if (box.exec() == QMessageBox::Yes)
         reveal_in_finder(path);
@@ -425,8 +419,8 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setValue(0);
-    const GeotagFileRead result =
-        ::read_geotag_file(&file, videoFolder, read, kMaxGeotags, [&progress, size](qint64 position) {
+    const GeotagFileRead result = ::read_geotag_file(
+        &file, videoFolder, read, kMaxGeotags, [&progress, size](qint64 position) {
             progress.setValue(int(qMin(position, size) * kImportProgressSteps / size));
             return !progress.wasCanceled();
         });
@@ -445,10 +439,9 @@ bool controlCenterDialog::read_geotag_file(const QString &path)
                              : QStringLiteral("%1 lines of the geotag file could not be read and were skipped.")
                                    .arg(result.skipped));
     if (!result.lastMissingVideo.isEmpty())
-        warn_plain(this, QStringLiteral(
-                             "One or more videos referenced in the geotag file was not found. Be sure "
-                             "that the geotag file is in the same location as the movie files. Here is "
-                             "the path expected path for one of the videos: ")
+        warn_plain(this, QStringLiteral("One or more videos referenced in the geotag file was not found. Be sure "
+                                        "that the geotag file is in the same location as the movie files. Here is "
+                                        "the path expected path for one of the videos: ")
                              + result.lastMissingVideo);
     relink_geotags();
     rebuild_geotag_list();

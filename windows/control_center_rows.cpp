@@ -86,7 +86,7 @@ QString integrity_tooltip_html(uint32_t integrityFlags)
     for (int k = 0; k < kIntegrityCheckCount && k < 32; ++k)
         if (integrityFlags & (uint32_t(1) << k))
             html += QStringLiteral("<li> \u2022 ") + integrity_message(k + 1).toHtmlEscaped()
-                + QStringLiteral("<br>");
+                    + QStringLiteral("<br>");
     return html + QStringLiteral("</body></html>");
 }
 
@@ -94,14 +94,12 @@ QString hms_text(float seconds)
 {
     const int64_t t = std::isfinite(seconds) && seconds > 0.0f ? int64_t(seconds) : 0;
     const int64_t h = t / 3600, r = t - 3600 * h, m = r / 60;
-    return QString::asprintf("%02lld:%02lld:%02lld", (long long)h, (long long)m,
-                             (long long)(r - 60 * m));
+    return QString::asprintf("%02lld:%02lld:%02lld", (long long)h, (long long)m, (long long)(r - 60 * m));
 }
 
 QString video_count_text(int n)
 {
-    return n == 1 ? QStringLiteral("1 ") + tr("Video")
-                  : QString::number(n) + QLatin1Char(' ') + tr("Videos");
+    return n == 1 ? QStringLiteral("1 ") + tr("Video") : QString::number(n) + QLatin1Char(' ') + tr("Videos");
 }
 
 QString trip_count_text(int n)
@@ -125,8 +123,7 @@ QString trip_video_count_text(int n)
     return n == 1 ? QStringLiteral("1") + tr(" video  ") : QString::number(n) + tr(" videos");
 }
 
-double line_of_sight_km(double lat1, double lon1, double lat2, double lon2, bool threeD,
-                        double alt1, double alt2)
+double line_of_sight_km(double lat1, double lon1, double lat2, double lon2, bool threeD, double alt1, double alt2)
 {
     const double p1 = lat1 * kDegToRad, l1 = lon1 * kDegToRad;
     const double p2 = lat2 * kDegToRad, l2 = lon2 * kDegToRad;

@@ -9,9 +9,9 @@
 struct MovieBlock;
 
 struct TripRow {
-    int first = 0;          // block of its first video
-    int count = 0;          // number of videos
-    int64_t seconds = 0;    // duration sum, whole seconds
+    int first = 0;       // block of its first video
+    int count = 0;       // number of videos
+    int64_t seconds = 0; // duration sum, whole seconds
     double distanceKm = 0.0;
     int32_t gapSeconds = 0; // from the video before its first one; unused for trip 0
 };
@@ -48,8 +48,7 @@ QString trip_video_count_text(int n);
 
 // Straight-line distance in km between two positions in degrees on the sphere of radius
 // 6378.137 km; with threeD the altitude difference (metres) is taken into account.
-double line_of_sight_km(double lat1, double lon1, double lat2, double lon2, bool threeD,
-                        double alt1, double alt2);
+double line_of_sight_km(double lat1, double lon1, double lat2, double lon2, bool threeD, double alt1, double alt2);
 // "LOS: %.3lf mi" and "Route: %.3lf km" style texts of a distance in km, in the display
 // unit; a negative distance (unknown) gives "---" in place of the number.
 QString geotag_distance_text(const QString &prefix, double km, double speedFactor, int outUnits);

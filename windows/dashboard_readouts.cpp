@@ -12,8 +12,7 @@ constexpr double kHighestAutoSpeedo = 100000.0;
 
 } // namespace
 
-int speedometer_maximum(bool autoSpeedo, float fastestKmh, double speedFactor, int maxUserSpeedo,
-                        int currentMaximum)
+int speedometer_maximum(bool autoSpeedo, float fastestKmh, double speedFactor, int maxUserSpeedo, int currentMaximum)
 {
     if (!autoSpeedo)
         return qBound(kMinUserSpeedo, maxUserSpeedo, kMaxUserSpeedo);
@@ -58,18 +57,30 @@ QString gps_accuracy_image(float hdop, float hdop0, float hdop1, float hdop2, fl
 }
 
 const QStringList vehicleImages = {
-    QStringLiteral(":/images/car4.png"),              QStringLiteral(":/images/sedan-silver2.png"),
-    QStringLiteral(":/images/sedan-yellow.png"),      QStringLiteral(":/images/sedan-silver.png"),
-    QStringLiteral(":/images/miata.png"),             QStringLiteral(":/images/pickup-truck-white.png"),
-    QStringLiteral(":/images/van-white.png"),         QStringLiteral(":/images/truck-green.png"),
-    QStringLiteral(":/images/semi-white.png"),        QStringLiteral(":/images/semi-blue.png"),
-    QStringLiteral(":/images/bike-red.png"),          QStringLiteral(":/images/motorcycle-red.png"),
-    QStringLiteral(":/images/motorcycle-blue.png"),   QStringLiteral(":/images/motorcycle-green.png"),
-    QStringLiteral(":/images/motorcycle-yellow.png"), QStringLiteral(":/images/moped-red.png"),
-    QStringLiteral(":/images/moped-blue.png"),        QStringLiteral(":/images/vespa.png"),
-    QStringLiteral(":/images/scooter-blue.png"),      QStringLiteral(":/images/airplane-white2.png"),
-    QStringLiteral(":/images/airplane-white.png"),    QStringLiteral(":/images/boat.png"),
-    QStringLiteral(":/images/phantom.png"),           QStringLiteral(":/images/arrow.png"),
+    QStringLiteral(":/images/car4.png"),
+    QStringLiteral(":/images/sedan-silver2.png"),
+    QStringLiteral(":/images/sedan-yellow.png"),
+    QStringLiteral(":/images/sedan-silver.png"),
+    QStringLiteral(":/images/miata.png"),
+    QStringLiteral(":/images/pickup-truck-white.png"),
+    QStringLiteral(":/images/van-white.png"),
+    QStringLiteral(":/images/truck-green.png"),
+    QStringLiteral(":/images/semi-white.png"),
+    QStringLiteral(":/images/semi-blue.png"),
+    QStringLiteral(":/images/bike-red.png"),
+    QStringLiteral(":/images/motorcycle-red.png"),
+    QStringLiteral(":/images/motorcycle-blue.png"),
+    QStringLiteral(":/images/motorcycle-green.png"),
+    QStringLiteral(":/images/motorcycle-yellow.png"),
+    QStringLiteral(":/images/moped-red.png"),
+    QStringLiteral(":/images/moped-blue.png"),
+    QStringLiteral(":/images/vespa.png"),
+    QStringLiteral(":/images/scooter-blue.png"),
+    QStringLiteral(":/images/airplane-white2.png"),
+    QStringLiteral(":/images/airplane-white.png"),
+    QStringLiteral(":/images/boat.png"),
+    QStringLiteral(":/images/phantom.png"),
+    QStringLiteral(":/images/arrow.png"),
 };
 
 int clamp_vehicle_image_index(int index)

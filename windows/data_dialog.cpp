@@ -59,24 +59,16 @@ void apply_weather_label(QLabel *label, const WeatherLabel &shown)
 {
     label->setText(shown.text);
     switch (shown.colour) {
-    case WeatherLabel::Keep:
-        break;
-    case WeatherLabel::Normal:
-        label->setStyleSheet(kNormalWeatherStyle);
-        break;
-    case WeatherLabel::Red:
-        label->setStyleSheet(QStringLiteral("color:red;"));
-        break;
-    case WeatherLabel::Green:
-        label->setStyleSheet(QStringLiteral("color:green;"));
-        break;
+    case WeatherLabel::Keep: break;
+    case WeatherLabel::Normal: label->setStyleSheet(kNormalWeatherStyle); break;
+    case WeatherLabel::Red: label->setStyleSheet(QStringLiteral("color:red;")); break;
+    case WeatherLabel::Green: label->setStyleSheet(QStringLiteral("color:green;")); break;
     }
 }
 
 } // namespace
 
-dataDialog::dataDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_dataDialogVert)
+dataDialog::dataDialog(QWidget *parent) : myDialog(parent), ui(new Ui_dataDialogVert)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     ui->setupUi(this);
@@ -111,8 +103,7 @@ dataDialog::dataDialog(QWidget *parent)
     auto *scene = new QGraphicsScene(ui->carGraphicsView);
     ui->carGraphicsView->setScene(scene);
     settings->beginGroup(QString::fromLatin1(kConfigurationGroup));
-    vehicleImageIndex = clamp_vehicle_image_index(
-        settings->value(QString::fromLatin1(kVehicleImageKey), 0).toInt());
+    vehicleImageIndex = clamp_vehicle_image_index(settings->value(QString::fromLatin1(kVehicleImageKey), 0).toInt());
     settings->endGroup();
     vehicleItem = new QGraphicsPixmapItem(QPixmap(vehicleImages.at(vehicleImageIndex)));
     vehicleItem->setTransformationMode(Qt::SmoothTransformation);
@@ -167,8 +158,8 @@ void dataDialog::fit_readouts()
 {
     // The form was drawn for smaller fonts than a Linux desktop's: the labels grow to their
     // texts and the numbers beside "Alt:" and "Sats:" move right by what those gained.
-    for (QLabel *label : {ui->latDirectionLabel, ui->lonDirectionLabel, ui->altitudeLabel,
-                          ui->altitudeUnits, ui->satsLabel, ui->gpsAccuracyLabel})
+    for (QLabel *label : {ui->latDirectionLabel, ui->lonDirectionLabel, ui->altitudeLabel, ui->altitudeUnits,
+                          ui->satsLabel, ui->gpsAccuracyLabel})
         grow_to_text(label);
     const int numbersX = qMax(ui->altitudeLabel->geometry().right(), ui->satsLabel->geometry().right()) + 2;
     const int shift = qMax(0, numbersX - ui->altitudeNumber->x());
@@ -213,8 +204,8 @@ void dataDialog::fit_weather_page()
 
     QPlainTextEdit *summary = ui->summaryTextEdit;
     const int inset = qCeil(summary->document()->documentMargin()) + summary->frameWidth();
-    const QRect text = summary->fontMetrics().boundingRect(
-        QRect(0, 0, kSummaryBox.width() - 2 * inset, 1 << 20), Qt::TextWordWrap, summary->toPlainText());
+    const QRect text = summary->fontMetrics().boundingRect(QRect(0, 0, kSummaryBox.width() - 2 * inset, 1 << 20),
+                                                           Qt::TextWordWrap, summary->toPlainText());
     const int bottom = button->y();
     // The text box wants one pixel beyond its margins before it counts the last line as seen;
     // an empty one needs no room at all.
@@ -253,8 +244,8 @@ void dataDialog::build_speedometer()
     create_speedometer_items(0.0f, float(config.speedoMax), unit_name(config.outUnits), 0.0f, 0.0f);
 }
 
-void dataDialog::create_speedometer_items(float minValue, float maxValue, const QString &units,
-                                          float needleValue, float distanceValue)
+void dataDialog::create_speedometer_items(float minValue, float maxValue, const QString &units, float needleValue,
+                                          float distanceValue)
 {
     gauge->addBackground(99);
     QcBackgroundItem *ring = gauge->addBackground(92);
@@ -332,17 +323,15 @@ void dataDialog::update_speed_range()
 
 void dataDialog::update_speed_heading(const QDateTime &playbackTime, float speed, double heading)
 {
-    apply_needle_step(ease_needle_and_heading(needleEasing, playbackTime.toMSecsSinceEpoch(), speed,
-                                              heading, config.outUnits,
-                                              config.dashboardVertical ? 1 : 0, &needleJump));
+    apply_needle_step(ease_needle_and_heading(needleEasing, playbackTime.toMSecsSinceEpoch(), speed, heading,
+                                              config.outUnits, config.dashboardVertical ? 1 : 0, &needleJump));
 }
 
 void dataDialog::show_speed_heading(const QDateTime &playbackTime, float speed, double heading)
 {
     needleJump = false;
-    apply_needle_step(settle_needle_and_heading(needleEasing, playbackTime.toMSecsSinceEpoch(), speed,
-                                                heading, config.outUnits,
-                                                config.dashboardVertical ? 1 : 0));
+    apply_needle_step(settle_needle_and_heading(needleEasing, playbackTime.toMSecsSinceEpoch(), speed, heading,
+                                                config.outUnits, config.dashboardVertical ? 1 : 0));
 }
 
 void dataDialog::apply_needle_step(const NeedleEasingStep &step)
@@ -359,9 +348,9 @@ void dataDialog::apply_needle_step(const NeedleEasingStep &step)
 
 // ---- read-outs --------------------------------------------------------------------------
 
-void dataDialog::update_position(const QDateTime &displayedTime, bool hasAlt, bool hasHdop,
-                                 bool hasSats, int satellites, double latitude, double longitude,
-                                 float, double distance, double, float hdop, double altitude)
+void dataDialog::update_position(const QDateTime &displayedTime, bool hasAlt, bool hasHdop, bool hasSats,
+                                 int satellites, double latitude, double longitude, float, double distance, double,
+                                 float hdop, double altitude)
 {
     QString distanceText;
     format_distance(&distanceText, distance);
@@ -531,8 +520,7 @@ void dataDialog::get_weather_slot()
     }
     const QString key = read_service_key(QString::fromLatin1(kWeatherKeyEntry));
     if (key.isEmpty()) {
-        ui->summaryTextEdit->setPlainText(
-            tr("A weather service key is needed: enter one in Preferences, Advanced."));
+        ui->summaryTextEdit->setPlainText(tr("A weather service key is needed: enter one in Preferences, Advanced."));
         fit_weather_page();
         return;
     }

@@ -44,9 +44,9 @@ public:
     // at the speed and the vehicle at the heading without gliding.
     void show_speed_heading(const QDateTime &playbackTime, float speed, double heading);
     // Every full tick: distance in the display's large unit, altitude in metres.
-    void update_position(const QDateTime &displayedTime, bool hasAlt, bool hasHdop, bool hasSats,
-                         int satellites, double latitude, double longitude, float speed,
-                         double distance, double heading, float hdop, double altitude);
+    void update_position(const QDateTime &displayedTime, bool hasAlt, bool hasHdop, bool hasSats, int satellites,
+                         double latitude, double longitude, float speed, double distance, double heading,
+                         float hdop, double altitude);
 
     void clear_weather();
     void show_weather();
@@ -73,8 +73,8 @@ private:
     void fit_calendar();
     void fit_weather_page();
     void build_speedometer();
-    void create_speedometer_items(float minValue, float maxValue, const QString &units,
-                                  float needleValue, float distanceValue);
+    void create_speedometer_items(float minValue, float maxValue, const QString &units, float needleValue,
+                                  float distanceValue);
     void remove_gauge_items();
     void set_gps_accuracy(float hdop);
     void apply_needle_step(const NeedleEasingStep &step);

@@ -33,8 +33,8 @@ QRectF gauge_adjusted_rect(const QRectF &square, float position)
 {
     const float r = gauge_radius(square);
     const float offset = (r * position) / -100.0f + r;
-    return QRectF(square.x() + double(offset), square.y() + double(offset),
-                  square.width() - double(2.0f * offset), square.height() - double(2.0f * offset));
+    return QRectF(square.x() + double(offset), square.y() + double(offset), square.width() - double(2.0f * offset),
+                  square.height() - double(2.0f * offset));
 }
 
 float gauge_radius(const QRectF &rect)

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMaxLineBytes = 1 << 20; // a longer "line" is passed over
-constexpr int kLineRoom = 4096;         // more than a line the program writes
+constexpr int kLineRoom = 4096;        // more than a line the program writes
 constexpr double kMphToKmh = 1.60934;
 
 // Significant digits of the number columns: the position, the speed, latitude and
@@ -35,8 +35,7 @@ QString one_field(const QString &text)
 {
     QString field = text;
     for (QChar &c : field)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-            || c == QChar(0))
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0))
             c = QLatin1Char(' ');
     return field;
 }
@@ -193,8 +192,8 @@ QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double 
     return text.toUtf8();
 }
 
-GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out,
-                                int capacity, const std::function<bool(qint64)> &keepGoing)
+GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out, int capacity,
+                                const std::function<bool(qint64)> &keepGoing)
 {
     GeotagFileRead result;
     bool mph = false;

@@ -19,7 +19,7 @@ class QIODevice;
 QByteArray geotag_file_text(const Geotag *tags, int count, int outUnits, double speedFactor);
 
 struct GeotagFileRead {
-    int count = 0;           // geotags stored in out[0 .. count - 1]
+    int count = 0;            // geotags stored in out[0 .. count - 1]
     QString lastMissingVideo; // path of the last video not found; empty when all exist
     int skipped = 0;          // lines that are neither the header, blank nor a geotag
     bool cancelled = false;   // keepGoing said no; what was read so far is in out
@@ -33,6 +33,5 @@ struct GeotagFileRead {
 // header does) are converted back to km/h. The time grows with the file's bytes only.
 // keepGoing (when given) is called with the input's position each time a block of the input
 // was read; false ends the reading as cancelled.
-GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out,
-                                int capacity,
+GeotagFileRead read_geotag_file(QIODevice *in, const QString &videoFolder, Geotag *out, int capacity,
                                 const std::function<bool(qint64 position)> &keepGoing = {});

@@ -33,16 +33,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const char *const graphValueFormats[kGraphKindCount] = {
-    "%.0lf", "%.1lf", "%.0lf", "%+.3lf,%+.3lf,%+.3lf", "%.0lf", "%.1lf", "%.0lf"};
+const char *const graphValueFormats[kGraphKindCount] = {"%.0lf", "%.1lf", "%.0lf", "%+.3lf,%+.3lf,%+.3lf",
+                                                        "%.0lf", "%.1lf", "%.0lf"};
 
 namespace {
 
 const char *const kViewNames[kGraphKindCount] = {
-    "speedDashCamGraphicsView", "distanceGraphicsView", "bearingGraphicsView",
-    "gforcesGraphicsView", "altitudeGraphicsView", "hdopGraphicsView", "satsGraphicsView"};
-const char *const kTabNames[kGraphKindCount] = {"speedDashCamTab", "distanceTab", "bearingTab",
-                                                "gforcesTab", "altitudeTab", "hdopTab", "satsTab"};
+    "speedDashCamGraphicsView", "distanceGraphicsView", "bearingGraphicsView", "gforcesGraphicsView",
+    "altitudeGraphicsView",     "hdopGraphicsView",     "satsGraphicsView"};
+const char *const kTabNames[kGraphKindCount] = {"speedDashCamTab", "distanceTab", "bearingTab", "gforcesTab",
+                                                "altitudeTab",     "hdopTab",     "satsTab"};
 const QString kBlackStyle = QStringLiteral("background-color: rgb(0, 0, 0);");
 // "border: none" besides the transparent colours: without a border style the platform style
 // paints its light button face under the transparent background.
@@ -90,20 +90,23 @@ QGraphicsSimpleTextItem *add_text(QGraphicsScene *scene, const QString &text, co
 
 } // namespace
 
-graphDialog::graphDialog(QWidget *parent)
-    : myDialog(parent)
+graphDialog::graphDialog(QWidget *parent) : myDialog(parent)
 {
     setObjectName(QStringLiteral("graphDialog"));
     setWindowTitle(tr("Graph"));
 
-    graphTabNames = QStringList{tr("Speed"), tr("Distance"), tr("Bearing"), tr("G-Forces"),
-                                tr("Altitude"), tr("HDOP"), tr("Sat Count")};
-    graphTitles = QStringList{tr("Speed"), tr("Distance"), tr("Bearing"), tr("G-Forces"),
+    graphTabNames = QStringList{tr("Speed"),    tr("Distance"), tr("Bearing"),  tr("G-Forces"),
+                                tr("Altitude"), tr("HDOP"),     tr("Sat Count")};
+    graphTitles = QStringList{tr("Speed"),
+                              tr("Distance"),
+                              tr("Bearing"),
+                              tr("G-Forces"),
                               tr("Altitude Above Sea Level"),
                               tr("Horizontal Dilution of Precision (GPS Accuracy)"),
-                              tr("Number of Sats in View"), QString()};
-    graphYLabels = QStringList{tr("Speed"), tr("Distance"), tr("Bearing"), tr("Relative G-Force"),
-                               tr("Altitude"), tr("HDOP"), tr("Count"), QString()};
+                              tr("Number of Sats in View"),
+                              QString()};
+    graphYLabels = QStringList{tr("Speed"),    tr("Distance"), tr("Bearing"), tr("Relative G-Force"),
+                               tr("Altitude"), tr("HDOP"),     tr("Count"),   QString()};
     gforceTickLabels = QStringList{QString(), QStringLiteral("Z: "), QString(), QStringLiteral("Y: "),
                                    QString(), QStringLiteral("X: "), QString()};
 
@@ -152,16 +155,16 @@ void graphDialog::build_form()
     tabWidget->setAutoFillBackground(false);
     // A light text colour besides the black: on black tabs the platform's dark text would be
     // unreadable.
-    tabWidget->setStyleSheet(QStringLiteral(
-        "background-color: rgb(0, 0, 0);\nborder-color: rgb(0, 0, 0);\ncolor: rgb(220, 220, 220);"));
+    tabWidget->setStyleSheet(
+        QStringLiteral("background-color: rgb(0, 0, 0);\nborder-color: rgb(0, 0, 0);\ncolor: rgb(220, 220, 220);"));
     tabWidget->setTabPosition(QTabWidget::North);
     tabWidget->setTabShape(QTabWidget::Rounded);
     tabWidget->setElideMode(Qt::ElideNone);
     grid->addWidget(tabWidget, 0, 0);
 
-    const QStringList formTexts{QStringLiteral("Speed"), QStringLiteral("Distance"),
-                                QStringLiteral("Bearing"), QStringLiteral("G-Forces"),
-                                QStringLiteral("Altitude"), QStringLiteral("HDOP"),
+    const QStringList formTexts{QStringLiteral("Speed"),       QStringLiteral("Distance"),
+                                QStringLiteral("Bearing"),     QStringLiteral("G-Forces"),
+                                QStringLiteral("Altitude"),    QStringLiteral("HDOP"),
                                 QStringLiteral("Sats In View")};
     for (int k = 0; k < kGraphKindCount; ++k) {
         auto *page = new QWidget;
@@ -261,8 +264,8 @@ void graphDialog::build_audio_group(QWidget *speedTab)
 
 void graphDialog::set_audio_controls_disabled(bool disabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{findAudioEventsBtn, nextPeakBtn,
-                                                        prevPeakBtn, thresholdSpinBox})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{findAudioEventsBtn, nextPeakBtn, prevPeakBtn, thresholdSpinBox})
         w->setEnabled(!disabled);
 }
 
@@ -392,9 +395,9 @@ void graphDialog::draw_graph_frame(int kind, int ticks, double minimum, double m
             label->setRotation(-90);
             label->setPos(gap, top + height / 2 + label->boundingRect().width() / 2);
         }
-        const QString text = kind == GraphGforce
-            ? gforceTickLabels.value(j)
-            : QString::asprintf(graphValueFormats[kind], a.yMax - j * (a.yMax - a.yMin) / a.yTicks);
+        const QString text = kind == GraphGforce ? gforceTickLabels.value(j)
+                                                 : QString::asprintf(graphValueFormats[kind],
+                                                                     a.yMax - j * (a.yMax - a.yMin) / a.yTicks);
         QGraphicsSimpleTextItem *tick = add_text(a.scene, text, QColor(255, 255, 255, 200));
         const QRectF r = tick->boundingRect();
         tick->setPos(left - 2 * gap - r.width(), y - r.height() / 2);
@@ -511,8 +514,8 @@ void graphDialog::draw_gforce_curves()
         const float values[3] = {m.gforceX[j], m.gforceY[j], m.gforceZ[j]};
         const double x = a.plotLeft + g * a.xScale;
         for (int axis = 0; axis < 3; ++axis) {
-            const double f = gforce_fraction(values[axis], config.gforceMin[axis],
-                                             config.gforceMax[axis], offsets[axis]);
+            const double f = gforce_fraction(values[axis], config.gforceMin[axis], config.gforceMax[axis],
+                                             offsets[axis]);
             const QPointF p(x, a.plotTop + f * a.plotHeight);
             if (first)
                 paths[axis].moveTo(p);
@@ -547,9 +550,9 @@ void graphDialog::draw_audio_markers(int kind)
                 const int at = audio_marker_point(b.audioEventTime[k], b.duration, n);
                 if (at < 0)
                     continue;
-                QGraphicsRectItem *marker =
-                    a.scene->addRect(a.plotLeft + a.xScale * at + offset - 1, a.plotTop + a.plotHeight - 3,
-                                     3, 3, QPen(classColors[level]), Qt::NoBrush);
+                QGraphicsRectItem *marker = a.scene->addRect(a.plotLeft + a.xScale * at + offset - 1,
+                                                             a.plotTop + a.plotHeight - 3, 3, 3,
+                                                             QPen(classColors[level]), Qt::NoBrush);
                 audioMarkers.append(marker);
             }
             offset += n * a.xScale;
@@ -623,14 +626,13 @@ void graphDialog::update_graph_cursor(int kind, int block, int point, const QDat
     items << valueText;
 
     cursorDateTime = displayedTime;
-    QGraphicsSimpleTextItem *date =
-        add_text(scene, QLocale().toString(cursorDateTime, QLocale::LongFormat), QColor(255, 255, 255, 240));
+    QGraphicsSimpleTextItem *date = add_text(scene, QLocale().toString(cursorDateTime, QLocale::LongFormat),
+                                             QColor(255, 255, 255, 240));
     date->setPos(qMax(a.plotLeft, a.plotLeft + a.plotWidth / 2 - date->boundingRect().width() / 2),
                  a.plotTop + a.plotHeight + labelGap);
     items << date;
 
-    QGraphicsSimpleTextItem *noData =
-        add_text(scene, hasPoints ? QString() : tr("No Data"), QColor(255, 0, 0, 240));
+    QGraphicsSimpleTextItem *noData = add_text(scene, hasPoints ? QString() : tr("No Data"), QColor(255, 0, 0, 240));
     noData->setPos(3, scene->height() - 20);
     items << noData;
     a.needsRedraw = false;
@@ -680,8 +682,7 @@ void graphDialog::keyPressEvent(QKeyEvent *event)
     GraphRange range{a.yMin, a.yMax, a.yTicks};
     const AxisKeyResult r = apply_axis_key(kind, event->key(), &range);
     switch (r.effect) {
-    case AxisKeyEffect::None:
-        return;
+    case AxisKeyEffect::None: return;
     case AxisKeyEffect::TimeBias:
         config.timeBias += r.timeBiasDelta;
         update_movie_time_offset();
@@ -691,12 +692,8 @@ void graphDialog::keyPressEvent(QKeyEvent *event)
         a.yMax = range.yMax;
         a.yTicks = range.yTicks;
         break;
-    case AxisKeyEffect::Autoscale:
-        autoscale_slot();
-        break;
-    case AxisKeyEffect::Geotag:
-        make_geotag();
-        break;
+    case AxisKeyEffect::Autoscale: autoscale_slot(); break;
+    case AxisKeyEffect::Geotag: make_geotag(); break;
     }
     store_and_redraw(kind);
 }

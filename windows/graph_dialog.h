@@ -64,9 +64,9 @@ public:
 
     // Per playback tick, once per graph kind; block and point -1 (kNoSample) when no sample
     // was found: no point is marked then.
-    void update_graph_cursor(int kind, int block, int point, const QDateTime &displayedTime,
-                             int satellites, double altitude, double distance, double bearing,
-                             double speed, float hdop, float gX, float gY, float gZ);
+    void update_graph_cursor(int kind, int block, int point, const QDateTime &displayedTime, int satellites,
+                             double altitude, double distance, double bearing, double speed, float hdop, float gX,
+                             float gY, float gZ);
 
     // The count on the find button; -1: not searched yet.
     void set_audio_events_label(int count);

@@ -65,8 +65,7 @@ double y_scale(double plotHeight, double yMin, double yMax)
     return plotHeight / (span > 0.0 ? span : 1.0);
 }
 
-void walk_graph_points(int step, bool visitAll,
-                       const std::function<bool(int, int, int, bool)> &visit)
+void walk_graph_points(int step, bool visitAll, const std::function<bool(int, int, int, bool)> &visit)
 {
     step = qMax(1, step);
     const int count = used_block_count();
@@ -99,18 +98,16 @@ GraphPointRef point_at_x(double x, double plotLeft, double plotWidth)
     const double scale = x_scale(plotWidth, total);
     if (total == 0 || x > total * scale + plotLeft)
         return ref;
-    walk_graph_points(decimation_step(total, plotWidth), false,
-                      [&](int b, int j, int g, bool) {
-                          if (plotLeft + g * scale < x)
-                              return true;
-                          ref = {true, b, j};
-                          return false;
-                      });
+    walk_graph_points(decimation_step(total, plotWidth), false, [&](int b, int j, int g, bool) {
+        if (plotLeft + g * scale < x)
+            return true;
+        ref = {true, b, j};
+        return false;
+    });
     return ref;
 }
 
-bool click_in_plot(double x, double y, double plotLeft, double plotTop, double plotWidth,
-                   double plotHeight)
+bool click_in_plot(double x, double y, double plotLeft, double plotTop, double plotWidth, double plotHeight)
 {
     return x >= plotLeft && x <= plotLeft + plotWidth && y >= plotTop && y <= plotTop + plotHeight;
 }
@@ -169,8 +166,7 @@ bool autoscale_range(int kind, double speedFactor, double altFactor, GraphRange 
         range->yMin = 0;
         range->yMax = g.maxSats + 1;
         break;
-    default:
-        return false;
+    default: return false;
     }
     range->yTicks = 5;
     return true;

@@ -51,8 +51,7 @@ struct GraphPointRef {
 GraphPointRef point_at_x(double x, double plotLeft, double plotWidth);
 
 // Whether a click at scene position (x, y) lies on the plot rectangle.
-bool click_in_plot(double x, double y, double plotLeft, double plotTop, double plotWidth,
-                   double plotHeight);
+bool click_in_plot(double x, double y, double plotLeft, double plotTop, double plotWidth, double plotHeight);
 // Player position (ms) that shows the point one second before it, never before the video's
 // start: the GPS seconds since the block's first point less the time bias and the 2 s that
 // the GPS time offset adds.

@@ -5,8 +5,7 @@
 #include <QtMath>
 #include <cmath>
 
-NearestTrackPoint nearest_track_point(const MovieBlock *table, int count, double latClick,
-                                      double lonClick)
+NearestTrackPoint nearest_track_point(const MovieBlock *table, int count, double latClick, double lonClick)
 {
     constexpr double kRadians = 0.017453292519943295;
     NearestTrackPoint best;
@@ -28,7 +27,7 @@ NearestTrackPoint nearest_track_point(const MovieBlock *table, int count, double
                 continue;
             const double latP = block.lat[p] * kRadians;
             const double cosine = sinC * std::sin(latP)
-                + cosC * std::cos(latP) * std::cos((block.lon[p] - lonClick) * kRadians);
+                                  + cosC * std::cos(latP) * std::cos((block.lon[p] - lonClick) * kRadians);
             // Rounding can carry the cosine of a zero angle just above 1, and acos would
             // give NaN, which never compares smaller.
             const double angle = std::acos(qBound(-1.0, cosine, 1.0));
@@ -41,8 +40,7 @@ NearestTrackPoint nearest_track_point(const MovieBlock *table, int count, double
     return best;
 }
 
-qint64 click_to_go_position_ms(const MovieBlock &block, int point, int movieTimeOffset,
-                               int timeOffset)
+qint64 click_to_go_position_ms(const MovieBlock &block, int point, int movieTimeOffset, int timeOffset)
 {
     const int lapse = block.timeLapseFactor > 0 ? block.timeLapseFactor : 1;
     const qint64 s = qint64(block.time[point]) - qint64(block.time[0]);

@@ -58,8 +58,8 @@ void name_korvane_in_user_agent(QWebEngineProfile *profile)
 {
     const QString agent = profile->httpUserAgent();
     if (!agent.contains(QLatin1String("Korvane/")))
-        profile->setHttpUserAgent(QStringLiteral("Korvane/") + QLatin1String(programVersion)
-                                  + QLatin1Char(' ') + agent);
+        profile->setHttpUserAgent(QStringLiteral("Korvane/") + QLatin1String(programVersion) + QLatin1Char(' ')
+                                  + agent);
 }
 
 } // namespace
@@ -71,8 +71,7 @@ void release_map_pages()
     live_map_views().clear();
 }
 
-mapDialog::mapDialog(QWidget *parent)
-    : myDialog(parent), ui(new Ui_mapDialog)
+mapDialog::mapDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mapDialog)
 {
     register_compiled_resources();
     ui->setupUi(this);
@@ -84,8 +83,7 @@ mapDialog::mapDialog(QWidget *parent)
     auto *page = new MapPage(ui->webEngineView);
     name_korvane_in_user_agent(page->profile());
     ui->webEngineView->setPage(page);
-    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
-            &mapDialog::proxyAuthenticationRequired);
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &mapDialog::proxyAuthenticationRequired);
 
     view = ui->webEngineView;
     live_map_views().append(view);
@@ -111,8 +109,7 @@ mapDialog::mapDialog(QWidget *parent)
     connect(ui->followCheckBox, &QCheckBox::clicked, this, &mapDialog::toggle_follow_slot);
     connect(ui->clickToGoCheckBox, &QCheckBox::clicked, this, &mapDialog::click_to_go_slot);
     connect(ui->northUpCheckBox, &QCheckBox::clicked, this, &mapDialog::north_up_slot);
-    connect(ui->exportToBrowserToolButton, &QToolButton::clicked, this,
-            &mapDialog::export_to_google_map_slot);
+    connect(ui->exportToBrowserToolButton, &QToolButton::clicked, this, &mapDialog::export_to_google_map_slot);
     ui->gridLayout_2->setVerticalSpacing(0);
     ui->gridLayout_2->setHorizontalSpacing(0);
 
@@ -224,9 +221,8 @@ void mapDialog::load_map_page()
     settingsScript.setInjectionPoint(QWebEngineScript::DocumentCreation);
     settingsScript.setWorldId(QWebEngineScript::MainWorld);
     settingsScript.setRunsOnSubFrames(false);
-    settingsScript.setSourceCode(page_settings_script(
-        config.mapType, map_service_address(MapServiceAddress::Tiles),
-        map_service_address(MapServiceAddress::PlacemarkIcons), key));
+    settingsScript.setSourceCode(page_settings_script(config.mapType, map_service_address(MapServiceAddress::Tiles),
+                                                      map_service_address(MapServiceAddress::PlacemarkIcons), key));
     scripts.insert(settingsScript);
 
     keyNeededProvider = key.isEmpty() ? provider : QString();
@@ -297,9 +293,7 @@ void mapDialog::finishLoading(bool)
         refresh_main_window();
 }
 
-void mapDialog::add_js_object_slot()
-{
-}
+void mapDialog::add_js_object_slot() { }
 
 void mapDialog::draw_route_polylines()
 {
@@ -308,14 +302,13 @@ void mapDialog::draw_route_polylines()
 
 void mapDialog::add_start_markers()
 {
-    run_scripts(start_marker_scripts(map_family(config.mapType), blocks, nBlocks,
-                                     ui->markersCheckBox->isChecked()));
+    run_scripts(start_marker_scripts(map_family(config.mapType), blocks, nBlocks, ui->markersCheckBox->isChecked()));
 }
 
 void mapDialog::create_position_marker(double latitude, double longitude)
 {
-    run_script(position_marker_script(map_family(config.mapType), latitude, longitude,
-                                      config.mapMarker, config.mapMarkerSize));
+    run_script(position_marker_script(map_family(config.mapType), latitude, longitude, config.mapMarker,
+                                      config.mapMarkerSize));
 }
 
 void mapDialog::recreate_position_marker()
@@ -333,8 +326,7 @@ void mapDialog::update_map_position(double latitude, double longitude, double sp
     const MapFamily family = map_family(config.mapType);
     const bool pan = recentrePending || follow;
     const bool headingChanged = headingText != heading.lastText;
-    run_scripts(position_update_scripts(family, latitude, longitude,
-                                        headingChanged ? headingText : QString(), pan));
+    run_scripts(position_update_scripts(family, latitude, longitude, headingChanged ? headingText : QString(), pan));
     recentrePending = false;
     positionShown = true;
     lastLat = latitude;
@@ -347,15 +339,13 @@ void mapDialog::show_geotags()
     js_delete_pois();
     const QVector<GeotagPin> pins = geotag_pins();
     for (int k = 0; k < pins.size(); ++k)
-        add_poi_marker(QString::number(k + 1), pins[k].title, pins[k].available, pins[k].lat,
-                       pins[k].lon);
+        add_poi_marker(QString::number(k + 1), pins[k].title, pins[k].available, pins[k].lat, pins[k].lon);
 }
 
-void mapDialog::add_poi_marker(const QString &label, const QString &tooltip, bool available,
-                               double latitude, double longitude)
+void mapDialog::add_poi_marker(const QString &label, const QString &tooltip, bool available, double latitude,
+                               double longitude)
 {
-    run_script(geotag_marker_script(map_family(config.mapType), label, tooltip, available,
-                                    latitude, longitude,
+    run_script(geotag_marker_script(map_family(config.mapType), label, tooltip, available, latitude, longitude,
                                     map_service_address(MapServiceAddress::MarkerIcons)));
 }
 
@@ -379,11 +369,26 @@ void mapDialog::show_route()
         js_clear_markers();
 }
 
-void mapDialog::js_show_polylines() { run_script(QLatin1String(kShowPolylinesScript)); }
-void mapDialog::js_clear_polylines() { run_script(QLatin1String(kClearPolylinesScript)); }
-void mapDialog::js_show_markers() { run_script(QLatin1String(kShowMarkersScript)); }
-void mapDialog::js_clear_markers() { run_script(QLatin1String(kClearMarkersScript)); }
-void mapDialog::js_delete_pois() { run_script(QLatin1String(kDeletePoisScript)); }
+void mapDialog::js_show_polylines()
+{
+    run_script(QLatin1String(kShowPolylinesScript));
+}
+void mapDialog::js_clear_polylines()
+{
+    run_script(QLatin1String(kClearPolylinesScript));
+}
+void mapDialog::js_show_markers()
+{
+    run_script(QLatin1String(kShowMarkersScript));
+}
+void mapDialog::js_clear_markers()
+{
+    run_script(QLatin1String(kClearMarkersScript));
+}
+void mapDialog::js_delete_pois()
+{
+    run_script(QLatin1String(kDeletePoisScript));
+}
 
 void mapDialog::toggle_route_slot()
 {
@@ -435,8 +440,8 @@ void mapDialog::map_click_slot(double latClick, double lonClick)
     if (order < 0)
         return;
     const int movieTimeOffset = movie_time_offset();
-    const qint64 position = click_to_go_position_ms(blocks[nearest.block], nearest.point,
-                                                    movieTimeOffset, config.timeOffset);
+    const qint64 position = click_to_go_position_ms(blocks[nearest.block], nearest.point, movieTimeOffset,
+                                                    config.timeOffset);
     currentMBlock = order;
     goto_video_position(nearest.block, position);
 }
@@ -466,11 +471,10 @@ void mapDialog::about_to_quit_slot()
 void mapDialog::proxyAuthenticationRequired(const QUrl &, QAuthenticator *auth, const QString &)
 {
     if (!config.useProxy && !proxyWarningShown) {
-        QMessageBox::warning(
-            this, appTitle,
-            tr("The Map is requesting your proxy credentials but you have the proxy settings "
-               "disabled. Please go to the Korvane Settings and enter valid proxy username and "
-               "password. This message will not be displayed again."));
+        QMessageBox::warning(this, appTitle,
+                             tr("The Map is requesting your proxy credentials but you have the proxy settings "
+                                "disabled. Please go to the Korvane Settings and enter valid proxy username and "
+                                "password. This message will not be displayed again."));
         proxyWarningShown = true;
         return;
     }

@@ -43,8 +43,8 @@ public:
     // One numbered marker per geotag.
     void show_geotags();
     // A numbered geotag marker, blue when the video is available, grey otherwise.
-    void add_poi_marker(const QString &label, const QString &tooltip, bool available,
-                        double latitude, double longitude);
+    void add_poi_marker(const QString &label, const QString &tooltip, bool available, double latitude,
+                        double longitude);
     // The least width at which the window shows its controls.
     int controls_min_width() const { return controlsMinWidth; }
     // The next position update pans the map.
@@ -64,8 +64,7 @@ public:
     double last_longitude() const { return lastLon; }
 
 public slots:
-    void proxyAuthenticationRequired(const QUrl &requestUrl, QAuthenticator *auth,
-                                     const QString &proxyHost);
+    void proxyAuthenticationRequired(const QUrl &requestUrl, QAuthenticator *auth, const QString &proxyHost);
     void finishLoading(bool ok);
     void add_js_object_slot();
     void google_slot();

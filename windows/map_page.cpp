@@ -10,16 +10,12 @@ namespace {
 Q_LOGGING_CATEGORY(mapPageLog, "korvane.map.page", QtWarningMsg)
 }
 
-MapPage::MapPage(QObject *parent)
-    : QWebEnginePage(parent)
-{
-}
+MapPage::MapPage(QObject *parent) : QWebEnginePage(parent) { }
 
 bool MapPage::is_own_page(const QUrl &url)
 {
     const QString scheme = url.scheme();
-    return scheme == QLatin1String("qrc") || scheme == QLatin1String("about")
-        || scheme == QLatin1String("data");
+    return scheme == QLatin1String("qrc") || scheme == QLatin1String("about") || scheme == QLatin1String("data");
 }
 
 bool MapPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -35,8 +31,8 @@ bool MapPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
     return false;
 }
 
-void MapPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
-                                       int lineNumber, const QString &sourceID)
+void MapPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int lineNumber,
+                                       const QString &sourceID)
 {
     // A failing script is expected while a page loads or without network; not worth a warning.
     // Service keys travel in script addresses: none reaches the log.

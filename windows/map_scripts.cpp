@@ -21,8 +21,7 @@ const char *const kAddMarkerScript = "addMarker(waypoint);";
 
 const char *const googleMarkerColors[7] = {"'#FF0000'", "'#00FF00'", "'#0000FF'", "'#FFFF00'",
                                            "'#FF00FF'", "'#00FFFF'", "''"};
-const char *const leafletMarkerColors[7] = {"'#f00'", "'#0f0'", "'#00f'", "'#ff0'",
-                                            "'#f0f'", "'#0ff'", "''"};
+const char *const leafletMarkerColors[7] = {"'#f00'", "'#0f0'", "'#00f'", "'#ff0'", "'#f0f'", "'#0ff'", "''"};
 
 namespace {
 
@@ -34,8 +33,7 @@ QString lat_lon(double lat, double lon)
 
 QString lat_lng_constructor(MapFamily family)
 {
-    return family == MapFamily::Google ? QStringLiteral("new google.maps.LatLng(")
-                                       : QStringLiteral("new L.latLng(");
+    return family == MapFamily::Google ? QStringLiteral("new google.maps.LatLng(") : QStringLiteral("new L.latLng(");
 }
 
 } // namespace
@@ -70,8 +68,7 @@ QString js_string_contents(const QString &text)
         case 0x2029: out += QLatin1String("\\u2029"); break;
         case '/':
             // "</script>" must not appear even where the text ends up inside a page.
-            out += (i > 0 && text.at(i - 1) == QLatin1Char('<')) ? QLatin1String("\\/")
-                                                                 : QLatin1String("/");
+            out += (i > 0 && text.at(i - 1) == QLatin1Char('<')) ? QLatin1String("\\/") : QLatin1String("/");
             break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -92,24 +89,22 @@ QStringList map_style_scripts(int mapType)
                 QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.TERRAIN);")};
     if (mapType == MapOpenStreetMap)
         return {};
-    return {QStringLiteral("roadMap();"), QStringLiteral("hybridMap();"),
-            QStringLiteral("satelliteMap();"), QStringLiteral("lightMap();")};
+    return {QStringLiteral("roadMap();"), QStringLiteral("hybridMap();"), QStringLiteral("satelliteMap();"),
+            QStringLiteral("lightMap();")};
 }
 
 QString route_script(const QString &pathsText, const QString &colorLiteral)
 {
-    return QStringLiteral("addRoute([") + pathsText + QStringLiteral("], ") + colorLiteral
-        + QStringLiteral(");");
+    return QStringLiteral("addRoute([") + pathsText + QStringLiteral("], ") + colorLiteral + QStringLiteral(");");
 }
 
 QString start_marker_script(MapFamily family, double lat, double lon)
 {
     return QStringLiteral("var waypoint = ") + lat_lng_constructor(family) + lat_lon(lat, lon)
-        + QStringLiteral(");");
+           + QStringLiteral(");");
 }
 
-QString position_marker_script(MapFamily family, double lat, double lon, int mapMarker,
-                               int markerSize)
+QString position_marker_script(MapFamily family, double lat, double lon, int mapMarker, int markerSize)
 {
     // Any value outside the colour list means the provider's own marker.
     const int colour = (mapMarker >= 0 && mapMarker < 6) ? mapMarker : 6;
@@ -118,23 +113,24 @@ QString position_marker_script(MapFamily family, double lat, double lon, int map
     const QString position = lat_lon(lat, lon);
     if (family == MapFamily::Google) {
         return QStringLiteral("var image1 = {") + QStringLiteral("  path: google.maps.SymbolPath.CIRCLE, ")
-            + QStringLiteral("  scale: ") + size + QStringLiteral(", ")
-            + QStringLiteral("  fillColor: ") + QLatin1String(googleMarkerColors[colour]) + QStringLiteral(", ")
-            + QStringLiteral("  fillOpacity: 0.9, ") + QStringLiteral("  strokeColor: 'black', ")
-            + QStringLiteral("  strokeWeight: ") + outline + QStringLiteral("};")
-            + QStringLiteral("var latlng = new google.maps.LatLng(") + position + QStringLiteral(");")
-            + QStringLiteral("var marker = new google.maps.Marker({")
-            + QStringLiteral("position: latlng, map: map")
-            + (colour < 6 ? QStringLiteral(", icon: image1") : QString()) + QStringLiteral("});")
-            + QStringLiteral("marker.setPosition(latlng);") + QStringLiteral("map.panTo(latlng);");
+               + QStringLiteral("  scale: ") + size + QStringLiteral(", ") + QStringLiteral("  fillColor: ")
+               + QLatin1String(googleMarkerColors[colour]) + QStringLiteral(", ")
+               + QStringLiteral("  fillOpacity: 0.9, ") + QStringLiteral("  strokeColor: 'black', ")
+               + QStringLiteral("  strokeWeight: ") + outline + QStringLiteral("};")
+               + QStringLiteral("var latlng = new google.maps.LatLng(") + position + QStringLiteral(");")
+               + QStringLiteral("var marker = new google.maps.Marker({")
+               + QStringLiteral("position: latlng, map: map")
+               + (colour < 6 ? QStringLiteral(", icon: image1") : QString()) + QStringLiteral("});")
+               + QStringLiteral("marker.setPosition(latlng);") + QStringLiteral("map.panTo(latlng);");
     }
     QString script = QStringLiteral("var latlng = new L.latLng(") + position + QStringLiteral(");");
     if (colour < 6)
         script += QStringLiteral("var myMarker = new L.circleMarker(latlng, { ")
-            + QStringLiteral("  color: 'black', ") + QStringLiteral("  radius: ") + size + QStringLiteral(", ")
-            + QStringLiteral("  stroke: true, ") + QStringLiteral("  weight:  ") + outline + QStringLiteral(", ")
-            + QStringLiteral("  fillColor: ") + QLatin1String(leafletMarkerColors[colour]) + QStringLiteral(", ")
-            + QStringLiteral("  fillOpacity: 0.95 ") + QStringLiteral("}).addTo(map);");
+                  + QStringLiteral("  color: 'black', ") + QStringLiteral("  radius: ") + size
+                  + QStringLiteral(", ") + QStringLiteral("  stroke: true, ") + QStringLiteral("  weight:  ")
+                  + outline + QStringLiteral(", ") + QStringLiteral("  fillColor: ")
+                  + QLatin1String(leafletMarkerColors[colour]) + QStringLiteral(", ")
+                  + QStringLiteral("  fillOpacity: 0.95 ") + QStringLiteral("}).addTo(map);");
     else
         script += QStringLiteral("var myMarker = new L.marker(latlng).addTo(map);");
     return script + QStringLiteral("myMarker.setLatLng(latlng);") + QStringLiteral("map.panTo(latlng);");
@@ -146,12 +142,11 @@ QString position_marker_removal_script(MapFamily family)
                                        : QStringLiteral("map.removeLayer(myMarker);");
 }
 
-QStringList position_update_scripts(MapFamily family, double lat, double lon,
-                                    const QString &headingText, bool pan)
+QStringList position_update_scripts(MapFamily family, double lat, double lon, const QString &headingText, bool pan)
 {
     if (family == MapFamily::Google) {
         QString script = QStringLiteral("var latlng = new google.maps.LatLng(") + lat_lon(lat, lon)
-            + QStringLiteral(");") + QStringLiteral("marker.setPosition(latlng);");
+                         + QStringLiteral(");") + QStringLiteral("marker.setPosition(latlng);");
         if (!headingText.isEmpty())
             script += QStringLiteral("map.setHeading(") + headingText + QStringLiteral(");");
         if (pan)
@@ -165,30 +160,30 @@ QStringList position_update_scripts(MapFamily family, double lat, double lon,
     return scripts;
 }
 
-QString geotag_marker_script(MapFamily family, const QString &label, const QString &tooltip,
-                             bool available, double lat, double lon, const QString &iconAddress)
+QString geotag_marker_script(MapFamily family, const QString &label, const QString &tooltip, bool available,
+                             double lat, double lon, const QString &iconAddress)
 {
     // The label becomes part of an address: percent-encoded there, then quoted for the script.
     const QString icon = iconAddress
-        + (available ? QStringLiteral("/icon/v2/marker-2299FF-0000FF-")
-                     : QStringLiteral("/icon/v2/marker-999999-000000-"))
-        + QString::fromLatin1(QUrl::toPercentEncoding(label)) + QStringLiteral(".png");
+                         + (available ? QStringLiteral("/icon/v2/marker-2299FF-0000FF-")
+                                      : QStringLiteral("/icon/v2/marker-999999-000000-"))
+                         + QString::fromLatin1(QUrl::toPercentEncoding(label)) + QStringLiteral(".png");
     const QString quotedIcon = js_string_contents(icon);
     if (family == MapFamily::Google) {
-        return QStringLiteral("var location1 = new google.maps.LatLng(") + lat_lon(lat, lon) + QStringLiteral(");\n")
-            + QStringLiteral("var label = \"") + js_string_contents(label) + QStringLiteral("\";\n")
-            + QStringLiteral("var tooltip = \"") + js_string_contents(tooltip) + QStringLiteral("\";\n")
-            + QStringLiteral("var image = '") + quotedIcon + QStringLiteral("';\n")
-            + QStringLiteral("var marker1 = new google.maps.Marker({\n") + QStringLiteral("position: location1,\n")
-            + QStringLiteral("map: map,\n") + QStringLiteral("icon: image\n") + QStringLiteral("});\n")
-            + QStringLiteral("pois.push(marker1);\n") + QStringLiteral("marker1.setMap(map);\n");
+        return QStringLiteral("var location1 = new google.maps.LatLng(") + lat_lon(lat, lon)
+               + QStringLiteral(");\n") + QStringLiteral("var label = \"") + js_string_contents(label)
+               + QStringLiteral("\";\n") + QStringLiteral("var tooltip = \"") + js_string_contents(tooltip)
+               + QStringLiteral("\";\n") + QStringLiteral("var image = '") + quotedIcon + QStringLiteral("';\n")
+               + QStringLiteral("var marker1 = new google.maps.Marker({\n")
+               + QStringLiteral("position: location1,\n") + QStringLiteral("map: map,\n")
+               + QStringLiteral("icon: image\n") + QStringLiteral("});\n")
+               + QStringLiteral("pois.push(marker1);\n") + QStringLiteral("marker1.setMap(map);\n");
     }
     return QStringLiteral("var location1 = new L.latLng(") + lat_lon(lat, lon) + QStringLiteral(");\n")
-        + QStringLiteral("var icon = L.icon({\n")
-        + QStringLiteral(" iconUrl:    '") + quotedIcon + QStringLiteral("',\n")
-        + QStringLiteral(" iconAnchor: [10, 33],\n") + QStringLiteral("});\n")
-        + QStringLiteral("var marker1 = new L.marker(location1, {icon: icon}).addTo(map);\n")
-        + QStringLiteral("pois.push(marker1);\n");
+           + QStringLiteral("var icon = L.icon({\n") + QStringLiteral(" iconUrl:    '") + quotedIcon
+           + QStringLiteral("',\n") + QStringLiteral(" iconAnchor: [10, 33],\n") + QStringLiteral("});\n")
+           + QStringLiteral("var marker1 = new L.marker(location1, {icon: icon}).addTo(map);\n")
+           + QStringLiteral("pois.push(marker1);\n");
 }
 
 bool is_route_point(double lat, double lon)
@@ -232,8 +227,7 @@ QStringList route_scripts(MapFamily, const MovieBlock *table, int count)
         int open = -1; // colour whose path is still being extended
         for (int i = 0; i + 1 < n; ++i) {
             // A segment to or from "no fix" would cross the world to 0, 0.
-            if (!is_route_point(block.lat[i], block.lon[i])
-                || !is_route_point(block.lat[i + 1], block.lon[i + 1])) {
+            if (!is_route_point(block.lat[i], block.lon[i]) || !is_route_point(block.lat[i + 1], block.lon[i + 1])) {
                 if (open >= 0)
                     paths[open] += ']';
                 open = -1;
@@ -271,8 +265,7 @@ QStringList route_scripts(MapFamily, const MovieBlock *table, int count)
     return scripts;
 }
 
-QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int count,
-                                 bool showMarkers)
+QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int count, bool showMarkers)
 {
     QStringList scripts{QLatin1String(kDeleteMarkersScript)};
     for (int b = 0; b < count; ++b) {
@@ -285,8 +278,7 @@ QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int 
         for (int i = 0; i < n; ++i) {
             if (!is_route_point(block.lat[i], block.lon[i]))
                 continue;
-            scripts << start_marker_script(family, block.lat[i], block.lon[i])
-                    << QLatin1String(kAddMarkerScript);
+            scripts << start_marker_script(family, block.lat[i], block.lon[i]) << QLatin1String(kAddMarkerScript);
             break;
         }
     }
@@ -326,17 +318,19 @@ QString next_heading_text(HeadingHold &hold, double heading, double speed, bool 
 
 QString map_search_url(const QString &host, double lat, double lon)
 {
-    return host + QStringLiteral("/maps/search/?api=1&query=") + QString::number(lat, 'g', 12)
-        + QLatin1Char(',') + QString::number(lon, 'g', 12);
+    return host + QStringLiteral("/maps/search/?api=1&query=") + QString::number(lat, 'g', 12) + QLatin1Char(',')
+           + QString::number(lon, 'g', 12);
 }
 
 QString key_needed_text(const QString &providerName, bool choiceVisible)
 {
     const QString text = choiceVisible
-        ? QCoreApplication::translate("mapDialog", "The %1 map needs a key of your own. Enter it in Preferences "
-                                                   "(Advanced tab), or choose OSM.")
-        : QCoreApplication::translate("mapDialog", "The %1 map needs a key of your own. Enter it in Preferences "
-                                                   "(Advanced tab), or widen this window and choose OSM.");
+                             ? QCoreApplication::translate(
+                                 "mapDialog", "The %1 map needs a key of your own. Enter it in Preferences "
+                                              "(Advanced tab), or choose OSM.")
+                             : QCoreApplication::translate(
+                                 "mapDialog", "The %1 map needs a key of your own. Enter it in Preferences "
+                                              "(Advanced tab), or widen this window and choose OSM.");
     return text.arg(providerName);
 }
 
@@ -345,17 +339,17 @@ QString key_needed_page(const QString &providerName, bool choiceVisible)
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
                           "<body style=\"margin:0;font-family:sans-serif;background:#eceff1;\">"
                           "<p id=\"keyNeeded\" style=\"margin:24px;font-size:14px;color:#37474f;\">")
-        + key_needed_text(providerName, choiceVisible).toHtmlEscaped() + QStringLiteral("</p></body></html>");
+           + key_needed_text(providerName, choiceVisible).toHtmlEscaped() + QStringLiteral("</p></body></html>");
 }
 
-QString page_settings_script(int mapType, const QString &tileAddress,
-                             const QString &placemarkAddress, const QString &key)
+QString page_settings_script(int mapType, const QString &tileAddress, const QString &placemarkAddress,
+                             const QString &key)
 {
     const auto field = [](const char *name, const QString &value) {
         return QLatin1String(name) + QStringLiteral(": \"") + js_string_contents(value) + QLatin1Char('"');
     };
     return QStringLiteral("var korvaneMap = {") + field("provider", QString::number(mapType))
-        + QStringLiteral(", ") + field("tileAddress", tileAddress) + QStringLiteral(", ")
-        + field("placemarkIcon", placemarkAddress + QStringLiteral("/mapfiles/kml/shapes/placemark_circle.png"))
-        + QStringLiteral(", ") + field("key", key) + QStringLiteral("};");
+           + QStringLiteral(", ") + field("tileAddress", tileAddress) + QStringLiteral(", ")
+           + field("placemarkIcon", placemarkAddress + QStringLiteral("/mapfiles/kml/shapes/placemark_circle.png"))
+           + QStringLiteral(", ") + field("key", key) + QStringLiteral("};");
 }

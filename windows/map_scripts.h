@@ -46,17 +46,15 @@ QString route_script(const QString &pathsText, const QString &colorLiteral);
 QString start_marker_script(MapFamily family, double lat, double lon);
 // Creates the position marker (coloured circle of mapMarker 0..5 with radius markerSize,
 // otherwise the provider's marker) and pans there.
-QString position_marker_script(MapFamily family, double lat, double lon, int mapMarker,
-                               int markerSize);
+QString position_marker_script(MapFamily family, double lat, double lon, int mapMarker, int markerSize);
 QString position_marker_removal_script(MapFamily family);
 // A position update: Google one script (heading only when headingText is not empty, the pan
 // when asked), Leaflet up to three (position, pan when asked, marker move).
-QStringList position_update_scripts(MapFamily family, double lat, double lon,
-                                    const QString &headingText, bool pan);
+QStringList position_update_scripts(MapFamily family, double lat, double lon, const QString &headingText, bool pan);
 // A numbered geotag pin from the icon service at iconAddress, blue when the geotag's video is
 // available, grey otherwise.
-QString geotag_marker_script(MapFamily family, const QString &label, const QString &tooltip,
-                             bool available, double lat, double lon, const QString &iconAddress);
+QString geotag_marker_script(MapFamily family, const QString &label, const QString &tooltip, bool available,
+                             double lat, double lon, const QString &iconAddress);
 
 // A point the route may use: finite and not the "no fix" position 0, 0.
 bool is_route_point(double lat, double lon);
@@ -67,8 +65,7 @@ bool is_route_point(double lat, double lon);
 QStringList route_scripts(MapFamily family, const MovieBlock *table, int count);
 // kDeleteMarkersScript, then a start marker and kAddMarkerScript per enabled video at its first
 // point with a fix (none for a video without one), then show or clear by the Markers box.
-QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int count,
-                                 bool showMarkers);
+QStringList start_marker_scripts(MapFamily family, const MovieBlock *table, int count, bool showMarkers);
 
 // The eight heading sectors: 0, 45, 90, 135, 180, -135, -90, -45 (anything else: 0).
 int heading_sector(double heading);
@@ -91,5 +88,5 @@ QString key_needed_text(const QString &providerName, bool choiceVisible);
 QString key_needed_page(const QString &providerName, bool choiceVisible);
 // The page settings script that the map pages read (object korvaneMap): tile and icon
 // addresses, and the one key the provider's page needs.
-QString page_settings_script(int mapType, const QString &tileAddress,
-                             const QString &placemarkAddress, const QString &key);
+QString page_settings_script(int mapType, const QString &tileAddress, const QString &placemarkAddress,
+                             const QString &key);

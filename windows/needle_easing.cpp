@@ -18,9 +18,8 @@ double eased_share(qint32 ticks)
 
 } // namespace
 
-NeedleEasingStep ease_needle_and_heading(NeedleEasingState &state, qint64 playbackMs, float speed,
-                                         double heading, int outUnits, int orientation,
-                                         bool *needleJump)
+NeedleEasingStep ease_needle_and_heading(NeedleEasingState &state, qint64 playbackMs, float speed, double heading,
+                                         int outUnits, int orientation, bool *needleJump)
 {
     NeedleEasingStep step;
     // A sample that is no number (or infinite) is ignored: the needle and the vehicle hold
@@ -78,14 +77,12 @@ NeedleEasingStep settle_needle_and_heading(NeedleEasingState &state, qint64 play
                                            double heading, int outUnits, int orientation)
 {
     bool jump = true;
-    NeedleEasingStep step = ease_needle_and_heading(state, playbackMs, speed, heading, outUnits,
-                                                    orientation, &jump);
+    NeedleEasingStep step = ease_needle_and_heading(state, playbackMs, speed, heading, outUnits, orientation, &jump);
     // The jump made the speed (or the last good one) the value to glide on from: shown now.
     step.needleValue = state.previousSpeed;
     if (step.turnBy) {
         // The rest of the turn that the ticks of this second would still have made.
-        step.turnAngle = float(double(step.turnAngle) + state.previousUnwrappedHeading
-                               - state.previousEasedHeading);
+        step.turnAngle = float(double(step.turnAngle) + state.previousUnwrappedHeading - state.previousEasedHeading);
         state.previousEasedHeading = state.previousUnwrappedHeading;
     }
     return step;

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 struct NeedleEasingState {
-    bool started = false;             // false until the first call sets the "previous" values
+    bool started = false; // false until the first call sets the "previous" values
     float previousSpeed = 0.0f;
     qint32 speedTicks = 0;
     qint64 lastSecond = 0;
@@ -15,7 +15,7 @@ struct NeedleEasingState {
     double previousUnwrappedHeading = 0.0;
     qint32 headingTicks = 0;
     qint64 lastHeadingSecond = 0;
-    qint32 lastOrientation = -1;      // so that the first call counts as an orientation change
+    qint32 lastOrientation = -1; // so that the first call counts as an orientation change
 };
 
 extern NeedleEasingState needleEasing;
@@ -35,9 +35,8 @@ struct NeedleEasingStep {
 // units and the track's heading in degrees. needleJump, when set, makes the next tick start
 // from the raw speed instead of gliding; it is cleared here. A speed or heading that is not
 // finite counts as the last good one (0 before any).
-NeedleEasingStep ease_needle_and_heading(NeedleEasingState &state, qint64 playbackMs, float speed,
-                                         double heading, int outUnits, int orientation,
-                                         bool *needleJump);
+NeedleEasingStep ease_needle_and_heading(NeedleEasingState &state, qint64 playbackMs, float speed, double heading,
+                                         int outUnits, int orientation, bool *needleJump);
 
 // One tick that shows the moment at once (a jump, a refresh while paused): the needle stands at
 // the speed and the vehicle at the heading without gliding; the ticks after it glide on from

@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-QcAttitudeMeter::QcAttitudeMeter(QObject *parent)
-    : QcItem(parent)
+QcAttitudeMeter::QcAttitudeMeter(QObject *parent) : QcItem(parent)
 {
     setPosition(50);
 }
@@ -106,7 +105,8 @@ void QcAttitudeMeter::draw(QPainter *painter)
     const double RR = double(R);
     QPolygonF stand;
     stand << QPointF(c.x() - 0.15 * rr, c.y() + 0.6 * rr) << QPointF(c.x() - 0.3420201 * RR, c.y() + 0.9396926 * RR)
-          << QPointF(c.x() + 0.3420201 * RR, c.y() + 0.9396926 * RR) << QPointF(c.x() + 0.15 * rr, c.y() + 0.6 * rr);
+          << QPointF(c.x() + 0.3420201 * RR, c.y() + 0.9396926 * RR)
+          << QPointF(c.x() + 0.15 * rr, c.y() + 0.6 * rr);
     painter->setPen(QPen(Qt::gray));
     painter->drawPolygon(stand);
     painter->drawChord(a, -70 * 16, -40 * 16);

@@ -16,8 +16,7 @@ QFont gauge_font(const QString &family)
 
 // ---- background and glass -----------------------------------------------------------------
 
-QcBackgroundItem::QcBackgroundItem(QObject *parent)
-    : QcItem(parent), mPen(Qt::NoPen)
+QcBackgroundItem::QcBackgroundItem(QObject *parent) : QcItem(parent), mPen(Qt::NoPen)
 {
     setPosition(88);
     addColor(0.4f, Qt::darkGray);
@@ -48,8 +47,7 @@ void QcBackgroundItem::clearColors()
     mColors.clear();
 }
 
-QcGlassItem::QcGlassItem(QObject *parent)
-    : QcItem(parent)
+QcGlassItem::QcGlassItem(QObject *parent) : QcItem(parent)
 {
     setPosition(88);
 }
@@ -76,8 +74,7 @@ void QcGlassItem::draw(QPainter *painter)
 
 // ---- labels -------------------------------------------------------------------------------
 
-QcLabelItem::QcLabelItem(QObject *parent)
-    : QcItem(parent), mFontFamily(QString::fromLatin1(kGaugeFontFamily))
+QcLabelItem::QcLabelItem(QObject *parent) : QcItem(parent), mFontFamily(QString::fromLatin1(kGaugeFontFamily))
 {
     setPosition(50);
 }
@@ -98,19 +95,38 @@ void QcLabelItem::draw(QPainter *painter)
     const QSizeF size = QFontMetricsF(font).size(Qt::TextSingleLine, mText);
     // Straight below the centre.
     const QPointF centre = getPoint(270.0f, adjustRect(position()));
-    const QRectF box(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
-                     size.height());
+    const QRectF box(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
     painter->setFont(font);
     painter->setPen(QPen(mColor));
     painter->drawText(box, Qt::TextSingleLine, mText, &mLastTextRect);
 }
 
-void QcLabelItem::setFontSize(float factor) { mFontSize = factor; update(); }
-void QcLabelItem::setUnderline(bool on) { mUnderline = on; }
-QString QcLabelItem::text() { return mText; }
-QString QcLabelItem::fontFamily() { return mFontFamily; }
-void QcLabelItem::setColor(const QColor &color) { mColor = color; update(); }
-QRectF QcLabelItem::lastTextRect() { return mLastTextRect; }
+void QcLabelItem::setFontSize(float factor)
+{
+    mFontSize = factor;
+    update();
+}
+void QcLabelItem::setUnderline(bool on)
+{
+    mUnderline = on;
+}
+QString QcLabelItem::text()
+{
+    return mText;
+}
+QString QcLabelItem::fontFamily()
+{
+    return mFontFamily;
+}
+void QcLabelItem::setColor(const QColor &color)
+{
+    mColor = color;
+    update();
+}
+QRectF QcLabelItem::lastTextRect()
+{
+    return mLastTextRect;
+}
 
 void QcLabelItem::setText(const QString &text, bool repaint)
 {
@@ -121,8 +137,7 @@ void QcLabelItem::setText(const QString &text, bool repaint)
 
 // ---- arc, colour band, ticks, numbers -----------------------------------------------------
 
-QcArcItem::QcArcItem(QObject *parent)
-    : QcScaleItem(parent)
+QcArcItem::QcArcItem(QObject *parent) : QcScaleItem(parent)
 {
     setPosition(80);
 }
@@ -139,8 +154,7 @@ void QcArcItem::draw(QPainter *painter)
     painter->drawArc(a, int(-(180.0f + minDegree()) * 16.0f), int(-(maxDegree() - minDegree()) * 16.0f));
 }
 
-QcColorBand::QcColorBand(QObject *parent)
-    : QcScaleItem(parent)
+QcColorBand::QcColorBand(QObject *parent) : QcScaleItem(parent)
 {
     setPosition(50);
 }
@@ -165,8 +179,7 @@ void QcColorBand::draw(QPainter *painter)
     }
 }
 
-QcDegreesItem::QcDegreesItem(QObject *parent)
-    : QcScaleItem(parent)
+QcDegreesItem::QcDegreesItem(QObject *parent) : QcScaleItem(parent)
 {
     setPosition(90);
 }
@@ -187,10 +200,13 @@ void QcDegreesItem::draw(QPainter *painter)
     }
 }
 
-void QcDegreesItem::setStep(float step) { mStep = step; update(); }
+void QcDegreesItem::setStep(float step)
+{
+    mStep = step;
+    update();
+}
 
-QcValuesItem::QcValuesItem(QObject *parent)
-    : QcScaleItem(parent)
+QcValuesItem::QcValuesItem(QObject *parent) : QcScaleItem(parent)
 {
     setPosition(70);
 }
@@ -215,10 +231,14 @@ void QcValuesItem::draw(QPainter *painter)
         const QPointF p = getPoint(getDegFromValue(v), square);
         const QPointF anchor = QLineF(p, c).pointAt(double(fraction));
         const QSizeF size = metrics.size(Qt::TextSingleLine, text);
-        painter->drawText(QRectF(anchor.x() - size.width() / 2, anchor.y() - size.height() / 2,
-                                 size.width(), size.height()),
-                          Qt::TextSingleLine | Qt::AlignCenter, text);
+        painter->drawText(
+            QRectF(anchor.x() - size.width() / 2, anchor.y() - size.height() / 2, size.width(), size.height()),
+            Qt::TextSingleLine | Qt::AlignCenter, text);
     }
 }
 
-void QcValuesItem::setStep(float step) { mStep = step; update(); }
+void QcValuesItem::setStep(float step)
+{
+    mStep = step;
+    update();
+}

@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-QcGaugeWidget::QcGaugeWidget(QWidget *parent)
-    : QWidget(parent)
+QcGaugeWidget::QcGaugeWidget(QWidget *parent) : QWidget(parent)
 {
     setMinimumSize(50, 50);
 }
@@ -18,15 +17,42 @@ template <class Item> Item *QcGaugeWidget::add_item(float position)
     return item;
 }
 
-QcBackgroundItem *QcGaugeWidget::addBackground(float position) { return add_item<QcBackgroundItem>(position); }
-QcDegreesItem *QcGaugeWidget::addDegrees(float position) { return add_item<QcDegreesItem>(position); }
-QcValuesItem *QcGaugeWidget::addValues(float position) { return add_item<QcValuesItem>(position); }
-QcArcItem *QcGaugeWidget::addArc(float position) { return add_item<QcArcItem>(position); }
-QcColorBand *QcGaugeWidget::addColorBand(float position) { return add_item<QcColorBand>(position); }
-QcNeedleItem *QcGaugeWidget::addNeedle(float position) { return add_item<QcNeedleItem>(position); }
-QcLabelItem *QcGaugeWidget::addLabel(float position) { return add_item<QcLabelItem>(position); }
-QcGlassItem *QcGaugeWidget::addGlass(float position) { return add_item<QcGlassItem>(position); }
-QcAttitudeMeter *QcGaugeWidget::addAttitudeMeter(float position) { return add_item<QcAttitudeMeter>(position); }
+QcBackgroundItem *QcGaugeWidget::addBackground(float position)
+{
+    return add_item<QcBackgroundItem>(position);
+}
+QcDegreesItem *QcGaugeWidget::addDegrees(float position)
+{
+    return add_item<QcDegreesItem>(position);
+}
+QcValuesItem *QcGaugeWidget::addValues(float position)
+{
+    return add_item<QcValuesItem>(position);
+}
+QcArcItem *QcGaugeWidget::addArc(float position)
+{
+    return add_item<QcArcItem>(position);
+}
+QcColorBand *QcGaugeWidget::addColorBand(float position)
+{
+    return add_item<QcColorBand>(position);
+}
+QcNeedleItem *QcGaugeWidget::addNeedle(float position)
+{
+    return add_item<QcNeedleItem>(position);
+}
+QcLabelItem *QcGaugeWidget::addLabel(float position)
+{
+    return add_item<QcLabelItem>(position);
+}
+QcGlassItem *QcGaugeWidget::addGlass(float position)
+{
+    return add_item<QcGlassItem>(position);
+}
+QcAttitudeMeter *QcGaugeWidget::addAttitudeMeter(float position)
+{
+    return add_item<QcAttitudeMeter>(position);
+}
 
 void QcGaugeWidget::removeItem(QcItem *item)
 {
@@ -48,10 +74,7 @@ void QcGaugeWidget::paintEvent(QPaintEvent *)
         item->draw(&painter);
 }
 
-QcItem::QcItem(QObject *parent)
-    : QObject(parent), mParentWidget(qobject_cast<QWidget *>(parent))
-{
-}
+QcItem::QcItem(QObject *parent) : QObject(parent), mParentWidget(qobject_cast<QWidget *>(parent)) { }
 
 int QcItem::type()
 {
@@ -106,10 +129,7 @@ float QcItem::getAngle(const QPointF &point, const QRectF &rect)
     return gauge_angle(point, rect);
 }
 
-QcScaleItem::QcScaleItem(QObject *parent)
-    : QcItem(parent)
-{
-}
+QcScaleItem::QcScaleItem(QObject *parent) : QcItem(parent) { }
 
 void QcScaleItem::setValueRange(float minValue, float maxValue)
 {

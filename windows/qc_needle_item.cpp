@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-QcNeedleItem::QcNeedleItem(QObject *parent)
-    : QcScaleItem(parent)
+QcNeedleItem::QcNeedleItem(QObject *parent) : QcScaleItem(parent)
 {
     setPosition(50);
 }
@@ -39,6 +38,17 @@ void QcNeedleItem::setCurrentValue(float value)
     update();
 }
 
-float QcNeedleItem::currentValue() { return mCurrentValue; }
-void QcNeedleItem::setColor(const QColor &color) { mColor = color; update(); }
-void QcNeedleItem::setLabel(QcLabelItem *label) { mLabel = label; update(); }
+float QcNeedleItem::currentValue()
+{
+    return mCurrentValue;
+}
+void QcNeedleItem::setColor(const QColor &color)
+{
+    mColor = color;
+    update();
+}
+void QcNeedleItem::setLabel(QcLabelItem *label)
+{
+    mLabel = label;
+    update();
+}

@@ -38,13 +38,11 @@ int truncated(double value)
 QUrl weather_request_url(const QString &serviceAddress, double latitude, double longitude,
                          const QDateTime &utcTime, const QString &key)
 {
-    const QString text = serviceAddress
-                         + QStringLiteral("/VisualCrossingWebServices/rest/services/timeline/")
+    const QString text = serviceAddress + QStringLiteral("/VisualCrossingWebServices/rest/services/timeline/")
                          + QString::asprintf("%.6f%%2C%%20%.6f/", latitude, longitude)
                          + QLocale::c().toString(utcTime.toUTC(), QStringLiteral("yyyy-MM-ddThh:mm:ss"))
                          + QStringLiteral("?timezone=Z&unitGroup=metric&include=current&key=")
-                         + QString::fromLatin1(QUrl::toPercentEncoding(key))
-                         + QStringLiteral("&contentType=json");
+                         + QString::fromLatin1(QUrl::toPercentEncoding(key)) + QStringLiteral("&contentType=json");
     return QUrl(text, QUrl::StrictMode);
 }
 

@@ -68,7 +68,8 @@ int probe_dod(MainWindow *)
     if (index_mp4_gps_boxes(path, boxes, true) < 1)
         return UNKNOW;
     return find_string_in_file(path, kDodTailBytes, kFromEnd, QByteArray("DOD-IX"), uint64_t(kDodTailBytes)) != 0
-               ? DOD_RC500S : AKASO;
+               ? DOD_RC500S
+               : AKASO;
 }
 
 bool probe_70mai_gps_box(MainWindow *)
@@ -102,7 +103,8 @@ bool probe_papago(MainWindow *)
 
 bool probe_hero_marker(MainWindow *window)
 {
-    if (probe_string_in_file(window, "HERO", kGoProNameLimit) || probe_string_in_file(window, "GoPro", kGoProNameLimit))
+    if (probe_string_in_file(window, "HERO", kGoProNameLimit)
+        || probe_string_in_file(window, "GoPro", kGoProNameLimit))
         return true;
     const QString path = probe_video_path();
     if (path.isEmpty())

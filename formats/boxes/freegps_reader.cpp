@@ -28,8 +28,8 @@ enum class Finder {
 };
 
 enum class Layout {
-    TwoDigitYear, // u32 time and two-digit date, letters, f32 ddmm.mmmm and knots
-    Undated,      // letters and f32 fields only: the time comes from the file date
+    TwoDigitYear,   // u32 time and two-digit date, letters, f32 ddmm.mmmm and knots
+    Undated,        // letters and f32 fields only: the time comes from the file date
     FloatsYearLast, // u32 time, f32 fields each with its letter, the date after them
     FourDigitYear,  // as TwoDigitYear with the year written in full
     Doubles,        // u32 time, f64 fields each with its letter, the date after them
@@ -75,7 +75,7 @@ const FreeGpsType kTypes[] = {
     {PAPAGO_GS780, Finder::IndexTail, Layout::TwoDigitYear, 36, Speed::Knots},
     {APEMANC550v2, Finder::AllFreeGps, Layout::Doubles, 32, Speed::Mph},
     {WHEELWITNESS_HD_PRO_PLUS, Finder::StcoOrGps, Layout::Doubles, 32, Speed::AsRead}, // unit decided later
-    {REDTIGER_F7N, Finder::AllFreeGps, Layout::TwoDigitYear, 32, Speed::Knots}, // moved fields
+    {REDTIGER_F7N, Finder::AllFreeGps, Layout::TwoDigitYear, 32, Speed::Knots},        // moved fields
     {VIOFO_A229, Finder::AllFreeGps, Layout::TwoDigitYear, 32, Speed::Knots},
     {TRANSCEND_DP250, Finder::StcoOrGps, Layout::TwoDigitYear, 32, Speed::Knots},
 };
@@ -120,17 +120,12 @@ Span span_of(const FreeGpsType &t)
     case Layout::TwoDigitYear:
         // REDTIGER_F7N keeps its position 8 bytes before the time and its speed 48 after it.
         return t.type == REDTIGER_F7N ? Span{t.timeAt - 8, 60} : Span{t.timeAt, 40};
-    case Layout::Undated:
-        return {0, 16};
-    case Layout::FloatsYearLast:
-        return {t.timeAt, 52};
-    case Layout::FourDigitYear:
-        return {t.timeAt, 40};
-    case Layout::Doubles:
-        return {t.timeAt, 76};
+    case Layout::Undated: return {0, 16};
+    case Layout::FloatsYearLast: return {t.timeAt, 52};
+    case Layout::FourDigitYear: return {t.timeAt, 40};
+    case Layout::Doubles: return {t.timeAt, 76};
     case Layout::SampleGroup:
-    case Layout::MaskedText:
-        break;
+    case Layout::MaskedText: break;
     }
     return {0, 0};
 }
@@ -138,17 +133,13 @@ Span span_of(const FreeGpsType &t)
 float speed_kmh(double value, Speed unit)
 {
     switch (unit) {
-    case Speed::Knots:
-        return float(value * kKmhPerKnot);
+    case Speed::Knots: return float(value * kKmhPerKnot);
     case Speed::KnotsAsMph:
         // Stored as knots first, as the cameras' own km/h, then taken as miles per hour.
         return float(double(float(value * kKmhPerKnot)) * kKmhPerMph);
-    case Speed::Mph:
-        return float(value * kKmhPerMph);
-    case Speed::RexingUnits:
-        return float(value * kRexingKmhPerUnit);
-    case Speed::AsRead:
-        break;
+    case Speed::Mph: return float(value * kKmhPerMph);
+    case Speed::RexingUnits: return float(value * kRexingKmhPerUnit);
+    case Speed::AsRead: break;
     }
     return float(value);
 }
@@ -218,9 +209,7 @@ FreeGpsFix fix_from_record(const FreeGpsType &t, const char *r, int k, const Fre
         fix.speed = speed_kmh(finite_or_zero(le_f64_at(r, 48)), t.speed);
         break;
     case Layout::SampleGroup:
-    case Layout::MaskedText:
-        fix.stored = false;
-        break;
+    case Layout::MaskedText: fix.stored = false; break;
     }
     fix.speed = finite_or_zero(fix.speed);
     return fix;
@@ -235,12 +224,9 @@ int freegps_entries(const QString &path, int cameraType, uint64_t *entries, int 
         return 0;
     capacity = qMin(capacity, kMaxPoints);
     switch (t->finder) {
-    case Finder::GpsBoxTable:
-        return read_gps_box_table(path, entries, capacity);
-    case Finder::StcoOrGps:
-        return read_stco_or_gps_table(path, entries, capacity);
-    case Finder::IndexTail:
-        return read_gps_index_tail(path, entries, capacity);
+    case Finder::GpsBoxTable: return read_gps_box_table(path, entries, capacity);
+    case Finder::StcoOrGps: return read_stco_or_gps_table(path, entries, capacity);
+    case Finder::IndexTail: return read_gps_index_tail(path, entries, capacity);
     case Finder::AllFreeGps:
         return int(find_all_strings_in_file(path, 0, kFromStart, QByteArrayLiteral("freeGPS"), entries,
                                             uint64_t(capacity)));

@@ -40,5 +40,4 @@ struct FreeGpsFix : GpsPoint {
 };
 
 // The fix of entry k (offset entry) of a video of the camera type.
-FreeGpsFix read_freegps_fix(QIODevice &file, uint64_t entry, int k, int cameraType,
-                            const FreeGpsDates &dates);
+FreeGpsFix read_freegps_fix(QIODevice &file, uint64_t entry, int k, int cameraType, const FreeGpsDates &dates);

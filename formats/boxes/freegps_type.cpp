@@ -54,8 +54,10 @@ int type_of_dated_record(const QString &path, const Record &r)
 {
     if (r.has(7, "2098"))
         return find_string_in_file(path, kTurnkeyTailBytes, kFromEnd, QByteArray("TURNKEY"),
-                                   uint64_t(kTurnkeyTailBytes)) != 0
-                   ? WHEELWITNESS_HD_PRO_PLUS : APEMANC550v2;
+                                   uint64_t(kTurnkeyTailBytes))
+                       != 0
+                   ? WHEELWITNESS_HD_PRO_PLUS
+                   : APEMANC550v2;
     const float f = r.f32(60);
     return f > 0.0f && f <= 9000.0f ? PDG55H : VANTRUE_N2;
 }

@@ -19,8 +19,7 @@ constexpr int kBinFirstSample = 46;
 QByteArray date_text(int year, int month, int day, int hour, int minute, int second)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute,
-                  second);
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute, second);
     return QByteArray(text);
 }
 
@@ -59,8 +58,9 @@ float text_degrees_minutes(const char *field, int length, char hemisphere, char 
 double leading_number(const char *field, int length)
 {
     int i = 0;
-    while (i < length && (field[i] == ' ' || field[i] == '\t' || field[i] == '\n' || field[i] == '\r'
-                          || field[i] == '\v' || field[i] == '\f'))
+    while (i < length
+           && (field[i] == ' ' || field[i] == '\t' || field[i] == '\n' || field[i] == '\r' || field[i] == '\v'
+               || field[i] == '\f'))
         ++i;
     const int start = i;
     if (i < length && (field[i] == '+' || field[i] == '-'))
@@ -115,8 +115,8 @@ bool parse_gps_record_bin(QIODevice &file, int64_t offset, GpsRecordFix *fix)
     fix->dateText.clear();
     for (int k = 0; k < kBinSampleCount; ++k) {
         uchar s[kBinSampleBytes];
-        if (!read_exact(file, offset + kBinFirstSample + int64_t(k) * kBinSampleBytes,
-                        reinterpret_cast<char *>(s), kBinSampleBytes))
+        if (!read_exact(file, offset + kBinFirstSample + int64_t(k) * kBinSampleBytes, reinterpret_cast<char *>(s),
+                        kBinSampleBytes))
             break;
         const double speed = qFromBigEndian<quint16>(s) * 0.036;
         const int year = qFromBigEndian<quint16>(s + 4);
@@ -164,10 +164,9 @@ GpsPoint parse_gps_box_record(const char *r, int fileDay, bool yearAfter20)
     GpsPoint fix;
     // Fields beyond int range can form no valid date; -1 keeps them invalid.
     const auto field = [](uint32_t v) { return v > 100000u ? -1 : int(v); };
-    const auto time = yearAfter20 ? camera_fix_time_20yy
-                                  : [](int y, int mo, int d, int h, int mi, int s) {
-                                        return camera_fix_time(y, mo, d, h, mi, s);
-                                    };
+    const auto time = yearAfter20 ? camera_fix_time_20yy : [](int y, int mo, int d, int h, int mi, int s) {
+        return camera_fix_time(y, mo, d, h, mi, s);
+    };
     fix.time = time(field(le_u32_at(r, 12)), field(le_u32_at(r, 16)), field(day), field(le_u32_at(r, 0)),
                     field(le_u32_at(r, 4)), field(le_u32_at(r, 8)));
     fix.lat = ddmm_degrees(le_f32_at(r, 28)) * hemisphere_sign(r[25], 's');

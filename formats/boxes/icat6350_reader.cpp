@@ -46,8 +46,10 @@ int read_icat6350_text(const QByteArray &tail, MovieBlock &block)
         QString date = QStringLiteral("20");
         for (int g = 1; g <= 6; ++g)
             date += m.captured(g);
-        const double lat = ddmm_degrees(number_or_zero(m.captured(8))) * (m.captured(7) == QLatin1String("S") ? -1 : 1);
-        const double lon = ddmm_degrees(number_or_zero(m.captured(10))) * (m.captured(9) == QLatin1String("W") ? -1 : 1);
+        const double lat = ddmm_degrees(number_or_zero(m.captured(8)))
+                           * (m.captured(7) == QLatin1String("S") ? -1 : 1);
+        const double lon = ddmm_degrees(number_or_zero(m.captured(10)))
+                           * (m.captured(9) == QLatin1String("W") ? -1 : 1);
         const float speed = finite_or_zero(float(number_or_zero(m.captured(11))));
         write_point(block, n++, fix_point(compact_fix_time(date), lat, lon, speed), kPointFix);
     }

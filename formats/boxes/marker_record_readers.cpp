@@ -123,8 +123,8 @@ void read_70mai_records(MovieBlock &b, const QString &path)
     const int64_t t0 = file_modified_instant(path);
     const int64_t first = int64_t(marker) + k70maiHeaderBytes;
     // The whole run at once, as far as the file reaches: no record is read beyond its end.
-    const int records = int(qBound<int64_t>(0, (file.size() - first) / k70maiRecordBytes,
-                                            qMin(k70maiMaxRecords, kMaxPoints)));
+    const int records = int(
+        qBound<int64_t>(0, (file.size() - first) / k70maiRecordBytes, qMin(k70maiMaxRecords, kMaxPoints)));
     std::vector<char> run(size_t(records) * k70maiRecordBytes);
     if (records == 0 || !read_exact(file, first, run.data(), int64_t(run.size())))
         return;

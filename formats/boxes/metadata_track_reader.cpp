@@ -41,8 +41,8 @@ double dms_degrees(const char *r, int degreesAt, int hundredthsAt, int letterAt,
 bool read_metadata_track_fix(QIODevice &file, uint64_t c, GpsPoint *fix)
 {
     char r[kRecordBytes];
-    if (c > uint64_t(std::numeric_limits<int64_t>::max()) - kRecordBytes
-        || int64_t(c) + kRecordBytes > file.size() || !read_exact(file, int64_t(c), r, kRecordBytes))
+    if (c > uint64_t(std::numeric_limits<int64_t>::max()) - kRecordBytes || int64_t(c) + kRecordBytes > file.size()
+        || !read_exact(file, int64_t(c), r, kRecordBytes))
         return false;
     const uchar *u = u8s(r);
     fix->time = camera_fix_time(qFromLittleEndian<quint16>(r + kYearAt), u[kYearAt + 2], u[kYearAt + 3],

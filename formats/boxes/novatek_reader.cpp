@@ -27,16 +27,11 @@ bool hands_over(int cameraType, GpsTag *tag)
 {
     switch (cameraType) {
     case VANTRUE_N2:
-    case BLUESKYSEA_B1M:
-        *tag = e_GPRMC;
-        return true;
+    case BLUESKYSEA_B1M: *tag = e_GPRMC; return true;
     case YEECORE_4K:
     case VANTRUE_X4S:
-    case VANTRUE_N4:
-        *tag = e_GNRMC;
-        return true;
-    default:
-        return false;
+    case VANTRUE_N4: *tag = e_GNRMC; return true;
+    default: return false;
     }
 }
 
@@ -80,7 +75,8 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
         // The day a camera without a date fix leaves 0: the file's own, as the clock showed it.
         const int fileDay = QFileInfo(path).lastModified().date().day();
         trail.append_fixes(
-            i, boxes.size(), [&](int k) { return read_novatek_fix(file, boxes[k], cameraType, fileDay); }, kPointFix);
+            i, boxes.size(), [&](int k) { return read_novatek_fix(file, boxes[k], cameraType, fileDay); },
+            kPointFix);
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, timed_records_run(), readBlock);

@@ -18,16 +18,8 @@ struct FirstWordRule {
     CameraType type;
 };
 constexpr FirstWordRule kFirstWordRules[] = {
-    {44, VIOFO_A119MINI2},
-    {76, NOVATEK},
-    {100, INNOVV_K2},
-    {120, JUNSUN_S590},
-    {252, YANTU},
-    {261, AZDOME_G63H},
-    {264, VANTRUE_N2},
-    {376, DOD_RC500S},
-    {424, CROSSTOURC900},
-    {15344, NOVATEK},
+    {44, VIOFO_A119MINI2}, {76, NOVATEK},     {100, INNOVV_K2},  {120, JUNSUN_S590},   {252, YANTU},
+    {261, AZDOME_G63H},    {264, VANTRUE_N2}, {376, DOD_RC500S}, {424, CROSSTOURC900}, {15344, NOVATEK},
 };
 
 constexpr uint64_t kWholeFileSearch = 30000000;

@@ -45,8 +45,8 @@ int64_t whole_seconds(double packetTime)
 bool read_pndm_fix(QIODevice &file, uint64_t pos, GpsPoint *fix)
 {
     char r[kFixBytes];
-    if (pos > uint64_t(std::numeric_limits<int64_t>::max()) - kFixBytes
-        || int64_t(pos) + kFixBytes > file.size() || !read_exact(file, int64_t(pos), r, kFixBytes))
+    if (pos > uint64_t(std::numeric_limits<int64_t>::max()) - kFixBytes || int64_t(pos) + kFixBytes > file.size()
+        || !read_exact(file, int64_t(pos), r, kFixBytes))
         return false;
     fix->speed = float(qFromBigEndian<qint16>(r + kSpeedAt));
     fix->lat = semicircle_degrees(qFromBigEndian<qint32>(r + kLatAt));

@@ -85,8 +85,8 @@ int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<b
     int64_t previousSecond = -1;
     std::vector<uint8_t> payload;
     std::vector<double> values;
-    const uint32_t payloads =
-        qMin(mp4_payload_count(source.get()), gopro_payload_limit(double(mp4_duration(source.get()))));
+    const uint32_t payloads = qMin(mp4_payload_count(source.get()),
+                                   gopro_payload_limit(double(mp4_duration(source.get()))));
     for (uint32_t i = 0; i < payloads && track->count < uint32_t(kMaxPoints); ++i) {
         if (keepGoing && i > 0 && i % kGoProPayloadsPerPoll == 0 && !keepGoing()) {
             result = kGoProWalkCancelled;
@@ -121,8 +121,7 @@ int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<b
         }
         // Only the four elements used are converted, whatever the width of the sample; a stream
         // too narrow to hold them, or whose scaling fails, gives no sample.
-        if (gpmf_scaled_elements(&state, values.data(), values.size(), 0, samples, stream->elements,
-                                 kValuesPerSample)
+        if (gpmf_scaled_elements(&state, values.data(), values.size(), 0, samples, stream->elements, kValuesPerSample)
             != kGpmfOk)
             continue;
         // The payload's span shared equally among its samples, in single precision.

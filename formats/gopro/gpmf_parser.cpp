@@ -242,13 +242,25 @@ Number read_number(const uint8_t *p, char type)
     Number n;
     switch (type) {
     case 'b': n.i = int8_t(p[0]); break;
-    case 'B': n.kind = Number::Unsigned; n.u = p[0]; break;
+    case 'B':
+        n.kind = Number::Unsigned;
+        n.u = p[0];
+        break;
     case 's': n.i = qFromBigEndian<qint16>(p); break;
-    case 'S': n.kind = Number::Unsigned; n.u = qFromBigEndian<quint16>(p); break;
+    case 'S':
+        n.kind = Number::Unsigned;
+        n.u = qFromBigEndian<quint16>(p);
+        break;
     case 'l': n.i = qFromBigEndian<qint32>(p); break;
-    case 'L': n.kind = Number::Unsigned; n.u = qFromBigEndian<quint32>(p); break;
+    case 'L':
+        n.kind = Number::Unsigned;
+        n.u = qFromBigEndian<quint32>(p);
+        break;
     case 'j': n.i = qFromBigEndian<qint64>(p); break;
-    case 'J': n.kind = Number::Unsigned; n.u = qFromBigEndian<quint64>(p); break;
+    case 'J':
+        n.kind = Number::Unsigned;
+        n.u = qFromBigEndian<quint64>(p);
+        break;
     case 'f': {
         const quint32 bits = qFromBigEndian<quint32>(p);
         float v;
@@ -278,10 +290,8 @@ template <typename T> T as_integer(const Number &n)
 {
     constexpr bool isUnsigned = std::is_unsigned<T>::value;
     switch (n.kind) {
-    case Number::Unsigned:
-        return T(n.u);
-    case Number::Signed:
-        return (isUnsigned && n.i < 0) ? T(0) : T(uint64_t(n.i));
+    case Number::Unsigned: return T(n.u);
+    case Number::Signed: return (isUnsigned && n.i < 0) ? T(0) : T(uint64_t(n.i));
     case Number::Real:
     default: {
         double x = std::trunc(n.r);
@@ -320,8 +330,8 @@ int stream_scales(const GpmfState &s, const SampleLayout &layout, Number *scales
     const uint32_t size = gpmf_type_size(scal.type);
     // No value at all, a count that is neither one nor one per element, values wider than a
     // scale table holds or not one per sample: no data rather than a guess.
-    if (m == 0 || (m >= 2 && m != layout.count) || scal.structSize != size
-        || uint64_t(m) * size > kScaleTableBytes || !fits_nest(f, scal.words_floor()) || !data_in_buffer(f, scal))
+    if (m == 0 || (m >= 2 && m != layout.count) || scal.structSize != size || uint64_t(m) * size > kScaleTableBytes
+        || !fits_nest(f, scal.words_floor()) || !data_in_buffer(f, scal))
         return kGpmfBadScale;
     const uint8_t *values = data_of(f);
     for (uint32_t k = 0; k < layout.count; ++k)
@@ -504,8 +514,7 @@ int gpmf_find_next(GpmfState *s, uint32_t key, bool recurse)
 
 int gpmf_find_prev(GpmfState *s, uint32_t key, bool recurse)
 {
-    if (!s || s->nestLevel == 0 || s->nestLevel > uint32_t(kGpmfMaxNestLevel)
-        || s->position >= s->bufferWords)
+    if (!s || s->nestLevel == 0 || s->nestLevel > uint32_t(kGpmfMaxNestLevel) || s->position >= s->bufferWords)
         return kGpmfNotFound;
     const GpmfState saved = *s;
     uint32_t level = s->nestLevel;
@@ -593,18 +602,23 @@ const uint8_t *gpmf_raw_data(const GpmfState *s)
 uint32_t gpmf_type_size(char type)
 {
     switch (type) {
-    case 'b': case 'B': case 'c':
-        return 1;
-    case 's': case 'S':
-        return 2;
-    case 'f': case 'F': case 'l': case 'L': case 'q':
-        return 4;
-    case 'd': case 'j': case 'J': case 'Q':
-        return 8;
-    case 'G': case 'U':
-        return 16;
-    default:
-        return 0;
+    case 'b':
+    case 'B':
+    case 'c': return 1;
+    case 's':
+    case 'S': return 2;
+    case 'f':
+    case 'F':
+    case 'l':
+    case 'L':
+    case 'q': return 4;
+    case 'd':
+    case 'j':
+    case 'J':
+    case 'Q': return 8;
+    case 'G':
+    case 'U': return 16;
+    default: return 0;
     }
 }
 
@@ -672,8 +686,7 @@ int gpmf_formatted_data(const GpmfState *s, void *out, size_t outBytes, uint32_t
     return kGpmfOk;
 }
 
-int gpmf_scaled_data(const GpmfState *s, void *out, size_t outBytes, uint32_t first, uint32_t count,
-                     char outputType)
+int gpmf_scaled_data(const GpmfState *s, void *out, size_t outBytes, uint32_t first, uint32_t count, char outputType)
 {
     Item item;
     SampleLayout layout;

@@ -31,8 +31,8 @@ constexpr int kGpmfMaxNestLevel = 16;
 // A four-character code as one number, first character in the high byte.
 constexpr uint32_t gpmf_fourcc(const char (&key)[5])
 {
-    return (uint32_t(uint8_t(key[0])) << 24) | (uint32_t(uint8_t(key[1])) << 16)
-           | (uint32_t(uint8_t(key[2])) << 8) | uint32_t(uint8_t(key[3]));
+    return (uint32_t(uint8_t(key[0])) << 24) | (uint32_t(uint8_t(key[1])) << 16) | (uint32_t(uint8_t(key[2])) << 8)
+           | uint32_t(uint8_t(key[3]));
 }
 
 struct GpmfState {
@@ -83,16 +83,15 @@ uint32_t gpmf_complex_type_size(const char *text, size_t length);
 
 // Copies count samples from sample first of the current item into out (outBytes long), each
 // element in host byte order.
-int gpmf_formatted_data(const GpmfState *state, void *out, size_t outBytes, uint32_t first,
-                        uint32_t count);
+int gpmf_formatted_data(const GpmfState *state, void *out, size_t outBytes, uint32_t first, uint32_t count);
 // Copies count samples from sample first, every element converted to outputType (one of
 // b B s S l L f d) and divided by its scale from the stream's SCAL item (1 without one).
 // Non-finite quotients are stored as 0.
-int gpmf_scaled_data(const GpmfState *state, void *out, size_t outBytes, uint32_t first,
-                     uint32_t count, char outputType);
+int gpmf_scaled_data(const GpmfState *state, void *out, size_t outBytes, uint32_t first, uint32_t count,
+                     char outputType);
 // The same as doubles for only the n elements listed (indices within a sample, in the order
 // wanted): count samples from sample first, n values each, into out (outValues long). Only
 // those elements are read and converted, so a reader that needs five elements of a wide
 // sample pays for five. 1 also when an element index is not below the elements per sample.
-int gpmf_scaled_elements(const GpmfState *state, double *out, size_t outValues, uint32_t first,
-                         uint32_t count, const uint32_t *elements, uint32_t n);
+int gpmf_scaled_elements(const GpmfState *state, double *out, size_t outValues, uint32_t first, uint32_t count,
+                         const uint32_t *elements, uint32_t n);

@@ -33,8 +33,7 @@ double hemisphere_value(QString text, QChar positive, QChar negative)
 
 int32_t whole_count(double value)
 {
-    if (!(value > double(std::numeric_limits<int32_t>::min())
-          && value < double(std::numeric_limits<int32_t>::max())))
+    if (!(value > double(std::numeric_limits<int32_t>::min()) && value < double(std::numeric_limits<int32_t>::max())))
         return 0;
     return int32_t(std::trunc(value));
 }
@@ -68,8 +67,7 @@ void read_segment(const SideXmlStream &xml, SideTrack &track)
     if (has("accx"))
         carries |= kCarriesGforce;
     if (track.add(fix, carries, SideTrack::Speed::FromFile))
-        qCDebug(lcDts).nospace() << "DTS point " << fix.time << ' ' << fix.lat << ' ' << fix.lon
-                                 << ' ' << fix.speed;
+        qCDebug(lcDts).nospace() << "DTS point " << fix.time << ' ' << fix.lat << ' ' << fix.lon << ' ' << fix.speed;
 }
 
 } // namespace
@@ -99,8 +97,7 @@ DtsContent read_dts(QIODevice &device, SideTrack &track)
             // ends them too (then there were none).
             if ((stage == Stage::InPoints && xml.depth() == pointDepth - 1)
                 || (stage == Stage::InSegments && xml.depth() == segmentsDepth)
-                || (stage != Stage::BeforeTrip && stage != Stage::Done
-                    && xml.depth() == tripDepth))
+                || (stage != Stage::BeforeTrip && stage != Stage::Done && xml.depth() == tripDepth))
                 stage = Stage::Done;
             continue;
         }
@@ -134,8 +131,7 @@ DtsContent read_dts(QIODevice &device, SideTrack &track)
                 read_segment(xml, track);
             break;
         case Stage::TripStart:
-        case Stage::Done:
-            break;
+        case Stage::Done: break;
         }
     }
     if (xml.failed())
@@ -156,8 +152,7 @@ bool load_dts(ReaderProgress &progress, const QDir &folder, int count)
     bool result = true;
     for (int i = 0; i < count; ++i) {
         MovieBlock &block = blocks[i];
-        const QString name =
-            replace_extension(block.movieFile.fileName(), QStringLiteral(".dts"));
+        const QString name = replace_extension(block.movieFile.fileName(), QStringLiteral(".dts"));
         QString path = existing_file_in(folder, name);
         // A front video "…F.MP4" may share the trip file of its pair, named without the "F";
         // only the file name loses it, never a folder on the way.
@@ -169,8 +164,7 @@ bool load_dts(ReaderProgress &progress, const QDir &folder, int count)
         }
         QFile file(path);
         SideTrack track(last);
-        const DtsContent content =
-            !file.open(QIODevice::ReadOnly) ? DtsContent::Damaged : read_dts(file, track);
+        const DtsContent content = !file.open(QIODevice::ReadOnly) ? DtsContent::Damaged : read_dts(file, track);
         // A damaged file costs its own video only: the later videos' files are still read.
         if (content == DtsContent::Damaged) {
             result = false;

@@ -58,8 +58,8 @@ bool read_gpx(QIODevice &device, SideTrack &track, bool *emptyName)
 {
     *emptyName = false;
     SideXmlStream xml(device);
-    int trackDepth = 0;          // depth of the outermost open "trk"; 0 outside every track
-    bool atTrackStart = false;   // the next node is the first child of a "trk"
+    int trackDepth = 0;        // depth of the outermost open "trk"; 0 outside every track
+    bool atTrackStart = false; // the next node is the first child of a "trk"
     while (xml.next()) {
         const SideXmlStream::Node node = xml.node();
         if (atTrackStart) {
@@ -102,8 +102,8 @@ int load_gpx(ReaderProgress &progress, const QDir &folder, int count)
     int result = 1;
     for (int i = 0; i < count; ++i) {
         MovieBlock &block = blocks[i];
-        const QString path = existing_file_in(folder, 
-            replace_extension(block.movieFile.fileName(), QStringLiteral(".gpx")));
+        const QString path = existing_file_in(
+            folder, replace_extension(block.movieFile.fileName(), QStringLiteral(".gpx")));
         QFile file(path);
         SideTrack track(last);
         bool emptyName = false;

@@ -39,8 +39,7 @@ bool store_group(MovieBlock &block, int k, const SampleGroup &group)
 
 int load_gsensor_3gf(const QDir &folder, MovieBlock &block)
 {
-    const QString path =
-        find_side_file_by_ext(folder, block.movieFile.fileName(), kGsensorSideFileExtension);
+    const QString path = find_side_file_by_ext(folder, block.movieFile.fileName(), kGsensorSideFileExtension);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return 0;
     QFile file(path);

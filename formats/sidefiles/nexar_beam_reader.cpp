@@ -29,8 +29,7 @@ double scaled_ddmm_to_degrees(double field)
 int32_t record_time(double t0, double units, double unit)
 {
     const double t = std::trunc(t0 + units * unit);
-    if (!(t >= double(std::numeric_limits<int32_t>::min())
-          && t <= double(std::numeric_limits<int32_t>::max())))
+    if (!(t >= double(std::numeric_limits<int32_t>::min()) && t <= double(std::numeric_limits<int32_t>::max())))
         return -1;
     return int32_t(t);
 }
@@ -52,9 +51,9 @@ bool read_header_number(SideFileLineReader &lines, double *value)
 // Stores the fix of one record line at index n; false when the line is no record.
 bool store_record(const QString &line, double t0, double unit, MovieBlock &block, int n)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "[+-]?\\d+,\\s*([+-]?\\d+),\\s*([+-]?\\d+),\\s*([+-]?\\d+),\\s*([+-]?\\d+),"
-        "\\s*([+-]?\\d+),\\s*([+-]?\\d+)"));
+    static const QRegularExpression re(
+        QStringLiteral("[+-]?\\d+,\\s*([+-]?\\d+),\\s*([+-]?\\d+),\\s*([+-]?\\d+),\\s*([+-]?\\d+),"
+                       "\\s*([+-]?\\d+),\\s*([+-]?\\d+)"));
     const QRegularExpressionMatch m = re.match(line);
     if (!m.hasMatch())
         return false;

@@ -107,8 +107,7 @@ void read_status_fields(const QRegExp &m, GpsPoint &p)
 }
 
 // Fills p from a record of the form; sets the block's presence flags as the form has them.
-void read_record(Form form, const QRegExp &m, bool yearFirst, GpsPoint &p,
-                 MovieBlock &block)
+void read_record(Form form, const QRegExp &m, bool yearFirst, GpsPoint &p, MovieBlock &block)
 {
     const auto joined = [&m](std::initializer_list<int> groups) {
         QString text;
@@ -130,8 +129,7 @@ void read_record(Form form, const QRegExp &m, bool yearFirst, GpsPoint &p,
         break;
     case Form::Status:
         p.time = compact_fix_time(QStringLiteral("20")
-                                  + (yearFirst ? joined({2, 3, 4, 5, 6, 7})
-                                               : joined({4, 3, 2, 5, 6, 7})));
+                                  + (yearFirst ? joined({2, 3, 4, 5, 6, 7}) : joined({4, 3, 2, 5, 6, 7})));
         read_status_fields(m, p);
         p.gforceZ = float(double(float_or_zero(m.cap(14))) + 9.8);
         p.gforceY = float_or_zero(m.cap(15));

@@ -16,8 +16,8 @@ bool SideTrack::add(GpsPoint fix, unsigned carries, Speed speed)
             fix.speed = 0.0f;
     } else {
         double dist = 0.0, bearing = 0.0, kmh = 0.0;
-        compute_distance_speed_bearing(uint32_t(last_.time), uint32_t(fix.time), &dist, &bearing,
-                                       &kmh, last_.lat, last_.lon, fix.lat, fix.lon);
+        compute_distance_speed_bearing(uint32_t(last_.time), uint32_t(fix.time), &dist, &bearing, &kmh, last_.lat,
+                                       last_.lon, fix.lat, fix.lon);
         fix.dist = dist;
         fix.bearing = bearing;
         if (speed == Speed::FromFixes)

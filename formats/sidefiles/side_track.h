@@ -30,9 +30,10 @@ enum FixCarries : unsigned {
     kCarriesGforce = 8,
 };
 
-class SideTrack {
+class SideTrack
+{
 public:
-    explicit SideTrack(const LastStoredFix &last) : last_(last) {}
+    explicit SideTrack(const LastStoredFix &last) : last_(last) { }
 
     // Speed of a fix: from the file, or computed from the previous stored fix (0 for the
     // first fix of the track).

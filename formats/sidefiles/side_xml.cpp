@@ -40,9 +40,7 @@ bool SideXmlStream::next()
             ++depth_;
             node_ = Node::Start;
             return true;
-        case QXmlStreamReader::EndElement:
-            node_ = Node::End;
-            return true;
+        case QXmlStreamReader::EndElement: node_ = Node::End; return true;
         case QXmlStreamReader::Characters:
             if (reader_.isWhitespace())
                 continue;
@@ -50,9 +48,7 @@ bool SideXmlStream::next()
             return true;
         case QXmlStreamReader::Comment:
         case QXmlStreamReader::ProcessingInstruction:
-        case QXmlStreamReader::EntityReference:
-            node_ = Node::Other;
-            return true;
+        case QXmlStreamReader::EntityReference: node_ = Node::Other; return true;
         case QXmlStreamReader::DTD:
             // Entities are how a small file grows without bound ("billion laughs") or reaches
             // out to other files; no GPS file needs them.
@@ -62,13 +58,9 @@ bool SideXmlStream::next()
             }
             continue;
         case QXmlStreamReader::StartDocument:
-        case QXmlStreamReader::NoToken:
-            continue;
-        case QXmlStreamReader::EndDocument:
-            return false;
-        case QXmlStreamReader::Invalid:
-            failed_ = true;
-            return false;
+        case QXmlStreamReader::NoToken: continue;
+        case QXmlStreamReader::EndDocument: return false;
+        case QXmlStreamReader::Invalid: failed_ = true; return false;
         }
     }
 }
@@ -98,9 +90,7 @@ QString SideXmlStream::read_element_text(bool *complete)
     int nested = 0;
     while (!failed_) {
         switch (reader_.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++nested;
-            break;
+        case QXmlStreamReader::StartElement: ++nested; break;
         case QXmlStreamReader::EndElement:
             if (nested == 0) {
                 node_ = Node::End;
@@ -119,11 +109,8 @@ QString SideXmlStream::read_element_text(bool *complete)
                 text += reader_.text();
             break;
         case QXmlStreamReader::Invalid:
-        case QXmlStreamReader::EndDocument:
-            failed_ = true;
-            break;
-        default:
-            break;
+        case QXmlStreamReader::EndDocument: failed_ = true; break;
+        default: break;
         }
     }
     if (complete)
@@ -143,9 +130,9 @@ double leading_decimal(QStringView text)
 
 bool xml_time_to_utc_seconds(const QString &text, int32_t *seconds)
 {
-    static const QRegularExpression layout(QStringLiteral(
-        "^\\s*([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.[0-9]+)?"
-        "(?:Z|([-+])([0-9]{2}):([0-9]{2}))?\\s*$"));
+    static const QRegularExpression layout(
+        QStringLiteral("^\\s*([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.[0-9]+)?"
+                       "(?:Z|([-+])([0-9]{2}):([0-9]{2}))?\\s*$"));
     if (text.size() > kMaxSideXmlTextChars)
         return false;
     const QRegularExpressionMatch m = layout.match(text);

@@ -25,7 +25,8 @@ constexpr int kMaxSideXmlTextChars = 4096;
 // The nodes of the document in order, as a parser that drops text made of white space only
 // sees them: element starts and ends, and every other node (text, comment, processing
 // instruction) as one kind.
-class SideXmlStream {
+class SideXmlStream
+{
 public:
     enum class Node { Start, End, Other };
 

@@ -96,8 +96,7 @@ void SideXmlShape::step(char c)
             start_declaration_body(State::Comment);
         } else if (declaration_ == kCDataStart) {
             start_declaration_body(State::CData); // its text joins the text around it
-        } else if (!kCommentStart.startsWith(declaration_)
-                   && !kCDataStart.startsWith(declaration_)) {
+        } else if (!kCommentStart.startsWith(declaration_) && !kCDataStart.startsWith(declaration_)) {
             textRun_ = 0;
             start_declaration_body(State::DocumentType);
             const QByteArray seen = declaration_;

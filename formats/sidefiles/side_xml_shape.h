@@ -24,7 +24,8 @@ constexpr qint64 kMaxSideXmlMarkup = 500 * 1000;
 // A scan of the markup: element starts and ends, attributes, quoted values, comments,
 // processing instructions, CDATA sections and the document type declaration. It checks the
 // limits only; well-formedness is the parser's.
-class SideXmlShape {
+class SideXmlShape
+{
 public:
     // Scans the next bytes of the document; false once it breaks a limit (and from then on).
     bool feed(const char *data, qint64 size);
@@ -33,11 +34,11 @@ public:
 private:
     enum class State {
         Text,
-        Open,         // after "<"
-        Declaration,  // after "<!", telling a comment, CDATA and a declaration apart
+        Open,        // after "<"
+        Declaration, // after "<!", telling a comment, CDATA and a declaration apart
         StartTag,
         EndTag,
-        Instruction,  // "<?...?>"
+        Instruction, // "<?...?>"
         Comment,
         CData,
         DocumentType, // "<!DOCTYPE ...>" (or another "<!...>"), with its internal subset

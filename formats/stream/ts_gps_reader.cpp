@@ -32,7 +32,7 @@ constexpr uchar kHasAdaptation = 0x20;
 constexpr int kHeaderBytes = 4;
 
 // Where the records lie in their packets.
-constexpr int kRecordBase = 10;         // VIOFO_A119G_V3_TS, INNOVV_K3_TS
+constexpr int kRecordBase = 10;          // VIOFO_A119G_V3_TS, INNOVV_K3_TS
 constexpr int kInnovvK2RecordBase = 120; // INNOVV_K2_TS
 constexpr int kInnovvK5Record = 11;      // INNOVV_K5_TS: its first field, the latitude letter
 constexpr int kBlueskyseaFirstField = 174;
@@ -134,15 +134,14 @@ GpsPoint parse_ts_gps_record(int cameraType, const char *packet, const char *nex
         if (!next)
             break;
         const char *q = next;
-        fix.time = record_time(i16_at(p, 186), le_u32_at(q, 148), le_u32_at(q, 152), i16_at(p, 174), i16_at(p, 178),
-                               i16_at(p, 182));
+        fix.time = record_time(i16_at(p, 186), le_u32_at(q, 148), le_u32_at(q, 152), i16_at(p, 174),
+                               i16_at(p, 178), i16_at(p, 182));
         fix.lat = ddmm_degrees(f32_at(q, 160)) * hemisphere_sign(q[157], 's');
         fix.lon = ddmm_degrees(f32_at(q, 164)) * hemisphere_sign(q[158], 'w');
         fix.speed = knots_kmh(f32_at(q, 168));
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return fix;
 }

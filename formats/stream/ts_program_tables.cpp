@@ -65,8 +65,7 @@ bool is_media_stream_type(uint8_t streamType)
     case 0x2E: // MPEG-H 3D audio, auxiliary stream
     case 0x33: // VVC
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

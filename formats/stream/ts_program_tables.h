@@ -8,7 +8,8 @@
 #include <bitset>
 #include <cstdint>
 
-class TsProgramTables {
+class TsProgramTables
+{
 public:
     // Learns from one 188-byte packet: a table section that begins in this packet and ends in
     // it, with a matching CRC. Every other packet, and a section that runs on into the next

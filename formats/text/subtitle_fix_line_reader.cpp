@@ -48,8 +48,7 @@ void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &file
     load_gps_data_subtitles(progress, files, extract_subtitles);
 }
 
-void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &files,
-                             const SubtitleExtractor &extract)
+void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &files, const SubtitleExtractor &extract)
 {
     const int n = int(qMin(files.size(), kMaxBlocks));
     for (int i = 0; i < n; ++i)

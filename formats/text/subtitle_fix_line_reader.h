@@ -21,5 +21,4 @@ bool has_subtitle_fix_lines(const QFileInfo &video, const SubtitleExtractor &ext
 // points (and a note goes to the log). No GPS cache, no distances; gpsFile names the copied
 // text. The players' playlists are the caller's.
 void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &files);
-void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &files,
-                             const SubtitleExtractor &extract);
+void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &files, const SubtitleExtractor &extract);

@@ -46,8 +46,8 @@ std::vector<QRegularExpressionMatch> all_matches(const QRegularExpression &re, c
 // dropped), as seconds since 1970 UTC; 0 when they form no valid date and time.
 int32_t a_form_time(const QRegularExpressionMatch &m)
 {
-    return compact_fix_time(QStringLiteral("20") + m.captured(3) + m.captured(2) + m.captured(1)
-                            + m.captured(4) + m.captured(5) + m.captured(6));
+    return compact_fix_time(QStringLiteral("20") + m.captured(3) + m.captured(2) + m.captured(1) + m.captured(4)
+                            + m.captured(5) + m.captured(6));
 }
 
 // Degrees and minutes in two groups; the hemisphere group's whole text decides the sign.
@@ -56,4 +56,3 @@ double degrees_minutes(const QRegularExpressionMatch &m, int degrees, int hemisp
     const double value = number_or_zero(m.captured(degrees)) + number_or_zero(m.captured(degrees + 1)) / 60.0;
     return m.captured(hemisphere) == QLatin1String(negative) ? -value : value;
 }
-

@@ -28,7 +28,8 @@ SubtitleExtractor extract_once(const SubtitleExtractor &extract);
 constexpr int kCameraTextStream = 2;
 
 // One block's subtitle text.
-class SubtitleStreamText {
+class SubtitleStreamText
+{
 public:
     // Has extract copy the text stream of the block's first-channel video out, sets the block's
     // gpsFile to the copy's path (whether or not a copy was written) and opens the copy. Lines

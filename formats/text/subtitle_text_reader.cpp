@@ -54,16 +54,17 @@ double signed_degrees(const QRegularExpressionMatch &m, int degrees, int hemisph
 
 // What one call of the reader carries from line to line and from video to video.
 struct TextPass {
-    bool readA1 = false; // an A1 line was read: A3 is no longer tried, the speed pass runs
+    bool readA1 = false;       // an A1 line was read: A3 is no longer tried, the speed pass runs
     bool havePrevious = false; // the last stored A3-or-G point
     int32_t previousTime = 0;
     double previousLat = 0.0;
     double previousLon = 0.0;
 };
 
-class BlockWriter {
+class BlockWriter
+{
 public:
-    BlockWriter(int block, TextPass &pass) : b_(blocks[block]), pass_(pass) {}
+    BlockWriter(int block, TextPass &pass) : b_(blocks[block]), pass_(pass) { }
 
     bool full() const { return b_.nPoints >= kMaxPoints; }
     double distanceSum() const { return distanceSum_; }
@@ -117,8 +118,8 @@ bool repeats_last_point(const TextPass &pass, int32_t lastTime)
 void record_with_speed(BlockWriter &w, const QRegularExpressionMatch &m)
 {
     w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"),
-               float_or_zero(m.captured(13)), float_or_zero(m.captured(14)),
-               float_or_zero(m.captured(15)), float_or_zero(m.captured(16)));
+               float_or_zero(m.captured(13)), float_or_zero(m.captured(14)), float_or_zero(m.captured(15)),
+               float_or_zero(m.captured(16)));
 }
 
 // Reads one line's points; false once the block is full.
@@ -146,16 +147,15 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
             for (const QRegularExpressionMatch &m : a3) {
                 if (w.full())
                     return false;
-                w.computed(a_form_time(m), degrees_minutes(m, 7, 9, "S"),
-                           degrees_minutes(m, 10, 12, "W"));
+                w.computed(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"));
             }
         }
     }
     const std::vector<QRegularExpressionMatch> g = all_matches(form_g(), line);
     if (!g.empty()) {
         const auto g_time = [](const QRegularExpressionMatch &m) {
-            return compact_fix_time(m.captured(5) + m.captured(6) + m.captured(7) + m.captured(8)
-                                    + m.captured(9) + m.captured(10));
+            return compact_fix_time(m.captured(5) + m.captured(6) + m.captured(7) + m.captured(8) + m.captured(9)
+                                    + m.captured(10));
         };
         if (repeats_last_point(pass, g_time(g.back())))
             return true;

@@ -20,7 +20,8 @@ constexpr const char *kLocale = "ar_EG.UTF-8";
 
 Q_DECLARE_METATYPE(Finder)
 
-class TestLocaleDigits : public QObject {
+class TestLocaleDigits : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -48,8 +49,8 @@ void TestLocaleDigits::rearVideoAtAnotherSecond_data()
     QTest::newRow("year_monthday_time_sequence")
         << Finder(find_rear_video_y4_md_hms_seq) << "2021_0315_142530_0012A.MP4"
         << "2021_0315_142533_0013B.MP4";
-    QTest::newRow("front and rear letter")
-        << Finder(find_rear_video_y4_md_hms_fk) << "2021_0315_142530F.TS" << "2021_0315_142536R.TS";
+    QTest::newRow("front and rear letter") << Finder(find_rear_video_y4_md_hms_fk) << "2021_0315_142530F.TS"
+                                           << "2021_0315_142536R.TS";
     QTest::newRow("two-digit year, three-digit sequence")
         << Finder(find_rear_video_yy_hms_seq3) << "210315_142530_012_FR.mp4"
         << "210315_142524_008_RE.mp4";
@@ -76,8 +77,8 @@ void TestLocaleDigits::cacheNames_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expected");
     QTest::newRow("points") << int(kGpsCacheKind) << "20210601-102030_000123456789_FILE0001.MOV.cache";
-    QTest::newRow("video information")
-        << int(kVideoInfoCacheKind) << "20210601-102030_000123456789_FILE0001.MOV.cacheF";
+    QTest::newRow("video information") << int(kVideoInfoCacheKind)
+                                       << "20210601-102030_000123456789_FILE0001.MOV.cacheF";
 }
 
 void TestLocaleDigits::cacheNames()

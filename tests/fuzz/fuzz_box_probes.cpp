@@ -53,7 +53,8 @@ std::vector<QByteArray> fuzz_seeds()
     const QByteArray head = box("ftyp", "isom0000");
     const QByteArray gps = free_gps_box(le32(76) + QByteArray(40, '\0'));
     const QByteArray gpsVideo =
-        head + gps + box("moov", box("gps ", be32(0) + offset_table_payload({uint32_t(head.size())}, {uint32_t(gps.size())})));
+        head + gps
+        + box("moov", box("gps ", be32(0) + offset_table_payload({uint32_t(head.size())}, {uint32_t(gps.size())})));
     const QByteArray idit = box("ftyp", "isom0000") + box("skip") + box("mdat") + box("moov")
                             + box("IDIT", QByteArray(46, '\0') + "TT");
     QByteArray mai = QByteArray(100, '\0') + "GPS " + QByteArray(200, '\0');
@@ -63,9 +64,15 @@ std::vector<QByteArray> fuzz_seeds()
                                + be32(1) + QByteArray(12, '\0') + "skip";
     const QByteArray papago = QByteArray(112, '\0') + le32(100) + "gps " + be32(0) + be32(1) + be32(100) + be32(0);
     const QByteArray drone = gopro_file({gopro_payload(gpri_stream(gps_fixes(3)), "Karma")}).bytes();
-    return {fuzz_u8(1) + gpsVideo + "DOD-IX", fuzz_u8(0) + idit, fuzz_u8(0) + mai, fuzz_u8(2) + miofive,
-            fuzz_u8(2) + QByteArray(50, '\0') + QByteArray("PNDM\0\0\0\0", 8), fuzz_u8(0) + papago,
-            fuzz_u8(0) + drone, fuzz_u8(4) + garmin_dc20_video(), fuzz_u8(4) + garmin_dc20_video(3, 4000),
+    return {fuzz_u8(1) + gpsVideo + "DOD-IX",
+            fuzz_u8(0) + idit,
+            fuzz_u8(0) + mai,
+            fuzz_u8(2) + miofive,
+            fuzz_u8(2) + QByteArray(50, '\0') + QByteArray("PNDM\0\0\0\0", 8),
+            fuzz_u8(0) + papago,
+            fuzz_u8(0) + drone,
+            fuzz_u8(4) + garmin_dc20_video(),
+            fuzz_u8(4) + garmin_dc20_video(3, 4000),
             fuzz_u8(4) + QByteArray("RIFF\0\0\0\0AVI LIST").leftJustified(212, '\0') + "JUNK" + le32(40)};
 }
 

@@ -8,18 +8,17 @@
 #include <cstdlib>
 #include <vector>
 
-#define FUZZ_REQUIRE(condition)                                                                \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__,      \
-                         __LINE__);                                                            \
-            std::abort();                                                                      \
-        }                                                                                      \
+#define FUZZ_REQUIRE(condition) \
+    do { \
+        if (!(condition)) { \
+            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+            std::abort(); \
+        } \
     } while (0)
 
 // An array of capacity entries followed by guard entries that must stay untouched.
 template <typename T, int Guard = 8> struct GuardedTable {
-    explicit GuardedTable(int capacity) : capacity(capacity), entries(size_t(capacity + Guard), T(0x5A5A5A5A)) {}
+    explicit GuardedTable(int capacity) : capacity(capacity), entries(size_t(capacity + Guard), T(0x5A5A5A5A)) { }
     T *data() { return entries.data(); }
     bool guard_intact() const
     {

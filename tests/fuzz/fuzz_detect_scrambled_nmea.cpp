@@ -18,8 +18,8 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    return {"....." + scrambled_nmea_marker(12) + "123456.00,A,4807.038,N",
-            scrambled_nmea_marker(-36), scrambled_nmea_marker(173) + "\r\r"};
+    return {"....." + scrambled_nmea_marker(12) + "123456.00,A,4807.038,N", scrambled_nmea_marker(-36),
+            scrambled_nmea_marker(173) + "\r\r"};
 }
 
 FUZZ_TARGET_ENTRY

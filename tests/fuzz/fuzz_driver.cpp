@@ -32,9 +32,7 @@ QByteArray mutate(const QByteArray &in, std::mt19937 &rng)
                 out[pick(out.size())] = char(edges[pick(6)]);
             break;
         }
-        case 2:
-            out.truncate(pick(out.size() + 1));
-            break;
+        case 2: out.truncate(pick(out.size() + 1)); break;
         case 3:
             if (!out.isEmpty()) {
                 const int at = pick(out.size());
@@ -78,8 +76,7 @@ int main(int argc, char **argv)
     for (long m = 0; m < mutations && !inputs.empty(); ++m) {
         QByteArray in = inputs[rng() % inputs.size()];
         if (rng() % 8 == 0) // splice two inputs
-            in = in.left(int(rng() % unsigned(in.size() + 1)))
-                 + inputs[rng() % inputs.size()].mid(int(rng() % 64));
+            in = in.left(int(rng() % unsigned(in.size() + 1))) + inputs[rng() % inputs.size()].mid(int(rng() % 64));
         fuzz_one(mutate(in, rng));
         ++runs;
     }

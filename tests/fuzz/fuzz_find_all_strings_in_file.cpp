@@ -16,8 +16,8 @@ void fuzz_one(const QByteArray &input)
         return;
     const QByteArray file = in.rest();
     GuardedTable<uint64_t> table(capacity);
-    const uint64_t n = find_all_strings_in_file(fuzz_file(file), offset, whence, text,
-                                                table.data(), uint64_t(capacity));
+    const uint64_t n = find_all_strings_in_file(fuzz_file(file), offset, whence, text, table.data(),
+                                                uint64_t(capacity));
     FUZZ_REQUIRE(n <= uint64_t(capacity));
     FUZZ_REQUIRE(table.guard_intact());
     for (uint64_t i = 0; i < n; ++i) {

@@ -15,8 +15,8 @@ void fuzz_one(const QByteArray &input)
         return;
     const QByteArray file = in.rest();
     const uint64_t at = find_string_in_file(fuzz_file(file), offset, whence, text, limit);
-    FUZZ_REQUIRE(at == 0 || (at + uint64_t(text.size()) <= uint64_t(file.size())
-                             && file.mid(int(at), text.size()) == text));
+    FUZZ_REQUIRE(
+        at == 0 || (at + uint64_t(text.size()) <= uint64_t(file.size()) && file.mid(int(at), text.size()) == text));
 }
 
 std::vector<QByteArray> fuzz_seeds()

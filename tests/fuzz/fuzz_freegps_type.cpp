@@ -17,10 +17,13 @@ void fuzz_one(const QByteArray &input)
     const QByteArray bytes = in.rest();
     const QString path = fuzz_file(bytes, startAt);
     const uint64_t record = freegps_record_offset(path);
-    FUZZ_REQUIRE(record == 0 || (int64_t(record) >= startAt && bytes.mid(int(int64_t(record) - startAt), 7) == "freeGPS"));
-    static const int types[] = {UNKNOW, NOVATEK_ND, PX90, PX90_ND, A119FW20, VANTRUE_N2, NEXTBASE512G, PDG55H,
-                                WASPCAM, REXING_V1P, INNOVV_K5V2, CROSSTOUR_CR750, JUNSUN_S100G, PAPAGO_GS780,
-                                APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS, REDTIGER_F7N};
+    FUZZ_REQUIRE(record == 0
+                 || (int64_t(record) >= startAt && bytes.mid(int(int64_t(record) - startAt), 7) == "freeGPS"));
+    static const int types[] = {UNKNOW,       NOVATEK_ND,   PX90,         PX90_ND,
+                                A119FW20,     VANTRUE_N2,   NEXTBASE512G, PDG55H,
+                                WASPCAM,      REXING_V1P,   INNOVV_K5V2,  CROSSTOUR_CR750,
+                                JUNSUN_S100G, PAPAGO_GS780, APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS,
+                                REDTIGER_F7N};
     const int type = freegps_type_of(path);
     FUZZ_REQUIRE(std::find(std::begin(types), std::end(types), type) != std::end(types));
     FUZZ_REQUIRE(type == UNKNOW || record != 0);

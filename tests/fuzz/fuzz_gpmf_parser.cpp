@@ -70,8 +70,8 @@ void fuzz_one(const QByteArray &input)
         FUZZ_REQUIRE(s.position < s.bufferWords && s.nestLevel <= uint32_t(kGpmfMaxNestLevel));
         FUZZ_REQUIRE(std::memchr(s.deviceName, 0, sizeof s.deviceName) != nullptr);
         if (const uint8_t *raw = gpmf_raw_data(&s))
-            FUZZ_REQUIRE(raw >= buffer.data() && raw + uint64_t(gpmf_repeat(&s)) * gpmf_struct_size(&s)
-                                                      <= buffer.data() + buffer.size());
+            FUZZ_REQUIRE(raw >= buffer.data()
+                         && raw + uint64_t(gpmf_repeat(&s)) * gpmf_struct_size(&s) <= buffer.data() + buffer.size());
         if (items++ < kCopiedItems)
             copy_samples(s);
     }
@@ -113,12 +113,15 @@ std::vector<QByteArray> fuzz_seeds()
     for (int k = 0; k < 3000; ++k)
         ticks += gpmf_item("TICK", 'L', 4, 1, be32(uint32_t(k)));
     const QByteArray manyItems = gopro_payload(gpmf_nest("STRM", ticks));
-    const QByteArray filler = gopro_payload(gpmf_nest("STRM", QByteArray(40000, '\0') + gpmf_item("GPS5", 'l', 20, 1, QByteArray(20, '\2'))));
-    const QByteArray longType = gopro_payload(gpmf_nest(
-        "STRM", gpmf_text("TYPE", "l[" + QByteArray(5000, '9') + "]" + QByteArray(3000, '[')) + gpmf_item("GPS9", '?', 32, 1, QByteArray(32, '\3'))));
+    const QByteArray filler = gopro_payload(
+        gpmf_nest("STRM", QByteArray(40000, '\0') + gpmf_item("GPS5", 'l', 20, 1, QByteArray(20, '\2'))));
+    const QByteArray longType = gopro_payload(
+        gpmf_nest("STRM", gpmf_text("TYPE", "l[" + QByteArray(5000, '9') + "]" + QByteArray(3000, '['))
+                              + gpmf_item("GPS9", '?', 32, 1, QByteArray(32, '\3'))));
     // A complex item of structure size 0 whose TYPE holds a character of no size.
-    const QByteArray typeOfNoSize = QByteArray::fromBase64("REVWQwABACBTVFJNAAEAGFRZUEVjBgABbGxsbGwwAABHUFM5PwAAAQ==");
-    std::vector<QByteArray> seeds{gps5,     mixed,    gpmf_nest("DEVC", deep), manySamples, manyItems, filler,
+    const QByteArray typeOfNoSize = QByteArray::fromBase64(
+        "REVWQwABACBTVFJNAAEAGFRZUEVjBgABbGxsbGwwAABHUFM5PwAAAQ==");
+    std::vector<QByteArray> seeds{gps5,     mixed,       gpmf_nest("DEVC", deep), manySamples, manyItems, filler,
                                   longType, typeOfNoSize};
     for (int cut : {7, 8, 23, 60, 100, 200})
         seeds.push_back(gps5.left(cut));

@@ -42,8 +42,12 @@ std::vector<QByteArray> fuzz_seeds()
         hours += record(s * 1000, -32768, 32767, 0);
     for (uint32_t ms = 5000; ms > 0; ms -= 250)
         backwards += record(ms, 5, 5, 5);
-    return {steady, hours, backwards, steady.left(steady.size() - 3),
-            record(0xFFFFFFFFu, 1, 2, 3) + record(0, 1, 2, 3), QByteArray(1, '\x01')};
+    return {steady,
+            hours,
+            backwards,
+            steady.left(steady.size() - 3),
+            record(0xFFFFFFFFu, 1, 2, 3) + record(0, 1, 2, 3),
+            QByteArray(1, '\x01')};
 }
 
 FUZZ_TARGET_ENTRY

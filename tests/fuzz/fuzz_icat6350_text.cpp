@@ -23,9 +23,11 @@ std::vector<QByteArray> fuzz_seeds()
     QByteArray many;
     for (int k = 0; k < 4100; ++k)
         many += "$230715083012AN1E1 1 ";
-    return {icat6350_video(), icat6350_video(50),
+    return {icat6350_video(),
+            icat6350_video(50),
             "$230715083012AN" + QByteArray(20000, '7') + "X",
-            "$230715083012AN1E" + QByteArray(20000, ' ') + "+", many,
+            "$230715083012AN1E" + QByteArray(20000, ' ') + "+",
+            many,
             "udat$230715083012AS4807.0380W01131.0000 1e999"};
 }
 

@@ -18,8 +18,8 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    QByteArray f = box("ftyp", "isom0000") + free_gps_box() + box("free", "JUNK....")
-                   + free_gps_box() + box("mdat", QByteArray(40, 'x'));
+    QByteArray f = box("ftyp", "isom0000") + free_gps_box() + box("free", "JUNK....") + free_gps_box()
+                   + box("mdat", QByteArray(40, 'x'));
     const QByteArray table = be32(0) + offset_table_payload({16, 36, 56}, {20, 20, 20});
     f += box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", table));
     // The same boxes behind an "mdat" in the 64-bit size form, and with stray bytes at the end.

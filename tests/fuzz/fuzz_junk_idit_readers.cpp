@@ -37,7 +37,7 @@ void fuzz_one(const QByteArray &input)
 std::vector<QByteArray> fuzz_seeds()
 {
     const QByteArray dc20 = garmin_dc20_video(), cobra = cobra_video(), lamax = lamax_video();
-    return {fuzz_u8(0) + dc20, fuzz_u8(0) + dc20.left(dc20.size() - 20), fuzz_u8(0) + garmin_dc20_video(500),
+    return {fuzz_u8(0) + dc20,  fuzz_u8(0) + dc20.left(dc20.size() - 20),   fuzz_u8(0) + garmin_dc20_video(500),
             fuzz_u8(1) + cobra, fuzz_u8(1) + cobra.left(cobra.size() - 20), fuzz_u8(1) + cobra_video(300),
             fuzz_u8(2) + lamax, fuzz_u8(2) + lamax.left(lamax.size() - 20), fuzz_u8(2) + lamax_video(60)};
 }

@@ -12,10 +12,11 @@
 
 namespace {
 
-const int kTypes[] = {NOVATEK, NOVATEK_ND, PX90, PX90_ND, A119FW20, VANTRUE_N2, NEXTBASE512G, DRIVEPRO2XX,
-                       DRIVEPRO55X, DRIVEPRO_UNK, PDG55H, WASPCAM, REXING_V1P, INNOVV_K5, INNOVV_K5V2,
-                       CROSSTOUR_CR750, JUNSUN_S100G, PAPAGO_GS780, APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS,
-                       REDTIGER_F7N, VIOFO_A229, TRANSCEND_DP250};
+const int kTypes[] = {NOVATEK,         NOVATEK_ND,   PX90,           PX90_ND,      A119FW20,
+                      VANTRUE_N2,      NEXTBASE512G, DRIVEPRO2XX,    DRIVEPRO55X,  DRIVEPRO_UNK,
+                      PDG55H,          WASPCAM,      REXING_V1P,     INNOVV_K5,    INNOVV_K5V2,
+                      CROSSTOUR_CR750, JUNSUN_S100G, PAPAGO_GS780,   APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS,
+                      REDTIGER_F7N,    VIOFO_A229,   TRANSCEND_DP250};
 constexpr int kTypeCount = int(sizeof kTypes / sizeof kTypes[0]);
 
 } // namespace

@@ -48,8 +48,7 @@ std::vector<QByteArray> fuzz_seeds()
         fuzz_u8(1) + fuzz_u8(0) + QByteArray(50, 'x') + gn + gn,
         fuzz_u8(2) + fuzz_u8(0) + cardv + cardv,
         fuzz_u8(3) + fuzz_u8(0) + "iON Adventure," + cardv.mid(6),
-        fuzz_u8(0) + fuzz_u8(2) + fuzz_u32(0) + fuzz_u32(200) + QByteArray(34, 'p') + rmc
-            + QByteArray(400, 'q'),
+        fuzz_u8(0) + fuzz_u8(2) + fuzz_u32(0) + fuzz_u32(200) + QByteArray(34, 'p') + rmc + QByteArray(400, 'q'),
     };
 }
 

@@ -66,7 +66,8 @@ std::vector<QByteArray> fuzz_seeds()
         entry(1, a3) + entry(2, repeated(a3, 64 * 1024)) + entry(3, repeated(g, 64 * 1024)),
         entry(1, repeated(a2 + ' ' + a4 + ' ' + g, 64 * 1024)),
         // Long digit runs where each form expects its next separator, numbers beyond a float.
-        entry(1, "A,150623,0830" + QByteArray(5000, '1')) + entry(2, "$G:2023-06-15 08:30:45-N" + QByteArray(5000, '9')),
+        entry(1, "A,150623,0830" + QByteArray(5000, '1'))
+            + entry(2, "$G:2023-06-15 08:30:45-N" + QByteArray(5000, '9')),
         entry(1, QByteArray(a1).replace("3723.4567", "3723e999").replace("25.3", "2e99")),
         // Many short lines, a line without end, a NUL in a line.
         repeated(entry(1, a2), 256 * 1024),

@@ -12,9 +12,8 @@ void fuzz_one(const QByteArray &input)
 {
     if (!fuzz_blocks_ready())
         return;
-    static void (*const readers[])(ReaderProgress &, int) = {load_gps_data_nextbase302g,
-                                                             load_gps_data_70mai_dashcam_pro, load_gps_data_aitg,
-                                                             load_gps_data_KingSlimD4};
+    static void (*const readers[])(ReaderProgress &, int) = {
+        load_gps_data_nextbase302g, load_gps_data_70mai_dashcam_pro, load_gps_data_aitg, load_gps_data_KingSlimD4};
     FuzzInput in(input);
     const auto reader = readers[in.u8() % 4];
     fuzz_read_one_video(fuzz_file(in.rest()), reader);

@@ -17,7 +17,9 @@ std::vector<QByteArray> fuzz_seeds()
     const auto video = [](const QByteArray &payload) {
         const QByteArray f = box("ftyp", "isom0000");
         const QByteArray gps = free_gps_box(payload);
-        return f + gps + box("moov", box("gps ", be32(0) + offset_table_payload({uint32_t(f.size())}, {uint32_t(gps.size())})));
+        return f + gps
+               + box("moov",
+                     box("gps ", be32(0) + offset_table_payload({uint32_t(f.size())}, {uint32_t(gps.size())})));
     };
     return {video(le32(76) + QByteArray(40, '\0')), video(le32(1008) + le32(17) + QByteArray(120, '\0')),
             video(le32(496) + "G600"), video(le32(88))};

@@ -21,9 +21,8 @@ std::vector<QByteArray> fuzz_seeds()
 {
     QByteArray samples(46, '\0');
     for (int k = 0; k < 10; ++k)
-        samples += be16(1000) + be16(0) + be16(k % 3 ? 2024 : 0) + QByteArray("\x03\x17\x0c\x22", 4)
-                   + be16(567) + QByteArray(1, '\0') + be32(481173000) + be32(uint32_t(-115166670))
-                   + QByteArray(11, '\0');
+        samples += be16(1000) + be16(0) + be16(k % 3 ? 2024 : 0) + QByteArray("\x03\x17\x0c\x22", 4) + be16(567)
+                   + QByteArray(1, '\0') + be32(481173000) + be32(uint32_t(-115166670)) + QByteArray(11, '\0');
     return {fuzz_u32(0) + samples, fuzz_u32(10) + QByteArray(10, '\0') + samples.left(200)};
 }
 

@@ -40,7 +40,8 @@ std::vector<QByteArray> fuzz_seeds()
         "pts_time=1e308\npos=-5\nPNDM PNDM PNDM\n",
         many,
         tooMany,
-        "pts_time=" + QByteArray(20000, '9') + "\npos=" + QByteArray(20000, '1') + "\n" + QByteArray(50000, 'P') + "PNDM\n",
+        "pts_time=" + QByteArray(20000, '9') + "\npos=" + QByteArray(20000, '1') + "\n" + QByteArray(50000, 'P')
+            + "PNDM\n",
         marked.left(marked.size() / 2),
     };
 }

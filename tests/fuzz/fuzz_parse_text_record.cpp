@@ -30,8 +30,13 @@ std::vector<QByteArray> fuzz_seeds()
     huge.replace(49, 8, "9e99 123");
     huge.replace(165, 12, "9e99-9e99e50");
     // Long runs of digits and signs, an exponent without end.
-    return {r, QByteArray(kTextRecordFieldBytes - 4, '\0') + exponent, huge, QByteArray(5000, '9'),
-            QByteArray(3000, '-') + "1", exponent, QByteArray(kTextRecordFieldBytes, '\0')};
+    return {r,
+            QByteArray(kTextRecordFieldBytes - 4, '\0') + exponent,
+            huge,
+            QByteArray(5000, '9'),
+            QByteArray(3000, '-') + "1",
+            exponent,
+            QByteArray(kTextRecordFieldBytes, '\0')};
 }
 
 FUZZ_TARGET_ENTRY

@@ -32,7 +32,8 @@ std::vector<QByteArray> fuzz_seeds()
 {
     const QByteArray header = "ID\tGeoTag Name\tGeoTag Date\tGeoTag Time\tVideo Name\tVideo Point (sec)\t"
                               "Speed (mph)\tLatitude (deg)\tLongitude (deg)\tVideo Duration (secs)\tmSeconds1970\n";
-    const QByteArray line = "1\tExit 12\t2023-11-14\t22:13:20\tFILE0001.MP4\t1234.567\t88.5\t48.85837\t2.294481\t180\t1700000000123\n";
+    const QByteArray line =
+        "1\tExit 12\t2023-11-14\t22:13:20\tFILE0001.MP4\t1234.567\t88.5\t48.85837\t2.294481\t180\t1700000000123\n";
     std::vector<QByteArray> seeds;
     seeds.push_back(header + line);
     seeds.push_back("\xEF\xBB\xBF" + header + QByteArray(line).replace("\n", "\r\n"));

@@ -32,10 +32,8 @@ std::vector<QByteArray> fuzz_seeds()
     for (int i = 0; i < 500; ++i)
         repeated += packet;
     return {
-        fuzz_u32(0) + packet,
-        fuzz_u32(10) + QByteArray(10, 'x') + pndm_packet(-1, INT32_MIN, INT32_MIN),
-        fuzz_u32(22 * 499) + repeated,
-        fuzz_u32(3) + packet.left(21),
+        fuzz_u32(0) + packet,           fuzz_u32(10) + QByteArray(10, 'x') + pndm_packet(-1, INT32_MIN, INT32_MIN),
+        fuzz_u32(22 * 499) + repeated,  fuzz_u32(3) + packet.left(21),
         fuzz_u32(0xFFFFFFFFu) + packet,
     };
 }

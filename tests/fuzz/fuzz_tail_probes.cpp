@@ -39,8 +39,7 @@ void fuzz_one(const QByteArray &input)
 
 std::vector<QByteArray> fuzz_seeds()
 {
-    return {fuzz_u8(0) + QByteArray(20, '.') + "DrivePro55",
-            fuzz_u8(0) + QByteArray(20, '.') + "DrivePro",
+    return {fuzz_u8(0) + QByteArray(20, '.') + "DrivePro55", fuzz_u8(0) + QByteArray(20, '.') + "DrivePro",
             fuzz_u8(1) + "GPS INFORMATION" + QByteArray(185, '\0'),
             fuzz_u8(2) + "$GPGGA,1234\nAITG\nGNRMC\n" + QByteArray(10, '\0') + "ICAT6350"};
 }

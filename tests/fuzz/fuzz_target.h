@@ -17,17 +17,18 @@ std::vector<QByteArray> fuzz_seeds();
 // Runs the entry point on one input.
 void fuzz_one(const QByteArray &input);
 
-#define FUZZ_TARGET_ENTRY                                                                      \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)                   \
-    {                                                                                          \
-        fuzz_one(QByteArray(reinterpret_cast<const char *>(data), int(size)));                 \
-        return 0;                                                                              \
+#define FUZZ_TARGET_ENTRY \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) \
+    { \
+        fuzz_one(QByteArray(reinterpret_cast<const char *>(data), int(size))); \
+        return 0; \
     }
 
 // Reads leading parameters off an input; whatever remains becomes the file's bytes.
-class FuzzInput {
+class FuzzInput
+{
 public:
-    explicit FuzzInput(const QByteArray &input) : bytes_(input) {}
+    explicit FuzzInput(const QByteArray &input) : bytes_(input) { }
     uint8_t u8();
     uint32_t u32();
     // A text of 1 to 16 bytes (its length a u8) taken off what remains: shorter, or empty, when

@@ -31,7 +31,8 @@ std::vector<QByteArray> fuzz_seeds()
     for (int k = 0; k < 300; ++k)
         repeated += ts_program_tables(uint16_t(0x1000 + k), {{0x0F, uint16_t(0x0300 + k)}});
     seeds.push_back(repeated);
-    seeds.push_back(ts_stream(VIOFO_A119G_V3_TS, ts_records(QDateTime(QDate(2023, 5, 13), QTime(8, 30), Qt::UTC), 20)));
+    seeds.push_back(
+        ts_stream(VIOFO_A119G_V3_TS, ts_records(QDateTime(QDate(2023, 5, 13), QTime(8, 30), Qt::UTC), 20)));
     return seeds;
 }
 

@@ -22,16 +22,16 @@ inline std::vector<QByteArray> xml_shape_seeds(const QByteArray &element)
         seeds.push_back(head + "<" + element + attributes + "/>" + tail);
         seeds.push_back(head + QByteArray("<e>").repeated(kMaxSideXmlDepth - 1 + extra)
                         + QByteArray("</e>").repeated(kMaxSideXmlDepth - 1 + extra) + tail);
-        seeds.push_back(head + "<" + element + ">" + QByteArray(int(kMaxSideXmlTextRun) + extra - 1, 't')
-                        + "</" + element + ">" + tail);
-        seeds.push_back(head + "<" + element + " v=\"" + QByteArray(int(kMaxSideXmlTextRun) + extra, 'v')
-                        + "\"/>" + tail);
+        seeds.push_back(head + "<" + element + ">" + QByteArray(int(kMaxSideXmlTextRun) + extra - 1, 't') + "</"
+                        + element + ">" + tail);
+        seeds.push_back(head + "<" + element + " v=\"" + QByteArray(int(kMaxSideXmlTextRun) + extra, 'v') + "\"/>"
+                        + tail);
         seeds.push_back(head + ("<" + element + "/>").repeated(int(kMaxSideXmlMarkup) - 1 + extra) + tail);
     }
     // Unclosed nesting without end, and markup forms the scan has to step over.
     seeds.push_back(head + QByteArray("<e>").repeated(100000));
-    seeds.push_back(head + "<!-- a > b -- --><![CDATA[<" + element + " a=\"1\">]]]]><?pi a=\"?\" ?>"
-                    + "<" + element + " a='>' b=\"'\"/>" + tail);
+    seeds.push_back(head + "<!-- a > b -- --><![CDATA[<" + element + " a=\"1\">]]]]><?pi a=\"?\" ?>" + "<"
+                    + element + " a='>' b=\"'\"/>" + tail);
     seeds.push_back("<!DOCTYPE root [<!ELEMENT root ANY><!ATTLIST root a CDATA \"]>\">]>" + head + tail);
     return seeds;
 }

@@ -30,8 +30,8 @@ class BoxReadersLoadTest : public LoadedWindowFixture
     Q_OBJECT
 
 private:
-    QByteArray clip;      // ftyp, free, mdat, moov
-    QByteArray skipClip;  // the same with "skip" for "free", as the IDIT cameras write it
+    QByteArray clip;     // ftyp, free, mdat, moov
+    QByteArray skipClip; // the same with "skip" for "free", as the IDIT cameras write it
 
 private slots:
     void initTestCase()

@@ -49,7 +49,6 @@ class GoProLoadTest : public LoadedWindowFixture
     Q_OBJECT
 
 private:
-
 private slots:
     void initTestCase()
     {

@@ -427,8 +427,10 @@ private slots:
                 const QRegularExpressionMatch count =
                     QRegularExpression("^Analyzing (\\d+) of (\\d+)").match(label->text());
                 if (count.hasMatch()
-                    && (dialog->value() != count.captured(1).toInt() || dialog->maximum() != count.captured(2).toInt()))
-                    barsBehind << QString("%1 at %2 of %3").arg(label->text()).arg(dialog->value()).arg(dialog->maximum());
+                    && (dialog->value() != count.captured(1).toInt()
+                        || dialog->maximum() != count.captured(2).toInt()))
+                    barsBehind
+                        << QString("%1 at %2 of %3").arg(label->text()).arg(dialog->value()).arg(dialog->maximum());
                 // Past "Finishing...", the runs behind each unreadable file say where they are.
                 if (!cancelled && labels.contains("Finishing...") && label->text().startsWith("Analyzing ")) {
                     auto *cancel = dialog->findChild<QPushButton *>();

@@ -43,7 +43,6 @@ class MarkerReadersLoadTest : public LoadedWindowFixture
     Q_OBJECT
 
 private:
-
     // One clip in a folder of its own, with the camera's records added by make; the latitude
     // that point 1 must have.
     bool make_folder(const QString &reader, QString *folder, double *lat1, int *points)

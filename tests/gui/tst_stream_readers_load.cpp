@@ -129,8 +129,8 @@ private slots:
         QVERIFY(make_clip(clip, "mp4"));
         QByteArray text;
         for (int k = 0; k <= kClipSeconds; ++k)
-            text += QLocale::c().toString(kStart.addSecs(k), "yyyyMMdd_HH:mm:ss").toLatin1() + ".000,48.1" + QByteArray::number(k)
-                    + ", 11.5, 520, 9, 0, 63.2, 0, 0.01, 0.98, -0.02\r\n";
+            text += QLocale::c().toString(kStart.addSecs(k), "yyyyMMdd_HH:mm:ss").toLatin1() + ".000,48.1"
+                    + QByteArray::number(k) + ", 11.5, 520, 9, 0, 63.2, 0, 0.01, 0.98, -0.02\r\n";
         QFile info(f + "/file0001.INFO");
         QVERIFY(info.open(QIODevice::WriteOnly) && info.write(text) == text.size());
         info.close();
@@ -166,9 +166,9 @@ private slots:
         const int64_t title = box - 700;
         pieces.append({title, "GPS INFORMATION"});
         for (int k = 0; k <= kClipSeconds; ++k)
-            pieces.append({title + 24 + 132 * k, QLocale::c().toString(kStart.addSecs(k), "yyyy/MM/dd HH:mm:ss").toLatin1()
-                                                     + " N:37.12345" + QByteArray::number(k)
-                                                     + " W:122.123456 45 km/h x:0.01 y:-0.02 z:1.01\n"});
+            pieces.append({title + 24 + 132 * k,
+                           QLocale::c().toString(kStart.addSecs(k), "yyyy/MM/dd HH:mm:ss").toLatin1() + " N:37.12345"
+                               + QByteArray::number(k) + " W:122.123456 45 km/h x:0.01 y:-0.02 z:1.01\n"});
         QVERIFY(append_free_box(clip, box, pieces));
         QVERIFY(set_file_time(clip, kStart.addSecs(kClipSeconds)));
         load_and_check(f, kClipSeconds + 1, 37.123450);

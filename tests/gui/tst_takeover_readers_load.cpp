@@ -45,9 +45,9 @@ QStringList rmc_lines(int v, int fixes, bool fraction = true)
 {
     QStringList lines;
     for (int k = 0; k < fixes; ++k)
-        lines << QString::fromLatin1(nmea_sentence(("GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k)
-                                                    + ",N,01131.2500,E,20.00,0.0,130521,,,A")
-                                                       .toLatin1()));
+        lines << QString::fromLatin1(nmea_sentence(
+            ("GPRMC," + clock_of(v, k, fraction) + ",A," + latitude_of(k) + ",N,01131.2500,E,20.00,0.0,130521,,,A")
+                .toLatin1()));
     return lines;
 }
 
@@ -66,7 +66,6 @@ class TakeoverReadersLoadTest : public LoadedWindowFixture
     Q_OBJECT
 
 private:
-
     QString folder_with(const QString &name, const QStringList &videos, const QList<QStringList> &texts)
     {
         const QString folder = root.filePath(name);
@@ -185,8 +184,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(video), qint64(video.size()));
             f.close();
-            QVERIFY(make_test_clip(folder + "/" + QString(front).replace("A.MP4", "B.MP4"), kClipSeconds, "smptebars",
-                                   false));
+            QVERIFY(make_test_clip(folder + "/" + QString(front).replace("A.MP4", "B.MP4"), kClipSeconds,
+                                   "smptebars", false));
         }
 
         window->process_command_line({"korvane", "--input=" + folder});

@@ -8,8 +8,7 @@
 class ApplicationFont
 {
 public:
-    explicit ApplicationFont(int pointSize)
-        : before(QApplication::font())
+    explicit ApplicationFont(int pointSize) : before(QApplication::font())
     {
         QFont font = before;
         if (pointSize > 0)

@@ -9,7 +9,8 @@
 
 class QWidget;
 
-class FileChooserWatch : public QObject {
+class FileChooserWatch : public QObject
+{
 public:
     FileChooserWatch();
     // The parent window of every chooser seen, in order; null for a chooser without one.

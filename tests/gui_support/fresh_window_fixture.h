@@ -13,7 +13,8 @@
 
 class FakeCredentialBackend;
 
-class FreshWindowFixture : public QObject {
+class FreshWindowFixture : public QObject
+{
 protected:
     // A throw-away settings store, the fake credential store, the default configuration and a
     // new window (not shown). Returns the credential store for tests that fill it.

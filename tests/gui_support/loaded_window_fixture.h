@@ -23,7 +23,8 @@
 // would test the machine, not the program. A passing wait ends as soon as its condition holds.
 constexpr int kPlayerPatienceMs = 30000;
 
-class LoadedWindowFixture : public QObject {
+class LoadedWindowFixture : public QObject
+{
 public:
     // Whether the window takes the saved sound and picture settings, as the program does at start.
     enum class SavedAvSettings { Apply, Leave };

@@ -31,14 +31,38 @@ uint32_t float_bits(float v)
 
 } // namespace
 
-QByteArray le16(uint16_t v) { return little(v); }
-QByteArray le32(uint32_t v) { return little(v); }
-QByteArray le64(uint64_t v) { return little<quint64>(v); }
-QByteArray lef32(float v) { return little(float_bits(v)); }
-QByteArray be16(uint16_t v) { return big(v); }
-QByteArray be32(uint32_t v) { return big(v); }
-QByteArray be64(uint64_t v) { return big<quint64>(v); }
-QByteArray bef32(float v) { return big(float_bits(v)); }
+QByteArray le16(uint16_t v)
+{
+    return little(v);
+}
+QByteArray le32(uint32_t v)
+{
+    return little(v);
+}
+QByteArray le64(uint64_t v)
+{
+    return little<quint64>(v);
+}
+QByteArray lef32(float v)
+{
+    return little(float_bits(v));
+}
+QByteArray be16(uint16_t v)
+{
+    return big(v);
+}
+QByteArray be32(uint32_t v)
+{
+    return big(v);
+}
+QByteArray be64(uint64_t v)
+{
+    return big<quint64>(v);
+}
+QByteArray bef32(float v)
+{
+    return big(float_bits(v));
+}
 
 QByteArray box(const QByteArray &type, const QByteArray &payload)
 {
@@ -50,14 +74,12 @@ QByteArray large_box_header(const QByteArray &type, uint64_t totalSize)
     return be32(1) + type.left(4).leftJustified(4, ' ') + be64(totalSize);
 }
 
-QByteArray full_box(const QByteArray &type, const QByteArray &payload, uint8_t version,
-                    uint32_t flags)
+QByteArray full_box(const QByteArray &type, const QByteArray &payload, uint8_t version, uint32_t flags)
 {
     return box(type, QByteArray(1, char(version)) + be32(flags).mid(1) + payload);
 }
 
-QByteArray offset_table_payload(const QVector<uint32_t> &offsets, const QVector<uint32_t> &sizes,
-                                bool zeroSecondWord)
+QByteArray offset_table_payload(const QVector<uint32_t> &offsets, const QVector<uint32_t> &sizes, bool zeroSecondWord)
 {
     QByteArray out = be32(uint32_t(offsets.size()));
     for (int i = 0; i < offsets.size(); ++i) {
@@ -104,8 +126,7 @@ bool SparseFile::write(const QString &path) const
 bool set_file_time(const QString &path, const QDateTime &modified)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadWrite)
-           && f.setFileTime(modified, QFileDevice::FileModificationTime);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
 TimeZoneOverride::TimeZoneOverride(const QByteArray &tz)

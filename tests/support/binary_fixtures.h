@@ -26,13 +26,12 @@ QByteArray box(const QByteArray &type, const QByteArray &payload = QByteArray())
 // whole box, header included) for a box of totalSize bytes; its payload follows it.
 QByteArray large_box_header(const QByteArray &type, uint64_t totalSize);
 // A box whose payload begins with a version byte and three flag bytes.
-QByteArray full_box(const QByteArray &type, const QByteArray &payload, uint8_t version = 0,
-                    uint32_t flags = 0);
+QByteArray full_box(const QByteArray &type, const QByteArray &payload, uint8_t version = 0, uint32_t flags = 0);
 // The payload of an offset table: big-endian count, then each offset (BE u32), each followed
 // by its size (BE u32) when sizes are given (one per offset) or by a zero word when
 // zeroSecondWord is set.
-QByteArray offset_table_payload(const QVector<uint32_t> &offsets,
-                                const QVector<uint32_t> &sizes = {}, bool zeroSecondWord = false);
+QByteArray offset_table_payload(const QVector<uint32_t> &offsets, const QVector<uint32_t> &sizes = {},
+                                bool zeroSecondWord = false);
 // A "free" box tagged "GPS " (its first 12 bytes: size, "free", "GPS "), then the payload.
 QByteArray free_gps_box(const QByteArray &payload = QByteArray(8, '\0'));
 // A video whose records are "free" boxes tagged "GPS " (each record after eight zero bytes,
@@ -45,10 +44,11 @@ struct FilePiece {
     QByteArray bytes;
 };
 
-class SparseFile {
+class SparseFile
+{
 public:
     // The file's size; the pieces may make it longer.
-    explicit SparseFile(int64_t size = 0) : size_(size) {}
+    explicit SparseFile(int64_t size = 0) : size_(size) { }
     SparseFile &at(int64_t offset, const QByteArray &bytes);
     // Writes the file: resized to its size first (holes cost no disk), then each piece.
     bool write(const QString &path) const;
@@ -63,7 +63,8 @@ private:
 bool set_file_time(const QString &path, const QDateTime &modified);
 
 // Sets TZ for the life of the object (and tzset), then puts the old value back.
-class TimeZoneOverride {
+class TimeZoneOverride
+{
 public:
     explicit TimeZoneOverride(const QByteArray &tz);
     ~TimeZoneOverride();

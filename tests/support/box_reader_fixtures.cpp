@@ -40,9 +40,10 @@ constexpr float kLonDdmm = 1131.25f;
 
 // The bytes of a box payload (after "free" "GPS ") being filled at offsets counted from the
 // payload's first byte (the box's first word, f1).
-class Payload {
+class Payload
+{
 public:
-    Payload() : bytes_(kPayloadBytes, '\0') {}
+    Payload() : bytes_(kPayloadBytes, '\0') { }
     Payload &put(int at, const QByteArray &b)
     {
         bytes_.replace(at, b.size(), b);
@@ -181,9 +182,9 @@ QByteArray record_payload(const TypeForm &f, int k)
         std::memcpy(d.data() + 16, &speedD, 8);
         // Years below 100 are 2000 + year; PX90 writes it in full.
         const uint32_t year = f.type == PX90 ? 2023 : 23;
-        p.put(t, le32(8) + le32(30) + le32(second) + "A" + QByteArray(3, '\0') + d.mid(0, 8) + "N" + QByteArray(7, '\0')
-                     + d.mid(8, 8) + "E" + QByteArray(7, '\0') + d.mid(16, 8) + QByteArray(8, '\0') + le32(year)
-                     + le32(7) + le32(15));
+        p.put(t, le32(8) + le32(30) + le32(second) + "A" + QByteArray(3, '\0') + d.mid(0, 8) + "N"
+                     + QByteArray(7, '\0') + d.mid(8, 8) + "E" + QByteArray(7, '\0') + d.mid(16, 8)
+                     + QByteArray(8, '\0') + le32(year) + le32(7) + le32(15));
         break;
     }
     case Form::SampleGroup: {
@@ -287,8 +288,8 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
         const float speed = speed_of(10.0f, k);
         if (camera == "junsun") {
             put(12, le32(120));
-            put(64, "A" + latLetter + lonLetter + QByteArray(1, '\0') + le32(23) + le32(7) + le32(15) + le32(8) + le32(30)
-                        + le32(second) + lef32(kLonDdmm) + lef32(lat_ddmm(k)) + lef32(speed));
+            put(64, "A" + latLetter + lonLetter + QByteArray(1, '\0') + le32(23) + le32(7) + le32(15) + le32(8)
+                        + le32(30) + le32(second) + lef32(kLonDdmm) + lef32(lat_ddmm(k)) + lef32(speed));
         } else if (camera == "dod") {
             put(12, le32(376));
             for (int s = 0; s < 10; ++s)
@@ -300,18 +301,20 @@ QByteArray box_camera_video(const QByteArray &camera, int records, bool oldLayou
             put(12, le32(0));
             const QByteArray time = le32(8) + le32(30) + le32(second);
             if (oldLayout)
-                put(48, time + le32(0) + lef32(lat_ddmm(k)) + latLetter + QByteArray(3, '\0') + lef32(kLonDdmm) + lonLetter
-                            + QByteArray(3, '\0') + lef32(speed) + le32(0) + le32(2023) + le32(7) + le32(15));
+                put(48, time + le32(0) + lef32(lat_ddmm(k)) + latLetter + QByteArray(3, '\0') + lef32(kLonDdmm)
+                            + lonLetter + QByteArray(3, '\0') + lef32(speed) + le32(0) + le32(2023) + le32(7)
+                            + le32(15));
             else
-                put(48, time + le32(2023) + le32(7) + le32(15) + "A" + latLetter + lonLetter + QByteArray(9, '\0') + lef32(lat_ddmm(k))
-                            + le32(0) + lef32(kLonDdmm) + lef32(speed));
+                put(48, time + le32(2023) + le32(7) + le32(15) + "A" + latLetter + lonLetter + QByteArray(9, '\0')
+                            + lef32(lat_ddmm(k)) + le32(0) + lef32(kLonDdmm) + lef32(speed));
         }
         const QByteArray b = free_gps_box(p);
         offsets.append(uint32_t(v.size()));
         sizes.append(uint32_t(b.size()));
         v += b;
     }
-    v += box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)));
+    v += box("moov",
+             box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)));
     if (camera == "dod")
         v += box("free", "DOD-IX");
     return v;
@@ -348,7 +351,8 @@ QByteArray garmin_dc20_video(int records, int64_t junkOffset, int firstSpeed, in
         track += r;
     }
     const QByteArray ftyp = box("ftyp", "isom0000");
-    const QByteArray head = gHasHead ? gHead : ftyp + box("free", QByteArray(int(junkOffset - 4 - ftyp.size() - 8), '\0'));
+    const QByteArray head = gHasHead ? gHead
+                                     : ftyp + box("free", QByteArray(int(junkOffset - 4 - ftyp.size() - 8), '\0'));
     return head + header + track;
 }
 
@@ -416,14 +420,15 @@ QByteArray front_rear_gps_video(int records, uint32_t layoutWord, uint32_t year,
                    + hemispheres.left(2) + QByteArray(1, '\0') + lef32(lat_ddmm(k)) + lef32(kLonDdmm)
                    + lef32(speed_of(10.0f, k)) + lef32(0.0f);
         };
-        QByteArray body = alternative ? le32(0) + le32(0) + le32(0) + le32(year) + QByteArray(prefixSkip + 16, '\0')
-                                            + record(23)
+        QByteArray body = alternative ? le32(0) + le32(0) + le32(0) + le32(year)
+                                            + QByteArray(prefixSkip + 16, '\0') + record(23)
                                       : record(year);
         const QByteArray b = free_gps_box(le32(layoutWord) + body);
         offsets.append(uint32_t(v.size()));
         sizes.append(uint32_t(b.size()));
         v += b;
     }
-    v += box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)));
+    v += box("moov",
+             box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)));
     return v;
 }

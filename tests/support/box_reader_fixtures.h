@@ -47,7 +47,8 @@ QByteArray lamax_video(int records = 3);
 // While one lives, the videos above begin with head (a real clip, say) in place of their own
 // first boxes: the GPS parts follow it at the offsets they then have. An IDIT video's head must
 // be "ftyp", "skip", "mdat", "moov"; a DC20 video's JUNK header follows the head.
-class FixtureHead {
+class FixtureHead
+{
 public:
     explicit FixtureHead(const QByteArray &head);
     ~FixtureHead();

@@ -7,10 +7,14 @@
 
 QByteArray http_response(int status, const QByteArray &reason, const QByteArray &body)
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
-           "Content-Type: text/html\r\n"
-           "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-           "Connection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+           + "\r\n"
+             "Content-Type: text/html\r\n"
+             "Content-Length: "
+           + QByteArray::number(body.size())
+           + "\r\n"
+             "Connection: close\r\n\r\n"
+           + body;
 }
 
 CannedHttpServer::CannedHttpServer()

@@ -11,9 +11,10 @@
 #include <ctime>
 #include <functional>
 
-class CpuClock {
+class CpuClock
+{
 public:
-    CpuClock() : start_(now_ms()) {}
+    CpuClock() : start_(now_ms()) { }
     void start() { start_ = now_ms(); }
     qint64 elapsed() const { return now_ms() - start_; }
 

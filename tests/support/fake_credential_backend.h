@@ -6,7 +6,8 @@
 
 #include <QMap>
 
-class FakeCredentialBackend : public CredentialBackend {
+class FakeCredentialBackend : public CredentialBackend
+{
 public:
     bool read(const QString &key, QString *value, QString *error) override;
     bool write(const QString &key, const QString &value) override;

@@ -17,8 +17,8 @@ bool prepare_track_table(int blockCount)
     return true;
 }
 
-void fill_track(int b, int points, double lat0, double lon0, double dLat, double dLon,
-                float speed0, float speedStep, int time0)
+void fill_track(int b, int points, double lat0, double lon0, double dLat, double dLon, float speed0,
+                float speedStep, int time0)
 {
     MovieBlock &block = blocks[b];
     for (int i = 0; i < points && i < kMaxPoints; ++i) {

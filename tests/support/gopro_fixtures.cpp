@@ -60,7 +60,8 @@ QByteArray gps5_stream(const QVector<GpsFix> &fixes, uint32_t fix, uint16_t prec
         samples += gps5_sample(f);
     return gpmf_nest("STRM", gpmf_item("TSMP", 'L', 4, 1, be32(uint32_t(fixes.size())))
                                  + gpmf_text("STNM", "GPS (Lat., Long., Alt., 2D speed, 3D speed)")
-                                 + gpmf_item("GPSF", 'L', 4, 1, be32(fix)) + gpmf_item("GPSP", 'S', 2, 1, be16(precision))
+                                 + gpmf_item("GPSF", 'L', 4, 1, be32(fix))
+                                 + gpmf_item("GPSP", 'S', 2, 1, be16(precision))
                                  + gpmf_item("UNIT", 'c', 3, 5, QByteArray("degdegm\0\0m/sm/s", 15))
                                  + gpmf_item("SCAL", 'l', 4, 5, gpmf_longs({10000000, 10000000, 1000, 1000, 100}))
                                  + gpmf_item("GPS5", 'l', 20, fixes.size(), samples));
@@ -87,11 +88,11 @@ QByteArray gpri_stream(const QVector<GpsFix> &fixes, double firstSecond)
                    + gpmf_longs({scaled(f.lat, 1e7), scaled(f.lon, 1e7), scaled(f.alt, 1000), 1500, 2500,
                                  scaled(f.speed3d, 1000), scaled(271.5, 100000)});
     }
-    return gpmf_nest("STRM", gpmf_text("STNM", "GPS RAW")
-                                 + gpmf_item("SCAL", 'l', 4, 8,
-                                             gpmf_longs({1000000, 10000000, 10000000, 1000, 1000, 1000, 1000, 100000}))
-                                 + gpmf_text("TYPE", "Jlllllll")
-                                 + gpmf_item("GPRI", '?', 36, fixes.size(), samples));
+    return gpmf_nest("STRM",
+                     gpmf_text("STNM", "GPS RAW")
+                         + gpmf_item("SCAL", 'l', 4, 8,
+                                     gpmf_longs({1000000, 10000000, 10000000, 1000, 1000, 1000, 1000, 100000}))
+                         + gpmf_text("TYPE", "Jlllllll") + gpmf_item("GPRI", '?', 36, fixes.size(), samples));
 }
 
 QVector<GpsFix> no_fixes(int n)
@@ -136,9 +137,9 @@ QByteArray track(uint32_t trackId, const QByteArray &handler, const QByteArray &
     // A sample entry: six reserved bytes and data reference 1, the "url " of this file.
     const QByteArray stsd = full_box("stsd", be32(1) + box(format, QByteArray(6, '\0') + be16(1)));
     const QByteArray stbl = box("stbl", stsd + tables);
-    const QByteArray minf = box("minf", box("gmhd", QByteArray()) + full_box("hdlr", "dhlr" + QByteArray("alis") + QByteArray(12, '\0'))
-                                            + box("dinf", full_box("dref", be32(1) + full_box("url ", QByteArray(), 0, 1)))
-                                            + stbl);
+    const QByteArray minf = box(
+        "minf", box("gmhd", QByteArray()) + full_box("hdlr", "dhlr" + QByteArray("alis") + QByteArray(12, '\0'))
+                    + box("dinf", full_box("dref", be32(1) + full_box("url ", QByteArray(), 0, 1))) + stbl);
     const QByteArray mdhd = full_box("mdhd", be32(0) + be32(0) + be32(timescale) + be32(0) + be32(0));
     const QByteArray hdlr = full_box("hdlr", QByteArray("mhlr") + handler + QByteArray(12, '\0'));
     // tkhd: times, track ID, reserved, duration, reserved, layer, group, volume, reserved,
@@ -200,7 +201,8 @@ GoProFile gopro_file(const QVector<QByteArray> &payloads, const GpmdLayout &layo
 
     const QByteArray tables = gpmd_tables(payloads, perChunk, chunkOffsets, layout.sampleDelta, layout.co64);
     const uint32_t duration = uint32_t(payloads.size()) * layout.sampleDelta;
-    QByteArray moov = full_box("mvhd", be32(0) + be32(0) + be32(layout.timescale) + be32(duration) + QByteArray(80, '\0'));
+    QByteArray moov = full_box("mvhd",
+                               be32(0) + be32(0) + be32(layout.timescale) + be32(duration) + QByteArray(80, '\0'));
     // A video track first: its tables are never read.
     moov += track(1, "vide", "avc1", 90000,
                   full_box("stts", be32(0)) + full_box("stsz", be32(0) + be32(0)) + full_box("stco", be32(0)));
@@ -252,9 +254,10 @@ bool add_gpmd_track(const QString &path, const QVector<QByteArray> &payloads, ui
         offsets[k] = next + uint64_t(data.size());
         data += payloads[k];
     }
-    const QByteArray trak =
-        track(3, "meta", "gpmd", timescale, gpmd_tables(payloads, perChunk, offsets, sampleDelta, false));
-    const uint32_t moovSize = qFromBigEndian<quint32>(video.constData() + moov) + uint32_t(trak.size() + extra.size());
+    const QByteArray trak = track(3, "meta", "gpmd", timescale,
+                                  gpmd_tables(payloads, perChunk, offsets, sampleDelta, false));
+    const uint32_t moovSize = qFromBigEndian<quint32>(video.constData() + moov)
+                              + uint32_t(trak.size() + extra.size());
     if (!file.seek(moov) || file.write(be32(moovSize)) != 4 || !file.seek(video.size()))
         return false;
     const QByteArray tail = trak + extra + box("mdat", data);

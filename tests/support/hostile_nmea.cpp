@@ -28,8 +28,7 @@ QByteArray hostile_nmea_log(int bytes, int lineBytes)
     QByteArray log;
     for (const QByteArray &line : hostile_nmea_lines(lineBytes < 0 ? kMaxSideFileLineBytes : lineBytes))
         log += line + '\n';
-    const QByteArray shortLine =
-        "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4," + QByteArray(40, '1') + "x\n";
+    const QByteArray shortLine = "$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4," + QByteArray(40, '1') + "x\n";
     while (log.size() + shortLine.size() <= bytes)
         log += shortLine;
     return log;

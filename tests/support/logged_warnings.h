@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class LoggedWarnings {
+class LoggedWarnings
+{
 public:
     LoggedWarnings();
     ~LoggedWarnings();

@@ -66,7 +66,8 @@ QByteArray nextbase302g_record(const QDateTime &time, float latDdmm, char latLet
     b += lef32(latDdmm) + letter(latLetter) + QByteArray(3, '\0');
     b += lef32(lonDdmm) + letter(lonLetter) + QByteArray(3, '\0');
     b += lef32(mph) + le32(0);
-    b += le32(uint32_t(twoDigitYear ? d.year() - 2000 : d.year())) + le32(uint32_t(d.month())) + le32(uint32_t(d.day()));
+    b += le32(uint32_t(twoDigitYear ? d.year() - 2000 : d.year())) + le32(uint32_t(d.month()))
+         + le32(uint32_t(d.day()));
     return b;
 }
 
@@ -114,8 +115,8 @@ QByteArray gpsdata_text(const QDateTime &time, char ns, double latDdmm, char ew,
 {
     const QLocale c = QLocale::c();
     return ("GPSDATA," + c.toString(time, QStringLiteral("yyyyMMdd,HHmmss")) + "," + QString(QLatin1Char(ns)) + ","
-            + c.toString(latDdmm, 'f', 4) + "," + QString(QLatin1Char(ew)) + "," + c.toString(lonDdmm, 'f', 4) + ","
-            + c.toString(knots, 'f', 1) + ",0,0")
+            + c.toString(latDdmm, 'f', 4) + "," + QString(QLatin1Char(ew)) + "," + c.toString(lonDdmm, 'f', 4)
+            + "," + c.toString(knots, 'f', 1) + ",0,0")
         .toLatin1();
 }
 
@@ -175,10 +176,13 @@ bool make_pndm_video(const QString &path, int seconds, const QVector<PndmSample>
     srtFile.close();
     ProcessRun run;
     run.program = ffmpeg;
-    run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                QString("testsrc=duration=%1:size=160x120:rate=10").arg(seconds),
-                                "-i", srtPath, "-map", "0", "-map", "1", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                                "-c:s", "mov_text", "-f", "mp4", path};
+    run.arguments = QStringList{
+        "-nostdin", "-y",      "-loglevel", "error",
+        "-f",       "lavfi",   "-i",        QString("testsrc=duration=%1:size=160x120:rate=10").arg(seconds),
+        "-i",       srtPath,   "-map",      "0",
+        "-map",     "1",       "-c:v",      "libx264",
+        "-pix_fmt", "yuv420p", "-c:s",      "mov_text",
+        "-f",       "mp4",     path};
     run.timeoutMs = 60000;
     if (!run_process(run).succeeded())
         return false;

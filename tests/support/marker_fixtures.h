@@ -27,9 +27,8 @@ QByteArray metadata_record(const MetadataRecord &r, int chunkBytes = 160);
 QByteArray metadata_track(const QVector<MetadataRecord> &records, int64_t base);
 
 // --- Nextbase 302G: 68 bytes from "JUNK" ---
-QByteArray nextbase302g_record(const QDateTime &time, float latDdmm, char latLetter, float lonDdmm,
-                               char lonLetter, float mph, bool twoDigitYear = true,
-                               const QByteArray &tag = QByteArray("GPS"));
+QByteArray nextbase302g_record(const QDateTime &time, float latDdmm, char latLetter, float lonDdmm, char lonLetter,
+                               float mph, bool twoDigitYear = true, const QByteArray &tag = QByteArray("GPS"));
 
 // --- 70mai Dash Cam Pro: "GPS ", 5 header bytes, 36-byte records ---
 struct SeventyMaiRecord {
@@ -43,8 +42,8 @@ struct SeventyMaiRecord {
 QByteArray seventymai_run(const QVector<SeventyMaiRecord> &records);
 
 // --- AITG: 36 bytes from "AITG" ---
-QByteArray aitg_record(const QDateTime &time, double latDdmm, double lonDdmm, int16_t knots,
-                       uint8_t eastWest = 1, uint8_t flags = 0);
+QByteArray aitg_record(const QDateTime &time, double latDdmm, double lonDdmm, int16_t knots, uint8_t eastWest = 1,
+                       uint8_t flags = 0);
 
 // --- KingSlim D4: the 76 bytes before "&&&&LIGOGPSINFO", and the marker ---
 QByteArray kingslim_record(const QDateTime &time, char latLetter, float latDdmm, char lonLetter, float lonDdmm,

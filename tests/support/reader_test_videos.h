@@ -14,7 +14,8 @@
 #include <functional>
 #include <memory>
 
-class ReaderTestVideos {
+class ReaderTestVideos
+{
 public:
     // A fresh tree; false when its cache folder cannot be made (then nothing else is set).
     bool reset();

@@ -6,14 +6,14 @@
 #include <QStringList>
 #include <QVector>
 
-class ScriptedProgress : public ReaderProgress {
+class ScriptedProgress : public ReaderProgress
+{
 public:
     // cancelAt: the video index at whose step Cancel counts as pressed; -1 for never.
     // cancelAtPoll: the keep_going() call (counted from 1) at which it counts as pressed.
     explicit ScriptedProgress(int cancelAt = -1, int cancelAtPoll = -1)
         : cancelAt_(cancelAt), cancelAtPoll_(cancelAtPoll)
-    {
-    }
+    { }
 
     void begin(int count) override
     {
@@ -46,8 +46,8 @@ public:
     QVector<int> stepCounts; // the count of every next_video()
     QVector<int> pollSteps;  // per keep_going(), the index of the video being read
     int ended = 0;
-    int deepestNesting = 0;  // the most begin()s open at once
-    QStringList warnings;    // "caption: text" of every warning
+    int deepestNesting = 0; // the most begin()s open at once
+    QStringList warnings;   // "caption: text" of every warning
 
 private:
     int open_ = 0;

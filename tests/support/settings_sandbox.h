@@ -7,7 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-class SettingsSandbox {
+class SettingsSandbox
+{
 public:
     SettingsSandbox();
     SettingsSandbox(const SettingsSandbox &) = delete;

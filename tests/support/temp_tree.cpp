@@ -20,8 +20,7 @@ bool TempTree::write(const QString &rel, const QByteArray &bytes) const
 bool TempTree::make(const QStringList &entries) const
 {
     for (const QString &entry : entries) {
-        const bool ok = entry.endsWith(QLatin1Char('/')) ? QDir().mkpath(path(entry))
-                                                          : write(entry, QByteArray());
+        const bool ok = entry.endsWith(QLatin1Char('/')) ? QDir().mkpath(path(entry)) : write(entry, QByteArray());
         if (!ok)
             return false;
     }

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class TempTree {
+class TempTree
+{
 public:
     bool isValid() const { return dir_.isValid(); }
     // The absolute path of rel below the root (the root itself for "").

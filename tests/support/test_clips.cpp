@@ -18,12 +18,25 @@ bool make_test_clip(const QString &path, int seconds, const QString &pattern, bo
         return false;
     ProcessRun run;
     run.program = ffmpeg;
-    run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                QString("%1=duration=%2:size=160x120:rate=%3").arg(pattern).arg(seconds).arg(framesPerSecond)};
+    run.arguments = QStringList{
+        "-nostdin",
+        "-y",
+        "-loglevel",
+        "error",
+        "-f",
+        "lavfi",
+        "-i",
+        QString("%1=duration=%2:size=160x120:rate=%3").arg(pattern).arg(seconds).arg(framesPerSecond)};
     if (withAudio)
-        run.arguments << "-f" << "lavfi" << "-i" << QString("sine=frequency=440:duration=%1").arg(seconds)
-                      << "-c:a" << "aac";
-    run.arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p" << "-f" << container << path;
+        run.arguments << "-f"
+                      << "lavfi"
+                      << "-i" << QString("sine=frequency=440:duration=%1").arg(seconds) << "-c:a"
+                      << "aac";
+    run.arguments << "-c:v"
+                  << "libx264"
+                  << "-pix_fmt"
+                  << "yuv420p"
+                  << "-f" << container << path;
     run.timeoutMs = 60000;
     return run_process(run).succeeded();
 }
@@ -47,8 +60,8 @@ QByteArray ffprobe(const QStringList &arguments)
 
 double probe_duration(const QString &path)
 {
-    const QByteArray out = ffprobe({"-v", "error", "-show_entries", "format=duration", "-of",
-                                    "default=noprint_wrappers=1:nokey=1", path});
+    const QByteArray out = ffprobe(
+        {"-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", path});
     bool ok = false;
     const double d = QLocale::c().toDouble(QString::fromLatin1(out).trimmed(), &ok);
     return ok ? d : -1.0;
@@ -56,8 +69,8 @@ double probe_duration(const QString &path)
 
 QStringList probe_streams(const QString &path)
 {
-    const QByteArray out = ffprobe({"-v", "error", "-show_entries", "stream=codec_type,width", "-of",
-                                    "csv=p=0", path});
+    const QByteArray out = ffprobe(
+        {"-v", "error", "-show_entries", "stream=codec_type,width", "-of", "csv=p=0", path});
     QStringList streams;
     for (const QString &line : QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.trimmed().split(',');
@@ -90,11 +103,15 @@ bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lin
     srtFile.close();
     ProcessRun run;
     run.program = ffmpeg;
-    run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                QString("testsrc=duration=%1:size=160x120:rate=10").arg(seconds),
-                                "-f", "lavfi", "-i", QString("sine=frequency=440:duration=%1").arg(seconds),
-                                "-i", srtPath, "-map", "0", "-map", "1", "-map", "2", "-c:v", "libx264",
-                                "-pix_fmt", "yuv420p", "-c:a", "aac", "-c:s", "mov_text", "-f", "mp4", path};
+    run.arguments = QStringList{
+        "-nostdin", "-y",      "-loglevel", "error",
+        "-f",       "lavfi",   "-i",        QString("testsrc=duration=%1:size=160x120:rate=10").arg(seconds),
+        "-f",       "lavfi",   "-i",        QString("sine=frequency=440:duration=%1").arg(seconds),
+        "-i",       srtPath,   "-map",      "0",
+        "-map",     "1",       "-map",      "2",
+        "-c:v",     "libx264", "-pix_fmt",  "yuv420p",
+        "-c:a",     "aac",     "-c:s",      "mov_text",
+        "-f",       "mp4",     path};
     run.timeoutMs = 60000;
     return run_process(run).succeeded();
 }

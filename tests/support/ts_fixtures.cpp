@@ -15,9 +15,10 @@ constexpr uint16_t kTablePid = 0x0000;
 constexpr uint8_t kPayloadOnly = 0x10;
 
 // The bytes from packet offset 4 on with fields placed at absolute packet offsets.
-class PacketBody {
+class PacketBody
+{
 public:
-    PacketBody() : bytes_(kPacket - 4, '\xFF') {}
+    PacketBody() : bytes_(kPacket - 4, '\xFF') { }
     PacketBody &at(int offset, const QByteArray &field)
     {
         bytes_.replace(offset - 4, field.size(), field);
@@ -97,8 +98,7 @@ QByteArray ts_gps_packets(int cameraType, const TsRecord &r)
         return ts_packet(kGpsPid, true, kPayloadOnly, body.bytes())
                + ts_packet(kGpsPid, false, kPayloadOnly | 1, next.bytes());
     }
-    default:
-        return QByteArray();
+    default: return QByteArray();
     }
 }
 

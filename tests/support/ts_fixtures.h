@@ -13,10 +13,10 @@
 
 // One fix as the camera writes it.
 struct TsRecord {
-    QDateTime utc;          // the record's date and time (INNOVV_K5_TS writes none)
-    float latDdmm = 0.0f;   // ddmm.mmmm
+    QDateTime utc;        // the record's date and time (INNOVV_K5_TS writes none)
+    float latDdmm = 0.0f; // ddmm.mmmm
     char latLetter = 'N';
-    float lonDdmm = 0.0f;   // dddmm.mmmm
+    float lonDdmm = 0.0f; // dddmm.mmmm
     char lonLetter = 'E';
     float knots = 0.0f;
 };

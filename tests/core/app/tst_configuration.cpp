@@ -33,42 +33,75 @@ QVariant stored(const QString &key)
 // The fields that the table-driven read cases look at, by a readable name.
 QVariant field_value(const Configuration &c, const QString &name)
 {
-    if (name == "startupCount") return c.startupCount;
-    if (name == "mapType") return c.mapType;
-    if (name == "tripGapTime") return c.tripGapTime;
-    if (name == "speedFactor") return c.speedFactor;
-    if (name == "distMin") return c.graphMin[GraphDistance];
-    if (name == "altMax") return c.graphMax[GraphAltitude];
-    if (name == "gforceTicks") return c.graphTicks[GraphGforce];
-    if (name == "utcOffset") return c.utcOffset;
-    if (name == "volume") return c.volume;
-    if (name == "hdop2") return c.hdop2;
-    if (name == "influence") return c.influence;
-    if (name == "darkModeWin") return c.darkModeWin;
-    if (name == "syncWindows") return c.syncWindows;
-    if (name == "useCache") return c.useCache;
-    if (name == "language") return c.language;
-    if (name == "proxyServer") return QByteArray(c.proxyServer);
-    if (name == "proxyUsername") return QByteArray(c.proxyUsername);
+    if (name == "startupCount")
+        return c.startupCount;
+    if (name == "mapType")
+        return c.mapType;
+    if (name == "tripGapTime")
+        return c.tripGapTime;
+    if (name == "speedFactor")
+        return c.speedFactor;
+    if (name == "distMin")
+        return c.graphMin[GraphDistance];
+    if (name == "altMax")
+        return c.graphMax[GraphAltitude];
+    if (name == "gforceTicks")
+        return c.graphTicks[GraphGforce];
+    if (name == "utcOffset")
+        return c.utcOffset;
+    if (name == "volume")
+        return c.volume;
+    if (name == "hdop2")
+        return c.hdop2;
+    if (name == "influence")
+        return c.influence;
+    if (name == "darkModeWin")
+        return c.darkModeWin;
+    if (name == "syncWindows")
+        return c.syncWindows;
+    if (name == "useCache")
+        return c.useCache;
+    if (name == "language")
+        return c.language;
+    if (name == "proxyServer")
+        return QByteArray(c.proxyServer);
+    if (name == "proxyUsername")
+        return QByteArray(c.proxyUsername);
     return QVariant();
 }
 
 // Every field that is both written and read back, for the round trip.
-#define KORVANE_SAVED_FIELDS(X)                                                                 \
-    X(confVersion) X(outUnits) X(altUnits) X(tempUnits) X(dateSort) X(aspectMaintain)           \
-    X(invertMouseZoomDir) X(windowsStayOnTop) X(windowsHideInBkgd) X(geotagAddress) X(useCache) \
-    X(imageType) X(newVersionCheck) X(mapType) X(mapStyle) X(mapMarker) X(mapMarkerSize)        \
-    X(clickToGo) X(clickToGoGraph) X(northUp) X(autoScaleRoute) X(vmaxFixed) X(colorLevels)     \
-    X(timeFormat) X(timeBias) X(clockBias) X(tripGapTime) X(utcOffset) X(localTimeOffset)       \
-    X(skip) X(instantReplay) X(dashboardVertical) X(autoSpeedo) X(maxUserSpeedo) X(language)    \
-    X(showAudioWidgets) X(lag) X(influence) X(threshold) X(useProxy) X(proxyPort)               \
-    X(proxyUseCred) X(autoload) X(autoloadDir) X(muted) X(volume) X(brightness) X(contrast)
+#define KORVANE_SAVED_FIELDS(X) \
+    X(confVersion) \
+    X(outUnits) X(altUnits) X(tempUnits) X(dateSort) X(aspectMaintain) X(invertMouseZoomDir) X(windowsStayOnTop) \
+        X(windowsHideInBkgd) X(geotagAddress) X(useCache) X(imageType) X(newVersionCheck) X(mapType) X(mapStyle) \
+            X(mapMarker) X(mapMarkerSize) X(clickToGo) X(clickToGoGraph) X(northUp) X(autoScaleRoute) \
+                X(vmaxFixed) X(colorLevels) X(timeFormat) X(timeBias) X(clockBias) X(tripGapTime) X(utcOffset) \
+                    X(localTimeOffset) X(skip) X(instantReplay) X(dashboardVertical) X(autoSpeedo) \
+                        X(maxUserSpeedo) X(language) X(showAudioWidgets) X(lag) X(influence) X(threshold) \
+                            X(useProxy) X(proxyPort) X(proxyUseCred) X(autoload) X(autoloadDir) X(muted) \
+                                X(volume) X(brightness) X(contrast)
 
-void change(bool &v) { v = !v; }
-void change(int32_t &v) { v += 1; } // mapType 0 -> 1: a provider that reads back unchanged
-void change(float &v) { v += 0.1f; }
-void change(double &v) { v += 0.1; }
-void change(QString &v) { v += QStringLiteral("-x\u00e9"); }
+void change(bool &v)
+{
+    v = !v;
+}
+void change(int32_t &v)
+{
+    v += 1;
+} // mapType 0 -> 1: a provider that reads back unchanged
+void change(float &v)
+{
+    v += 0.1f;
+}
+void change(double &v)
+{
+    v += 0.1;
+}
+void change(QString &v)
+{
+    v += QStringLiteral("-x\u00e9");
+}
 
 // A record in which every saved field differs from its default.
 Configuration changed_record()
@@ -91,23 +124,80 @@ Configuration changed_record()
     return c;
 }
 
-const QStringList savedKeys = {
-    "confVersion", "outUnits", "altUnits", "tempUnits", "dateSort", "aspectMaintain",
-    "invertMouseZoomDir", "windowsStayOnTop", "windowsHideInBkgd", "geotagAddress", "useCache",
-    "imageType", "darkModeWin", "newVersionCheck", "mapType", "mapStyle", "mapMarker",
-    "mapMarkerSize", "clickToGo", "clickToGoGraph", "northUp", "autoScaleRoute", "vmaxFixed",
-    "colorLevels", "timeFormat", "timeBias", "clockBias", "tripGapTime", "utcOffset",
-    "localTimeOffset", "skip", "instantReplay", "dashboardVertical", "autoSpeedo",
-    "maxUserSpeedo", "language", "speedDashCamMin", "speedDashCamMax", "nSpeedDashCamTicks",
-    "distMin", "distMax", "nDistTicks", "bearingMin", "bearingMax", "nBearingTicks", "altMin",
-    "altMax", "nAltTicks", "hdopMin", "hdopMax", "nHdopTicks", "satsMin", "satsMax",
-    "nSatsTicks", "showAudioWidgets", "lag", "influence", "threshold", "useProxy",
-    "proxyServer", "proxyPort", "proxyUseCred", "proxyUsername", "autoload", "autoloadDir",
-    "muted", "volume", "brightness", "contrast"};
+const QStringList savedKeys = {"confVersion",
+                               "outUnits",
+                               "altUnits",
+                               "tempUnits",
+                               "dateSort",
+                               "aspectMaintain",
+                               "invertMouseZoomDir",
+                               "windowsStayOnTop",
+                               "windowsHideInBkgd",
+                               "geotagAddress",
+                               "useCache",
+                               "imageType",
+                               "darkModeWin",
+                               "newVersionCheck",
+                               "mapType",
+                               "mapStyle",
+                               "mapMarker",
+                               "mapMarkerSize",
+                               "clickToGo",
+                               "clickToGoGraph",
+                               "northUp",
+                               "autoScaleRoute",
+                               "vmaxFixed",
+                               "colorLevels",
+                               "timeFormat",
+                               "timeBias",
+                               "clockBias",
+                               "tripGapTime",
+                               "utcOffset",
+                               "localTimeOffset",
+                               "skip",
+                               "instantReplay",
+                               "dashboardVertical",
+                               "autoSpeedo",
+                               "maxUserSpeedo",
+                               "language",
+                               "speedDashCamMin",
+                               "speedDashCamMax",
+                               "nSpeedDashCamTicks",
+                               "distMin",
+                               "distMax",
+                               "nDistTicks",
+                               "bearingMin",
+                               "bearingMax",
+                               "nBearingTicks",
+                               "altMin",
+                               "altMax",
+                               "nAltTicks",
+                               "hdopMin",
+                               "hdopMax",
+                               "nHdopTicks",
+                               "satsMin",
+                               "satsMax",
+                               "nSatsTicks",
+                               "showAudioWidgets",
+                               "lag",
+                               "influence",
+                               "threshold",
+                               "useProxy",
+                               "proxyServer",
+                               "proxyPort",
+                               "proxyUseCred",
+                               "proxyUsername",
+                               "autoload",
+                               "autoloadDir",
+                               "muted",
+                               "volume",
+                               "brightness",
+                               "contrast"};
 
 } // namespace
 
-class TestConfiguration : public QObject {
+class TestConfiguration : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -226,28 +316,17 @@ void TestConfiguration::storedValuesRead_data()
         << "distMin" << QVariant(0.1) << "distMin" << QVariant(double(0.1f));
     QTest::newRow("single-precision graph limit as text")
         << "altMax" << QVariant("1234.56") << "altMax" << QVariant(double(1234.56f));
-    QTest::newRow("single-precision offset")
-        << "utcOffset" << QVariant(0.1) << "utcOffset" << QVariant(0.1f);
-    QTest::newRow("single-precision volume")
-        << "volume" << QVariant(0.3) << "volume" << QVariant(0.3f);
-    QTest::newRow("hdop limit is read")
-        << "hdop2" << QVariant(4.2) << "hdop2" << QVariant(4.2f);
-    QTest::newRow("influence at full precision")
-        << "influence" << QVariant(0.1) << "influence" << QVariant(0.1);
-    QTest::newRow("old map provider 3")
-        << "mapType" << QVariant(3) << "mapType" << QVariant(1);
-    QTest::newRow("map provider 2 kept")
-        << "mapType" << QVariant(2) << "mapType" << QVariant(2);
-    QTest::newRow("text that is no number")
-        << "tripGapTime" << QVariant("abc") << "tripGapTime" << QVariant(0);
-    QTest::newRow("flag stored false")
-        << "useCache" << QVariant(false) << "useCache" << QVariant(false);
-    QTest::newRow("km/h sets the speed factor")
-        << "outUnits" << QVariant(1) << "speedFactor" << QVariant(1.0);
-    QTest::newRow("startup count")
-        << "startupCount" << QVariant(7) << "startupCount" << QVariant(7);
-    QTest::newRow("language")
-        << "language" << QVariant("Deutsch") << "language" << QVariant("Deutsch");
+    QTest::newRow("single-precision offset") << "utcOffset" << QVariant(0.1) << "utcOffset" << QVariant(0.1f);
+    QTest::newRow("single-precision volume") << "volume" << QVariant(0.3) << "volume" << QVariant(0.3f);
+    QTest::newRow("hdop limit is read") << "hdop2" << QVariant(4.2) << "hdop2" << QVariant(4.2f);
+    QTest::newRow("influence at full precision") << "influence" << QVariant(0.1) << "influence" << QVariant(0.1);
+    QTest::newRow("old map provider 3") << "mapType" << QVariant(3) << "mapType" << QVariant(1);
+    QTest::newRow("map provider 2 kept") << "mapType" << QVariant(2) << "mapType" << QVariant(2);
+    QTest::newRow("text that is no number") << "tripGapTime" << QVariant("abc") << "tripGapTime" << QVariant(0);
+    QTest::newRow("flag stored false") << "useCache" << QVariant(false) << "useCache" << QVariant(false);
+    QTest::newRow("km/h sets the speed factor") << "outUnits" << QVariant(1) << "speedFactor" << QVariant(1.0);
+    QTest::newRow("startup count") << "startupCount" << QVariant(7) << "startupCount" << QVariant(7);
+    QTest::newRow("language") << "language" << QVariant("Deutsch") << "language" << QVariant("Deutsch");
     QTest::newRow("dark mode is not read back")
         << "darkModeWin" << QVariant(true) << "darkModeWin" << QVariant(false);
     QTest::newRow("window sync is left to the windows")
@@ -256,11 +335,9 @@ void TestConfiguration::storedValuesRead_data()
         << "proxyServer" << QVariant(QString::fromLatin1(longServer)) << "proxyServer"
         << QVariant(longServer.left(1023));
     QTest::newRow("proxy server not cut inside a character")
-        << "proxyServer" << QVariant(splitServer) << "proxyServer"
-        << QVariant(QByteArray(1022, 'a'));
-    QTest::newRow("long proxy user cut to 255 bytes")
-        << "proxyUsername" << QVariant(QString::fromLatin1(longUser)) << "proxyUsername"
-        << QVariant(longUser.left(255));
+        << "proxyServer" << QVariant(splitServer) << "proxyServer" << QVariant(QByteArray(1022, 'a'));
+    QTest::newRow("long proxy user cut to 255 bytes") << "proxyUsername" << QVariant(QString::fromLatin1(longUser))
+                                                      << "proxyUsername" << QVariant(longUser.left(255));
     QTest::newRow("proxy user kept as UTF-8")
         << "proxyUsername" << QVariant(QStringLiteral("j\u00fcrgen")) << "proxyUsername"
         << QVariant(QStringLiteral("j\u00fcrgen").toUtf8());
@@ -533,12 +610,10 @@ void TestConfiguration::fieldCopyNeverSplitsCharacters_data()
     const QString emoji = QString::fromUtf8("\xF0\x9F\x9A\x97"); // four bytes in UTF-8
     QTest::newRow("fits") << QStringLiteral("abc") << 4 << QByteArray("abc");
     QTest::newRow("cut ASCII") << QStringLiteral("abcdef") << 4 << QByteArray("abc");
-    QTest::newRow("four-byte character dropped whole")
-        << (QStringLiteral("ab") + emoji) << 5 << QByteArray("ab");
+    QTest::newRow("four-byte character dropped whole") << (QStringLiteral("ab") + emoji) << 5 << QByteArray("ab");
     QTest::newRow("four-byte character fits exactly")
         << (QStringLiteral("ab") + emoji) << 7 << (QByteArray("ab") + emoji.toUtf8());
-    QTest::newRow("two-byte character at the edge")
-        << QStringLiteral("a\u00e9") << 3 << QByteArray("a");
+    QTest::newRow("two-byte character at the edge") << QStringLiteral("a\u00e9") << 3 << QByteArray("a");
     QTest::newRow("empty") << QString() << 4 << QByteArray();
 }
 

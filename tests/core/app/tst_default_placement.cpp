@@ -14,33 +14,35 @@ private slots:
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<int>("titleBar");
-        QTest::addColumn<int>("strip");     // least client height of the strip's windows
+        QTest::addColumn<int>("strip");         // least client height of the strip's windows
         QTest::addColumn<QVector<int>>("rows"); // 5 rows of x, y, width, height
 
-        QTest::newRow("1920 x 1080, no strip height asked") << QRect(0, 0, 1920, 1080) << 22 << 0
-                                     << QVector<int>{0, 0, 1440, 864,    820, 886, 620, 172,  1440, 216, 480, 842,
-                                                     0, 886, 820, 172,   1440, 0, 480, 194};
+        QTest::newRow("1920 x 1080, no strip height asked")
+            << QRect(0, 0, 1920, 1080) << 22 << 0
+            << QVector<int>{0,   0,   1440, 864, 820, 886, 620,  172, 1440, 216,
+                            480, 842, 0,    886, 820, 172, 1440, 0,   480,  194};
         // The dashboard's 194 pixels and a title bar: the main window gives up the difference.
         QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << 22 << 194
-                                     << QVector<int>{0, 0, 1440, 842,    820, 864, 620, 194,  1440, 216, 480, 842,
-                                                     0, 864, 820, 194,   1440, 0, 480, 194};
-        QTest::newRow("graph taller than the dashboard") << QRect(0, 0, 1920, 1080) << 22 << 251
-                                     << QVector<int>{0, 0, 1440, 785,    820, 807, 620, 251,  1440, 216, 480, 842,
-                                                     0, 807, 820, 251,   1440, 0, 480, 194};
+                                     << QVector<int>{0,   0,   1440, 842, 820, 864, 620,  194, 1440, 216,
+                                                     480, 842, 0,    864, 820, 194, 1440, 0,   480,  194};
+        QTest::newRow("graph taller than the dashboard")
+            << QRect(0, 0, 1920, 1080) << 22 << 251
+            << QVector<int>{0,   0,   1440, 785, 820, 807, 620,  251, 1440, 216,
+                            480, 842, 0,    807, 820, 251, 1440, 0,   480,  194};
         QTest::newRow("fractions truncated") << QRect(0, 0, 1366, 768) << 25 << 194
-                                             << QVector<int>{0, 0, 1024, 524,   404, 549, 620, 194,  1024, 153, 342, 590,
-                                                             0, 549, 404, 194,  1024, 0, 342, 128};
+                                             << QVector<int>{0,   0,   1024, 524, 404, 549, 620,  194, 1024, 153,
+                                                             342, 590, 0,    549, 404, 194, 1024, 0,   342,  128};
         // Every row starts below the panel and the strip ends at the screen's bottom.
         QTest::newRow("panel at the top") << QRect(0, 32, 1920, 1048) << 22 << 194
-                                          << QVector<int>{0, 32, 1440, 810,   820, 864, 620, 194,  1440, 241, 480, 817,
-                                                          0, 864, 820, 194,   1440, 32, 480, 187};
+                                          << QVector<int>{0,   32,  1440, 810, 820, 864, 620,  194, 1440, 241,
+                                                          480, 817, 0,    864, 820, 194, 1440, 32,  480,  187};
         QTest::newRow("panel at the left") << QRect(48, 0, 1872, 1080) << 22 << 194
-                                           << QVector<int>{48, 0, 1404, 842,   832, 864, 620, 194,  1452, 216, 468, 842,
-                                                           48, 864, 784, 194,  1452, 0, 468, 194};
-        QTest::newRow("second screen right of the first") << QRect(1920, 0, 1280, 1024) << 20 << 194
-                                                          << QVector<int>{1920, 0, 960, 790,   2260, 810, 620, 194,
-                                                                          2880, 204, 320, 800,  1920, 810, 340, 194,
-                                                                          2880, 0, 320, 184};
+                                           << QVector<int>{48,  0,   1404, 842, 832, 864, 620,  194, 1452, 216,
+                                                           468, 842, 48,   864, 784, 194, 1452, 0,   468,  194};
+        QTest::newRow("second screen right of the first")
+            << QRect(1920, 0, 1280, 1024) << 20 << 194
+            << QVector<int>{1920, 0,   960,  790, 2260, 810, 620,  194, 2880, 204,
+                            320,  800, 1920, 810, 340,  194, 2880, 0,   320,  184};
     }
     void table()
     {
@@ -58,8 +60,10 @@ private slots:
         // windows get the height they asked for.
         for (const auto &row : defaultPlacementTable) {
             const QRect frame(row[0], row[1], row[2], row[3] + titleBar);
-            QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x())
-                                                          .arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QVERIFY2(
+                area.contains(frame),
+                qPrintable(
+                    QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
         }
         QVERIFY(defaultPlacementTable[PlacementDashboard][3] >= strip);
         QVERIFY(defaultPlacementTable[PlacementGraph][3] >= strip);
@@ -74,15 +78,15 @@ private slots:
         QTest::addColumn<QRect>("fitted");
         const QSize small(100, 100);
         QTest::newRow("inside") << QRect(10, 10, 300, 200) << small << QRect(10, 10, 300, 200);
-        QTest::newRow("borders past the right edge") << QRect(1440, 216, 482, 864) << small
-                                                     << QRect(1440, 216, 480, 864);
+        QTest::newRow("borders past the right edge")
+            << QRect(1440, 216, 482, 864) << small << QRect(1440, 216, 480, 864);
         QTest::newRow("handle past the bottom") << QRect(0, 864, 820, 221) << small << QRect(0, 864, 820, 216);
-        QTest::newRow("fixed height moves up") << QRect(820, 864, 622, 221) << QSize(622, 221)
-                                               << QRect(820, 859, 622, 221);
-        QTest::newRow("partly shrinks, then moves") << QRect(1800, 0, 200, 100) << QSize(150, 50)
-                                                    << QRect(1770, 0, 150, 100);
-        QTest::newRow("taller than the area: title bar kept on it") << QRect(0, 100, 400, 1200) << QSize(400, 1200)
-                                                                     << QRect(0, 0, 400, 1200);
+        QTest::newRow("fixed height moves up")
+            << QRect(820, 864, 622, 221) << QSize(622, 221) << QRect(820, 859, 622, 221);
+        QTest::newRow("partly shrinks, then moves")
+            << QRect(1800, 0, 200, 100) << QSize(150, 50) << QRect(1770, 0, 150, 100);
+        QTest::newRow("taller than the area: title bar kept on it")
+            << QRect(0, 100, 400, 1200) << QSize(400, 1200) << QRect(0, 0, 400, 1200);
     }
     void frame_fitted_into()
     {
@@ -101,14 +105,14 @@ private slots:
         // strip, dashboard, graph width, side, control center, map
         QTest::addColumn<QVector<int>>("least");
         QTest::addColumn<bool>("stripUnderSide");
-        QTest::newRow("1920 x 1080, nothing asked") << QRect(0, 0, 1920, 1080) << 22
-                                                     << QVector<int>{194, 0, 0, 0, 0, 0} << false;
-        QTest::newRow("1920 x 1080, desktop fonts") << QRect(0, 0, 1920, 1080) << 22
-                                                     << QVector<int>{251, 194, 430, 520, 190, 0} << false;
-        QTest::newRow("1366 x 768, desktop fonts") << QRect(0, 0, 1366, 768) << 25
-                                                    << QVector<int>{251, 194, 430, 520, 190, 0} << true;
-        QTest::newRow("1366 x 768 under a top panel") << QRect(0, 28, 1366, 740) << 25
-                                                       << QVector<int>{251, 194, 430, 520, 190, 0} << true;
+        QTest::newRow("1920 x 1080, nothing asked")
+            << QRect(0, 0, 1920, 1080) << 22 << QVector<int>{194, 0, 0, 0, 0, 0} << false;
+        QTest::newRow("1920 x 1080, desktop fonts")
+            << QRect(0, 0, 1920, 1080) << 22 << QVector<int>{251, 194, 430, 520, 190, 0} << false;
+        QTest::newRow("1366 x 768, desktop fonts")
+            << QRect(0, 0, 1366, 768) << 25 << QVector<int>{251, 194, 430, 520, 190, 0} << true;
+        QTest::newRow("1366 x 768 under a top panel")
+            << QRect(0, 28, 1366, 740) << 25 << QVector<int>{251, 194, 430, 520, 190, 0} << true;
         // The control center grown for a welcome text, down to what the map needs.
         QTest::newRow("1920 x 1080, control center taller than a fifth")
             << QRect(0, 0, 1920, 1080) << 22 << QVector<int>{251, 194, 430, 520, 303, 249} << false;
@@ -166,8 +170,10 @@ private slots:
         if (sizes.dashboardClientHeight > 0)
             QCOMPARE(defaultPlacementTable[PlacementDashboard][3], sizes.dashboardClientHeight);
         // The strip under the right column only when the main window is too narrow for it.
-        QCOMPARE(frames[PlacementGraph].width() + frames[PlacementDashboard].width() == area.width(), stripUnderSide);
-        QCOMPARE(frames[PlacementDashboard].right(), stripUnderSide ? area.right() : frames[PlacementMainWindow].right());
+        QCOMPARE(frames[PlacementGraph].width() + frames[PlacementDashboard].width() == area.width(),
+                 stripUnderSide);
+        QCOMPARE(frames[PlacementDashboard].right(),
+                 stripUnderSide ? area.right() : frames[PlacementMainWindow].right());
     }
 
     void rows_of_names_data()

@@ -109,8 +109,8 @@ void TstFileDownloader::signalsOnceWithReplyBody_data()
     QTest::newRow("200 empty body") << Server::Answers << http_response(200, "OK", "") << QByteArray() << false;
     QTest::newRow("404 keeps error page")
         << Server::Answers << http_response(404, "Not Found", errorPage) << errorPage << true;
-    QTest::newRow("500 without body")
-        << Server::Answers << http_response(500, "Internal Server Error", "") << QByteArray() << true;
+    QTest::newRow("500 without body") << Server::Answers << http_response(500, "Internal Server Error", "")
+                                      << QByteArray() << true;
     QTest::newRow("server hangs up") << Server::HangsUp << QByteArray() << QByteArray() << true;
     QTest::newRow("connection refused") << Server::Refuses << QByteArray() << QByteArray() << true;
 }
@@ -175,8 +175,8 @@ void TstFileDownloader::bodyOnlyAfterWholeReply()
     FileDownloader downloader(QUrl(QStringLiteral("http://127.0.0.1:%1/partial").arg(server.serverPort())));
     QSignalSpy spy(&downloader, &FileDownloader::downloaded);
     // The first half has reached the reply: still no signal.
-    QTRY_VERIFY_WITH_TIMEOUT(headSent && pending_reply(downloader)
-                                 && pending_reply(downloader)->bytesAvailable() == 5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        headSent && pending_reply(downloader) && pending_reply(downloader)->bytesAvailable() == 5, 5000);
     QCOMPARE(spy.count(), 0);
     QVERIFY(downloader.downloaded_bytes().isEmpty());
 
@@ -222,22 +222,19 @@ void TstFileDownloader::withoutUrlSecrets_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("only parameter")
-        << "https://maps.example.com/geocode/json?key=abc123"
-        << "https://maps.example.com/geocode/json?key=REMOVED";
-    QTest::newRow("middle parameter, others kept")
-        << "https://w.example.com/data?lat=47.5&apikey=a%2Bb&lon=8.2"
-        << "https://w.example.com/data?lat=47.5&apikey=REMOVED&lon=8.2";
+    QTest::newRow("only parameter") << "https://maps.example.com/geocode/json?key=abc123"
+                                    << "https://maps.example.com/geocode/json?key=REMOVED";
+    QTest::newRow("middle parameter, others kept") << "https://w.example.com/data?lat=47.5&apikey=a%2Bb&lon=8.2"
+                                                   << "https://w.example.com/data?lat=47.5&apikey=REMOVED&lon=8.2";
     QTest::newRow("inside an error text")
         << "Error transferring https://w.example.com/x?access_token=t0k - server replied: Forbidden"
         << "Error transferring https://w.example.com/x?access_token=REMOVED - server replied: Forbidden";
-    QTest::newRow("two addresses")
-        << "http://a/?key=1 then http://b/?q=2&token=3#top"
-        << "http://a/?key=REMOVED then http://b/?q=2&token=REMOVED#top";
-    QTest::newRow("names that only contain a secret word")
-        << "http://a/?monkey=1&keyboard=2&donkey_key=3"
-        << "http://a/?monkey=1&keyboard=2&donkey_key=3";
-    QTest::newRow("no address") << "Connection refused" << "Connection refused";
+    QTest::newRow("two addresses") << "http://a/?key=1 then http://b/?q=2&token=3#top"
+                                   << "http://a/?key=REMOVED then http://b/?q=2&token=REMOVED#top";
+    QTest::newRow("names that only contain a secret word") << "http://a/?monkey=1&keyboard=2&donkey_key=3"
+                                                           << "http://a/?monkey=1&keyboard=2&donkey_key=3";
+    QTest::newRow("no address") << "Connection refused"
+                                << "Connection refused";
 }
 
 void TstFileDownloader::withoutUrlSecrets()
@@ -270,7 +267,7 @@ void TstFileDownloader::twoDownloadersSignalTheirOwnReplies()
 
 void TstFileDownloader::destroyingPendingDownloaderIsQuiet()
 {
-    CannedHttpServer http;   // knows no path, so it never answers
+    CannedHttpServer http; // knows no path, so it never answers
     QVERIFY(http.listening());
 
     bool signalled = false;

@@ -163,8 +163,7 @@ void TestFormatting::localUtcOffset_data()
         const QTimeZone tz(zone);
         if (!tz.isValid())
             continue;
-        QTest::newRow(zone) << QByteArray(zone)
-                            << tz.offsetFromUtc(QDateTime::currentDateTimeUtc()) / 3600.0;
+        QTest::newRow(zone) << QByteArray(zone) << tz.offsetFromUtc(QDateTime::currentDateTimeUtc()) / 3600.0;
     }
 }
 

@@ -96,8 +96,7 @@ void TestGeodesy::againstGeographicLib()
     QVERIFY(std::fabs(speed - want.distKm / dt * 3600.0) < tolKm * 3600.0);
     QCOMPARE(lastBearing, bearing);
 
-    const double plain = haversine_km(lat1 * kDegToRad, lon1 * kDegToRad, lat2 * kDegToRad,
-                                      lon2 * kDegToRad);
+    const double plain = haversine_km(lat1 * kDegToRad, lon1 * kDegToRad, lat2 * kDegToRad, lon2 * kDegToRad);
     QVERIFY(std::fabs(plain - want.distKm) < tolKm);
 }
 

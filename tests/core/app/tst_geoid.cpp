@@ -81,9 +81,9 @@ void TstGeoid::matchesNgaCheckPoints()
     double correction = 12345.0;
     QCOMPARE(geoid_separation(&correction, lat, lon), 1);
     // The correction turns ellipsoid heights into heights above the geoid: it is -N.
-    QVERIFY2(std::fabs(correction + geoidHeight) < 0.01,
-             qPrintable(QString("correction %1, expected %2").arg(correction, 0, 'f', 4)
-                            .arg(-geoidHeight, 0, 'f', 4)));
+    QVERIFY2(
+        std::fabs(correction + geoidHeight) < 0.01,
+        qPrintable(QString("correction %1, expected %2").arg(correction, 0, 'f', 4).arg(-geoidHeight, 0, 'f', 4)));
 }
 
 void TstGeoid::invalidPositionGivesNoCorrection_data()

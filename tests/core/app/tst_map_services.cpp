@@ -51,12 +51,11 @@ void MapServicesTest::addresses_data()
     QTest::newRow("tiles: blanks mean the default") << tiles << "   " << kDefaultTileAddress;
     QTest::newRow("tiles: own server") << tiles << " https://tiles.example/{z}/{x}/{y}.png "
                                        << "https://tiles.example/{z}/{x}/{y}.png";
-    QTest::newRow("marker icons") << int(MapServiceAddress::MarkerIcons) << QString()
-                                  << "qrc:/data";
-    QTest::newRow("placemark icons") << int(MapServiceAddress::PlacemarkIcons) << QString()
-                                     << "qrc:/data";
-    QTest::newRow("search, trailing slashes dropped") << int(MapServiceAddress::MapSearch)
-                                                      << "https://maps.example//" << "https://maps.example";
+    QTest::newRow("marker icons") << int(MapServiceAddress::MarkerIcons) << QString() << "qrc:/data";
+    QTest::newRow("placemark icons") << int(MapServiceAddress::PlacemarkIcons) << QString() << "qrc:/data";
+    QTest::newRow("search, trailing slashes dropped")
+        << int(MapServiceAddress::MapSearch) << "https://maps.example//"
+        << "https://maps.example";
 }
 
 void MapServicesTest::addresses()

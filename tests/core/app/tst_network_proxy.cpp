@@ -19,16 +19,20 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::newRow("off: direct, credentials kept aside")
-            << false << true << 8080 << int(QNetworkProxy::NoProxy) << 0 << "" << "";
+            << false << true << 8080 << int(QNetworkProxy::NoProxy) << 0 << ""
+            << "";
         QTest::newRow("on without credentials")
-            << true << false << 3128 << int(QNetworkProxy::HttpProxy) << 3128 << "" << "";
+            << true << false << 3128 << int(QNetworkProxy::HttpProxy) << 3128 << ""
+            << "";
         QTest::newRow("on with credentials")
-            << true << true << 8080 << int(QNetworkProxy::HttpProxy) << 8080 << "driver" << "pässwörd";
+            << true << true << 8080 << int(QNetworkProxy::HttpProxy) << 8080 << "driver"
+            << "pässwörd";
         // Its low 16 bits would name another server's port.
         QTest::newRow("port beyond 16 bits is not cut to another port")
-            << true << false << 70000 << int(QNetworkProxy::HttpProxy) << 0 << "" << "";
-        QTest::newRow("negative port")
-            << true << false << -1 << int(QNetworkProxy::HttpProxy) << 0 << "" << "";
+            << true << false << 70000 << int(QNetworkProxy::HttpProxy) << 0 << ""
+            << "";
+        QTest::newRow("negative port") << true << false << -1 << int(QNetworkProxy::HttpProxy) << 0 << ""
+                                       << "";
     }
     void application_proxy_follows_preferences()
     {

@@ -29,7 +29,8 @@ bool set_age(const QString &path, qint64 secs)
 
 } // namespace
 
-class TestPrivateTemp : public QObject {
+class TestPrivateTemp : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -75,12 +76,12 @@ void TestPrivateTemp::removesOnlyOwnStaleFolders()
         bool removed;
     };
     const QVector<Case> folders{
-        {"korvane-Ab12Cd", day + 60, true, true},    // a crashed run's, left for more than a day
-        {"korvane-Fresh1", day - 60, true, false},   // a run of today may still come back to it
-        {"korvane-toolong1", 2 * day, true, false},  // not a name a run makes
-        {"other-Ab12Cd", 2 * day, true, false},      // not ours
-        {"korvane-Held01", 2 * day, true, false},    // held by a run that is still going
-        {"korvane-videos", 2 * day, false, false},   // the user's own, named like ours
+        {"korvane-Ab12Cd", day + 60, true, true},   // a crashed run's, left for more than a day
+        {"korvane-Fresh1", day - 60, true, false},  // a run of today may still come back to it
+        {"korvane-toolong1", 2 * day, true, false}, // not a name a run makes
+        {"other-Ab12Cd", 2 * day, true, false},     // not ours
+        {"korvane-Held01", 2 * day, true, false},   // held by a run that is still going
+        {"korvane-videos", 2 * day, false, false},  // the user's own, named like ours
         {"korvane-abcdef\n", 2 * day, true, false}, // one character more than a run's name
     };
     for (const Case &c : folders) {
@@ -100,7 +101,8 @@ void TestPrivateTemp::removesOnlyOwnStaleFolders()
     QVERIFY(held.tryLock(0));
     const bool root = ::geteuid() == 0;
     if (root) // another user's folder, which root could remove
-        QVERIFY(tree.make({"tmp/korvane-Other1/"}) && tree.write(QStringLiteral("tmp/korvane-Other1/%1").arg(kPrivateFolderMark), QByteArray())
+        QVERIFY(tree.make({"tmp/korvane-Other1/"})
+                && tree.write(QStringLiteral("tmp/korvane-Other1/%1").arg(kPrivateFolderMark), QByteArray())
                 && ::chown(QFile::encodeName(tree.path("tmp/korvane-Other1")).constData(), 65534, 65534) == 0);
     for (const Case &c : folders)
         QVERIFY(set_age(tree.path(QStringLiteral("tmp/%1").arg(c.name)), c.age));
@@ -133,8 +135,8 @@ void TestPrivateTemp::folderSwappedForALinkLeadsNowhere()
     const QByteArray victim = QFile::encodeName(tree.path("victim"));
     for (int trial = 0; trial < 40; ++trial) {
         QVERIFY(QDir(tree.path("tmp/korvane-Swap01")).removeRecursively());
-        QVERIFY(tree.make({"tmp/korvane-Swap01/sub/", "tmp/korvane-Swap01/one.srt",
-                           "tmp/korvane-Swap01/sub/two.srt"}));
+        QVERIFY(
+            tree.make({"tmp/korvane-Swap01/sub/", "tmp/korvane-Swap01/one.srt", "tmp/korvane-Swap01/sub/two.srt"}));
         QVERIFY(tree.write(QStringLiteral("tmp/korvane-Swap01/%1").arg(kPrivateFolderMark), QByteArray()));
         QVERIFY(set_age(tree.path("tmp/korvane-Swap01"), 2 * kStalePrivateFolderSecs));
         std::atomic<bool> stop{false};

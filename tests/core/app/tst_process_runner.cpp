@@ -22,7 +22,8 @@ QByteArray file_bytes(const QString &path)
 
 } // namespace
 
-class TestProcessRunner : public QObject {
+class TestProcessRunner : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -44,12 +45,16 @@ void TestProcessRunner::endings_data()
     QTest::addColumn<bool>("timedOut");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("missing program") << "/nonexistent/korvane-no-such-tool" << "" << 10000
-                                     << false << false << false << false << -1;
-    QTest::newRow("success") << "/bin/sh" << "exit 0" << 10000 << true << true << false << false << 0;
-    QTest::newRow("non-zero exit") << "/bin/sh" << "exit 3" << 10000 << true << true << false << false << 3;
-    QTest::newRow("crash") << "/bin/sh" << "kill -SEGV $$" << 10000 << true << false << true << false << -1;
-    QTest::newRow("killed at the time limit") << "/bin/sh" << "exec sleep 300" << 300 << true << false << false << true << -1;
+    QTest::newRow("missing program") << "/nonexistent/korvane-no-such-tool"
+                                     << "" << 10000 << false << false << false << false << -1;
+    QTest::newRow("success") << "/bin/sh"
+                             << "exit 0" << 10000 << true << true << false << false << 0;
+    QTest::newRow("non-zero exit") << "/bin/sh"
+                                   << "exit 3" << 10000 << true << true << false << false << 3;
+    QTest::newRow("crash") << "/bin/sh"
+                           << "kill -SEGV $$" << 10000 << true << false << true << false << -1;
+    QTest::newRow("killed at the time limit") << "/bin/sh"
+                                              << "exec sleep 300" << 300 << true << false << false << true << -1;
 }
 
 void TestProcessRunner::endings()
@@ -138,8 +143,8 @@ void TestProcessRunner::privateFolder()
     const QFileInfo info(folder);
     QVERIFY(info.isDir());
     QCOMPARE(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(info.permissions() & others, QFile::Permissions());
     QVERIFY(info.permissions().testFlag(QFile::WriteOwner));
     QCOMPARE(private_temp_file("export_log.txt"), folder + "/export_log.txt");

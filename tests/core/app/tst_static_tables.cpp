@@ -58,28 +58,23 @@ void TestStaticTables::rmcPattern_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("groups"); // empty: no match
 
-    QTest::newRow("status A, N/E")
-        << "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"
-        << QStringList{"12", "35", "19", "A", "4807.038", "N", "01131.000", "E", "022.4",
-                       "084.4", "23", "03", "94"};
+    QTest::newRow("status A, N/E") << "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"
+                                   << QStringList{"12", "35",    "19",    "A",  "4807.038", "N", "01131.000",
+                                                  "E",  "022.4", "084.4", "23", "03",       "94"};
     QTest::newRow("fractional seconds, S/W, after a subtitle line")
         << "00:00:01,000 --> 00:00:02,000\n"
            "$GPRMC,081836.500,A,3751.6500,S,14507.3600,W,000.0,360.0,130998,011.3,E*6B"
-        << QStringList{"08", "18", "36.500", "A", "3751.6500", "S", "14507.3600", "W", "000.0",
-                       "360.0", "13", "09", "98"};
-    QTest::newRow("empty course")
-        << "$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,,191194,020.3,E*40"
-        << QStringList{"22", "54", "46", "A", "4916.45", "N", "12311.12", "W", "000.5", "",
-                       "19", "11", "94"};
-    QTest::newRow("status V")
-        << "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D"
-        << QStringList();
-    QTest::newRow("other talker")
-        << "$GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*74"
-        << QStringList();
-    QTest::newRow("lower case")
-        << "$gprmc,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"
-        << QStringList();
+        << QStringList{"08", "18",    "36.500", "A",  "3751.6500", "S", "14507.3600",
+                       "W",  "000.0", "360.0",  "13", "09",        "98"};
+    QTest::newRow("empty course") << "$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,,191194,020.3,E*40"
+                                  << QStringList{"22", "54",    "46", "A",  "4916.45", "N", "12311.12",
+                                                 "W",  "000.5", "",   "19", "11",      "94"};
+    QTest::newRow("status V") << "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D"
+                              << QStringList();
+    QTest::newRow("other talker") << "$GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*74"
+                                  << QStringList();
+    QTest::newRow("lower case") << "$gprmc,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"
+                                << QStringList();
 }
 
 void TestStaticTables::rmcPattern()
@@ -99,21 +94,20 @@ void TestStaticTables::rmcPattern()
 void TestStaticTables::unitConversions()
 {
     // Stored data is km/h, km and metres; the factors turn them into the display units.
-    QCOMPARE(100.0 * speedFactorTable[1], 62.1371);   // km/h -> mph (outUnits 0)
-    QCOMPARE(100.0 * speedFactorTable[0], 100.0);     // km/h -> km/h (outUnits 1)
-    QCOMPARE(100.0 * altFactorTable[0], 328.084);     // m -> ft
-    QCOMPARE(100.0 * altFactorTable[1], 100.0);       // m -> m
-    QCOMPARE(0.5 * smallUnitFactors[0], 2640.0);      // half a mile in feet
-    QCOMPARE(0.25 * smallUnitFactors[1], 250.0);      // quarter km in metres
+    QCOMPARE(100.0 * speedFactorTable[1], 62.1371); // km/h -> mph (outUnits 0)
+    QCOMPARE(100.0 * speedFactorTable[0], 100.0);   // km/h -> km/h (outUnits 1)
+    QCOMPARE(100.0 * altFactorTable[0], 328.084);   // m -> ft
+    QCOMPARE(100.0 * altFactorTable[1], 100.0);     // m -> m
+    QCOMPARE(0.5 * smallUnitFactors[0], 2640.0);    // half a mile in feet
+    QCOMPARE(0.25 * smallUnitFactors[1], 250.0);    // quarter km in metres
     QCOMPARE(speedUnitNames.value(0), QStringLiteral("mph"));
     QCOMPARE(smallUnitNames.value(1), QStringLiteral("m"));
 }
 
 void TestStaticTables::unitNamesOutsideTheListAreEmpty()
 {
-    for (const QStringList *names : {&speedUnitNames, &distUnitNames, &distUnitShortNames,
-                                     &smallUnitNames, &tempUnitNames, &timeFormatNames,
-                                     &boolNames}) {
+    for (const QStringList *names : {&speedUnitNames, &distUnitNames, &distUnitShortNames, &smallUnitNames,
+                                     &tempUnitNames, &timeFormatNames, &boolNames}) {
         QCOMPARE(names->size(), 2);
         QVERIFY(names->value(-1).isEmpty());
         QVERIFY(names->value(2).isEmpty());
@@ -189,8 +183,7 @@ void TestStaticTables::integrityTexts()
 void TestStaticTables::exportListsEndWithAnEmptyEntry()
 {
     QCOMPARE(exportKindNames, (QStringList{"CSV", "GPX", "KML", "JSON", "TXT", QString()}));
-    QCOMPARE(exportExtensions,
-             (QStringList{".csv", ".gpx", ".kml", ".geojson", ".text", QString()}));
+    QCOMPARE(exportExtensions, (QStringList{".csv", ".gpx", ".kml", ".geojson", ".text", QString()}));
     QCOMPARE(cacheSuffixes, (QStringList{".cache", ".cacheF"}));
 }
 
@@ -206,8 +199,7 @@ void TestStaticTables::fixedTexts()
     for (const QStringList *scale : {&routeColors5, &routeColors10, &routeColors14}) {
         QCOMPARE(scale->first(), QStringLiteral("'#B40032'"));
         for (const QString &c : *scale)
-            QVERIFY2(QRegularExpression(QStringLiteral("^'#[0-9A-F]{6}'$")).match(c).hasMatch(),
-                     qPrintable(c));
+            QVERIFY2(QRegularExpression(QStringLiteral("^'#[0-9A-F]{6}'$")).match(c).hasMatch(), qPrintable(c));
     }
     QCOMPARE(fileManagerName, QStringLiteral("File Manager"));
 }

@@ -51,24 +51,78 @@ private slots:
         QTest::addColumn<QLocale::Language>("locale");
 
         const QLocale::Language none = QLocale::AnyLanguage;
-        QTest::newRow("Default follows the system") << "Default" << "de_DE" << "qt_de_DE" << "kv_de_DE" << false << none;
-        QTest::newRow("Default, other system") << "Default" << "pt_BR" << "qt_pt_BR" << "kv_pt_BR" << false << none;
-        QTest::newRow("English loads none") << "English" << "de_DE" << "" << "" << false << none;
-        QTest::newRow("lower-case german matches nothing") << "german" << "de_DE" << "" << "" << false << none;
-        QTest::newRow("empty value") << "" << "de_DE" << "" << "" << false << none;
-        QTest::newRow("trailing space") << "German " << "de_DE" << "" << "" << false << none;
-        QTest::newRow("Arabic") << "Arabic" << "en_US" << "qt_ar" << "kv_ar" << true << QLocale::Arabic;
-        QTest::newRow("Chinese uses ch, not zh") << "Chinese" << "en_US" << "qt_ch" << "kv_ch" << true << QLocale::Chinese;
-        QTest::newRow("Dutch") << "Dutch" << "en_US" << "qt_nl" << "kv_nl" << true << QLocale::Dutch;
-        QTest::newRow("French") << "French" << "en_US" << "qt_fr" << "kv_fr" << true << QLocale::French;
-        QTest::newRow("German") << "German" << "en_US" << "qt_de" << "kv_de" << true << QLocale::German;
-        QTest::newRow("Hungarian") << "Hungarian" << "en_US" << "qt_hu" << "kv_hu" << true << QLocale::Hungarian;
-        QTest::newRow("Italian") << "Italian" << "en_US" << "qt_it" << "kv_it" << true << QLocale::Italian;
-        QTest::newRow("Polish") << "Polish" << "en_US" << "qt_pl" << "kv_pl" << true << QLocale::Polish;
-        QTest::newRow("Russian") << "Russian" << "en_US" << "qt_ru" << "kv_ru" << true << QLocale::Russian;
-        QTest::newRow("Spanish") << "Spanish" << "en_US" << "qt_es" << "kv_es" << true << QLocale::Spanish;
-        QTest::newRow("Turkish") << "Turkish" << "en_US" << "qt_tr" << "kv_tr" << true << QLocale::Turkish;
-        QTest::newRow("Vietnamese") << "Vietnamese" << "en_US" << "qt_vi" << "kv_vi" << true << QLocale::Vietnamese;
+        QTest::newRow("Default follows the system") << "Default"
+                                                    << "de_DE"
+                                                    << "qt_de_DE"
+                                                    << "kv_de_DE" << false << none;
+        QTest::newRow("Default, other system") << "Default"
+                                               << "pt_BR"
+                                               << "qt_pt_BR"
+                                               << "kv_pt_BR" << false << none;
+        QTest::newRow("English loads none") << "English"
+                                            << "de_DE"
+                                            << ""
+                                            << "" << false << none;
+        QTest::newRow("lower-case german matches nothing") << "german"
+                                                           << "de_DE"
+                                                           << ""
+                                                           << "" << false << none;
+        QTest::newRow("empty value") << ""
+                                     << "de_DE"
+                                     << ""
+                                     << "" << false << none;
+        QTest::newRow("trailing space") << "German "
+                                        << "de_DE"
+                                        << ""
+                                        << "" << false << none;
+        QTest::newRow("Arabic") << "Arabic"
+                                << "en_US"
+                                << "qt_ar"
+                                << "kv_ar" << true << QLocale::Arabic;
+        QTest::newRow("Chinese uses ch, not zh") << "Chinese"
+                                                 << "en_US"
+                                                 << "qt_ch"
+                                                 << "kv_ch" << true << QLocale::Chinese;
+        QTest::newRow("Dutch") << "Dutch"
+                               << "en_US"
+                               << "qt_nl"
+                               << "kv_nl" << true << QLocale::Dutch;
+        QTest::newRow("French") << "French"
+                                << "en_US"
+                                << "qt_fr"
+                                << "kv_fr" << true << QLocale::French;
+        QTest::newRow("German") << "German"
+                                << "en_US"
+                                << "qt_de"
+                                << "kv_de" << true << QLocale::German;
+        QTest::newRow("Hungarian") << "Hungarian"
+                                   << "en_US"
+                                   << "qt_hu"
+                                   << "kv_hu" << true << QLocale::Hungarian;
+        QTest::newRow("Italian") << "Italian"
+                                 << "en_US"
+                                 << "qt_it"
+                                 << "kv_it" << true << QLocale::Italian;
+        QTest::newRow("Polish") << "Polish"
+                                << "en_US"
+                                << "qt_pl"
+                                << "kv_pl" << true << QLocale::Polish;
+        QTest::newRow("Russian") << "Russian"
+                                 << "en_US"
+                                 << "qt_ru"
+                                 << "kv_ru" << true << QLocale::Russian;
+        QTest::newRow("Spanish") << "Spanish"
+                                 << "en_US"
+                                 << "qt_es"
+                                 << "kv_es" << true << QLocale::Spanish;
+        QTest::newRow("Turkish") << "Turkish"
+                                 << "en_US"
+                                 << "qt_tr"
+                                 << "kv_tr" << true << QLocale::Turkish;
+        QTest::newRow("Vietnamese") << "Vietnamese"
+                                    << "en_US"
+                                    << "qt_vi"
+                                    << "kv_vi" << true << QLocale::Vietnamese;
     }
 
     void catalogues_for_each_setting()

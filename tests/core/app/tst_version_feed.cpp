@@ -104,38 +104,36 @@ private slots:
 
         const QString url = QStringLiteral("url");
         using O = VersionCheckOutcome;
-        QTest::newRow("equal") << feed(release("4.0.6")) << url << true << 1 << QStringList{"4.0.6"}
-                               << O::Silent << O::ShowHistory;
+        QTest::newRow("equal") << feed(release("4.0.6")) << url << true << 1 << QStringList{"4.0.6"} << O::Silent
+                               << O::ShowHistory;
         QTest::newRow("older") << feed(release("4.0.5") + release("4.0.4")) << url << true << 0
                                << QStringList{"4.0.5"} << O::Silent << O::RunningIsNewer;
         QTest::newRow("three newer, then the running one")
-            << feed(release("4.2.0") + release("4.1.1") + release("4.1.0") + release("4.0.6")
-                    + release("4.0.5"))
-            << url << true << 4 << QStringList{"4.2.0", "4.1.1", "4.1.0", "4.0.6", "4.0.5"}
-            << O::ShowHistory << O::ShowHistory;
+            << feed(release("4.2.0") + release("4.1.1") + release("4.1.0") + release("4.0.6") + release("4.0.5"))
+            << url << true << 4 << QStringList{"4.2.0", "4.1.1", "4.1.0", "4.0.6", "4.0.5"} << O::ShowHistory
+            << O::ShowHistory;
         QTest::newRow("a release without text is skipped")
-            << feed(release("4.2.0") + release("4.1.0", QByteArray()) + release("4.0.9"))
-            << url << true << 2 << QStringList{"4.2.0", "4.0.9"} << O::ShowHistory << O::ShowHistory;
-        QTest::newRow("250 newer: 200 kept") << many_newer(250) << url << true << 200 << QStringList()
-                                             << O::ShowHistory << O::ShowHistory;
+            << feed(release("4.2.0") + release("4.1.0", QByteArray()) + release("4.0.9")) << url << true << 2
+            << QStringList{"4.2.0", "4.0.9"} << O::ShowHistory << O::ShowHistory;
+        QTest::newRow("250 newer: 200 kept")
+            << many_newer(250) << url << true << 200 << QStringList() << O::ShowHistory << O::ShowHistory;
         QTest::newRow("4.1.0 is newer than 4.0.99")
-            << feed(release("4.1.0") + release("4.0.99")) << url << true << 2
-            << QStringList{"4.1.0", "4.0.99"} << O::ShowHistory << O::ShowHistory;
+            << feed(release("4.1.0") + release("4.0.99")) << url << true << 2 << QStringList{"4.1.0", "4.0.99"}
+            << O::ShowHistory << O::ShowHistory;
         QTest::newRow("out of order: the first is the latest, the first older ends the list")
             << feed(release("4.0.7") + release("4.0.1") + release("4.3.0")) << url << true << 1
             << QStringList{"4.0.7", "4.0.1"} << O::ShowHistory << O::ShowHistory;
-        QTest::newRow("no complete release")
-            << feed(release("4.1.0", "t", QByteArray())) << url << true << 0 << QStringList()
-            << O::Silent << O::NoRelease;
-        QTest::newRow("no changes element") << QByteArray("<korvane><version/></korvane>") << url << true
-                                            << 0 << QStringList() << O::Silent << O::NoRelease;
+        QTest::newRow("no complete release") << feed(release("4.1.0", "t", QByteArray())) << url << true << 0
+                                             << QStringList() << O::Silent << O::NoRelease;
+        QTest::newRow("no changes element") << QByteArray("<korvane><version/></korvane>") << url << true << 0
+                                            << QStringList() << O::Silent << O::NoRelease;
         QTest::newRow("empty body") << QByteArray() << url << false << 0 << QStringList() << O::Silent
                                     << O::FeedUnreadable;
-        QTest::newRow("not XML") << QByteArray("<html><body>404 Not Found") << url << false << 0
-                                 << QStringList() << O::Silent << O::FeedUnreadable;
+        QTest::newRow("not XML") << QByteArray("<html><body>404 Not Found") << url << false << 0 << QStringList()
+                                 << O::Silent << O::FeedUnreadable;
         QTest::newRow("well-formed head, broken tail")
-            << QByteArray(feed(release("4.1.0")) + "<trailing") << url << false << 0 << QStringList()
-            << O::Silent << O::FeedUnreadable;
+            << QByteArray(feed(release("4.1.0")) + "<trailing") << url << false << 0 << QStringList() << O::Silent
+            << O::FeedUnreadable;
         QTest::newRow("entities refused")
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE k [<!ENTITY a \"aaaaaaaaaa\">"
                           "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;\">"
@@ -144,8 +142,9 @@ private slots:
                           "<url>https://e/</url><text>&c;&x;</text></version></changes></k>")
             << url << false << 0 << QStringList() << O::Silent << O::FeedUnreadable;
         QTest::newRow("64-bit ARM: a release with only url is skipped")
-            << feed(release("4.2.0") + release("4.1.0", "t", QByteArray()).replace(
-                   "</subminor>", "</subminor><url_mac_arm64>https://e/arm</url_mac_arm64>"))
+            << feed(release("4.2.0")
+                    + release("4.1.0", "t", QByteArray())
+                          .replace("</subminor>", "</subminor><url_mac_arm64>https://e/arm</url_mac_arm64>"))
             << QStringLiteral("url_mac_arm64") << true << 1 << QStringList{"4.1.0"} << O::ShowHistory
             << O::ShowHistory;
         QTest::newRow("groups: the next sibling of changes goes on")
@@ -197,8 +196,8 @@ private slots:
 
         // Texts that together pass the area: the one that reaches the end is the last.
         const QByteArray third(400 * 1000, 'y');
-        f = read_version_feed(feed(release("4.4.0", third) + release("4.3.0", third)
-                                   + release("4.2.0", third) + release("4.1.0", third)),
+        f = read_version_feed(feed(release("4.4.0", third) + release("4.3.0", third) + release("4.2.0", third)
+                                   + release("4.1.0", third)),
                               kRunning, QStringLiteral("url"));
         QCOMPARE(f.count, 3);
         QCOMPARE(f.rows[2].text.size(), kVersionTextAreaSize - 2 * (third.size() + 1) - 1);
@@ -217,8 +216,8 @@ private slots:
         latest.subminor = 5;
         QCOMPARE(version_check_message(VersionCheckOutcome::RunningIsNewer, parse_running_version("4.0.6"), latest),
                  QStringLiteral("This version (4.0.6) is newer than the latest release version (4.0.5)."));
-        for (VersionCheckOutcome o : {VersionCheckOutcome::NoAddress, VersionCheckOutcome::FeedUnreadable,
-                                      VersionCheckOutcome::NoRelease})
+        for (VersionCheckOutcome o :
+             {VersionCheckOutcome::NoAddress, VersionCheckOutcome::FeedUnreadable, VersionCheckOutcome::NoRelease})
             QVERIFY(!version_check_message(o, RunningVersion(), latest).isEmpty());
         QVERIFY(version_check_message(VersionCheckOutcome::Silent, RunningVersion(), latest).isEmpty());
     }

@@ -93,18 +93,30 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("stored");
-        QTest::newRow("trip gap 0") << "tripGap" << "0" << 1.0;
-        QTest::newRow("trip gap empty") << "tripGap" << "" << 1.0;
-        QTest::newRow("trip gap 1") << "tripGap" << "1" << 1.0;
-        QTest::newRow("trip gap 12") << "tripGap" << "12" << 12.0;
-        QTest::newRow("speedometer 5") << "speedo" << "5" << 10.0;
-        QTest::newRow("speedometer 400") << "speedo" << "400" << 300.0;
-        QTest::newRow("speedometer 120") << "speedo" << "120" << 120.0;
-        QTest::newRow("skip negative") << "skip" << "-3" << 0.0;
-        QTest::newRow("skip 2.5") << "skip" << "2.5" << 2.5;
-        QTest::newRow("replay 0") << "replay" << "0" << 0.1;
-        QTest::newRow("replay text") << "replay" << "x" << 0.1;
-        QTest::newRow("replay 7") << "replay" << "7" << 7.0;
+        QTest::newRow("trip gap 0") << "tripGap"
+                                    << "0" << 1.0;
+        QTest::newRow("trip gap empty") << "tripGap"
+                                        << "" << 1.0;
+        QTest::newRow("trip gap 1") << "tripGap"
+                                    << "1" << 1.0;
+        QTest::newRow("trip gap 12") << "tripGap"
+                                     << "12" << 12.0;
+        QTest::newRow("speedometer 5") << "speedo"
+                                       << "5" << 10.0;
+        QTest::newRow("speedometer 400") << "speedo"
+                                         << "400" << 300.0;
+        QTest::newRow("speedometer 120") << "speedo"
+                                         << "120" << 120.0;
+        QTest::newRow("skip negative") << "skip"
+                                       << "-3" << 0.0;
+        QTest::newRow("skip 2.5") << "skip"
+                                  << "2.5" << 2.5;
+        QTest::newRow("replay 0") << "replay"
+                                  << "0" << 0.1;
+        QTest::newRow("replay text") << "replay"
+                                     << "x" << 0.1;
+        QTest::newRow("replay 7") << "replay"
+                                  << "7" << 7.0;
     }
     void limited_fields()
     {
@@ -139,17 +151,28 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("stored");
-        QTest::newRow("trip gap with a thousands point") << "tripGap" << "1.500" << 1500.0;
-        QTest::newRow("trip gap plain") << "tripGap" << "1500" << 1500.0;
-        QTest::newRow("clock bias with a comma") << "clockBias" << "1,5" << 5400.0;
-        QTest::newRow("clock bias in the C form") << "clockBias" << "1.5" << 5400.0;
-        QTest::newRow("skip with a comma") << "skip" << "2,5" << 2.5;
-        QTest::newRow("replay with a comma") << "replay" << "0,25" << 0.25;
-        QTest::newRow("speedometer with a thousands point") << "speedo" << "1.000" << 300.0;
-        QTest::newRow("altitude bound with a comma") << "alt" << "1234,5" << 1234.5;
-        QTest::newRow("satellite bound") << "sats" << "12" << 12.0;
-        QTest::newRow("offset with a comma") << "float" << "-3,5" << -3.5;
-        QTest::newRow("no number") << "float" << "x" << 0.0;
+        QTest::newRow("trip gap with a thousands point") << "tripGap"
+                                                         << "1.500" << 1500.0;
+        QTest::newRow("trip gap plain") << "tripGap"
+                                        << "1500" << 1500.0;
+        QTest::newRow("clock bias with a comma") << "clockBias"
+                                                 << "1,5" << 5400.0;
+        QTest::newRow("clock bias in the C form") << "clockBias"
+                                                  << "1.5" << 5400.0;
+        QTest::newRow("skip with a comma") << "skip"
+                                           << "2,5" << 2.5;
+        QTest::newRow("replay with a comma") << "replay"
+                                             << "0,25" << 0.25;
+        QTest::newRow("speedometer with a thousands point") << "speedo"
+                                                            << "1.000" << 300.0;
+        QTest::newRow("altitude bound with a comma") << "alt"
+                                                     << "1234,5" << 1234.5;
+        QTest::newRow("satellite bound") << "sats"
+                                         << "12" << 12.0;
+        QTest::newRow("offset with a comma") << "float"
+                                             << "-3,5" << -3.5;
+        QTest::newRow("no number") << "float"
+                                   << "x" << 0.0;
     }
     void fields_follow_the_users_locale()
     {

@@ -61,8 +61,7 @@ TrackSelection fixture_selection(const QString &mode)
 QByteArray write_with(const QString &writer, const TrackSelection &s)
 {
     if (writer == QLatin1String("csv"))
-        return make_csv(s, s.mode == currentVideo ? csv_name_width(s.first, s.last)
-                                                  : csv_name_width(0, nBlocks));
+        return make_csv(s, s.mode == currentVideo ? csv_name_width(s.first, s.last) : csv_name_width(0, nBlocks));
     if (writer == QLatin1String("gpx10"))
         return make_gpx(s, true);
     if (writer == QLatin1String("gpx11"))
@@ -102,7 +101,8 @@ void compare_golden(const QByteArray &text, const QString &name)
         for (int i = 0; i < qMax(a.size(), b.size()); ++i)
             if (a.value(i) != b.value(i))
                 QFAIL(qPrintable(QStringLiteral("%1 line %2:\n got: %3\nwant: %4")
-                                     .arg(name).arg(i + 1)
+                                     .arg(name)
+                                     .arg(i + 1)
                                      .arg(QString::fromUtf8(a.value(i)), QString::fromUtf8(b.value(i)))));
     }
 }
@@ -130,13 +130,12 @@ struct ReadPoint {
 };
 
 // The track points that GPSBabel reads from the file, through its universal CSV output.
-bool gpsbabel_points(const QString &format, const QString &path, QVector<ReadPoint> *points,
-                     QByteArray *log)
+bool gpsbabel_points(const QString &format, const QString &path, QVector<ReadPoint> *points, QByteArray *log)
 {
     const ProcessResult r = run_tool(QStringLiteral("gpsbabel"),
-                                     {QStringLiteral("-t"), QStringLiteral("-i"), format,
-                                      QStringLiteral("-f"), path, QStringLiteral("-o"),
-                                      QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("-")});
+                                     {QStringLiteral("-t"), QStringLiteral("-i"), format, QStringLiteral("-f"),
+                                      path, QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"),
+                                      QStringLiteral("-")});
     *log = r.standardError;
     if (!r.succeeded())
         return false;
@@ -337,13 +336,11 @@ private slots:
                  "gpsbabel missing: setup.sh installs it");
         const TrackSelection s = fixture_selection(mode);
         QTemporaryDir dir;
-        const QString path = write_temp(dir, QStringLiteral("track") + extension_of(writer),
-                                        write_with(writer, s));
+        const QString path = write_temp(dir, QStringLiteral("track") + extension_of(writer), write_with(writer, s));
         QVERIFY(!path.isEmpty());
         QVector<ReadPoint> read;
         QByteArray log;
-        QVERIFY2(gpsbabel_points(writer == QLatin1String("kml") ? QStringLiteral("kml")
-                                                                : QStringLiteral("gpx"),
+        QVERIFY2(gpsbabel_points(writer == QLatin1String("kml") ? QStringLiteral("kml") : QStringLiteral("gpx"),
                                  path, &read, &log),
                  log.constData());
         const QVector<ReadPoint> want = written_points(s);
@@ -368,17 +365,31 @@ private slots:
         const QJsonObject first = features.at(0).toObject();
         QCOMPARE(first.value(QLatin1String("geometry")).toObject().value(QLatin1String("type")).toString(),
                  QStringLiteral("LineString"));
-        const QJsonArray line = first.value(QLatin1String("geometry")).toObject()
-                                    .value(QLatin1String("coordinates")).toArray();
+        const QJsonArray line =
+            first.value(QLatin1String("geometry")).toObject().value(QLatin1String("coordinates")).toArray();
         QCOMPARE(line.size(), 3);
         QCOMPARE(line.at(0).toArray().size(), 3); // altitude
         QCOMPARE(line.at(0).toArray().at(0).toDouble(), -122.0312);
-        QCOMPARE(features.at(1).toObject().value(QLatin1String("geometry")).toObject()
-                     .value(QLatin1String("coordinates")).toArray().at(0).toArray().size(), 2);
-        QCOMPARE(features.at(1).toObject().value(QLatin1String("properties")).toObject()
-                     .value(QLatin1String("filename")).toString(), QStringLiteral("café, \"two\".MOV"));
-        QCOMPARE(features.at(3).toObject().value(QLatin1String("properties")).toObject()
-                     .value(QLatin1String("title")).toString(), QStringLiteral("Café \"Le Coin\" <2>"));
+        QCOMPARE(features.at(1)
+                     .toObject()
+                     .value(QLatin1String("geometry"))
+                     .toObject()
+                     .value(QLatin1String("coordinates"))
+                     .toArray()
+                     .at(0)
+                     .toArray()
+                     .size(),
+                 2);
+        QCOMPARE(features.at(1)
+                     .toObject()
+                     .value(QLatin1String("properties"))
+                     .toObject()
+                     .value(QLatin1String("filename"))
+                     .toString(),
+                 QStringLiteral("café, \"two\".MOV"));
+        QCOMPARE(
+            features.at(3).toObject().value(QLatin1String("properties")).toObject().value(QLatin1String("title")).toString(),
+            QStringLiteral("Café \"Le Coin\" <2>"));
     }
 
     // No LineString of fewer than two positions, no "nan": one point makes a Point, none
@@ -391,8 +402,7 @@ private slots:
         blocks[1].nPoints = 0;
         const QByteArray text = make_geojson(s, {});
         QVERIFY(!text.contains("nan"));
-        const QJsonArray features =
-            QJsonDocument::fromJson(text).object().value(QLatin1String("features")).toArray();
+        const QJsonArray features = QJsonDocument::fromJson(text).object().value(QLatin1String("features")).toArray();
         QCOMPARE(features.size(), 2);
         const QJsonObject point = features.at(0).toObject().value(QLatin1String("geometry")).toObject();
         QCOMPARE(point.value(QLatin1String("type")).toString(), QStringLiteral("Point"));
@@ -432,11 +442,16 @@ private slots:
     {
         QTest::addColumn<QString>("video");
         QTest::addColumn<QString>("gpx");
-        QTest::newRow("extension") << "video.MP4" << "video.gpx";
-        QTest::newRow("last dot") << "a.b.MOV" << "a.b.gpx";
-        QTest::newRow("no dot") << "REC0001" << "REC0001.gpx";
-        QTest::newRow("leading dot only") << ".hidden" << ".hidden.gpx";
-        QTest::newRow("non-Latin") << "行车记录.MP4" << "行车记录.gpx";
+        QTest::newRow("extension") << "video.MP4"
+                                   << "video.gpx";
+        QTest::newRow("last dot") << "a.b.MOV"
+                                  << "a.b.gpx";
+        QTest::newRow("no dot") << "REC0001"
+                                << "REC0001.gpx";
+        QTest::newRow("leading dot only") << ".hidden"
+                                          << ".hidden.gpx";
+        QTest::newRow("non-Latin") << "行车记录.MP4"
+                                   << "行车记录.gpx";
     }
     void per_video_names()
     {
@@ -485,8 +500,7 @@ private slots:
         QVERIFY(kml.contains("<displayName>Speed (km/h)</displayName>"));
         const QByteArray csv = make_plain_csv();
         QVERIFY(csv.contains("\n\"caf\xc3\xa9, \"\"two\"\".MOV\", "));
-        QCOMPARE(strip_csv_column_marks(QStringLiteral("  1,|\"a|b\",|x,|\n")),
-                 QStringLiteral("  1,\"a|b\",x,\n"));
+        QCOMPARE(strip_csv_column_marks(QStringLiteral("  1,|\"a|b\",|x,|\n")), QStringLiteral("  1,\"a|b\",x,\n"));
         QCOMPARE(strip_csv_column_marks(QStringLiteral("\"say \"\"|\"\"\",|2,|")),
                  QStringLiteral("\"say \"\"|\"\"\",2,"));
         QCOMPARE(json_string(QStringLiteral("a\"b\\c\n\x01")), QByteArray("\"a\\\"b\\\\c\\n\\u0001\""));
@@ -542,12 +556,14 @@ private slots:
 
         // Each character that needs quotes on its own, through the file's writer and through the
         // view's text with its column marks taken out.
-        for (const QString &hostile : {QStringLiteral("a\nb.MP4"), QStringLiteral("c\rd.MP4"), QStringLiteral("e|f.MP4"),
-                                       QStringLiteral("g,h.MP4"), QStringLiteral("i\"j.MP4"), name}) {
+        for (const QString &hostile :
+             {QStringLiteral("a\nb.MP4"), QStringLiteral("c\rd.MP4"), QStringLiteral("e|f.MP4"),
+              QStringLiteral("g,h.MP4"), QStringLiteral("i\"j.MP4"), name}) {
             blocks[0].movieFile = QFileInfo(QStringLiteral("/v/") + hostile);
             TextOut out;
             write_csv_text(out, s, csv_name_width(0, nBlocks), false);
-            const QByteArray viewed = strip_csv_column_marks(QString::fromUtf8(make_csv(s, csv_name_width(0, nBlocks)))).toUtf8();
+            const QByteArray viewed =
+                strip_csv_column_marks(QString::fromUtf8(make_csv(s, csv_name_width(0, nBlocks)))).toUtf8();
             for (const QByteArray &text : {out.take(), viewed}) {
                 QList<QList<QByteArray>> records;
                 QVERIFY2(strict_csv_records(text, &records), qPrintable(hostile));
@@ -569,11 +585,16 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("appended") << int(ExportGpx) << "/d/track" << "/d/track.gpx";
-        QTest::newRow("case-sensitive") << int(ExportGpx) << "/d/track.GPX" << "/d/track.GPX.gpx";
-        QTest::newRow("anywhere") << int(ExportGpx) << "/d/my.gpx.old" << "/d/my.gpx.old";
-        QTest::newRow("csv backup") << int(ExportCsv) << "/d/my.csv.backup" << "/d/my.csv.backup";
-        QTest::newRow("geojson") << int(ExportJson) << "/d/t.json" << "/d/t.json.geojson";
+        QTest::newRow("appended") << int(ExportGpx) << "/d/track"
+                                  << "/d/track.gpx";
+        QTest::newRow("case-sensitive") << int(ExportGpx) << "/d/track.GPX"
+                                        << "/d/track.GPX.gpx";
+        QTest::newRow("anywhere") << int(ExportGpx) << "/d/my.gpx.old"
+                                  << "/d/my.gpx.old";
+        QTest::newRow("csv backup") << int(ExportCsv) << "/d/my.csv.backup"
+                                    << "/d/my.csv.backup";
+        QTest::newRow("geojson") << int(ExportJson) << "/d/t.json"
+                                 << "/d/t.json.geojson";
     }
     void extension_rule()
     {
@@ -597,8 +618,8 @@ private slots:
             freelocale(cLocale);
         });
         QRandomGenerator random(20241117);
-        QVector<double> values{0.0, -0.0, 0.125, 0.375, 2.5, -2.5, 1e-9, -0.04, 37.3318, 999999.95,
-                               1.0 / 3.0, 12345678.9, 1e16, -1e300, std::nan(""), INFINITY};
+        QVector<double> values{0.0,     -0.0,      0.125,     0.375,      2.5,  -2.5,   1e-9,         -0.04,
+                               37.3318, 999999.95, 1.0 / 3.0, 12345678.9, 1e16, -1e300, std::nan(""), INFINITY};
         for (int i = 0; i < 20000; ++i)
             values << (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-3, 9));
         for (int i = 0; i < 2000; ++i) // exact binary halves of every decimal place
@@ -609,8 +630,7 @@ private slots:
                     TextOut out;
                     out.fixed(v, decimals, width, decimals == 4);
                     char expected[512];
-                    std::snprintf(expected, sizeof expected, decimals == 4 ? "%+*.*f" : "%*.*f", width,
-                                  decimals, v);
+                    std::snprintf(expected, sizeof expected, decimals == 4 ? "%+*.*f" : "%*.*f", width, decimals, v);
                     QCOMPARE(out.take(), QByteArray(expected));
                 }
         for (const long long v : {0LL, 7LL, -7LL, 99LL, 100LL, -123456789LL, LLONG_MAX, LLONG_MIN})
@@ -631,9 +651,9 @@ private slots:
             out.put(' ');
             out.utc(t);
             const QDateTime at = QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
-            const QString expected = QLocale::c().toString(at, QStringLiteral("yyyy-MM-dd ")) +
-                                     QLocale::c().toString(at.addSecs(3600), QStringLiteral("yyyy-MM-dd ")) +
-                                     QLocale::c().toString(at, QStringLiteral("yyyy-MM-ddThh:mm:ssZ"));
+            const QString expected = QLocale::c().toString(at, QStringLiteral("yyyy-MM-dd "))
+                                     + QLocale::c().toString(at.addSecs(3600), QStringLiteral("yyyy-MM-dd "))
+                                     + QLocale::c().toString(at, QStringLiteral("yyyy-MM-ddThh:mm:ssZ"));
             QCOMPARE(QString::fromLatin1(out.take()), expected);
         }
         TextOut out;
@@ -641,7 +661,8 @@ private slots:
         out.right(QStringLiteral("é"), 3);
         out.left(QStringLiteral("ab"), 3);
         out.put('|');
-        QCOMPARE(out.take(), QByteArray("   -42  \xc3\xa9" "ab |"));
+        QCOMPARE(out.take(), QByteArray("   -42  \xc3\xa9"
+                                        "ab |"));
     }
 
     // Every writer sends the same bytes to a device as it would hold in memory, in blocks;
@@ -667,7 +688,9 @@ private slots:
             [&](TextOut &o) { write_csv_text(o, all, width, true); },
             [&](TextOut &o) { write_plain_csv_text(o); },
             [&](TextOut &o) { write_gpx_text(o, all, true); },
-            [&](TextOut &o) { write_gpx_file_text(o, {0, 1, 5, 6, 7}); },
+            [&](TextOut &o) {
+                write_gpx_file_text(o, {0, 1, 5, 6, 7});
+            },
             [&](TextOut &o) { write_kml_text(o, all, tags); },
             [&](TextOut &o) { write_geojson_text(o, all, tags); }};
         for (int k = 0; k < writers.size(); ++k) {
@@ -675,7 +698,8 @@ private slots:
             TextOut held;
             write(held);
             const QByteArray text = held.take();
-            QVERIFY2(text.size() > 1 << 20, qPrintable(QStringLiteral("writer %1: %2 bytes").arg(k).arg(text.size())));
+            QVERIFY2(text.size() > 1 << 20,
+                     qPrintable(QStringLiteral("writer %1: %2 bytes").arg(k).arg(text.size())));
             QBuffer device;
             QVERIFY(device.open(QIODevice::WriteOnly));
             TextOut streamed(&device);
@@ -698,12 +722,11 @@ private slots:
             QVERIFY(!failing.finish());
         }
         // The column marks only in the view's form.
-        QCOMPARE(strip_csv_column_marks(QString::fromUtf8(make_csv(all, width))).toUtf8(),
-                 [&] {
-                     TextOut o;
-                     write_csv_text(o, all, width, false);
-                     return o.take();
-                 }());
+        QCOMPARE(strip_csv_column_marks(QString::fromUtf8(make_csv(all, width))).toUtf8(), [&] {
+            TextOut o;
+            write_csv_text(o, all, width, false);
+            return o.take();
+        }());
     }
 
     void shared_services()

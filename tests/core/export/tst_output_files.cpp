@@ -82,7 +82,8 @@ QList<qint64> processes_naming(const QByteArray &text)
 
 // While it lives, this process acts as an ordinary user: root may write any file in any
 // folder, so the edges of permissions show only to another user.
-class AsOrdinaryUser {
+class AsOrdinaryUser
+{
 public:
     AsOrdinaryUser()
     {
@@ -148,8 +149,10 @@ private slots:
             const char *way = unnamed ? "unnamed" : "named";
             QTest::addRow("%s: a name of 252 bytes", way) << int(LongName) << unnamed << true << false;
             QTest::addRow("%s: a read-only file", way) << int(ReadOnlyFile) << unnamed << false << true;
-            QTest::addRow("%s: a writable file in a closed folder", way) << int(ClosedFolder) << unnamed << true << false;
-            QTest::addRow("%s: no file in a closed folder", way) << int(ClosedFolderNoFile) << unnamed << false << false;
+            QTest::addRow("%s: a writable file in a closed folder", way)
+                << int(ClosedFolder) << unnamed << true << false;
+            QTest::addRow("%s: no file in a closed folder", way)
+                << int(ClosedFolderNoFile) << unnamed << false << false;
             QTest::addRow("%s: a -> b -> c", way) << int(LinkChain) << unnamed << true << false;
             QTest::addRow("%s: a -> b -> nothing yet", way) << int(LinkChainToNothing) << unnamed << true << false;
             QTest::addRow("%s: a -> b -> a", way) << int(LinkLoop) << unnamed << false << false;
@@ -180,9 +183,7 @@ private slots:
                 return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
             };
             switch (target) {
-            case LongName:
-                path = holder = dir.filePath(QString(248, 'n') + ".csv");
-                break;
+            case LongName: path = holder = dir.filePath(QString(248, 'n') + ".csv"); break;
             case ReadOnlyFile:
                 path = holder = dir.filePath("r.csv");
                 QVERIFY(make("r.csv", "old"));

@@ -113,8 +113,8 @@ private slots:
         const QString folder = path("images");
         QVERIFY(QDir().mkpath(folder));
         for (int run = 0; run < 2; ++run) {
-            const QString pattern =
-                folder + "/" + image_sequence_pattern(QDir(folder).entryList(QDir::Files), ".jpg");
+            const QString pattern = folder + "/"
+                                    + image_sequence_pattern(QDir(folder).entryList(QDir::Files), ".jpg");
             const QStringList arguments = image_sequence_arguments(front, 2, 3, false, 1, pattern);
             QVERIFY(run_image_sequence_pass(ffmpeg, pattern, arguments, path("log.txt"), never).succeeded);
             QCOMPARE(images_of_pattern(pattern).size(), 3);
@@ -127,11 +127,10 @@ private slots:
         const QString percent = path("100% 50%d");
         QVERIFY(QDir().mkpath(percent));
         const QString pattern = percent + "/out%04d.jpg";
-        QVERIFY(run_image_sequence_pass(ffmpeg, pattern,
-                                        image_sequence_arguments(front, 2, 3, false, 1, pattern),
-                                        path("log.txt"), never).succeeded);
-        QCOMPARE(QDir(percent).entryList(QDir::Files),
-                 (QStringList{"out0001.jpg", "out0002.jpg", "out0003.jpg"}));
+        QVERIFY(run_image_sequence_pass(ffmpeg, pattern, image_sequence_arguments(front, 2, 3, false, 1, pattern),
+                                        path("log.txt"), never)
+                    .succeeded);
+        QCOMPARE(QDir(percent).entryList(QDir::Files), (QStringList{"out0001.jpg", "out0002.jpg", "out0003.jpg"}));
     }
 
     void merge()
@@ -144,9 +143,8 @@ private slots:
         listFile.write(list);
         listFile.close();
         const QString merged = path("merged.mov");
-        const VideoPassResult result =
-            run_video_pass(ffmpeg, merge_arguments(listFile.fileName(), true, merged), path("log.txt"), true, never,
-                           kConcatOpenFailure);
+        const VideoPassResult result = run_video_pass(ffmpeg, merge_arguments(listFile.fileName(), true, merged),
+                                                      path("log.txt"), true, never, kConcatOpenFailure);
         QVERIFY2(result.succeeded, qPrintable(result.errorText));
         QVERIFY(qAbs(probe_duration(merged) - 6.0) < 0.6);
         const QString faster = accelerated_output_path(merged, 4);
@@ -272,9 +270,9 @@ private slots:
         ClipRequest slow = request(output);
         slow.rateRow = 0;
         int asked = 0;
-        QVERIFY(run_video_pass(ffmpeg, clip_pass_arguments(slow), path("log.txt"), false,
-                               [&asked] { return ++asked > 1; })
-                    .cancelled);
+        QVERIFY(run_video_pass(ffmpeg, clip_pass_arguments(slow), path("log.txt"), false, [&asked] {
+                    return ++asked > 1;
+                }).cancelled);
         QCOMPARE(listing(), QStringList{".clip_000.partial.mov"});
         // Picture-in-picture's list has no "-y" of its own.
         ClipRequest pip = request(output);
@@ -293,8 +291,9 @@ private slots:
         const QString jpeg = path("shot.jpg");
         ProcessRun make;
         make.program = ffmpeg;
-        make.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                                     "testsrc=size=160x120", "-frames:v", "1", jpeg};
+        make.arguments = QStringList{"-nostdin",  "-y",    "-loglevel", "error",
+                                     "-f",        "lavfi", "-i",        "testsrc=size=160x120",
+                                     "-frames:v", "1",     jpeg};
         QVERIFY(run_process(make).succeeded());
 
         ProcessRun tag;
@@ -325,7 +324,8 @@ private slots:
         QVERIFY(run_process(tag).succeeded());
         read.arguments = QStringList{"-pv", jpeg};
         const QString precise = QString::fromUtf8(run_process(read).standardOutput);
-        QVERIFY2(precise.contains(QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122/1 24/1 55(25|26)\\d\\d/10000")),
+        QVERIFY2(precise.contains(
+                     QRegularExpression("GPSLongitude\\s+Rational\\s+3\\s+122/1 24/1 55(25|26)\\d\\d/10000")),
                  qPrintable(precise));
 
         if (locale.isNull())

@@ -64,31 +64,57 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<double>("start");
         QTest::addColumn<double>("videoDuration");
-        QTest::newRow("start 0") << "0" << "0" << "5" << 1 << 60.0 << "" << 0.0 << 5.0;
-        QTest::newRow("negative start") << "0" << "-1" << "5" << 1 << 60.0
-                                        << "The start time must be greater than 0 seconds." << 0.0 << 0.0;
-        QTest::newRow("stop before 0") << "0" << "0" << "-5" << 1 << 60.0
-                                       << "The stop time must be greater than 0 seconds." << 0.0 << 0.0;
-        QTest::newRow("0.1 accepted") << "0" << "0" << "0.1" << 1 << 60.0 << "" << 0.0 << 0.1;
-        QTest::newRow("0.05 refused") << "0" << "0" << "0.05" << 1 << 60.0
-                                      << "Duration must be longer than 0.1 seconds." << 0.0 << 0.0;
-        QTest::newRow("too long") << "0" << "0" << "60" << 1 << 60.0
-                                  << "Duration must be shorter than 59.9 seconds." << 0.0 << 0.0;
-        QTest::newRow("50 + 9.5") << "0" << "50" << "9.5" << 1 << 60.0 << "" << 50.0 << 9.5;
-        QTest::newRow("50 + 10") << "0" << "50" << "10" << 1 << 60.0
+        QTest::newRow("start 0") << "0"
+                                 << "0"
+                                 << "5" << 1 << 60.0 << "" << 0.0 << 5.0;
+        QTest::newRow("negative start")
+            << "0"
+            << "-1"
+            << "5" << 1 << 60.0 << "The start time must be greater than 0 seconds." << 0.0 << 0.0;
+        QTest::newRow("stop before 0") << "0"
+                                       << "0"
+                                       << "-5" << 1 << 60.0 << "The stop time must be greater than 0 seconds."
+                                       << 0.0 << 0.0;
+        QTest::newRow("0.1 accepted") << "0"
+                                      << "0"
+                                      << "0.1" << 1 << 60.0 << "" << 0.0 << 0.1;
+        QTest::newRow("0.05 refused") << "0"
+                                      << "0"
+                                      << "0.05" << 1 << 60.0 << "Duration must be longer than 0.1 seconds." << 0.0
+                                      << 0.0;
+        QTest::newRow("too long") << "0"
+                                  << "0"
+                                  << "60" << 1 << 60.0 << "Duration must be shorter than 59.9 seconds." << 0.0
+                                  << 0.0;
+        QTest::newRow("50 + 9.5") << "0"
+                                  << "50"
+                                  << "9.5" << 1 << 60.0 << "" << 50.0 << 9.5;
+        QTest::newRow("50 + 10") << "0"
+                                 << "50"
+                                 << "10" << 1 << 60.0
                                  << "Start Time plus duration must be shorter than 59.9 seconds." << 0.0 << 0.0;
         // A time-lapse video of factor 4: fields in real seconds, results in video seconds.
-        QTest::newRow("time-lapse") << "1" << "0" << "40" << 4 << 60.0 << "" << 15.0 << 10.0;
-        QTest::newRow("time-lapse minimum") << "0" << "0" << "1" << 4 << 60.0
-                                            << "Duration must be longer than 0.4 seconds." << 0.0 << 0.0;
-        QTest::newRow("time-lapse end") << "3" << "55" << "8" << 4 << 60.0
-                                        << "Start Time plus duration must be shorter than 239.6 seconds." << 0.0 << 0.0;
-        QTest::newRow("factor 0 as 1") << "0" << "1" << "2" << 0 << 10.0 << "" << 1.0 << 2.0;
+        QTest::newRow("time-lapse") << "1"
+                                    << "0"
+                                    << "40" << 4 << 60.0 << "" << 15.0 << 10.0;
+        QTest::newRow("time-lapse minimum")
+            << "0"
+            << "0"
+            << "1" << 4 << 60.0 << "Duration must be longer than 0.4 seconds." << 0.0 << 0.0;
+        QTest::newRow("time-lapse end")
+            << "3"
+            << "55"
+            << "8" << 4 << 60.0 << "Start Time plus duration must be shorter than 239.6 seconds." << 0.0 << 0.0;
+        QTest::newRow("factor 0 as 1") << "0"
+                                       << "1"
+                                       << "2" << 0 << 10.0 << "" << 1.0 << 2.0;
         // A length nobody knows refuses every range with one plain reason.
         for (const double unknown : {-1.0, 0.0, std::nan("")})
             QTest::newRow(qPrintable(QStringLiteral("unknown length %1").arg(unknown)))
-                << "0" << "1" << "2" << 1 << unknown
-                << "The length of this video is unknown, so no clip can be cut from it." << 0.0 << 0.0;
+                << "0"
+                << "1"
+                << "2" << 1 << unknown << "The length of this video is unknown, so no clip can be cut from it."
+                << 0.0 << 0.0;
     }
     void validate_times()
     {
@@ -99,7 +125,8 @@ private slots:
         QFETCH(double, length);
         QFETCH(QString, refusal);
         double s = -99, d = -99;
-        const QString got = check_clip_times(ClipFields{startMins, startSecs, "", "", duration}, factor, length, &s, &d);
+        const QString got = check_clip_times(ClipFields{startMins, startSecs, "", "", duration}, factor, length,
+                                             &s, &d);
         QCOMPARE(got, refusal);
         if (refusal.isEmpty()) {
             QFETCH(double, start);
@@ -127,12 +154,12 @@ private slots:
         QTest::addColumn<bool>("reverse");
         QTest::addColumn<bool>("pip");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("copy with audio") << 3 << true << false << false
-                                         << "-nostdin -ss 12.5 -i IN -y -vcodec copy -acodec copy -t 10 OUT";
-        QTest::newRow("copy without audio") << 3 << false << false << false
-                                            << "-nostdin -ss 12.5 -i IN -y -vcodec copy -an -t 10 OUT";
-        QTest::newRow("copy reversing with audio") << 3 << true << true << false
-                                                   << "-nostdin -ss 12.5 -i IN -y -vcodec copy -t 10 OUT";
+        QTest::newRow("copy with audio")
+            << 3 << true << false << false << "-nostdin -ss 12.5 -i IN -y -vcodec copy -acodec copy -t 10 OUT";
+        QTest::newRow("copy without audio")
+            << 3 << false << false << false << "-nostdin -ss 12.5 -i IN -y -vcodec copy -an -t 10 OUT";
+        QTest::newRow("copy reversing with audio")
+            << 3 << true << true << false << "-nostdin -ss 12.5 -i IN -y -vcodec copy -t 10 OUT";
         QTest::newRow("2.0x") << 4 << true << false << false
                               << "-nostdin -ss 12.5 -i IN -filter:v setpts=0.5*PTS -filter:a atempo=2.0 -t 5 -y OUT";
         QTest::newRow("0.125x") << 0 << true << false << false
@@ -175,9 +202,11 @@ private slots:
     {
         QCOMPARE(pip_width(0, 33), 400);
         QCOMPARE(pip_width(1920, 33), 633);
-        QCOMPARE(reverse_pass_arguments("A", true, "B").join(' '), QString("-nostdin -i A -vf reverse -af areverse -y B"));
+        QCOMPARE(reverse_pass_arguments("A", true, "B").join(' '),
+                 QString("-nostdin -i A -vf reverse -af areverse -y B"));
         QCOMPARE(reverse_pass_arguments("A", false, "B").join(' '), QString("-nostdin -i A -vf reverse -y B"));
-        QCOMPARE(image_sequence_arguments("IN", 3, 7, true, 1, "P").join(' '), QString("-nostdin -ss 3 -t 7 -i IN P"));
+        QCOMPARE(image_sequence_arguments("IN", 3, 7, true, 1, "P").join(' '),
+                 QString("-nostdin -ss 3 -t 7 -i IN P"));
         QCOMPARE(image_sequence_arguments("IN", 3, 7, false, 0.5, "P").join(' '),
                  QString("-nostdin -ss 3 -t 7 -i IN -vf fps=1/0.5 P"));
         QCOMPARE(merge_arguments("L", true, "O").join(' '), QString("-nostdin -f concat -safe 0 -i L -c copy -y O"));
@@ -212,7 +241,8 @@ private slots:
         QCOMPARE(merge_output_with_extension("/d/m.MOV"), QString("/d/m.MOV"));
         QCOMPARE(replace_extension("/d/merged_dashcam_videos.MOV", ".mov"), QString("/d/merged_dashcam_videos.mov"));
         QCOMPARE(replace_extension("/d/merged.mov", ".gpx"), QString("/d/merged.gpx"));
-        QCOMPARE(accelerated_output_path("/d/merged_dashcam_videos.mov", 4), QString("/d/merged_dashcam_videos_2.0x.mov"));
+        QCOMPARE(accelerated_output_path("/d/merged_dashcam_videos.mov", 4),
+                 QString("/d/merged_dashcam_videos_2.0x.mov"));
     }
 
     void image_patterns()

@@ -10,7 +10,8 @@
 using Placements = QVector<FilePiece>;
 Q_DECLARE_METATYPE(Placements)
 
-class TestByteSearch : public QObject {
+class TestByteSearch : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -51,43 +52,36 @@ void TestByteSearch::firstOccurrence_data()
     QTest::newRow("match at the first byte reads as none")
         << qint64(10000) << Placements{{0, t}} << qint64(0) << 0 << t << quint64(5000) << quint64(0);
     QTest::newRow("a small limit still searches one whole pass")
-        << qint64(3000000) << Placements{{600000, t}} << qint64(0) << 0 << t << quint64(5000)
-        << quint64(600000);
+        << qint64(3000000) << Placements{{600000, t}} << qint64(0) << 0 << t << quint64(5000) << quint64(600000);
     QTest::newRow("beyond the first pass with a small limit")
-        << qint64(3000000) << Placements{{2000000, t}} << qint64(0) << 0 << t << quint64(5000)
-        << quint64(0);
+        << qint64(3000000) << Placements{{2000000, t}} << qint64(0) << 0 << t << quint64(5000) << quint64(0);
     QTest::newRow("a match across the seam of two passes")
-        << qint64(3000000) << Placements{{1048574, t}} << qint64(0) << 0 << t
-        << quint64(30000000) << quint64(1048574);
+        << qint64(3000000) << Placements{{1048574, t}} << qint64(0) << 0 << t << quint64(30000000)
+        << quint64(1048574);
     QTest::newRow("a match that needs the first byte of the second pass")
-        << qint64(3000000) << Placements{{1048576 - 4, t}} << qint64(0) << 0 << t
-        << quint64(30000000) << quint64(1048576 - 4);
+        << qint64(3000000) << Placements{{1048576 - 4, t}} << qint64(0) << 0 << t << quint64(30000000)
+        << quint64(1048576 - 4);
     QTest::newRow("a start inside 1 .. length gives none")
-        << qint64(5002) << Placements{{100, "abc"}} << qint64(5000) << 1 << QByteArray("abc")
-        << quint64(5000) << quint64(0);
+        << qint64(5002) << Placements{{100, "abc"}} << qint64(5000) << 1 << QByteArray("abc") << quint64(5000)
+        << quint64(0);
     QTest::newRow("from the end with an offset larger than the file")
-        << qint64(4000) << Placements{{10, t}} << qint64(300000) << 1 << t << quint64(300000)
-        << quint64(10);
+        << qint64(4000) << Placements{{10, t}} << qint64(300000) << 1 << t << quint64(300000) << quint64(10);
     QTest::newRow("in the last bytes of a file longer than one pass")
-        << qint64(1148576) << Placements{{1100000, t}} << qint64(0) << 0 << t
-        << quint64(30000000) << quint64(1100000);
+        << qint64(1148576) << Placements{{1100000, t}} << qint64(0) << 0 << t << quint64(30000000)
+        << quint64(1100000);
     QTest::newRow("from the end: a match may begin length + 1 before the start")
-        << qint64(100000) << Placements{{100000 - 5000 - 6, t}} << qint64(5000) << 1 << t
-        << quint64(5000) << quint64(100000 - 5000 - 6);
+        << qint64(100000) << Placements{{100000 - 5000 - 6, t}} << qint64(5000) << 1 << t << quint64(5000)
+        << quint64(100000 - 5000 - 6);
     QTest::newRow("from the end: earlier bytes are not searched")
-        << qint64(100000) << Placements{{100000 - 5000 - 7, t}} << qint64(5000) << 1 << t
-        << quint64(5000) << quint64(0);
+        << qint64(100000) << Placements{{100000 - 5000 - 7, t}} << qint64(5000) << 1 << t << quint64(5000)
+        << quint64(0);
     QTest::newRow("an unknown whence starts at 0")
-        << qint64(100000) << Placements{{50, t}} << qint64(99000) << 7 << t << quint64(10)
-        << quint64(50);
+        << qint64(100000) << Placements{{50, t}} << qint64(99000) << 7 << t << quint64(10) << quint64(50);
     QTest::newRow("a start at the end of the file")
-        << qint64(100000) << Placements{{50, t}} << qint64(100000) << 0 << t << quint64(0)
-        << quint64(0);
-    QTest::newRow("case counts")
-        << qint64(1000) << Placements{{50, "gprmc"}} << qint64(0) << 0 << t << quint64(0)
-        << quint64(0);
-    QTest::newRow("an empty file")
-        << qint64(0) << Placements{} << qint64(0) << 0 << t << quint64(0) << quint64(0);
+        << qint64(100000) << Placements{{50, t}} << qint64(100000) << 0 << t << quint64(0) << quint64(0);
+    QTest::newRow("case counts") << qint64(1000) << Placements{{50, "gprmc"}} << qint64(0) << 0 << t << quint64(0)
+                                 << quint64(0);
+    QTest::newRow("an empty file") << qint64(0) << Placements{} << qint64(0) << 0 << t << quint64(0) << quint64(0);
 }
 
 void TestByteSearch::firstOccurrence()
@@ -125,24 +119,19 @@ void TestByteSearch::everyOccurrence_data()
 
     const QByteArray t = "GNRMC";
     constexpr qint64 pass = 10485760;
-    QTest::newRow("in file order")
-        << qint64(5000) << Placements{{300, t}, {10, t}, {4995, t}} << qint64(0) << 0 << t
-        << QVector<quint64>{10, 300, 4995};
+    QTest::newRow("in file order") << qint64(5000) << Placements{{300, t}, {10, t}, {4995, t}} << qint64(0) << 0
+                                   << t << QVector<quint64>{10, 300, 4995};
     QTest::newRow("ending exactly at the end of a pass: listed once")
-        << qint64(pass + 1000) << Placements{{pass - 5, t}} << qint64(0) << 0 << t
-        << QVector<quint64>{pass - 5};
+        << qint64(pass + 1000) << Placements{{pass - 5, t}} << qint64(0) << 0 << t << QVector<quint64>{pass - 5};
     QTest::newRow("across the seam of two passes: listed once")
-        << qint64(pass + 1000) << Placements{{pass - 3, t}, {pass + 100, t}} << qint64(0) << 0
-        << t << QVector<quint64>{pass - 3, pass + 100};
-    QTest::newRow("matches do not overlap")
-        << qint64(100) << Placements{{20, "aaaaaaa"}} << qint64(0) << 0 << QByteArray("aaa")
-        << QVector<quint64>{20, 23};
+        << qint64(pass + 1000) << Placements{{pass - 3, t}, {pass + 100, t}} << qint64(0) << 0 << t
+        << QVector<quint64>{pass - 3, pass + 100};
+    QTest::newRow("matches do not overlap") << qint64(100) << Placements{{20, "aaaaaaa"}} << qint64(0) << 0
+                                            << QByteArray("aaa") << QVector<quint64>{20, 23};
     QTest::newRow("from the end: the whole file when the offset is larger")
-        << qint64(1000) << Placements{{40, t}, {900, t}} << qint64(30000000) << 1 << t
-        << QVector<quint64>{40, 900};
+        << qint64(1000) << Placements{{40, t}, {900, t}} << qint64(30000000) << 1 << t << QVector<quint64>{40, 900};
     QTest::newRow("from the end: only the tail")
-        << qint64(100000) << Placements{{40, t}, {99000, t}} << qint64(5000) << 1 << t
-        << QVector<quint64>{99000};
+        << qint64(100000) << Placements{{40, t}, {99000, t}} << qint64(5000) << 1 << t << QVector<quint64>{99000};
 }
 
 void TestByteSearch::everyOccurrence()
@@ -184,27 +173,25 @@ void TestByteSearch::window_data()
     QTest::addColumn<quint64>("expected");
 
     const QByteArray pndm("PNDM\0\0\0\0", 8);
-    QTest::newRow("zero bytes in the pattern")
-        << qint64(11000000) << Placements{{700, "PNDM\1"}, {9000000, pndm}} << qint64(0) << 0
-        << pndm << qint64(10000000) << quint64(9000000);
+    QTest::newRow("zero bytes in the pattern") << qint64(11000000) << Placements{{700, "PNDM\1"}, {9000000, pndm}}
+                                               << qint64(0) << 0 << pndm << qint64(10000000) << quint64(9000000);
     QTest::newRow("a window past the end of the file gives none")
-        << qint64(9000000) << Placements{{5000, pndm}} << qint64(0) << 0 << pndm
-        << qint64(10000000) << quint64(0);
+        << qint64(9000000) << Placements{{5000, pndm}} << qint64(0) << 0 << pndm << qint64(10000000) << quint64(0);
     QTest::newRow("from the end over a short file: the whole file")
-        << qint64(1000) << Placements{{300, "PNDM"}} << qint64(30000000) << 1
-        << QByteArray("PNDM") << qint64(30000000) << quint64(300);
+        << qint64(1000) << Placements{{300, "PNDM"}} << qint64(30000000) << 1 << QByteArray("PNDM")
+        << qint64(30000000) << quint64(300);
     QTest::newRow("from the end: the zero tail completes a match at the last bytes")
-        << qint64(1000) << Placements{{996, "PNDM"}} << qint64(30000000) << 1 << pndm
-        << qint64(30000000) << quint64(996);
+        << qint64(1000) << Placements{{996, "PNDM"}} << qint64(30000000) << 1 << pndm << qint64(30000000)
+        << quint64(996);
     QTest::newRow("from the end with an offset larger than the window")
-        << qint64(1000) << Placements{{300, "PNDM"}} << qint64(2000) << 1 << QByteArray("PNDM")
-        << qint64(1000) << quint64(0);
+        << qint64(1000) << Placements{{300, "PNDM"}} << qint64(2000) << 1 << QByteArray("PNDM") << qint64(1000)
+        << quint64(0);
     QTest::newRow("from the end: bytes before the window are not searched")
-        << qint64(100000) << Placements{{100, "PNDM"}, {95000, "PNDM"}} << qint64(10000) << 1
-        << QByteArray("PNDM") << qint64(10000) << quint64(95000);
+        << qint64(100000) << Placements{{100, "PNDM"}, {95000, "PNDM"}} << qint64(10000) << 1 << QByteArray("PNDM")
+        << qint64(10000) << quint64(95000);
     QTest::newRow("from the start at an offset")
-        << qint64(100000) << Placements{{100, "PNDM"}, {60000, "PNDM"}} << qint64(50000) << 0
-        << QByteArray("PNDM") << qint64(50000) << quint64(60000);
+        << qint64(100000) << Placements{{100, "PNDM"}, {60000, "PNDM"}} << qint64(50000) << 0 << QByteArray("PNDM")
+        << qint64(50000) << quint64(60000);
 }
 
 void TestByteSearch::window()

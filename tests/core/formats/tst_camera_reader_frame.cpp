@@ -91,7 +91,8 @@ void write_track(int b, int points, double kmh, float recorded)
 
 Q_DECLARE_METATYPE(Fixes)
 
-class TestCameraReaderFrame : public QObject {
+class TestCameraReaderFrame : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -114,10 +115,7 @@ private slots:
 
 private:
     std::unique_ptr<TempTree> tree_;
-    QStringList cacheFiles() const
-    {
-        return QDir(cacheFolder).entryList({"*.cache"}, QDir::Files, QDir::Name);
-    }
+    QStringList cacheFiles() const { return QDir(cacheFolder).entryList({"*.cache"}, QDir::Files, QDir::Name); }
 };
 
 void TestCameraReaderFrame::init()
@@ -135,9 +133,13 @@ void TestCameraReaderFrame::noBlocks()
 {
     ScriptedProgress progress;
     int reads = 0, afters = 0;
-    const QVector<int> read = run_camera_reader(progress, 0, CameraReaderRun{true, false},
-                                                [&](int) { ++reads; return BlockRead::Next; },
-                                                [&] { ++afters; });
+    const QVector<int> read = run_camera_reader(
+        progress, 0, CameraReaderRun{true, false},
+        [&](int) {
+            ++reads;
+            return BlockRead::Next;
+        },
+        [&] { ++afters; });
     QVERIFY(read.isEmpty());
     QCOMPARE(reads, 0);
     QCOMPARE(afters, 1);
@@ -151,13 +153,14 @@ void TestCameraReaderFrame::cancelCutsTheLoad()
     ScriptedProgress progress(2);
     QVector<int> visited;
     bool after = false;
-    run_camera_reader(progress, 4, CameraReaderRun{},
-                      [&](int b) {
-                          visited.append(b);
-                          write_track(b, 3, 50.0, 50.0f);
-                          return BlockRead::Next;
-                      },
-                      [&] { after = true; });
+    run_camera_reader(
+        progress, 4, CameraReaderRun{},
+        [&](int b) {
+            visited.append(b);
+            write_track(b, 3, 50.0, 50.0f);
+            return BlockRead::Next;
+        },
+        [&] { after = true; });
     QCOMPARE(visited, (QVector<int>{0, 1}));
     QCOMPARE(nBlocks, 2);
     QVERIFY(after);
@@ -174,11 +177,10 @@ void TestCameraReaderFrame::cachedBlocksAreNeitherReadNorSaved()
     blocks[1].nPoints = 0;
     SilentProgress progress;
     QVector<int> visited;
-    const QVector<int> read = run_camera_reader(progress, 3, CameraReaderRun{},
-                                                [&](int b) {
-                                                    visited.append(b);
-                                                    return BlockRead::Next;
-                                                });
+    const QVector<int> read = run_camera_reader(progress, 3, CameraReaderRun{}, [&](int b) {
+        visited.append(b);
+        return BlockRead::Next;
+    });
     QCOMPARE(visited, (QVector<int>{0, 2}));
     QCOMPARE(read, (QVector<int>{0, 2}));
     QCOMPARE(blocks[1].nPoints, 5);
@@ -274,20 +276,21 @@ void TestCameraReaderFrame::onlyPossiblePointsAreKept_data()
         << Fixes{{t, 90.0, 180.0, 2000.0f}, {t + 1, -90.0, -180.0, 0.0f}, {t + 2, 48.1, 11.5, 3.0f}}
         << QVector<int>{0, 1, 2} << false;
     // No camera layout stores a signed speed: a negative one was never a record.
-    QTest::newRow("a negative speed: no point")
-        << Fixes{{t, 48.1, 11.5, 3.0f}, {t + 1, 48.1, 11.5, -0.5f}, {t + 2, 48.1, 11.5, -1918.0f},
-                 {t + 3, 48.1, 11.5, -0.0f}}
-        << QVector<int>{0, 3} << false;
+    QTest::newRow("a negative speed: no point") << Fixes{{t, 48.1, 11.5, 3.0f},
+                                                         {t + 1, 48.1, 11.5, -0.5f},
+                                                         {t + 2, 48.1, 11.5, -1918.0f},
+                                                         {t + 3, 48.1, 11.5, -0.0f}}
+                                                << QVector<int>{0, 3} << false;
     QTest::newRow("beyond the range: each point goes, the points between stay")
-        << Fixes{{t, 48.1, 11.5, 50.0f},  {t + 1, 90.000001, 11.5, 50.0f}, {t + 2, -91.0, 11.5, 50.0f},
-                 {t + 3, 48.1, 11.5, 50.0f}, {t + 4, 48.1, 180.5, 50.0f},    {t + 5, 48.1, -435550.0, 50.0f},
-                 {t + 6, 48.1, 11.5, 2000.5f}, {t + 7, 4.2e33, 11.5, 50.0f}, {t + 8, 48.1, 11.6, 50.0f},
+        << Fixes{{t, 48.1, 11.5, 50.0f},       {t + 1, 90.000001, 11.5, 50.0f}, {t + 2, -91.0, 11.5, 50.0f},
+                 {t + 3, 48.1, 11.5, 50.0f},   {t + 4, 48.1, 180.5, 50.0f},     {t + 5, 48.1, -435550.0, 50.0f},
+                 {t + 6, 48.1, 11.5, 2000.5f}, {t + 7, 4.2e33, 11.5, 50.0f},    {t + 8, 48.1, 11.6, 50.0f},
                  {t + 9, 48.1, 11.6, -3.5e10f}}
         << QVector<int>{0, 3, 8} << false;
-    QTest::newRow("not finite")
-        << Fixes{{t, nan, 11.5, 50.0f},  {t + 1, 48.1, inf, 50.0f},   {t + 2, 48.1, 11.5, fnan},
-                 {t + 3, 48.1, 11.5, 9.0f}, {t + 4, -inf, 11.5, 50.0f}, {t + 5, 48.1, 11.5, -finf}}
-        << QVector<int>{3} << false;
+    QTest::newRow("not finite") << Fixes{{t, nan, 11.5, 50.0f},      {t + 1, 48.1, inf, 50.0f},
+                                         {t + 2, 48.1, 11.5, fnan},  {t + 3, 48.1, 11.5, 9.0f},
+                                         {t + 4, -inf, 11.5, 50.0f}, {t + 5, 48.1, 11.5, -finf}}
+                                << QVector<int>{3} << false;
     QTest::newRow("only 0, 0 without a good time: no points")
         << Fixes{{0, 0.0, 0.0, 0.0f}, {-1, 0.0, 0.0, 0.0f}, {kFirstGoodGpsTime - 1, 0.0, 0.0, 12.0f}}
         << QVector<int>{} << false;
@@ -336,16 +339,17 @@ void TestCameraReaderFrame::speedLimitTakesTheFinalSpeeds()
     const Fixes doubled{{1700000000, 48.1, 11.5, 900.0f}, {1700000001, 48.1, 11.5, 1200.0f}};
     const Fixes halved{{1700000002, 48.1, 11.5, 2500.0f}, {1700000003, 48.1, 11.5, 4100.0f}};
     SilentProgress progress;
-    run_camera_reader(progress, 2, CameraReaderRun{false, false},
-                      [&](int b) {
-                          write_fixes(b, b == 0 ? doubled : halved);
-                          return BlockRead::Next;
-                      },
-                      [&] {
-                          for (int b = 0; b < 2; ++b)
-                              for (int k = 0; k < blocks[b].nPoints; ++k)
-                                  blocks[b].speed[k] *= b == 0 ? 2.0f : 0.5f;
-                      });
+    run_camera_reader(
+        progress, 2, CameraReaderRun{false, false},
+        [&](int b) {
+            write_fixes(b, b == 0 ? doubled : halved);
+            return BlockRead::Next;
+        },
+        [&] {
+            for (int b = 0; b < 2; ++b)
+                for (int k = 0; k < blocks[b].nPoints; ++k)
+                    blocks[b].speed[k] *= b == 0 ? 2.0f : 0.5f;
+        });
     QCOMPARE(blocks[0].nPoints, 1);
     QCOMPARE(blocks[0].speed[0], 1800.0f);
     QCOMPARE(blocks[1].nPoints, 1);

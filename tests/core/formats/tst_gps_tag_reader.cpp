@@ -22,11 +22,11 @@
 
 namespace {
 
-QByteArray rmc(const QByteArray &time, const QByteArray &date = "091202",
-               const QByteArray &talker = "GP", char status = 'A')
+QByteArray rmc(const QByteArray &time, const QByteArray &date = "091202", const QByteArray &talker = "GP",
+               char status = 'A')
 {
-    return nmea_sentence(talker + "RMC," + time + ',' + status
-                    + ",4717.11437,N,00833.91522,E,0.004,77.52," + date + ",,,A");
+    return nmea_sentence(talker + "RMC," + time + ',' + status + ",4717.11437,N,00833.91522,E,0.004,77.52," + date
+                         + ",,,A");
 }
 
 int32_t utc(int y, int mo, int d, int h, int mi, int s)
@@ -47,7 +47,8 @@ struct Point {
 
 } // namespace
 
-class TestGpsTagReader : public QObject {
+class TestGpsTagReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -147,7 +148,7 @@ void TestGpsTagReader::gnrmcWindowAndStatus()
     // In a box: each window starts 5 bytes before the text "GNRMC" of the first record and
     // holds 89 characters; a longer sentence does not fit.
     const QByteArray longOne = nmea_sentence("GNRMC,083601.00,A,4717.1143700000000000,N,00833.91522000"
-                                        "00000000,E,0.004,77.52,091202,,,A");
+                                             "00000000,E,0.004,77.52,091202,,,A");
     QVERIFY(longOne.indexOf("091202") + 5 > 84); // "GNRMC" .. the date's last digit
     QVERIFY(longOne.indexOf("091202") + 5 < 120);
     load({boxed_video({valid, voidFix, longOne})}, e_GNRMC);
@@ -177,7 +178,8 @@ void TestGpsTagReader::cameraLines()
 {
     QFETCH(int, tag);
     QFETCH(QByteArray, prefix);
-    const QByteArray line = prefix + "2019/05/04,12:34:56,37.123456,N,122.123456,W,45.6, 123.4, 56.7,0.01,-0.02,0.98";
+    const QByteArray line = prefix
+                            + "2019/05/04,12:34:56,37.123456,N,122.123456,W,45.6, 123.4, 56.7,0.01,-0.02,0.98";
     const QByteArray again = prefix + "2019/05/04,12:34:56,37.123456,S,122.123456,E,45.6,1,2,3,4,5";
     load({boxed_video({line, again})}, GpsTag(tag));
     QCOMPARE(blocks[0].nPoints, 2); // no repeated-second rule for camera lines
@@ -207,8 +209,8 @@ void TestGpsTagReader::closeRecordsStoreEachFixOnce_data()
     QTest::addColumn<QByteArray>("records"); // %1: the record's second; a sentence's checksum follows it
     QTest::addColumn<int>("firstTime");
     QTest::newRow("RMC") << int(e_GPRMC) << rmc("0835%1.00") << utc(2002, 12, 9, 8, 35, 50);
-    QTest::newRow("CarDV") << int(e_CarDV)
-                           << QByteArray("CarDV,2019/05/04,12:34:%1,37.123456,N,122.123456,W,45.6, 1, 56.7,0.01,-0.02,0.98")
+    QTest::newRow("CarDV") << int(
+        e_CarDV) << QByteArray("CarDV,2019/05/04,12:34:%1,37.123456,N,122.123456,W,45.6, 1, 56.7,0.01,-0.02,0.98")
                            << utc(2019, 5, 4, 12, 34, 50);
 }
 
@@ -240,8 +242,8 @@ void TestGpsTagReader::numbersBeyondTheirFieldReadAsZero()
     comparePoint(0, 0, {utc(2002, 12, 9, 8, 35, 59), 47.0, 8.565253667, 0.0f});
 
     const QByteArray big = "1" + QByteArray(50, '0');
-    load({boxed_video({"CarDV,2019/05/04,12:34:56,37.123456,N,122.123456,W," + big + ", 1, 56.7," + big
-                       + ",-0.02,0.98"})},
+    load({boxed_video(
+             {"CarDV,2019/05/04,12:34:56,37.123456,N,122.123456,W," + big + ", 1, 56.7," + big + ",-0.02,0.98"})},
          e_CarDV);
     QCOMPARE(blocks[0].nPoints, 1);
     comparePoint(0, 0, {utc(2019, 5, 4, 12, 34, 56), 37.123456, -122.123456, 0.0f});
@@ -382,9 +384,9 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
         const QString path = tree_->path(name);
         ProcessRun run;
         run.program = ffmpeg;
-        run.arguments = QStringList{"-v", "error", "-f", "lavfi", "-i",
-                                    "testsrc=duration=1:size=160x120:rate=10", "-c:v", "mpeg4",
-                                    "-y", path};
+        run.arguments = QStringList{
+            "-v",   "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=10",
+            "-c:v", "mpeg4", "-y", path};
         run.timeoutMs = 60000;
         QVERIFY2(run_process(run).succeeded(), "ffmpeg could not make a clip");
         QFile clip(path);
@@ -395,7 +397,7 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
             const QByteArray hhmmss = QStringLiteral("1030%1.00").arg(second, 2, 10, QLatin1Char('0')).toLatin1();
             const QByteArray lat = QByteArray::number(4807.038 + second * 0.01, 'f', 4);
             const QByteArray text = nmea_sentence("GPRMC," + hhmmss + ",A," + lat
-                                             + ",N,01131.000,W,022.4,084.4,230324,003.1,W");
+                                                  + ",N,01131.000,W,022.4,084.4,230324,003.1,W");
             offsets.append(uint32_t(clip.size()));
             const QByteArray b = free_gps_box(be32(0) + be32(0) + text + "\r\n");
             sizes.append(uint32_t(b.size()));
@@ -415,12 +417,16 @@ void TestGpsTagReader::realMp4LoadsAndComesBackFromTheCache()
     QVERIFY(load_gps_data_tag(progress, e_GPRMC, 3));
     QCOMPARE(progress.steps, (QVector<int>{0, 1, 2}));
     for (int v = 0; v < 3; ++v) {
-        QVERIFY2(blocks[v].nPoints == 5, qPrintable(QStringLiteral("video %1: %2 points, first at %3").arg(v).arg(blocks[v].nPoints).arg(blocks[v].time[0])));
+        QVERIFY2(blocks[v].nPoints == 5, qPrintable(QStringLiteral("video %1: %2 points, first at %3")
+                                                        .arg(v)
+                                                        .arg(blocks[v].nPoints)
+                                                        .arg(blocks[v].time[0])));
         for (int s = 0; s < 5; ++s) {
             const int second = v * 5 + s;
             const double minutes = 7.038 + second * 0.01;
-            comparePoint(v, s, {utc(2024, 3, 23, 10, 30, second), 48.0 + minutes / 60.0,
-                                -(11.0 + 31.0 / 60.0), float(22.4 * 1.852)});
+            comparePoint(v, s,
+                         {utc(2024, 3, 23, 10, 30, second), 48.0 + minutes / 60.0, -(11.0 + 31.0 / 60.0),
+                          float(22.4 * 1.852)});
         }
     }
     QCOMPARE(QDir(cacheFolder).entryList({"*.cache"}, QDir::Files).size(), 3);

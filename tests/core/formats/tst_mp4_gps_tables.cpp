@@ -11,7 +11,8 @@
 
 #include <vector>
 
-class TestMp4GpsTables : public QObject {
+class TestMp4GpsTables : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -58,16 +59,15 @@ void TestMp4GpsTables::gpsBoxesListedByMoov_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QVector<qint64>>("listed");
 
-    QTest::newRow("tagged free boxes, in table order")
-        << gps_boxes_file() << false << 2 << QVector<qint64>{16, 56};
+    QTest::newRow("tagged free boxes, in table order") << gps_boxes_file() << false << 2 << QVector<qint64>{16, 56};
     QTest::newRow("first only") << gps_boxes_file() << true << 1 << QVector<qint64>{16};
     QTest::newRow("a box of size 0 ends the walk")
         << (be32(0) + QByteArray("moov") + gps_boxes_file()) << false << 0 << QVector<qint64>{};
     QTest::newRow("a box smaller than its header ends the walk")
         << (be32(3) + QByteArray("free") + gps_boxes_file()) << false << 0 << QVector<qint64>{};
     QTest::newRow("a child of moov cut short")
-        << (box("ftyp", "isom") + be32(64) + QByteArray("moov") + be32(40) + QByteArray("gp"))
-        << false << 0 << QVector<qint64>{};
+        << (box("ftyp", "isom") + be32(64) + QByteArray("moov") + be32(40) + QByteArray("gp")) << false << 0
+        << QVector<qint64>{};
     QTest::newRow("a top-level type cut short")
         << (box("ftyp", "isom") + be32(64) + QByteArray("mo")) << false << 0 << QVector<qint64>{};
     QTest::newRow("no moov") << box("ftyp", "isom") << false << 0 << QVector<qint64>{};
@@ -75,16 +75,16 @@ void TestMp4GpsTables::gpsBoxesListedByMoov_data()
         // The same boxes behind an "mdat" in the 64-bit size form: every offset moves by its 24
         // bytes.
         const QByteArray mdat = large_box_header("mdat", 24) + QByteArray(8, 'x');
-        QByteArray f = box("ftyp", "isom0000") + mdat + free_gps_box() + box("free", QByteArray("JUNK") + QByteArray(8, '\0'))
-                       + free_gps_box();
+        QByteArray f = box("ftyp", "isom0000") + mdat + free_gps_box()
+                       + box("free", QByteArray("JUNK") + QByteArray(8, '\0')) + free_gps_box();
         const QByteArray table = be32(0) + offset_table_payload({40, 60, 80}, {20, 20, 20});
         f += large_box_header("moov", 16 + 8 + table.size()) + box("gps ", table);
         QTest::newRow("64-bit sizes of mdat and moov") << f << false << 2 << QVector<qint64>{40, 80};
     }
     QTest::newRow("a 64-bit size below its 16-byte header ends the walk")
         << (large_box_header("mdat", 15) + gps_boxes_file()) << false << 0 << QVector<qint64>{};
-    QTest::newRow("stray bytes after the last box") << gps_boxes_file() + "abcde" << false << 2
-                                                    << QVector<qint64>{16, 56};
+    QTest::newRow("stray bytes after the last box")
+        << gps_boxes_file() + "abcde" << false << 2 << QVector<qint64>{16, 56};
     {
         // "moov" claims 1000 bytes more than the file holds.
         QByteArray f = gps_boxes_file();
@@ -123,27 +123,20 @@ void TestMp4GpsTables::tailTables_data()
     const QByteArray gpsPairs = full_box("gps ", offset_table_payload({100, 200, 300}, {9, 9, 9}));
     QTest::newRow("stco: each offset + 65,540, unsigned")
         << (gpsPairs + stco) << 200 << StcoOrGps << QVector<quint64>{65541, 65542, 2415984644u};
-    QTest::newRow("gps pairs: each offset + 4") << gpsPairs << 2000 << StcoOrGps
-                                                << QVector<quint64>{104, 204, 304};
+    QTest::newRow("gps pairs: each offset + 4") << gpsPairs << 2000 << StcoOrGps << QVector<quint64>{104, 204, 304};
     QTest::newRow("stco before the last 3000 bytes: the gps pairs")
-        << (stco + QByteArray(3100, '\0') + gpsPairs) << 3300 << StcoOrGps
-        << QVector<quint64>{104, 204, 304};
+        << (stco + QByteArray(3100, '\0') + gpsPairs) << 3300 << StcoOrGps << QVector<quint64>{104, 204, 304};
     QTest::newRow("neither") << QByteArray(100, 'x') << 200 << StcoOrGps << QVector<quint64>{};
     QTest::newRow("gps box table in the last 300,000 bytes")
         << gpsPairs << 299000 << GpsBox << QVector<quint64>{100, 200, 300};
-    QTest::newRow("gps box table too far from the end")
-        << gpsPairs << 310000 << GpsBox << QVector<quint64>{};
+    QTest::newRow("gps box table too far from the end") << gpsPairs << 310000 << GpsBox << QVector<quint64>{};
     QTest::newRow("gps index: offsets with a word skipped")
-        << full_box("gps ", offset_table_payload({7, 8}, {}, true)) << 4000 << IndexTail
-        << QVector<quint64>{7, 8};
-    QTest::newRow("a count of 0") << full_box("gps ", be32(0)) << 2000 << GpsBox
-                                  << QVector<quint64>{};
+        << full_box("gps ", offset_table_payload({7, 8}, {}, true)) << 4000 << IndexTail << QVector<quint64>{7, 8};
+    QTest::newRow("a count of 0") << full_box("gps ", be32(0)) << 2000 << GpsBox << QVector<quint64>{};
     QTest::newRow("a negative count is no table, never a negative result")
-        << full_box("gps ", be32(0x80000001u) + be32(5) + be32(5)) << 2000 << GpsBox
-        << QVector<quint64>{};
+        << full_box("gps ", be32(0x80000001u) + be32(5) + be32(5)) << 2000 << GpsBox << QVector<quint64>{};
     QTest::newRow("entries cut short by the end of the file")
-        << (full_box("gps ", be32(3) + be32(100) + be32(9)).left(20)) << 20 << GpsBox
-        << QVector<quint64>{};
+        << (full_box("gps ", be32(3) + be32(100) + be32(9)).left(20)) << 20 << GpsBox << QVector<quint64>{};
 }
 
 void TestMp4GpsTables::tailTables()
@@ -200,7 +193,10 @@ void TestMp4GpsTables::metadataTrackChunks()
 {
     const QByteArray name = "DashCam MetaData";
     const QByteArray stco = full_box("stco", offset_table_payload({4096, 8192, 3000000000u}));
-    const QString twice = write(SparseFile(50000).at(100, name).at(20000, name).at(22000, stco)
+    const QString twice = write(SparseFile(50000)
+                                    .at(100, name)
+                                    .at(20000, name)
+                                    .at(22000, stco)
                                     .at(500, full_box("stco", offset_table_payload({1}))));
     std::vector<uint32_t> table(8, 0);
     QCOMPARE(read_metadata_stco_table(twice, table.data(), 8), 3);
@@ -219,8 +215,8 @@ void TestMp4GpsTables::iditBox_data()
     QTest::newRow("IDIT after ftyp skip mdat moov")
         << (head + box("IDIT", "2024:01:02 03:04:05")) << quint64(head.size() + 8);
     QTest::newRow("a free box among the first four")
-        << (box("ftyp", "isom") + box("free", "x") + box("mdat", "abcdef")
-            + box("moov", QByteArray(30, '\0')) + box("IDIT", "2024"))
+        << (box("ftyp", "isom") + box("free", "x") + box("mdat", "abcdef") + box("moov", QByteArray(30, '\0'))
+            + box("IDIT", "2024"))
         << quint64(0);
     QTest::newRow("another box after moov") << (head + box("udta", "2024")) << quint64(0);
     QTest::newRow("cut short after moov") << (head + QByteArray("\0\0", 2)) << quint64(0);

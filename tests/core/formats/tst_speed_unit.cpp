@@ -31,7 +31,8 @@ void fill_block(int b, int points, double kmh, float recorded)
 
 } // namespace
 
-class TestSpeedUnit : public QObject {
+class TestSpeedUnit : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -145,8 +146,8 @@ void TestSpeedUnit::pairsOutsideTheRangeDoNotCount()
 
 void TestSpeedUnit::onlyTheGivenBlocksCountAndChange()
 {
-    fill_block(0, 50, 100.0, 100.0f);       // km/h, as from a cache
-    fill_block(1, 20, 185.2, 100.0f);       // knots, read now
+    fill_block(0, 50, 100.0, 100.0f); // km/h, as from a cache
+    fill_block(1, 20, 185.2, 100.0f); // knots, read now
     QCOMPARE(detect_speed_unit_factor(QVector<int>{1}), kKmhPerKnot);
     apply_speed_unit_factor({1}, kKmhPerKnot);
     QCOMPARE(blocks[0].speed[0], 100.0f);
@@ -168,17 +169,13 @@ void TestSpeedUnit::scrambledShift_data()
     QTest::newRow("unshifted marker") << qint64(16000000) << qint64(6000000) << -36 << -36;
     QTest::newRow("raised by 36") << qint64(16000000) << qint64(6000000) << 0 << 0;
     QTest::newRow("the last shift tried") << qint64(16000000) << qint64(6000000) << 173 << 173;
-    QTest::newRow("beyond the shifts tried") << qint64(16000000) << qint64(6000000) << 174
-                                             << kNoScrambledNmea;
+    QTest::newRow("beyond the shifts tried") << qint64(16000000) << qint64(6000000) << 174 << kNoScrambledNmea;
     // "$" stored as 0x0D: a text-mode read would drop it.
-    QTest::newRow("a shift that makes a CR byte") << qint64(16000000) << qint64(6000000)
-                                                  << (0x0D - '$') << (0x0D - '$');
-    QTest::newRow("a file of 14,999,999 bytes") << qint64(14999999) << qint64(6000000) << 5
-                                                << kNoScrambledNmea;
-    QTest::newRow("before offset 5,000,000") << qint64(16000000) << qint64(4999990) << 5
-                                             << kNoScrambledNmea;
-    QTest::newRow("after the window") << qint64(16000000) << qint64(15000000) << 5
-                                      << kNoScrambledNmea;
+    QTest::newRow("a shift that makes a CR byte")
+        << qint64(16000000) << qint64(6000000) << (0x0D - '$') << (0x0D - '$');
+    QTest::newRow("a file of 14,999,999 bytes") << qint64(14999999) << qint64(6000000) << 5 << kNoScrambledNmea;
+    QTest::newRow("before offset 5,000,000") << qint64(16000000) << qint64(4999990) << 5 << kNoScrambledNmea;
+    QTest::newRow("after the window") << qint64(16000000) << qint64(15000000) << 5 << kNoScrambledNmea;
 }
 
 void TestSpeedUnit::scrambledShift()

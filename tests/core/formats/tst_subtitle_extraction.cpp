@@ -47,7 +47,8 @@ bool write_file(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TestSubtitleExtraction : public QObject {
+class TestSubtitleExtraction : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -80,10 +81,20 @@ void TestSubtitleExtraction::initTestCase()
     video_ = videos_.filePath("GRMN0001.MP4");
     ProcessRun run;
     run.program = ffmpeg;
-    run.arguments = QStringList{"-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=duration=4:size=160x120:rate=10",
-                                "-f", "lavfi", "-i", "sine=duration=4", "-i", srt,
-                                "-map", "0", "-map", "1", "-map", "2",
-                                "-c:v", "mpeg4", "-c:a", "aac", "-c:s", "mov_text", "-f", "mp4", video_};
+    run.arguments = QStringList{"-nostdin", "-y",
+                                "-f",       "lavfi",
+                                "-i",       "testsrc=duration=4:size=160x120:rate=10",
+                                "-f",       "lavfi",
+                                "-i",       "sine=duration=4",
+                                "-i",       srt,
+                                "-map",     "0",
+                                "-map",     "1",
+                                "-map",     "2",
+                                "-c:v",     "mpeg4",
+                                "-c:a",     "aac",
+                                "-c:s",     "mov_text",
+                                "-f",       "mp4",
+                                video_};
     run.timeoutMs = 120000;
     const ProcessResult made = run_process(run);
     QVERIFY2(made.succeeded(), made.standardError.right(2000).constData());
@@ -96,13 +107,27 @@ void TestSubtitleExtraction::outputNames_data()
     QTest::addColumn<QString>("subtitles");
     QTest::addColumn<QString>("listing");
 
-    QTest::newRow("MP4") << "FILE0001.MP4" << "FILE0001.nmea.srt" << "FILE0001.out";
-    QTest::newRow("GRMN") << "GRMN0001.MP4" << "GRMN0001.nmea.srt" << "GRMN0001.out";
-    QTest::newRow("lower-case mov") << "clip.mov" << "clip.nmea.srt" << "clip.mov.out";
-    QTest::newRow("lower-case mp4") << "clip.mp4" << "clip.nmea.srt" << "clip.mp4.out";
-    QTest::newRow("every occurrence") << "a.Mp4.MOV" << "a.nmea.srt.nmea.srt" << "a.Mp4.MOV.out";
-    QTest::newRow("neither: suffix added") << "clip.avi" << "clip.avi.nmea.srt" << "clip.avi.out";
-    QTest::newRow("already the output's name") << "x.nmea.srt" << "x.nmea.srt.nmea.srt" << "x.nmea.srt.out";
+    QTest::newRow("MP4") << "FILE0001.MP4"
+                         << "FILE0001.nmea.srt"
+                         << "FILE0001.out";
+    QTest::newRow("GRMN") << "GRMN0001.MP4"
+                          << "GRMN0001.nmea.srt"
+                          << "GRMN0001.out";
+    QTest::newRow("lower-case mov") << "clip.mov"
+                                    << "clip.nmea.srt"
+                                    << "clip.mov.out";
+    QTest::newRow("lower-case mp4") << "clip.mp4"
+                                    << "clip.nmea.srt"
+                                    << "clip.mp4.out";
+    QTest::newRow("every occurrence") << "a.Mp4.MOV"
+                                      << "a.nmea.srt.nmea.srt"
+                                      << "a.Mp4.MOV.out";
+    QTest::newRow("neither: suffix added") << "clip.avi"
+                                           << "clip.avi.nmea.srt"
+                                           << "clip.avi.out";
+    QTest::newRow("already the output's name") << "x.nmea.srt"
+                                               << "x.nmea.srt.nmea.srt"
+                                               << "x.nmea.srt.out";
 }
 
 void TestSubtitleExtraction::outputNames()
@@ -125,8 +150,8 @@ void TestSubtitleExtraction::parsesListing_data()
                + packet("2.500000", "6000", {kPlainDump})
         << QList<quint64>{5000} << QList<double>{1.52};
     QTest::newRow("no marker: nothing, though every packet was read")
-        << packet("0.500000", "4000", {kPlainDump}) + packet("1.500000", "5000", {kPlainDump})
-        << QList<quint64>{} << QList<double>{};
+        << packet("0.500000", "4000", {kPlainDump}) + packet("1.500000", "5000", {kPlainDump}) << QList<quint64>{}
+        << QList<double>{};
     QTest::newRow("positions beyond 32 bits")
         << packet("7.000000", "5000000000", {kMarkedDump}) << QList<quint64>{5000000000ull} << QList<double>{7.02};
     QTest::newRow("unknown values read as zero")

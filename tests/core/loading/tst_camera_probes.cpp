@@ -112,7 +112,8 @@ QByteArray gps_box_video(const QByteArray &payload, const QByteArray &tail = QBy
     const QByteArray head = box("ftyp", "isom0000");
     const QByteArray gps = free_gps_box(payload);
     return head + gps
-           + box("moov", box("gps ", be32(0) + offset_table_payload({uint32_t(head.size())}, {uint32_t(gps.size())})))
+           + box("moov",
+                 box("gps ", be32(0) + offset_table_payload({uint32_t(head.size())}, {uint32_t(gps.size())})))
            + tail;
 }
 
@@ -132,7 +133,8 @@ QByteArray miofive_table(uint32_t count)
 
 } // namespace
 
-class TestCameraProbes : public QObject {
+class TestCameraProbes : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -240,17 +242,17 @@ void TestCameraProbes::firstAnswer_data()
         << "VDO_0001.AVI" << small
         << Placements{{0, QByteArray("RIFF") + le32(uint32_t(small - 8)) + "AVI LIST"}, {208, be32(64) + "JUNK"}}
         << QStringList() << "junk" << qint64(1);
-    QTest::newRow("1 VDO_ whose JUNK lies beyond the first pass") << "VDO_0001.MP4" << qint64(3000000)
-                                                         << Placements{{2000000, "JUNK"}} << QStringList() << "none"
-                                                         << qint64(0);
-    QTest::newRow("1, 13 JUNK only at byte 0") << "VDO_0001.MP4" << small << Placements{{0, "JUNK"}} << QStringList()
-                                      << "none" << qint64(0);
+    QTest::newRow("1 VDO_ whose JUNK lies beyond the first pass")
+        << "VDO_0001.MP4" << qint64(3000000) << Placements{{2000000, "JUNK"}} << QStringList() << "none"
+        << qint64(0);
+    QTest::newRow("1, 13 JUNK only at byte 0")
+        << "VDO_0001.MP4" << small << Placements{{0, "JUNK"}} << QStringList() << "none" << qint64(0);
     QTest::newRow("2 IDIT of a LAMAX") << mp4 << small
-                              << Placements{{0, idit_video({"ftyp", "skip", "mdat", "moov"}, "IDIT",
-                                                           QByteArray(46, 'x') + "TT")}}
-                              << QStringList() << "idit_box" << qint64(LAMAX_S9);
-    QTest::newRow("3 Novatek f1 76") << mp4 << small << Placements{{0, novatek76}} << QStringList() << "novatek_type"
-                            << qint64(NOVATEK);
+                                       << Placements{{0, idit_video({"ftyp", "skip", "mdat", "moov"}, "IDIT",
+                                                                    QByteArray(46, 'x') + "TT")}}
+                                       << QStringList() << "idit_box" << qint64(LAMAX_S9);
+    QTest::newRow("3 Novatek f1 76") << mp4 << small << Placements{{0, novatek76}} << QStringList()
+                                     << "novatek_type" << qint64(NOVATEK);
     QTest::newRow("3 Novatek f1 88, f2 5 goes on to PNDM")
         << mp4 << qint64(10000000)
         << Placements{{0, gps_box_video(le32(88) + le32(5) + QByteArray(40, '\0'))}, {5000000, pndm}}
@@ -261,95 +263,101 @@ void TestCameraProbes::firstAnswer_data()
         // year at +24: read past the 64-bit box it is a Novatek file, not a freeGPS one.
         const qint64 mdatSize = (qint64(9) << 29) - 16; // "moov" at 4.5 GiB
         const QByteArray record = le32(76) + le32(8) + le32(30) + le32(1) + le32(23) + le32(5) + le32(13) + "ANE"
-                                  + QByteArray(1, '\0') + lef32(4807.038f) + lef32(1131.0f) + lef32(10.0f) + lef32(0.0f);
+                                  + QByteArray(1, '\0') + lef32(4807.038f) + lef32(1131.0f) + lef32(10.0f)
+                                  + lef32(0.0f);
         const QByteArray gps = free_gps_box(record);
-        const QByteArray moov = box("moov", box("gps ", be32(0) + offset_table_payload({32}, {uint32_t(gps.size())})));
+        const QByteArray moov = box("moov",
+                                    box("gps ", be32(0) + offset_table_payload({32}, {uint32_t(gps.size())})));
         QTest::newRow("3 Novatek over 4 GiB, not a freeGPS camera")
             << mp4 << qint64(0)
             << Placements{{0, box("ftyp", "isom0000") + large_box_header("mdat", uint64_t(mdatSize)) + gps},
                           {16 + mdatSize, moov}}
             << QStringList() << "novatek_type" << qint64(NOVATEK);
     }
-    QTest::newRow("4 PNDM") << mp4 << qint64(10000000) << Placements{{5000, pndm}} << QStringList() << "pndm" << qint64(1);
-    QTest::newRow("5 DrivePro 55") << mp4 << small << Placements{{4000, "DrivePro55"}} << QStringList() << "drivepro"
-                          << qint64(DRIVEPRO55X);
+    QTest::newRow("4 PNDM") << mp4 << qint64(10000000) << Placements{{5000, pndm}} << QStringList() << "pndm"
+                            << qint64(1);
+    QTest::newRow("5 DrivePro 55") << mp4 << small << Placements{{4000, "DrivePro55"}} << QStringList()
+                                   << "drivepro" << qint64(DRIVEPRO55X);
     QTest::newRow("5 DrivePro as the last 8 bytes") << mp4 << small << Placements{{small - 8, "DrivePro"}}
-                                           << QStringList() << "drivepro" << qint64(DRIVEPRO_UNK);
+                                                    << QStringList() << "drivepro" << qint64(DRIVEPRO_UNK);
     QTest::newRow("6 GPRMC") << mp4 << small << Placements{{100, "GPRMC"}} << QStringList() << "GPRMC" << qint64(1);
-    QTest::newRow("7 GNRMC near the start") << mp4 << small << Placements{{100, "GNRMC"}} << QStringList() << "GNRMC"
-                                   << qint64(1);
+    QTest::newRow("7 GNRMC near the start")
+        << mp4 << small << Placements{{100, "GNRMC"}} << QStringList() << "GNRMC" << qint64(1);
     // Two cameras' signatures in one video: the earlier step of the chain takes it.
     QTest::newRow("6 before 7: GNRMC first in the file, GPRMC after it")
         << mp4 << small << Placements{{100, "GNRMC"}, {2000, "GPRMC"}} << QStringList() << "GPRMC" << qint64(1);
     QTest::newRow("6 before 31: GPRMC near the start, GNRMC in the tail")
         << mp4 << qint64(40000000) << Placements{{100, "GPRMC"}, {35000000, "GNRMC"}} << QStringList() << "GPRMC"
         << qint64(1);
-    QTest::newRow("8 iON") << mp4 << small << Placements{{100, "iON Adventure,"}} << QStringList() << "iON" << qint64(1);
+    QTest::newRow("8 iON") << mp4 << small << Placements{{100, "iON Adventure,"}} << QStringList() << "iON"
+                           << qint64(1);
     QTest::newRow("9 CarDV") << mp4 << small << Placements{{100, "CarDV,"}} << QStringList() << "CarDV" << qint64(1);
     QTest::newRow("10 Vantrue") << mp4 << small << Placements{{100, "OFNIMMASSAMM"}} << QStringList() << "vantrue"
-                       << qint64(1);
+                                << qint64(1);
     QTest::newRow("11 DOD") << "clip.MOV" << small << Placements{{0, novatek76}, {small - 100, "DOD-IX"}}
-                   << QStringList() << "dod" << qint64(DOD_RC500S);
+                            << QStringList() << "dod" << qint64(DOD_RC500S);
     QTest::newRow("11 AKASO") << "clip.mov" << small << Placements{{0, novatek76}} << QStringList() << "dod"
-        << qint64(AKASO);
+                              << qint64(AKASO);
     QTest::newRow("12 scrambled subtitle marker") << mp4 << small << Placements{{100, kScrambledSubtitleMarker}}
-                                         << QStringList() << "scrambled_marker" << qint64(1);
+                                                  << QStringList() << "scrambled_marker" << qint64(1);
     QTest::newRow("13 JUNK") << mp4 << small << Placements{{100, "JUNK"}} << QStringList() << "junk" << qint64(1);
     QTest::newRow("14 70mai") << mp4 << small
-                     << Placements{{100, "GPS "}, {148, "\x01"}, {184, "\x02"}, {220, "\x03"}, {256, "\x04"}}
-                     << QStringList() << "70mai" << qint64(1);
+                              << Placements{{100, "GPS "}, {148, "\x01"}, {184, "\x02"}, {220, "\x03"}, {256, "\x04"}}
+                              << QStringList() << "70mai" << qint64(1);
     QTest::newRow("15 GPS INFORMATION") << mp4 << qint64(1024000) << Placements{{1024000 - 200, "GPS INFORMATION"}}
-                               << QStringList() << "gps_information" << qint64(1);
-    QTest::newRow("16 GPGGA") << mp4 << small << Placements{{2000, "$GPGGA,"}} << QStringList() << "gpgga" << qint64(1);
-    QTest::newRow("17 ICAT6350") << mp4 << small << Placements{{small - 20, "ICAT6350"}} << QStringList() << "icat6350"
-                        << qint64(1);
+                                        << QStringList() << "gps_information" << qint64(1);
+    QTest::newRow("16 GPGGA") << mp4 << small << Placements{{2000, "$GPGGA,"}} << QStringList() << "gpgga"
+                              << qint64(1);
+    QTest::newRow("17 ICAT6350") << mp4 << small << Placements{{small - 20, "ICAT6350"}} << QStringList()
+                                 << "icat6350" << qint64(1);
     QTest::newRow("18 PAPAGO") << mp4 << small
-                      << Placements{{112, le32(100)}, {3000, "gps " + be32(0) + be32(1) + be32(100) + be32(0)}}
-                      << QStringList() << "papago" << qint64(1);
+                               << Placements{{112, le32(100)},
+                                             {3000, "gps " + be32(0) + be32(1) + be32(100) + be32(0)}}
+                               << QStringList() << "papago" << qint64(1);
     QTest::newRow("19 HERO") << mp4 << small << Placements{{100, "HERO"}} << QStringList() << "hero" << qint64(1);
     {
         // A GoPro video: the camera's name in its GPMF telemetry, whose streams name "GPS ".
-        const GoProFile gopro = gopro_file({gopro_payload(gps5_stream(gps_fixes(18))),
-                                            gopro_payload(gps9_stream(gps_fixes(10)))});
-        QTest::newRow("19 GoPro video") << "GX010001.MP4" << qint64(gopro.size) << gopro.pieces << QStringList() << "hero"
-                                        << qint64(1);
+        const GoProFile gopro = gopro_file(
+            {gopro_payload(gps5_stream(gps_fixes(18))), gopro_payload(gps9_stream(gps_fixes(10)))});
+        QTest::newRow("19 GoPro video")
+            << "GX010001.MP4" << qint64(gopro.size) << gopro.pieces << QStringList() << "hero" << qint64(1);
         // A GoPro MAX names no HERO: its first chunk names "GoPro MAX".
         const GoProFile max = gopro_file({gopro_payload(gps5_stream(gps_fixes(18)), "GoPro MAX")});
-        QTest::newRow("19 GoPro MAX") << "GS010001.360" << qint64(max.size) << max.pieces << QStringList() << "hero"
-                                      << qint64(1);
+        QTest::newRow("19 GoPro MAX") << "GS010001.360" << qint64(max.size) << max.pieces << QStringList()
+                                      << "hero" << qint64(1);
         // Neither name near the start: the "gpmd" track of its box index tells.
         GpmdLayout far;
         far.holeBytes = 3000000;
         const GoProFile drone = gopro_file({gopro_payload(gpri_stream(gps_fixes(5)), "Karma")}, far);
-        QTest::newRow("19 telemetry track only") << "GX010001.MP4" << qint64(drone.size) << drone.pieces << QStringList()
-                                                 << "hero" << qint64(1);
+        QTest::newRow("19 telemetry track only")
+            << "GX010001.MP4" << qint64(drone.size) << drone.pieces << QStringList() << "hero" << qint64(1);
     }
     QTest::newRow("20 freeGPS") << mp4 << small << Placements{{100, "freeGPS " + le32(496)}} << QStringList()
-                       << "freegps_type" << qint64(REDTIGER_F7N);
-    QTest::newRow("21 .info beside the video") << mp4 << small << Placements() << QStringList{"FILE0001.info"}
-                                      << "info_sidecar" << qint64(1);
+                                << "freegps_type" << qint64(REDTIGER_F7N);
+    QTest::newRow("21 .info beside the video")
+        << mp4 << small << Placements() << QStringList{"FILE0001.info"} << "info_sidecar" << qint64(1);
     QTest::newRow("22 AITG") << mp4 << small << Placements{{3000, "AITG"}} << QStringList() << "aitg" << qint64(1);
     QTest::newRow("23 Miofive") << mp4 << qint64(1000000) << Placements{{100, miofive_table(2)}, {134, "skip"}}
-                       << QStringList() << "miofive" << qint64(1);
+                                << QStringList() << "miofive" << qint64(1);
     QTest::newRow("24 scrambled NMEA") << "clip.MOV" << qint64(15000000)
-                              << Placements{{6000000, scrambled_nmea_marker(12)}} << QStringList()
-                              << "scrambled_mov" << qint64(1);
-    QTest::newRow("25 VIOFO TS") << "20230101120000_000123.TS" << small << Placements() << QStringList() << "ts_viofo"
-                        << qint64(1);
-    QTest::newRow("25 its '.' is any character") << "20230101120000_000123_TS.mp4" << small << Placements()
-                                                << QStringList() << "ts_viofo" << qint64(1);
-    QTest::newRow("26 INNOVV K5 TS") << "2023_0101_120000_F.TS" << small << Placements{{10, "INNOVV5"}} << QStringList()
-                            << "ts_innovv_k5" << qint64(1);
-    QTest::newRow("26 the K5 name alone") << "2023_0101_120000_F.TS" << small << Placements() << QStringList() << "none"
-                                 << qint64(0);
-    QTest::newRow("27 INNOVV K3 TS") << "20230101_120000_FK.TS" << small << Placements{{10, "INNOVV"}} << QStringList()
-                            << "ts_innovv_k3" << qint64(1);
-    QTest::newRow("28 INNOVV K2 TS") << "20230101_120000_F.TS" << small << Placements{{10, "NOVATEK"}} << QStringList()
-                            << "ts_innovv_k2" << qint64(1);
+                                       << Placements{{6000000, scrambled_nmea_marker(12)}} << QStringList()
+                                       << "scrambled_mov" << qint64(1);
+    QTest::newRow("25 VIOFO TS") << "20230101120000_000123.TS" << small << Placements() << QStringList()
+                                 << "ts_viofo" << qint64(1);
+    QTest::newRow("25 its '.' is any character")
+        << "20230101120000_000123_TS.mp4" << small << Placements() << QStringList() << "ts_viofo" << qint64(1);
+    QTest::newRow("26 INNOVV K5 TS") << "2023_0101_120000_F.TS" << small << Placements{{10, "INNOVV5"}}
+                                     << QStringList() << "ts_innovv_k5" << qint64(1);
+    QTest::newRow("26 the K5 name alone")
+        << "2023_0101_120000_F.TS" << small << Placements() << QStringList() << "none" << qint64(0);
+    QTest::newRow("27 INNOVV K3 TS") << "20230101_120000_FK.TS" << small << Placements{{10, "INNOVV"}}
+                                     << QStringList() << "ts_innovv_k3" << qint64(1);
+    QTest::newRow("28 INNOVV K2 TS") << "20230101_120000_F.TS" << small << Placements{{10, "NOVATEK"}}
+                                     << QStringList() << "ts_innovv_k2" << qint64(1);
     QTest::newRow("29 BlueSkySea TS") << "20230101120000_000123A.TS" << small << Placements() << QStringList()
-                             << "ts_blueskysea" << qint64(1);
+                                      << "ts_blueskysea" << qint64(1);
     QTest::newRow("30 LIGOGPSINFO") << mp4 << small << Placements{{100, "&&&&LIGOGPSINFO"}} << QStringList()
-                           << "ligogpsinfo" << qint64(1);
+                                    << "ligogpsinfo" << qint64(1);
     QTest::newRow("31 GNRMC beyond the tag search, in the last 30 MB")
         << mp4 << qint64(40000000) << Placements{{35000000, "GNRMC"}} << QStringList() << "gnrmc_marker"
         << qint64(1);
@@ -387,8 +395,9 @@ void TestCameraProbes::boxCameraVideos_data()
     const auto freegpsRow = [](int type) -> QTestData & {
         return QTest::newRow(qPrintable(QStringLiteral("freeGPS %1").arg(cameraTypeNames.value(type))));
     };
-    for (int type : {NOVATEK_ND, PX90, PX90_ND, A119FW20, VANTRUE_N2, NEXTBASE512G, PDG55H, WASPCAM, REXING_V1P,
-                     INNOVV_K5V2, CROSSTOUR_CR750, JUNSUN_S100G, APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS, REDTIGER_F7N})
+    for (int type :
+         {NOVATEK_ND, PX90, PX90_ND, A119FW20, VANTRUE_N2, NEXTBASE512G, PDG55H, WASPCAM, REXING_V1P, INNOVV_K5V2,
+          CROSSTOUR_CR750, JUNSUN_S100G, APEMANC550v2, WHEELWITNESS_HD_PRO_PLUS, REDTIGER_F7N})
         freegpsRow(type) << mp4 << freegps_video(type) << "freegps_type" << qint64(type) << none;
     for (int type : {NOVATEK, DRIVEPRO2XX, DRIVEPRO55X, DRIVEPRO_UNK})
         freegpsRow(type) << mp4 << freegps_video(type) << "drivepro" << qint64(type)
@@ -396,13 +405,15 @@ void TestCameraProbes::boxCameraVideos_data()
     for (int type : {INNOVV_K5, VIOFO_A229, TRANSCEND_DP250})
         freegpsRow(type) << mp4 << freegps_video(type) << "novatek_type" << qint64(type) << freegps;
     QTest::newRow("freeGPS PAPAGO_GS780") << mp4 << freegps_video(PAPAGO_GS780) << "papago" << qint64(1) << freegps;
-    QTest::newRow("JUNSUN_S590") << mp4 << box_camera_video("junsun") << "novatek_type" << qint64(JUNSUN_S590) << none;
+    QTest::newRow("JUNSUN_S590") << mp4 << box_camera_video("junsun") << "novatek_type" << qint64(JUNSUN_S590)
+                                 << none;
     QTest::newRow("AZDOME_G63H") << mp4 << box_camera_video("azdome") << "novatek_type" << qint64(AZDOME_G63H)
-        << freegps;
-    QTest::newRow("DOD_RC500S") << "FILE0001.MOV" << box_camera_video("dod") << "dod" << qint64(DOD_RC500S) << freegps;
+                                 << freegps;
+    QTest::newRow("DOD_RC500S") << "FILE0001.MOV" << box_camera_video("dod") << "dod" << qint64(DOD_RC500S)
+                                << freegps;
     QTest::newRow("AKASO") << "FILE0001.MOV" << box_camera_video("akaso") << "dod" << qint64(AKASO) << freegps;
-    QTest::newRow("AKASO, old layout") << "FILE0001.MOV" << box_camera_video("akaso", 3, true) << "dod" << qint64(AKASO)
-                                       << none;
+    QTest::newRow("AKASO, old layout") << "FILE0001.MOV" << box_camera_video("akaso", 3, true) << "dod"
+                                       << qint64(AKASO) << none;
     QTest::newRow("Garmin DC20") << "VDO_0001.MP4" << garmin_dc20_video() << "vdo_junk" << qint64(100)
                                  << QStringList{"junk"};
     QTest::newRow("Cobra CDR855BT") << mp4 << cobra_video() << "idit_box" << qint64(IDIT20_OTHERS) << none;
@@ -444,8 +455,8 @@ void TestCameraProbes::freegpsRules_data()
     QTest::newRow("no record text") << s << Placements{{0, "freeGPX"}, {8, le32(496)}} << none << int(UNKNOW);
     QTest::newRow("record cut short") << qint64(1115) << Placements{{8, le32(496)}} << none << int(UNKNOW);
     QTest::newRow("PX90 2001") << s << Placements{{108, le32(2001)}} << none << int(PX90);
-    QTest::newRow("PX90 2099 before REDTIGER") << s << Placements{{108, le32(2099)}, {8, le32(496)}} << none
-        << int(PX90);
+    QTest::newRow("PX90 2099 before REDTIGER")
+        << s << Placements{{108, le32(2099)}, {8, le32(496)}} << none << int(PX90);
     QTest::newRow("2000 is no year") << s << Placements{{108, le32(2000)}} << none << int(UNKNOW);
     QTest::newRow("2100 is no year") << s << Placements{{108, le32(2100)}} << none << int(UNKNOW);
     QTest::newRow("REDTIGER") << s << Placements{{8, le32(496)}} << none << int(REDTIGER_F7N);
@@ -460,7 +471,7 @@ void TestCameraProbes::freegpsRules_data()
     QTest::newRow("81 is not A119FW20") << s << Placements{{24, le32(81)}} << none << int(UNKNOW);
     const Placements dated{{108, le32(31)}, {112, le32(12)}};
     QTest::newRow("WHEELWITNESS") << s << (dated + Placements{{7, " \x98"}}) << QByteArray("TURNKEY")
-        << int(WHEELWITNESS_HD_PRO_PLUS);
+                                  << int(WHEELWITNESS_HD_PRO_PLUS);
     QTest::newRow("APEMAN") << s << (dated + Placements{{7, " \x98"}}) << none << int(APEMANC550v2);
     QTest::newRow("PDG55H 9000") << s << Placements{{108, le32(1)}, {112, le32(1)}, {60, lef32(9000.0f)}} << none
                                  << int(PDG55H);
@@ -472,14 +483,15 @@ void TestCameraProbes::freegpsRules_data()
     QTest::newRow("NEXTBASE 2011") << s << Placements{{50, be16(2011)}} << none << int(NEXTBASE512G);
     QTest::newRow("NEXTBASE 2029") << s << Placements{{50, be16(2029)}} << none << int(NEXTBASE512G);
     QTest::newRow("2030 is not NEXTBASE") << s << Placements{{50, be16(2030)}} << none << int(UNKNOW);
-    QTest::newRow("REXING by the low 16 bits") << s << Placements{{56, le32(0x10000 + 2011)}} << none
-        << int(REXING_V1P);
+    QTest::newRow("REXING by the low 16 bits")
+        << s << Placements{{56, le32(0x10000 + 2011)}} << none << int(REXING_V1P);
     QTest::newRow("JUNSUN") << s << Placements{{56, le32(2029)}} << QByteArray("ZX06.") << int(JUNSUN_S100G);
     QTest::newRow("NOVATEK_ND") << s << Placements{{7, " \x4C"}} << none << int(NOVATEK_ND);
     QTest::newRow("WASPCAM") << s << Placements{{84, le32(31)}, {88, le32(12)}} << none << int(WASPCAM);
     QTest::newRow("month 13 is no WASPCAM") << s << Placements{{84, le32(1)}, {88, le32(13)}} << none << int(UNKNOW);
     QTest::newRow("INNOVV_K5V2") << s << Placements{{8, le32(1008)}} << none << int(INNOVV_K5V2);
-    QTest::newRow("CROSSTOUR") << s << Placements{{7, QByteArray(" \x05\x01\x00", 4)}} << none << int(CROSSTOUR_CR750);
+    QTest::newRow("CROSSTOUR") << s << Placements{{7, QByteArray(" \x05\x01\x00", 4)}} << none
+                               << int(CROSSTOUR_CR750);
 }
 
 void TestCameraProbes::freegpsRules()
@@ -513,8 +525,8 @@ void TestCameraProbes::freegpsRecordSearch_data()
     QTest::newRow("across the seam: in the second stretch")
         << qint64(3000000) << QVector<qint64>{100, 1015802} << qint64(1015802);
     QTest::newRow("at byte 0 counts as none") << qint64(3000000) << QVector<qint64>{0} << qint64(0);
-    QTest::newRow("at byte 0, then a later stretch") << qint64(3000000) << QVector<qint64>{0, 2000000}
-                                                     << qint64(2000000);
+    QTest::newRow("at byte 0, then a later stretch")
+        << qint64(3000000) << QVector<qint64>{0, 2000000} << qint64(2000000);
     QTest::newRow("the last stretch read") << qint64(10300000) << QVector<qint64>{10158001} << qint64(10158001);
     QTest::newRow("beyond the last stretch read") << qint64(10300000) << QVector<qint64>{10158002} << qint64(0);
 }
@@ -563,10 +575,11 @@ void TestCameraProbes::driveproModel_data()
     QTest::newRow("52") << qint64(4096) << qint64(100) << QByteArray("DrivePro52") << int(NOVATEK);
     QTest::newRow("55") << qint64(4096) << qint64(100) << QByteArray("DrivePro55") << int(DRIVEPRO55X);
     QTest::newRow("other") << qint64(4096) << qint64(100) << QByteArray("DrivePro53") << int(DRIVEPRO_UNK);
-    QTest::newRow("one byte left") << qint64(4096) << qint64(4096 - 9) << QByteArray("DrivePro5") << int(DRIVEPRO_UNK);
+    QTest::newRow("one byte left") << qint64(4096) << qint64(4096 - 9) << QByteArray("DrivePro5")
+                                   << int(DRIVEPRO_UNK);
     QTest::newRow("none left") << qint64(4096) << qint64(4096 - 8) << QByteArray("DrivePro") << int(DRIVEPRO_UNK);
-    QTest::newRow("before the last 300,000 bytes") << qint64(400000) << qint64(50000) << QByteArray("DrivePro55")
-                                                   << int(UNKNOW);
+    QTest::newRow("before the last 300,000 bytes")
+        << qint64(400000) << qint64(50000) << QByteArray("DrivePro55") << int(UNKNOW);
 }
 
 void TestCameraProbes::driveproModel()
@@ -688,8 +701,8 @@ void TestCameraProbes::readerFixturesThroughTheChain_data()
     }
     QTest::newRow(".info beside the video")
         << "FILE0001.MP4" << qint64(4096) << Placements()
-        << QByteArray("20230512_10:15:05.250,48.1, 11.5, 520, 9, 0, 63.2, 0, 0.01, 0.98, -0.02\r\n") << "info_sidecar"
-        << 1 << 48.1;
+        << QByteArray("20230512_10:15:05.250,48.1, 11.5, 520, 9, 0, 63.2, 0, 0.01, 0.98, -0.02\r\n")
+        << "info_sidecar" << 1 << 48.1;
     {
         QByteArray shifted = "$GPRMC,085956.00,A,4807.038,N,01131.000,E,022.4,084.4,130521,003.1,W*45\r\n";
         for (char &c : shifted)
@@ -705,16 +718,15 @@ void TestCameraProbes::readerFixturesThroughTheChain_data()
         return Placements{{0, first + ts_stream(type, ts_records(start, 20))}};
     };
     QTest::newRow("VIOFO TS") << "20230513083000_000001.TS" << qint64(0) << ts(VIOFO_A119G_V3_TS) << QByteArray()
-        << "ts_viofo" << 20
-                              << tsLat;
-    QTest::newRow("INNOVV K5 TS") << "2023_0513_083000_F.TS" << qint64(0) << ts(INNOVV_K5_TS, "INNOVV5") << QByteArray()
-                                  << "ts_innovv_k5" << 20 << tsLat;
-    QTest::newRow("INNOVV K3 TS") << "20230513_083000_FK.TS" << qint64(0) << ts(INNOVV_K3_TS, "INNOVV") << QByteArray()
-                                  << "ts_innovv_k3" << 20 << tsLat;
-    QTest::newRow("INNOVV K2 TS") << "20230513_083000_F.TS" << qint64(0) << ts(INNOVV_K2_TS, "NOVATEK") << QByteArray()
-                                  << "ts_innovv_k2" << 20 << tsLat;
-    QTest::newRow("BlueSkySea TS") << "20230513083000_000001A.TS" << qint64(0) << ts(BLUESKYSEA_B4K_TS) << QByteArray()
-                                   << "ts_blueskysea" << 20 << tsLat;
+                              << "ts_viofo" << 20 << tsLat;
+    QTest::newRow("INNOVV K5 TS") << "2023_0513_083000_F.TS" << qint64(0) << ts(INNOVV_K5_TS, "INNOVV5")
+                                  << QByteArray() << "ts_innovv_k5" << 20 << tsLat;
+    QTest::newRow("INNOVV K3 TS") << "20230513_083000_FK.TS" << qint64(0) << ts(INNOVV_K3_TS, "INNOVV")
+                                  << QByteArray() << "ts_innovv_k3" << 20 << tsLat;
+    QTest::newRow("INNOVV K2 TS") << "20230513_083000_F.TS" << qint64(0) << ts(INNOVV_K2_TS, "NOVATEK")
+                                  << QByteArray() << "ts_innovv_k2" << 20 << tsLat;
+    QTest::newRow("BlueSkySea TS") << "20230513083000_000001A.TS" << qint64(0) << ts(BLUESKYSEA_B4K_TS)
+                                   << QByteArray() << "ts_blueskysea" << 20 << tsLat;
 }
 
 void TestCameraProbes::readerFixturesThroughTheChain()
@@ -756,8 +768,8 @@ void TestCameraProbes::readerFixturesLoadThroughTheChain_data()
     MetadataRecord record;
     record.time = t;
     record.latDeg = 48;
-    QTest::newRow("10 DashCam MetaData track") << small << Placements{{1000, metadata_track({record, record}, 1000)}}
-                                               << "vantrue" << 2;
+    QTest::newRow("10 DashCam MetaData track")
+        << small << Placements{{1000, metadata_track({record, record}, 1000)}} << "vantrue" << 2;
     const QByteArray junk = nextbase302g_record(t, 4807.038f, 'N', 1131.5f, 'E', 25.0f);
     QTest::newRow("13 Nextbase 302G") << small << Placements{{100, junk}, {300, junk}} << "junk" << 2;
     QVector<SeventyMaiRecord> run;
@@ -786,8 +798,8 @@ void TestCameraProbes::readerFixturesLoadThroughTheChain_data()
     const QByteArray aitg = aitg_record(t, 3723.4567, 12158.3416, 10);
     QTest::newRow("22 AITG") << small << Placements{{5000, aitg}, {6000, aitg}} << "aitg" << 2;
     const QByteArray text = gpsdata_text(t, 'N', 3723.4567, 'W', 12158.3416, 10.0);
-    QTest::newRow("23 Miofive GPSDATA") << qint64(1000000) << Placements{{300, gpsdata_box_and_records({text, text}, 300)}}
-                                        << "miofive" << 2;
+    QTest::newRow("23 Miofive GPSDATA")
+        << qint64(1000000) << Placements{{300, gpsdata_box_and_records({text, text}, 300)}} << "miofive" << 2;
     QTest::newRow("30 KingSlim D4") << small
                                     << Placements{{1000, kingslim_record(t, 'N', 100.0f, 'E', 200.0f, 1.0f)}}
                                     << "ligogpsinfo" << 1;

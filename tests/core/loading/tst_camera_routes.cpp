@@ -45,7 +45,8 @@ QByteArray junk_records()
 
 } // namespace
 
-class CameraRoutesTest : public QObject {
+class CameraRoutesTest : public QObject
+{
     Q_OBJECT
 
 private:
@@ -121,8 +122,8 @@ void CameraRoutesTest::videosWithoutTextStreamAreNotCopiedOut()
 {
     SilentProgress progress;
     int filled = -1;
-    QVERIFY(!load_through_camera_route(nullptr, progress, files_of("plain"), tree.dir("plain"),
-                                       [&](int n) { filled = n; }, counting_extractor()));
+    QVERIFY(!load_through_camera_route(
+        nullptr, progress, files_of("plain"), tree.dir("plain"), [&](int n) { filled = n; }, counting_extractor()));
     QVERIFY2(copies.isEmpty(), qPrintable(QStringList(copies.keys()).join(", ")));
     QCOMPARE(filled, -1);
     QCOMPARE(nBlocks, 0);
@@ -134,8 +135,9 @@ void CameraRoutesTest::fixLineVideosAreCopiedOutOnce()
 {
     SilentProgress progress;
     int filled = -1;
-    QVERIFY(load_through_camera_route(nullptr, progress, files_of("fixlines"), tree.dir("fixlines"),
-                                      [&](int n) { filled = n; }, counting_extractor()));
+    QVERIFY(load_through_camera_route(
+        nullptr, progress, files_of("fixlines"), tree.dir("fixlines"), [&](int n) { filled = n; },
+        counting_extractor()));
     QCOMPARE(filled, 3);
     QCOMPARE(nBlocks, 3);
     for (int i = 0; i < 3; ++i) {
@@ -213,8 +215,8 @@ void CameraRoutesTest::namedRouteWithoutPointsGivesTheLoadBack()
     SilentProgress progress;
     for (int k = 0; k < streamNotes; ++k)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stream 2 of"));
-    QVERIFY(!load_through_camera_route(nullptr, progress, files, tree.dir(folder), [](int) {},
-                                       counting_extractor()));
+    QVERIFY(!load_through_camera_route(
+        nullptr, progress, files, tree.dir(folder), [](int) {}, counting_extractor()));
     QCOMPARE(nBlocks, 0);
     for (int i = 0; i < files.size(); ++i) {
         QVERIFY(blocks[i].movieFile.filePath().isEmpty());
@@ -238,8 +240,8 @@ void CameraRoutesTest::namedRouteWithoutPointsGivesTheLoadBack()
 void CameraRoutesTest::cancelledNamedRouteKeepsTheLoad()
 {
     ScriptedProgress progress(0);
-    QVERIFY(load_through_camera_route(nullptr, progress, files_of("rmcjunk"), tree.dir("rmcjunk"), [](int) {},
-                                      counting_extractor()));
+    QVERIFY(load_through_camera_route(
+        nullptr, progress, files_of("rmcjunk"), tree.dir("rmcjunk"), [](int) {}, counting_extractor()));
     QCOMPARE(nBlocks, 0);
     QVERIFY(copies.isEmpty());
 }
@@ -253,7 +255,8 @@ void CameraRoutesTest::ordinaryRouteReadsTheRouteChecksCopy()
     const QFileInfoList files = files_of("plaints");
     SilentProgress progress;
     const SubtitleExtractor extract = extract_once(counting_extractor());
-    QVERIFY(!load_through_camera_route(nullptr, progress, files, tree.dir("plaints"), [](int) {}, extract));
+    QVERIFY(!load_through_camera_route(
+        nullptr, progress, files, tree.dir("plaints"), [](int) {}, extract));
     QCOMPARE(copies.size(), 1);
     const int n = pair_channels(files, tree.dir("plaints"));
     QCOMPARE(n, 3);

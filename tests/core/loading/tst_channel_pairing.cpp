@@ -83,34 +83,37 @@ private slots:
         QTest::addColumn<QString>("rear");
         QTest::newRow("rule 1: one CAM2 file")
             << QStringList{"20190603-1400_CAM1_0001.MP4", "20190603-1400_CAM2_0001.MP4"}
-            << "20190603-1400_CAM1_0001.MP4" << "20190603-1400_CAM2_0001.MP4";
+            << "20190603-1400_CAM1_0001.MP4"
+            << "20190603-1400_CAM2_0001.MP4";
         QTest::newRow("rule 1: two CAM2 files give none")
             << QStringList{"20190603-1400_CAM1_0001.MP4", "20190603-1400_CAM2_0001.MP4",
                            "20190603-1400_CAM2_0002.MP4"}
-            << "20190603-1400_CAM1_0001.MP4" << "";
+            << "20190603-1400_CAM1_0001.MP4"
+            << "";
         QTest::newRow("rule 2 builds NR")
-            << QStringList{"20190603_140000_NF.MP4", "20190603_140000_NR.MP4"}
-            << "20190603_140000_NF.MP4" << "20190603_140000_NR.MP4";
+            << QStringList{"20190603_140000_NF.MP4", "20190603_140000_NR.MP4"} << "20190603_140000_NF.MP4"
+            << "20190603_140000_NR.MP4";
         QTest::newRow("rule 2 decides PF, never rule 6")
-            << QStringList{"20190603_140000_PF.MP4", "20190603_140000_R.MP4"}
-            << "20190603_140000_PF.MP4" << "";
-        QTest::newRow("rule 2 PR")
-            << QStringList{"20190603_140000_PF.MP4", "20190603_140000_PR.MP4"}
-            << "20190603_140000_PF.MP4" << "20190603_140000_PR.MP4";
+            << QStringList{"20190603_140000_PF.MP4", "20190603_140000_R.MP4"} << "20190603_140000_PF.MP4"
+            << "";
+        QTest::newRow("rule 2 PR") << QStringList{"20190603_140000_PF.MP4", "20190603_140000_PR.MP4"}
+                                   << "20190603_140000_PF.MP4"
+                                   << "20190603_140000_PR.MP4";
         QTest::newRow("rule 6 finder, rear a second later")
-            << QStringList{"20190603_140000_F.MP4", "20190603_140001_R.MP4"}
-            << "20190603_140000_F.MP4" << "20190603_140001_R.MP4";
-        QTest::newRow("rule 12 M..A.MOV")
-            << QStringList{"M0001A.MOV", "M0001B.MOV"} << "M0001A.MOV" << "M0001B.MOV";
+            << QStringList{"20190603_140000_F.MP4", "20190603_140001_R.MP4"} << "20190603_140000_F.MP4"
+            << "20190603_140001_R.MP4";
+        QTest::newRow("rule 12 M..A.MOV") << QStringList{"M0001A.MOV", "M0001B.MOV"} << "M0001A.MOV"
+                                          << "M0001B.MOV";
         QTest::newRow("rule 15 REC_..._F")
-            << QStringList{"REC_20190603_140000_F.MP4", "REC_20190603_140000_R.MP4"}
-            << "REC_20190603_140000_F.MP4" << "REC_20190603_140000_R.MP4";
+            << QStringList{"REC_20190603_140000_F.MP4", "REC_20190603_140000_R.MP4"} << "REC_20190603_140000_F.MP4"
+            << "REC_20190603_140000_R.MP4";
         QTest::newRow("rear in other letter case")
-            << QStringList{"20190603_140000_NF.MP4", "20190603_140000_nr.mp4"}
-            << "20190603_140000_NF.MP4" << "20190603_140000_nr.mp4";
+            << QStringList{"20190603_140000_NF.MP4", "20190603_140000_nr.mp4"} << "20190603_140000_NF.MP4"
+            << "20190603_140000_nr.mp4";
         QTest::newRow("exact name preferred")
             << QStringList{"20190603_140000_NF.MP4", "20190603_140000_nr.MP4", "20190603_140000_NR.MP4"}
-            << "20190603_140000_NF.MP4" << "20190603_140000_NR.MP4";
+            << "20190603_140000_NF.MP4"
+            << "20190603_140000_NR.MP4";
     }
     void name_rules()
     {
@@ -129,31 +132,42 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("front");
         QTest::addColumn<QString>("rear");
-        QTest::newRow("HD2 below")
-            << QStringList{"HD2_F/day/a.MP4", "HD2_R/day/a.MP4"} << "HD2_F/day" << "a.MP4" << "HD2_R/day/a.MP4";
-        QTest::newRow("HD2 itself is not the rule")
-            << QStringList{"HD2_F/a.MP4", "HD2_R/a.MP4"} << "HD2_F" << "a.MP4" << "";
-        QTest::newRow("Movie_Front")
-            << QStringList{"Movie_Front/1FR.MP4", "Movie_Rear/1RE.MP4"} << "Movie_Front" << "1FR.MP4"
-            << "Movie_Rear/1RE.MP4";
+        QTest::newRow("HD2 below") << QStringList{"HD2_F/day/a.MP4", "HD2_R/day/a.MP4"} << "HD2_F/day"
+                                   << "a.MP4"
+                                   << "HD2_R/day/a.MP4";
+        QTest::newRow("HD2 itself is not the rule") << QStringList{"HD2_F/a.MP4", "HD2_R/a.MP4"} << "HD2_F"
+                                                    << "a.MP4"
+                                                    << "";
+        QTest::newRow("Movie_Front") << QStringList{"Movie_Front/1FR.MP4", "Movie_Rear/1RE.MP4"} << "Movie_Front"
+                                     << "1FR.MP4"
+                                     << "Movie_Rear/1RE.MP4";
         QTest::newRow("Protect_A_Front")
             << QStringList{"Protect_A_Front/x_A.MP4", "Protect_C_Rear/x_C.MP4"} << "Protect_A_Front"
-            << "x_A.MP4" << "Protect_C_Rear/x_C.MP4";
-        QTest::newRow("F keeps other F components")
-            << QStringList{"Fx/F/1F.MP4", "Fx/R/1R.MP4"} << "Fx/F" << "1F.MP4" << "Fx/R/1R.MP4";
-        QTest::newRow("F second candidate .mov")
-            << QStringList{"F/1F.MOV", "R/1R.mov"} << "F" << "1F.MOV" << "R/1R.mov";
-        QTest::newRow("FRONT last existing stands")
-            << QStringList{"FRONT/1A.MOV", "REAR/1B.MOV"} << "FRONT" << "1A.MOV" << "REAR/1B.MOV";
+            << "x_A.MP4"
+            << "Protect_C_Rear/x_C.MP4";
+        QTest::newRow("F keeps other F components") << QStringList{"Fx/F/1F.MP4", "Fx/R/1R.MP4"} << "Fx/F"
+                                                    << "1F.MP4"
+                                                    << "Fx/R/1R.MP4";
+        QTest::newRow("F second candidate .mov") << QStringList{"F/1F.MOV", "R/1R.mov"} << "F"
+                                                 << "1F.MOV"
+                                                 << "R/1R.mov";
+        QTest::newRow("FRONT last existing stands") << QStringList{"FRONT/1A.MOV", "REAR/1B.MOV"} << "FRONT"
+                                                    << "1A.MOV"
+                                                    << "REAR/1B.MOV";
         QTest::newRow("Movie_Rear in small letters")
-            << QStringList{"Movie_Front/1FR.MP4", "movie_rear/1RE.MP4"} << "Movie_Front" << "1FR.MP4"
+            << QStringList{"Movie_Front/1FR.MP4", "movie_rear/1RE.MP4"} << "Movie_Front"
+            << "1FR.MP4"
             << "movie_rear/1RE.MP4";
         QTest::newRow("HD2 rear folders in other letter case")
-            << QStringList{"HD2_F/day/a.MP4", "hd2_r/Day/a.MP4"} << "HD2_F/day" << "a.MP4" << "hd2_r/Day/a.MP4";
-        QTest::newRow("FRONT with rear")
-            << QStringList{"FRONT/1A.MP4", "Rear/1B.MP4"} << "FRONT" << "1A.MP4" << "Rear/1B.MP4";
-        QTest::newRow("no rule")
-            << QStringList{"front/1F.MP4", "R/1R.MP4"} << "front" << "1F.MP4" << "";
+            << QStringList{"HD2_F/day/a.MP4", "hd2_r/Day/a.MP4"} << "HD2_F/day"
+            << "a.MP4"
+            << "hd2_r/Day/a.MP4";
+        QTest::newRow("FRONT with rear") << QStringList{"FRONT/1A.MP4", "Rear/1B.MP4"} << "FRONT"
+                                         << "1A.MP4"
+                                         << "Rear/1B.MP4";
+        QTest::newRow("no rule") << QStringList{"front/1F.MP4", "R/1R.MP4"} << "front"
+                                 << "1F.MP4"
+                                 << "";
     }
     void folder_rules()
     {
@@ -173,12 +187,11 @@ private slots:
     void pairing_fills_blocks()
     {
         TempTree tree;
-        QVERIFY(tree.make({"F/20190603_140100_NF.MP4", "F/20190603_140000_NF.MP4",
-                           "F/20190603_140000_NR.MP4", "F/20190603_140100_NR.MP4",
-                           "R/20190603_140000_NR.MP4"}));
+        QVERIFY(tree.make({"F/20190603_140100_NF.MP4", "F/20190603_140000_NF.MP4", "F/20190603_140000_NR.MP4",
+                           "F/20190603_140100_NR.MP4", "R/20190603_140000_NR.MP4"}));
         FolderListingScope scope;
-        const QFileInfoList list = infos(tree, "F", {"20190603_140100_NF.MP4", "20190603_140000_NR.MP4",
-                                                     "20190603_140000_NF.MP4"});
+        const QFileInfoList list = infos(
+            tree, "F", {"20190603_140100_NF.MP4", "20190603_140000_NR.MP4", "20190603_140000_NF.MP4"});
         const int n = pair_channels(list, tree.dir("F"));
         QCOMPARE(n, 2);
         QCOMPARE(blocks[0].movieFile.fileName(), QString("20190603_140100_NF.MP4"));

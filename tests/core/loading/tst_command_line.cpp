@@ -41,8 +41,8 @@ private slots:
     void initTestCase()
     {
         // b.mp4 is the oldest; "A.MOV" sorts before "a.mp4" by name.
-        QVERIFY(tree.make({"v/A.MOV", "v/b.mp4", "v/a.mp4", "v/c.MP4", "v/notes.txt", "v/clip.ts",
-                           "w/x.avi", "w/y.mkv", "card/DCIM/100_NOML/n.MP4", "card2/DCIM/100MEDIA/m.mov",
+        QVERIFY(tree.make({"v/A.MOV", "v/b.mp4", "v/a.mp4", "v/c.MP4", "v/notes.txt", "v/clip.ts", "w/x.avi",
+                           "w/y.mkv", "card/DCIM/100_NOML/n.MP4", "card2/DCIM/100MEDIA/m.mov",
                            "card2/DCIM/100_NOML/n.mp4", "plain/p.TS", "my videos/s.mp4",
                            "card3/dcim/100Media/k.MP4", "v/._a.mp4", "w/._x.avi", "named.mp4/inside.TS"}));
         const QDateTime base(QDate(2020, 1, 1), QTime(12, 0));
@@ -62,10 +62,8 @@ private slots:
         QTest::newRow("space kept") << QStringList{"prog", "--input=/my videos/a.mp4"}
                                     << QStringList{"/my videos/a.mp4"};
         QTest::newRow("stops at quote") << QStringList{"prog", "--input=/v/a\".mp4"} << QStringList{"/v/a"};
-        QTest::newRow("escaped quote kept") << QStringList{"prog", "--input=/v/a\\\"b"}
-                                            << QStringList{"/v/a\\\"b"};
-        QTest::newRow("trailing backslash dropped") << QStringList{"prog", "--input=/v/a\\"}
-                                                    << QStringList{"/v/a"};
+        QTest::newRow("escaped quote kept") << QStringList{"prog", "--input=/v/a\\\"b"} << QStringList{"/v/a\\\"b"};
+        QTest::newRow("trailing backslash dropped") << QStringList{"prog", "--input=/v/a\\"} << QStringList{"/v/a"};
         QTest::newRow("anywhere in argument") << QStringList{"prog", "x--input=/z"} << QStringList{"/z"};
     }
     void input_values()
@@ -84,27 +82,31 @@ private slots:
         QTest::addColumn<QStringList>("videos");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("nothing") << QStringList{} << true << QStringList{} << "" << "";
-        QTest::newRow("two videos by name") << QStringList{"v/a.mp4", "v/A.MOV"} << false
-                                            << QStringList{"A.MOV", "a.mp4"} << "v" << "";
-        QTest::newRow("two videos by date") << QStringList{"v/a.mp4", "v/A.MOV"} << true
-                                            << QStringList{"A.MOV", "a.mp4"} << "v" << "";
-        QTest::newRow("missing video")
-            << QStringList{"v/missing.mp4"} << true << QStringList{} << ""
-            << "@/v/missing.mp4 does not exist!\nNo *.mov, *.mp4, or *.avi videos found!\n";
-        QTest::newRow("folder replaces earlier videos") << QStringList{"v/a.mp4", "w"} << true
-                                                        << QStringList{"x.avi"} << "w" << "";
-        QTest::newRow("videos after a folder keep order") << QStringList{"w", "v/c.MP4", "v/b.mp4"} << true
-                                                          << QStringList{"x.avi", "c.MP4", "b.mp4"} << "v"
-                                                          << "";
+        QTest::newRow("nothing") << QStringList{} << true << QStringList{} << ""
+                                 << "";
+        QTest::newRow("two videos by name")
+            << QStringList{"v/a.mp4", "v/A.MOV"} << false << QStringList{"A.MOV", "a.mp4"} << "v"
+            << "";
+        QTest::newRow("two videos by date")
+            << QStringList{"v/a.mp4", "v/A.MOV"} << true << QStringList{"A.MOV", "a.mp4"} << "v"
+            << "";
+        QTest::newRow("missing video") << QStringList{"v/missing.mp4"} << true << QStringList{} << ""
+                                       << "@/v/missing.mp4 does not exist!\nNo *.mov, *.mp4, or *.avi videos found!\n";
+        QTest::newRow("folder replaces earlier videos")
+            << QStringList{"v/a.mp4", "w"} << true << QStringList{"x.avi"} << "w"
+            << "";
+        QTest::newRow("videos after a folder keep order")
+            << QStringList{"w", "v/c.MP4", "v/b.mp4"} << true << QStringList{"x.avi", "c.MP4", "b.mp4"} << "v"
+            << "";
         // clip.ts was never given a time: it is the newest.
-        QTest::newRow("folder by date") << QStringList{"v"} << true
-                                        << QStringList{"b.mp4", "A.MOV", "a.mp4", "c.MP4", "clip.ts"}
-                                        << "v" << "";
+        QTest::newRow("folder by date")
+            << QStringList{"v"} << true << QStringList{"b.mp4", "A.MOV", "a.mp4", "c.MP4", "clip.ts"} << "v"
+            << "";
         QTest::newRow("hidden video named") << QStringList{"v/._a.mp4"} << true << QStringList{} << ""
                                             << "No *.mov, *.mp4, or *.avi videos found!\n";
-        QTest::newRow("folder named like a video") << QStringList{"named.mp4"} << true
-                                                   << QStringList{"inside.TS"} << "named.mp4" << "";
+        QTest::newRow("folder named like a video")
+            << QStringList{"named.mp4"} << true << QStringList{"inside.TS"} << "named.mp4"
+            << "";
     }
     void command_line()
     {
@@ -164,19 +166,17 @@ private slots:
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QStringList>("videos");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("videos of two folders accumulate") << QStringList{"w/x.avi", "v/c.MP4"}
-                                                          << QStringList{"c.MP4", "x.avi"} << "v";
-        QTest::newRow("folder after video replaces it") << QStringList{"v/a.mp4", "w"}
-                                                        << QStringList{"x.avi"} << "w";
-        QTest::newRow("card root without separator") << QStringList{"card"} << QStringList{"n.MP4"}
-                                                     << "card/DCIM/100_NOML";
-        QTest::newRow("card root with separator, 100MEDIA first") << QStringList{"card2/"}
-                                                                  << QStringList{"m.mov"}
-                                                                  << "card2/DCIM/100MEDIA";
-        QTest::newRow("card folders in other letter case") << QStringList{"card3/"} << QStringList{"k.MP4"}
-                                                           << "card3/dcim/100Media";
-        QTest::newRow("hidden file dropped") << QStringList{"w/x.avi", "v/._a.mp4"} << QStringList{"x.avi"}
-                                             << "w";
+        QTest::newRow("videos of two folders accumulate")
+            << QStringList{"w/x.avi", "v/c.MP4"} << QStringList{"c.MP4", "x.avi"} << "v";
+        QTest::newRow("folder after video replaces it")
+            << QStringList{"v/a.mp4", "w"} << QStringList{"x.avi"} << "w";
+        QTest::newRow("card root without separator")
+            << QStringList{"card"} << QStringList{"n.MP4"} << "card/DCIM/100_NOML";
+        QTest::newRow("card root with separator, 100MEDIA first")
+            << QStringList{"card2/"} << QStringList{"m.mov"} << "card2/DCIM/100MEDIA";
+        QTest::newRow("card folders in other letter case")
+            << QStringList{"card3/"} << QStringList{"k.MP4"} << "card3/dcim/100Media";
+        QTest::newRow("hidden file dropped") << QStringList{"w/x.avi", "v/._a.mp4"} << QStringList{"x.avi"} << "w";
         QTest::newRow("plain folder with capital TS") << QStringList{"plain"} << QStringList{"p.TS"} << "plain";
         QTest::newRow("picture only") << QStringList{"v/notes.txt"} << QStringList{} << "v/notes.txt";
         QTest::newRow("folder with a space") << QStringList{"my videos"} << QStringList{"s.mp4"} << "my videos";
@@ -198,8 +198,7 @@ private slots:
     {
         const QFileInfoList got = list_folder_videos(tree.dir("w"), videoFolderPatterns, true);
         QCOMPARE(names(got), QStringList{"x.avi"});
-        QCOMPARE(names(list_folder_videos(tree.dir("plain"), videoFolderPatterns, false)),
-                 QStringList{"p.TS"});
+        QCOMPARE(names(list_folder_videos(tree.dir("plain"), videoFolderPatterns, false)), QStringList{"p.TS"});
     }
 
     // Names that are not UTF-8 (a card written by a camera or a system with another character

@@ -44,8 +44,8 @@ QByteArray plain_clip()
         chunks.append(uint32_t(head.size() + 8 + 1000 * k));
     const QByteArray stco = full_box("stco", offset_table_payload(chunks));
     return head + mdat
-           + box("moov", box("mvhd", QByteArray(20, '\0'))
-                             + box("trak", box("mdia", box("minf", box("stbl", stco)))));
+           + box("moov",
+                 box("mvhd", QByteArray(20, '\0')) + box("trak", box("mdia", box("minf", box("stbl", stco)))));
 }
 
 // "JUNK" records of the Nextbase layout with every field zero.
@@ -95,8 +95,8 @@ QByteArray rmc(const QByteArray &time, const QByteArray &lat, const QByteArray &
 QByteArray avi_with_junk_pointing_at_records()
 {
     QByteArray v = garmin_dc20_video(3, 212);
-    const QByteArray riff = QByteArray("RIFF") + le32(uint32_t(v.size() - 8)) + "AVI " + "LIST" + le32(196) + "hdrl"
-                            + "avih" + le32(56);
+    const QByteArray riff = QByteArray("RIFF") + le32(uint32_t(v.size() - 8)) + "AVI " + "LIST" + le32(196)
+                            + "hdrl" + "avih" + le32(56);
     v.replace(0, 212, riff.leftJustified(212, '\0'));
     v.replace(216, 4, le32(192));
     return v;
@@ -109,8 +109,8 @@ bool remux_to_ts_at_0x300(const QString &clip, const QString &out)
     ProcessRun run;
     if (!find_ffmpeg(&run.program))
         return false;
-    run.arguments = QStringList{"-nostdin", "-y", "-loglevel", "error", "-i", clip, "-c", "copy", "-f", "mpegts",
-                                "-mpegts_start_pid", "0x300", out};
+    run.arguments = QStringList{"-nostdin", "-y",     "-loglevel",         "error", "-i", clip, "-c", "copy",
+                                "-f",       "mpegts", "-mpegts_start_pid", "0x300", out};
     run.timeoutMs = 60000;
     return run_process(run).succeeded();
 }
@@ -133,14 +133,12 @@ Point box_fixture_point(int k)
 
 Q_DECLARE_METATYPE(Points)
 
-class TestHostileCameraFiles : public QObject {
+class TestHostileCameraFiles : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(allocate_all_point_arrays() == -1);
-    }
+    void initTestCase() { QVERIFY(allocate_all_point_arrays() == -1); }
     void init()
     {
         tree_ = std::make_unique<TempTree>();
@@ -177,7 +175,8 @@ private:
         };
         reset_movie_blocks(1.0);
         ScriptedProgress progress;
-        if (load_through_camera_route(nullptr, progress, files, dir, [](int) {}, extract))
+        if (load_through_camera_route(
+                nullptr, progress, files, dir, [](int) {}, extract))
             return;
         reset_movie_blocks(1.0);
         const int n = pair_channels(files, dir);
@@ -279,7 +278,8 @@ void TestHostileCameraFiles::cameraLayoutsKeepTheirTracks_data()
 
     const QByteArray none;
     const Points boxFixes{box_fixture_point(0), box_fixture_point(1), box_fixture_point(2)};
-    QTest::newRow("freeGPS boxes") << "CLIP0001.MP4" << freegps_video(TRANSCEND_DP250, 3) << none << none << boxFixes;
+    QTest::newRow("freeGPS boxes") << "CLIP0001.MP4" << freegps_video(TRANSCEND_DP250, 3) << none << none
+                                   << boxFixes;
     QTest::newRow("front/rear boxes") << "2023_0715_083012_001A.MP4" << front_rear_gps_video(3) << none << none
                                       << boxFixes;
 
@@ -291,10 +291,10 @@ void TestHostileCameraFiles::cameraLayoutsKeepTheirTracks_data()
     QByteArray aitg = head;
     for (int k = 0; k < 4; ++k)
         aitg += aitg_record(kFixTime.addSecs(k), k == 2 ? 9130.0 : 3723.4567, 12158.3416, int16_t(10 + k));
-    QTest::newRow("AITG records")
-        << "CLIP0001.MP4" << aitg << none << none
-        << Points{{t, lat, lon, float(10 * 1.852)}, {t + 1, lat, lon, float(11 * 1.852)},
-                  {t + 3, lat, lon, float(13 * 1.852)}};
+    QTest::newRow("AITG records") << "CLIP0001.MP4" << aitg << none << none
+                                  << Points{{t, lat, lon, float(10 * 1.852)},
+                                            {t + 1, lat, lon, float(11 * 1.852)},
+                                            {t + 3, lat, lon, float(13 * 1.852)}};
     const QList<QByteArray> sentences{rmc("083012.000", "3723.4567,N", "12158.3416,W", "20.0"),
                                       rmc("083013.000", "9130.0000,N", "12158.3416,W", "20.0"),
                                       rmc("083014.000", "3723.4567,N", "12158.3416,W", "21.0")};

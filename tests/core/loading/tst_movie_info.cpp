@@ -20,11 +20,10 @@ const char *const kH264 =
     "12000 kb/s, 29.97 fps, 29.97 tbr, 90k tbn\n"
     "  Stream #0:1[0x2](und): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, mono, fltp, 128 kb/s\n";
 
-const char *const kHevc =
-    "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/20230101_120000_PF.MP4':\r\n"
-    "  Duration: 00:03:00.00, start: 0.000000, bitrate: 25000 kb/s\r\n"
-    "  Stream #0:0[0x1](und): Video: hevc (Main) (hvc1 / 0x31637668), yuv420p(tv, bt709), "
-    "3840x2160, 24800 kb/s, 30 fps, 30 tbr, 90k tbn (default)\r\n";
+const char *const kHevc = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/20230101_120000_PF.MP4':\r\n"
+                          "  Duration: 00:03:00.00, start: 0.000000, bitrate: 25000 kb/s\r\n"
+                          "  Stream #0:0[0x1](und): Video: hevc (Main) (hvc1 / 0x31637668), yuv420p(tv, bt709), "
+                          "3840x2160, 24800 kb/s, 30 fps, 30 tbr, 90k tbn (default)\r\n";
 
 const char *const kMjpegAvi =
     "Input #0, avi, from '/videos/MOVI0001.avi':\n"
@@ -45,17 +44,14 @@ const char *const kNoVideo =
     "  Duration: 00:00:01.00, start: 0.000000, bitrate: 79 kb/s\n"
     "  Stream #0:0[0x1](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono, fltp, 70 kb/s\n";
 
-const char *const kDamaged =
-    "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x56439b99c9c0] moov atom not found\n"
-    "/videos/damaged.mp4: Invalid data found when processing input\n";
+const char *const kDamaged = "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x56439b99c9c0] moov atom not found\n"
+                             "/videos/damaged.mp4: Invalid data found when processing input\n";
 
-const char *const kHundredHours =
-    "Input #0, matroska,webm, from '/videos/long.mkv':\n"
-    "  Duration: 100:00:00.00, start: 0.000000, bitrate: 100 kb/s\n"
-    "  Stream #0:0: Video: h264 (High), yuv420p, 640x480, 10 fps, 10 tbr, 1k tbn\n";
+const char *const kHundredHours = "Input #0, matroska,webm, from '/videos/long.mkv':\n"
+                                  "  Duration: 100:00:00.00, start: 0.000000, bitrate: 100 kb/s\n"
+                                  "  Stream #0:0: Video: h264 (High), yuv420p, 640x480, 10 fps, 10 tbr, 1k tbn\n";
 
-QString make_clip(const QString &ffmpeg, const QString &path, const QString &source,
-                  const QStringList &codec)
+QString make_clip(const QString &ffmpeg, const QString &path, const QString &source, const QStringList &codec)
 {
     QProcess p;
     p.start(ffmpeg, QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", source} + codec + QStringList{path});
@@ -92,12 +88,18 @@ private slots:
 
         QTest::newRow("h264, one line gives size and rate")
             << kH264 << "/videos/2023_0101_120000_F.MP4" << true << true << 60.05f << 1920 << 1080 << 29.97f;
-        QTest::newRow("hevc, CRLF lines") << kHevc << "/videos/20230101_120000_PF.MP4" << true << true << 180.0f << 3840 << 2160 << 30.0f;
-        QTest::newRow("mjpeg in avi") << kMjpegAvi << "/videos/MOVI0001.avi" << true << true << 59.93f << 1280 << 720 << 25.0f;
-        QTest::newRow("cover picture first") << kCoverPicture << "/videos/cover.mp4" << true << true << 10.0f << 1280 << 720 << 59.94f;
-        QTest::newRow("no video stream") << kNoVideo << "/videos/audio.m4a" << true << true << 1.0f << 0 << 0 << 0.0f;
-        QTest::newRow("damaged file") << kDamaged << "/videos/damaged.mp4" << false << false << 0.0f << 0 << 0 << 0.0f;
-        QTest::newRow("100 hours is no duration") << kHundredHours << "/videos/long.mkv" << true << false << 0.0f << 640 << 480 << 10.0f;
+        QTest::newRow("hevc, CRLF lines")
+            << kHevc << "/videos/20230101_120000_PF.MP4" << true << true << 180.0f << 3840 << 2160 << 30.0f;
+        QTest::newRow("mjpeg in avi") << kMjpegAvi << "/videos/MOVI0001.avi" << true << true << 59.93f << 1280
+                                      << 720 << 25.0f;
+        QTest::newRow("cover picture first")
+            << kCoverPicture << "/videos/cover.mp4" << true << true << 10.0f << 1280 << 720 << 59.94f;
+        QTest::newRow("no video stream")
+            << kNoVideo << "/videos/audio.m4a" << true << true << 1.0f << 0 << 0 << 0.0f;
+        QTest::newRow("damaged file") << kDamaged << "/videos/damaged.mp4" << false << false << 0.0f << 0 << 0
+                                      << 0.0f;
+        QTest::newRow("100 hours is no duration")
+            << kHundredHours << "/videos/long.mkv" << true << false << 0.0f << 640 << 480 << 10.0f;
         QTest::newRow("values before any input ignored")
             << "  Duration: 00:00:05.00, start: 0\n  Stream #0:0: Video: h264, 640x480, 10 fps,\n"
             << "/videos/a.mp4" << false << false << 0.0f << 0 << 0 << 0.0f;
@@ -135,8 +137,7 @@ private slots:
         // (Text after an input's section that is not indented ends what can be trusted of it,
         // so the header of an input beyond those given comes first here.)
         const QString text = QStringLiteral("Input #7, avi, from '/x.avi':\n  Duration: 00:00:09.00,\n")
-                             + QString::fromLatin1(kNoVideo)
-                             + QString::fromLatin1(kCoverPicture).replace("#0", "#1")
+                             + QString::fromLatin1(kNoVideo) + QString::fromLatin1(kCoverPicture).replace("#0", "#1")
                              + QString::fromLatin1(kH264).replace("#0", "#2");
         const QVector<MovieInfo> infos = parse_movie_info(
             text, {"/videos/audio.m4a", "/videos/cover.mp4", "/videos/2023_0101_120000_F.MP4", "/x.avi"});
@@ -163,24 +164,23 @@ private slots:
             "  Duration: 00:00:02.00, start: 0.000000, bitrate: 100 kb/s\n"
             "  Stream #0:0[0x1](und): Video: h264 (High), yuv420p, 320x240, 90 kb/s, 25 fps, 25 tbr\n");
         const QString realB = QString(realA).replace("#0:", "#1:");
-        const QString fake = QStringLiteral(
-            "  Duration: 11:11:11.00, start: 0.000000, bitrate: 1 kb/s\n"
-            "  Stream #%1:0: Video: h264, yuv420p, 16x8, 1 fps, 1 tbr\n");
+        const QString fake = QStringLiteral("  Duration: 11:11:11.00, start: 0.000000, bitrate: 1 kb/s\n"
+                                            "  Stream #%1:0: Video: h264, yuv420p, 16x8, 1 fps, 1 tbr\n");
 
         // ffmpeg continues a value's line breaks at the value's column.
-        QTest::newRow("metadata title") << QStringLiteral(
-            "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/a.mp4':\n"
-            "  Metadata:\n"
-            "    title           : Duration: 11:11:11.00, start: 0.000000\n"
-            "                    :   Stream #0:0: Video: h264, 16x8, 1 fps, 1 tbr\n"
-            "    comment         : Stream #0:0: Video: h264, 16x8, 1 fps, 1 tbr\n") + realA
+        QTest::newRow("metadata title")
+            << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/a.mp4':\n"
+                              "  Metadata:\n"
+                              "    title           : Duration: 11:11:11.00, start: 0.000000\n"
+                              "                    :   Stream #0:0: Video: h264, 16x8, 1 fps, 1 tbr\n"
+                              "    comment         : Stream #0:0: Video: h264, 16x8, 1 fps, 1 tbr\n")
+                   + realA
             << QStringList{a} << QStringList{"duration+frame"};
-        const QString trap = QStringLiteral("/videos/x.mp4':\nInput #1, mov, from '%1':\n").arg(b)
-                             + fake.arg(1) + QStringLiteral("y.mp4");
+        const QString trap = QStringLiteral("/videos/x.mp4':\nInput #1, mov, from '%1':\n").arg(b) + fake.arg(1)
+                             + QStringLiteral("y.mp4");
         QTest::newRow("name holding the next input's header")
-            << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(trap)
-                   + realA + QStringLiteral("Input #1, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(b)
-                   + realB
+            << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(trap) + realA
+                   + QStringLiteral("Input #1, mov,mp4,m4a,3gp,3g2,mj2, from '%1':\n").arg(b) + realB
             << QStringList{trap, b} << QStringList{"duration+frame", "duration+frame"};
         const QString damaged = QStringLiteral("/videos/d.mp4\n") + fake.arg(0) + "z";
         QTest::newRow("damaged next input whose name holds ffmpeg's lines")
@@ -189,13 +189,12 @@ private slots:
                    + damaged + QStringLiteral(": Invalid data found when processing input\n")
             << QStringList{a, damaged} << QStringList{"ambiguous", "none"};
         // ffmpeg prints a metadata key as it is: a key holding line breaks forges whole lines.
-        const QString keyHead = QStringLiteral(
-            "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/a.mp4':\n"
-            "  Metadata:\n"
-            "    major_brand     : isom\n"
-            "    x\n");
-        QTest::newRow("metadata key ending the block") << keyHead + fake.arg(0) + "k: v\n" + realA
-                                                       << QStringList{a} << QStringList{"ambiguous"};
+        const QString keyHead = QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/a.mp4':\n"
+                                               "  Metadata:\n"
+                                               "    major_brand     : isom\n"
+                                               "    x\n");
+        QTest::newRow("metadata key ending the block")
+            << keyHead + fake.arg(0) + "k: v\n" + realA << QStringList{a} << QStringList{"ambiguous"};
         QTest::newRow("metadata key without a line break of its own")
             << keyHead + fake.arg(0) + "    k           : v\n" + realA << QStringList{a}
             << QStringList{"ambiguous"};
@@ -210,8 +209,8 @@ private slots:
                               "    Stream #0:0[0x100]: Video: h264 (High), yuv420p, 320x240, 25 fps, 25 tbr\n"
                               "    Stream #0:1[0x101]: Audio: aac (LC), 48000 Hz, mono, fltp\n")
             << QStringList{a} << QStringList{"duration+frame"};
-        QTest::newRow("header of another file") << QStringLiteral(
-            "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/other.mp4':\n") + fake.arg(0)
+        QTest::newRow("header of another file")
+            << QStringLiteral("Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/videos/other.mp4':\n") + fake.arg(0)
             << QStringList{a} << QStringList{"none"};
     }
     void lookalikes()
@@ -247,12 +246,14 @@ private slots:
                               << 2.0f << 320 << 25.0f;
         QTest::newRow("NTSC rate and a rounded duration")
             << "codec_type=video|width=176|height=144|avg_frame_rate=30000/1001|disposition:attached_pic=0\n"
-               "duration=60.048000\n" << 60.05f << 176 << 29.97f;
+               "duration=60.048000\n"
+            << 60.05f << 176 << 29.97f;
         QTest::newRow("cover picture, then the video, then audio")
             << "codec_type=video|width=300|height=300|avg_frame_rate=0/0|disposition:attached_pic=1\n"
                "codec_type=video|width=1280|height=720|avg_frame_rate=60000/1001|disposition:attached_pic=0\n"
                "codec_type=audio|width=N/A|height=N/A|avg_frame_rate=0/0|disposition:attached_pic=0\n"
-               "duration=10.000000\n" << 10.0f << 1280 << 59.94f;
+               "duration=10.000000\n"
+            << 10.0f << 1280 << 59.94f;
         QTest::newRow("no duration, no rate") << "codec_type=video|width=640|height=480|avg_frame_rate=0/0|"
                                                  "disposition:attached_pic=0\nduration=N/A\n"
                                               << -1.0f << 640 << 0.0f;
@@ -297,7 +298,7 @@ private slots:
         store_movie_info(infos, {2, 0, 3, -1});
 
         QCOMPARE(blocks[2].duration, 12.5f);
-        QCOMPARE(blocks[2].frameWidth, 0);      // not printed: reset value kept
+        QCOMPARE(blocks[2].frameWidth, 0); // not printed: reset value kept
         QCOMPARE(blocks[2].frameRate, 29.97f);
         QCOMPARE(blocks[0].duration, -1.0f);
         QCOMPARE(blocks[0].frameWidth, 1280);
@@ -326,18 +327,17 @@ private slots:
                             "  Duration: 11:11:11.00, start: 0.000000\n"
                             "  Stream #0:0: Video: h264, yuv420p, 16x8, 1 fps, 1 tbr\n"}),
                  QString());
-        QCOMPARE(make_clip(ffmpeg, b, "testsrc=duration=1:size=160x120:rate=10", {"-c:v", "mjpeg"}),
-                 QString());
+        QCOMPARE(make_clip(ffmpeg, b, "testsrc=duration=1:size=160x120:rate=10", {"-c:v", "mjpeg"}), QString());
         // A metadata key holding ffmpeg's own lines: ffmpeg prints keys as they are.
         const QString keyed = dir.filePath("keyed.mp4");
         QCOMPARE(make_clip(ffmpeg, keyed, "testsrc=duration=2:size=320x240:rate=25",
-                           {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-movflags", "use_metadata_tags",
-                            "-metadata",
+                           {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-movflags", "use_metadata_tags", "-metadata",
                             "x\n  Duration: 11:11:11.00, start: 0.000000, bitrate: 1 kb/s\n"
                             "  Stream #4:0(und): Video: h264, yuv420p, 16x8, 1 fps, 1 tbr\nk=v"}),
                  QString());
         QCOMPARE(make_clip(ffmpeg, c, "testsrc=duration=3:size=176x144:rate=30000/1001",
-                           {"-c:v", "libx264", "-pix_fmt", "yuv420p"}), QString());
+                           {"-c:v", "libx264", "-pix_fmt", "yuv420p"}),
+                 QString());
         QFile in(a), out(damaged);
         QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
         out.write(in.read(1000)); // the header without its index, as after a power loss

@@ -43,7 +43,8 @@ constexpr int kFixesPerClip = 5;
 
 } // namespace
 
-class ProbeVideoTest : public QObject {
+class ProbeVideoTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -124,21 +125,16 @@ void ProbeVideoTest::probeVideo_data()
     QTest::newRow("one good video") << QStringList{"good"} << 0;
     QTest::newRow("the middle readable") << QStringList{"cut", "good", "empty"} << 1;
     QTest::newRow("two, the middle (last) cut short") << QStringList{"good", "cut"} << 0;
-    QTest::newRow("middle empty: the later one first")
-        << QStringList{"good", "empty", "good"} << 2;
-    QTest::newRow("middle and later unreadable: the earlier")
-        << QStringList{"good", "zeros", "random"} << 0;
+    QTest::newRow("middle empty: the later one first") << QStringList{"good", "empty", "good"} << 2;
+    QTest::newRow("middle and later unreadable: the earlier") << QStringList{"good", "zeros", "random"} << 0;
     QTest::newRow("distance two, later before earlier")
         << QStringList{"good", "zeros", "cut", "random", "good"} << 4;
-    QTest::newRow("distance two, the earlier")
-        << QStringList{"good", "zeros", "cut", "random", "missing"} << 0;
-    QTest::newRow("boxes without a box index at the middle")
-        << QStringList{"good", "boxes", "good"} << 2;
+    QTest::newRow("distance two, the earlier") << QStringList{"good", "zeros", "cut", "random", "missing"} << 0;
+    QTest::newRow("boxes without a box index at the middle") << QStringList{"good", "boxes", "good"} << 2;
     QTest::newRow("missing at the middle") << QStringList{"good", "missing", "good"} << 2;
     QTest::newRow("a named pipe at the middle") << QStringList{"good", "pipe", "good"} << 2;
     QTest::newRow("another container needs no box index") << QStringList{"good", "avi", "good"} << 1;
-    QTest::newRow("none readable: the middle")
-        << QStringList{"cut", "empty", "zeros", "random"} << 2;
+    QTest::newRow("none readable: the middle") << QStringList{"cut", "empty", "zeros", "random"} << 2;
 }
 
 void ProbeVideoTest::probeVideo()
@@ -187,8 +183,9 @@ void ProbeVideoTest::goodClipsKeepTheirPoints()
         QVERIFY2(blocks[i].nPoints == (good ? kFixesPerClip : 0),
                  qPrintable(QStringLiteral("video %1 (%2): %3 points").arg(i).arg(videos[i]).arg(blocks[i].nPoints)));
         if (good)
-            QCOMPARE(blocks[i].time[0], int32_t(QDateTime(QDate(2024, 3, 23), QTime(10, 30, i * kFixesPerClip),
-                                                          Qt::UTC).toSecsSinceEpoch()));
+            QCOMPARE(
+                blocks[i].time[0],
+                int32_t(QDateTime(QDate(2024, 3, 23), QTime(10, 30, i * kFixesPerClip), Qt::UTC).toSecsSinceEpoch()));
     }
 }
 

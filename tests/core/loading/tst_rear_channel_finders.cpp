@@ -16,18 +16,12 @@ using Finder = bool (*)(const QString &, const QString &, QString *);
 Finder finder_named(const QString &name)
 {
     static const QHash<QString, Finder> finders{
-        {"y4_md_hms_seq", find_rear_video_y4_md_hms_seq},
-        {"ymd_hms_suffix", find_rear_video_ymd_hms_suffix},
-        {"y4_md_hms_fk", find_rear_video_y4_md_hms_fk},
-        {"ymd_hms_seq", find_rear_video_ymd_hms_seq},
-        {"ymdhms_seq", find_rear_video_ymdhms_seq},
-        {"y4_md_hms_fr", find_rear_video_y4_md_hms_fr},
-        {"y4_md_hms_f", find_rear_video_y4_md_hms_f},
-        {"ymd_hms_seq6", find_rear_video_ymd_hms_seq6},
-        {"yy_hms_seq3", find_rear_video_yy_hms_seq3},
-        {"y_m_d_hms_a", find_rear_video_y_m_d_hms_a},
-        {"ymd_hms_seq4_a", find_rear_video_ymd_hms_seq4_a},
-        {"yy_hms_seq6_a", find_rear_video_yy_hms_seq6_a},
+        {"y4_md_hms_seq", find_rear_video_y4_md_hms_seq},   {"ymd_hms_suffix", find_rear_video_ymd_hms_suffix},
+        {"y4_md_hms_fk", find_rear_video_y4_md_hms_fk},     {"ymd_hms_seq", find_rear_video_ymd_hms_seq},
+        {"ymdhms_seq", find_rear_video_ymdhms_seq},         {"y4_md_hms_fr", find_rear_video_y4_md_hms_fr},
+        {"y4_md_hms_f", find_rear_video_y4_md_hms_f},       {"ymd_hms_seq6", find_rear_video_ymd_hms_seq6},
+        {"yy_hms_seq3", find_rear_video_yy_hms_seq3},       {"y_m_d_hms_a", find_rear_video_y_m_d_hms_a},
+        {"ymd_hms_seq4_a", find_rear_video_ymd_hms_seq4_a}, {"yy_hms_seq6_a", find_rear_video_yy_hms_seq6_a},
     };
     return finders.value(name);
 }
@@ -40,7 +34,8 @@ bool touch(const QString &path)
 
 } // namespace
 
-class TestRearChannelFinders : public QObject {
+class TestRearChannelFinders : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -65,8 +60,8 @@ void TestRearChannelFinders::findsRearVideo_data()
 {
     QTest::addColumn<QString>("finder");
     QTest::addColumn<QString>("front");
-    QTest::addColumn<QStringList>("files");    // the front's folder (the front itself is irrelevant)
-    QTest::addColumn<QString>("expected");     // rear file name, empty when none is found
+    QTest::addColumn<QStringList>("files"); // the front's folder (the front itself is irrelevant)
+    QTest::addColumn<QString>("expected");  // rear file name, empty when none is found
 
     auto row = [](const char *tag, const char *finder, const char *front, QStringList files, const char *expected) {
         QTest::newRow(tag) << QString(finder) << QString(front) << files << QString(expected);
@@ -82,8 +77,8 @@ void TestRearChannelFinders::findsRearVideo_data()
         {"2021_0315_142530_0012B.MP4", "2021_0315_142524_0008B.MP4"}, "2021_0315_142524_0008B.MP4");
     row("seq: lower number first in a second", seq, f,
         {"2021_0315_142527_0015B.MP4", "2021_0315_142527_0010B.MP4"}, "2021_0315_142527_0010B.MP4");
-    row("seq: second before number", seq, f,
-        {"2021_0315_142528_0008B.MP4", "2021_0315_142527_0016B.MP4"}, "2021_0315_142527_0016B.MP4");
+    row("seq: second before number", seq, f, {"2021_0315_142528_0008B.MP4", "2021_0315_142527_0016B.MP4"},
+        "2021_0315_142527_0016B.MP4");
     row("seq: window edge +6 s n+4", seq, f, {"2021_0315_142536_0016B.MP4"}, "2021_0315_142536_0016B.MP4");
     row("seq: -7 s is outside", seq, f, {"2021_0315_142523_0012B.MP4"}, "");
     row("seq: +7 s is outside", seq, f, {"2021_0315_142537_0012B.MP4"}, "");
@@ -92,15 +87,16 @@ void TestRearChannelFinders::findsRearVideo_data()
     // Letter case does not count; of two spellings the first in name order is taken.
     row("seq: letters in any case", seq, f, {"2021_0315_142530_0013b.MP4", "2021_0315_142530_0013B.mp4"},
         "2021_0315_142530_0013B.mp4");
-    row("seq: PF to PR, extension kept", seq, "2021_0315_142530_0012PF.mp4",
-        {"2021_0315_142530_0013PR.mp4"}, "2021_0315_142530_0013PR.mp4");
-    row("seq: F to R", seq, "2021_0315_142530_0012F.MOV", {"2021_0315_142530_0013R.MOV"}, "2021_0315_142530_0013R.MOV");
+    row("seq: PF to PR, extension kept", seq, "2021_0315_142530_0012PF.mp4", {"2021_0315_142530_0013PR.mp4"},
+        "2021_0315_142530_0013PR.mp4");
+    row("seq: F to R", seq, "2021_0315_142530_0012F.MOV", {"2021_0315_142530_0013R.MOV"},
+        "2021_0315_142530_0013R.MOV");
     row("seq: 0099 gives 0100", seq, "2021_0315_142530_0099F.MOV", {"2021_0315_142530_0100R.MOV"},
         "2021_0315_142530_0100R.MOV");
     row("seq: 99 gives 100", seq, "2021_0315_142530_99F.MOV", {"2021_0315_142530_100R.MOV"},
         "2021_0315_142530_100R.MOV");
-    row("seq: numbers below zero keep their sign", seq, "2021_0315_142530_2A.MP4",
-        {"2021_0315_142524_-2B.MP4"}, "2021_0315_142524_-2B.MP4");
+    row("seq: numbers below zero keep their sign", seq, "2021_0315_142530_2A.MP4", {"2021_0315_142524_-2B.MP4"},
+        "2021_0315_142524_-2B.MP4");
     row("seq: any character before the extension", seq, "2021_0315_142530_0012A_MP4",
         {"2021_0315_142530_0013B.MP4"}, "2021_0315_142530_0013B.MP4");
     row("seq: text around the name is not carried", seq, "X2021_0315_142530_0012A.MP4.part",
@@ -117,8 +113,8 @@ void TestRearChannelFinders::findsRearVideo_data()
         "2020_0229_235959_0005B.MP4");
     row("seq: the camera's clock does not spring forward", seq, "2021_0328_015958_0005A.MP4",
         {"2021_0328_020001_0005B.MP4", "2021_0328_030001_0005B.MP4"}, "2021_0328_020001_0005B.MP4");
-    row("seq: 30 February, unshifted found", seq, "2021_0230_142530_0012A.MP4",
-        {"2021_0230_142530_0013B.MP4"}, "2021_0230_142530_0013B.MP4");
+    row("seq: 30 February, unshifted found", seq, "2021_0230_142530_0012A.MP4", {"2021_0230_142530_0013B.MP4"},
+        "2021_0230_142530_0013B.MP4");
     row("seq: 30 February has no shifts", seq, "2021_0230_142530_0012A.MP4", {"2021_0230_142531_0012B.MP4"}, "");
     row("seq: month 13 has no shifts", seq, "2021_1315_142530_0012A.MP4", {"2021_1315_142531_0012B.MP4"}, "");
     row("seq: other letter does not fit", seq, "2021_0315_142530_0012R.MP4", {"2021_0315_142530_0013B.MP4"}, "");
@@ -127,7 +123,8 @@ void TestRearChannelFinders::findsRearVideo_data()
     const char *sfx = "ymd_hms_suffix";
     row("suffix: _EVT_F", sfx, "20210315_142530_EVT_F.TS", {"20210315_142530_EVT_R.TS"}, "20210315_142530_EVT_R.TS");
     row("suffix: A", sfx, "20210315_142530A.MOV", {"20210315_142530B.MOV"}, "20210315_142530B.MOV");
-    row("suffix: _A has no rear", sfx, "20210315_142530_A.MP4", {"20210315_142530_B.MP4", "20210315_142530B.MP4"}, "");
+    row("suffix: _A has no rear", sfx, "20210315_142530_A.MP4", {"20210315_142530_B.MP4", "20210315_142530B.MP4"},
+        "");
     row("suffix: _FK", sfx, "20210315_142530_FK.MP4", {"20210315_142530_RK.MP4"}, "20210315_142530_RK.MP4");
     row("suffix: FK without _ has no rear", sfx, "20210315_142530FK.MP4", {"20210315_142530RK.MP4"}, "");
     row("suffix: _PAKG_F", sfx, "20210315_142530_PAKG_F.MP4", {"20210315_142530_PAKG_R.MP4"},
@@ -188,7 +185,8 @@ void TestRearChannelFinders::findsRearVideo_data()
     // Two-digit years read as 19yy.
     const char *s3 = "yy_hms_seq3";
     row("seq3: FH", s3, "210315_142530_012_FH.MOV", {"210315_142530_012_RH.MOV"}, "210315_142530_012_RH.MOV");
-    row("seq3: FR shifted", s3, "210315_142530_012_FR.mp4", {"210315_142524_008_RE.mp4"}, "210315_142524_008_RE.mp4");
+    row("seq3: FR shifted", s3, "210315_142530_012_FR.mp4", {"210315_142524_008_RE.mp4"},
+        "210315_142524_008_RE.mp4");
     row("seq3: FA does not fit", s3, "210315_142530_012_FA.MOV", {"210315_142530_012_RA.MOV"}, "");
     row("seq3: year 99 rolls to 00", s3, "991231_235958_010_FH.MP4", {"000101_000001_010_RH.MP4"},
         "000101_000001_010_RH.MP4");
@@ -197,8 +195,10 @@ void TestRearChannelFinders::findsRearVideo_data()
     row("seq3: 29 Feb 1900 has no shifts", s3, "000229_120000_012_FH.MP4", {"000229_120001_012_RH.MP4"}, "");
 
     const char *ya = "y_m_d_hms_a";
-    row("a: letter copied", ya, "2021_03_15_142530_N_A.MP4", {"2021_03_15_142530_N_B.MP4"}, "2021_03_15_142530_N_B.MP4");
-    row("a: digit copied", ya, "2021_03_15_142530_7_A.MP4", {"2021_03_15_142530_7_B.MP4"}, "2021_03_15_142530_7_B.MP4");
+    row("a: letter copied", ya, "2021_03_15_142530_N_A.MP4", {"2021_03_15_142530_N_B.MP4"},
+        "2021_03_15_142530_N_B.MP4");
+    row("a: digit copied", ya, "2021_03_15_142530_7_A.MP4", {"2021_03_15_142530_7_B.MP4"},
+        "2021_03_15_142530_7_B.MP4");
     row("a: shifted", ya, "2021_03_15_142530_N_A.MP4", {"2021_03_15_142535_N_B.MP4"}, "2021_03_15_142535_N_B.MP4");
 
     const char *s4 = "ymd_hms_seq4_a";
@@ -211,7 +211,8 @@ void TestRearChannelFinders::findsRearVideo_data()
     const char *s6a = "yy_hms_seq6_a";
     row("seq6a: earliest shift beats own name", s6a, "031521_142530_000123A.MP4",
         {"031521_142530_000123B.MP4", "031521_142524_000119B.MP4"}, "031521_142524_000119B.MP4");
-    row("seq6a: own name", s6a, "031521_142530_000123A.MP4", {"031521_142530_000123B.MP4"}, "031521_142530_000123B.MP4");
+    row("seq6a: own name", s6a, "031521_142530_000123A.MP4", {"031521_142530_000123B.MP4"},
+        "031521_142530_000123B.MP4");
     row("seq6a: second before number", s6a, "031521_142530_000123A.MP4",
         {"031521_142525_000119B.MP4", "031521_142524_000127B.MP4"}, "031521_142524_000127B.MP4");
     row("seq6a: year 99 rolls to 00", s6a, "123199_235958_000010A.MP4", {"010100_000000_000010B.MP4"},
@@ -240,7 +241,8 @@ void TestRearChannelFinders::findsRearVideo_data()
     for (const char *group : {"FP", "FG", "EVT_F", "REC_F", "PAKG_F", "MAN_F"}) {
         const QString front = QStringLiteral("20210315_142530%1.MP4").arg(QLatin1String(group));
         QString rear = front;
-        rear.replace(QLatin1String("F.MP4"), QLatin1String("R.MP4")).replace(QLatin1String("FP"), QLatin1String("RP"))
+        rear.replace(QLatin1String("F.MP4"), QLatin1String("R.MP4"))
+            .replace(QLatin1String("FP"), QLatin1String("RP"))
             .replace(QLatin1String("FG"), QLatin1String("RG"));
         QTest::newRow(qPrintable(QStringLiteral("pair: suffix %1 without _ has no rear").arg(QLatin1String(group))))
             << QString(sfx) << front << QStringList{rear, QStringLiteral("20210315_142530R.MP4")} << QString();
@@ -278,14 +280,20 @@ void TestRearChannelFinders::outputPathWhenNothingFound_data()
     QTest::addColumn<QString>("front");
     QTest::addColumn<QString>("expected"); // "{dir}/" stands for the folder
 
-    QTest::newRow("no match: the front text") << "ymdhms_seq" << "20210315142530_12F.mp4" << "20210315142530_12F.mp4";
-    QTest::newRow("unknown letter: the front text") << "ymd_hms_suffix" << "20210315_142530_A.MP4"
+    QTest::newRow("no match: the front text") << "ymdhms_seq"
+                                              << "20210315142530_12F.mp4"
+                                              << "20210315142530_12F.mp4";
+    QTest::newRow("unknown letter: the front text") << "ymd_hms_suffix"
+                                                    << "20210315_142530_A.MP4"
                                                     << "20210315_142530_A.MP4";
-    QTest::newRow("last name probed") << "y4_md_hms_seq" << "2021_0315_142530_0012A.MP4"
+    QTest::newRow("last name probed") << "y4_md_hms_seq"
+                                      << "2021_0315_142530_0012A.MP4"
                                       << "{dir}/2021_0315_142536_0016B.MP4";
-    QTest::newRow("last of three widths") << "ymd_hms_seq" << "20210315_142530_0012F.MP4"
+    QTest::newRow("last of three widths") << "ymd_hms_seq"
+                                          << "20210315_142530_0012F.MP4"
                                           << "{dir}/20210315_142536_000016R.MP4";
-    QTest::newRow("invalid date: the unshifted name") << "y4_md_hms_f" << "2021_0230_142530F.MP4"
+    QTest::newRow("invalid date: the unshifted name") << "y4_md_hms_f"
+                                                      << "2021_0230_142530F.MP4"
                                                       << "{dir}/2021_0230_142530R.MP4";
 }
 

@@ -90,25 +90,37 @@ private slots:
         QTest::addColumn<QString>("expected"); // the findings set, in field order
         QTest::addColumn<QString>("endFolder");
         QTest::newRow("nmea beside wins over gpx") << QStringList{"v/a.mp4", "v/a.nmea", "v/a.gpx"} << "v"
-                                                   << "nmea" << "v";
-        QTest::newRow("A.txt in capitals counts") << QStringList{"v/x.mp4", "v/CLIPA.TXT"} << "v" << "nmea"
+                                                   << "nmea"
+                                                   << "v";
+        QTest::newRow("A.txt in capitals counts") << QStringList{"v/x.mp4", "v/CLIPA.TXT"} << "v"
+                                                  << "nmea"
                                                   << "v";
-        QTest::newRow("upper-case .NMEA counts") << QStringList{"v/a.mp4", "v/A.NMEA"} << "v" << "nmea" << "v";
-        QTest::newRow("data with dat stops") << QStringList{"v/a.mp4", "v/a.gpx", "v/data/x.dat", "gps/"}
-                                             << "v" << "gpx data dat" << "v/data";
+        QTest::newRow("upper-case .NMEA counts") << QStringList{"v/a.mp4", "v/A.NMEA"} << "v"
+                                                 << "nmea"
+                                                 << "v";
+        QTest::newRow("data with dat stops") << QStringList{"v/a.mp4", "v/a.gpx", "v/data/x.dat", "gps/"} << "v"
+                                             << "gpx data dat"
+                                             << "v/data";
         QTest::newRow("data without dat goes on") << QStringList{"v/a.mp4", "v/data/", "v/data/x.dts"} << "v"
-                                                  << "data dts" << "v/data";
-        QTest::newRow("dat beside videos is not dts") << QStringList{"v/a.mp4", "v/a.dat"} << "v" << "" << "v";
+                                                  << "data dts"
+                                                  << "v/data";
+        QTest::newRow("dat beside videos is not dts") << QStringList{"v/a.mp4", "v/a.dat"} << "v"
+                                                      << ""
+                                                      << "v";
         QTest::newRow("changes build on each other")
             << QStringList{"c/b/v/a.mp4", "c/gps/", "GPS/", "INFO/", "103gps/", "203gps/"} << "c/b/v"
-            << "gps GPS INFO numbered" << "103gps";
+            << "gps GPS INFO numbered"
+            << "103gps";
         QTest::newRow("data and dts in capitals") << QStringList{"v/a.mp4", "v/DATA/x.DTS"} << "v"
-                                                  << "data dts" << "v/DATA";
+                                                  << "data dts"
+                                                  << "v/DATA";
         QTest::newRow("folder changes in other letter case")
             << QStringList{"c/b/v/a.mp4", "c/Gps/", "c/info/", "c/103GPS/"} << "c/b/v"
-            << "gps INFO numbered" << "c/103GPS";
-        QTest::newRow("203gps when 103gps fails")
-            << QStringList{"v/a.mp4", "203gps/"} << "v" << "numbered" << "203gps";
+            << "gps INFO numbered"
+            << "c/103GPS";
+        QTest::newRow("203gps when 103gps fails") << QStringList{"v/a.mp4", "203gps/"} << "v"
+                                                  << "numbered"
+                                                  << "203gps";
     }
     void findings()
     {
@@ -122,9 +134,9 @@ private slots:
         const SideFileFindings f = find_side_files(tree.dir(loadFolder));
         QStringList got;
         const std::pair<bool, const char *> flags[] = {
-            {f.nmeaFiles, "nmea"}, {f.gpxFiles, "gpx"}, {f.dataEntered, "data"}, {f.datFiles, "dat"},
-            {f.dtsFiles, "dts"}, {f.gpsUp, "gps"}, {f.gpsUpCapital, "GPS"}, {f.infoEntered, "INFO"},
-            {f.numberedGps, "numbered"}};
+            {f.nmeaFiles, "nmea"},   {f.gpxFiles, "gpx"},     {f.dataEntered, "data"},
+            {f.datFiles, "dat"},     {f.dtsFiles, "dts"},     {f.gpsUp, "gps"},
+            {f.gpsUpCapital, "GPS"}, {f.infoEntered, "INFO"}, {f.numberedGps, "numbered"}};
         for (const auto &flag : flags)
             if (flag.first)
                 got << flag.second;
@@ -276,16 +288,14 @@ private slots:
     // where those files were listed.
     void side_file_readers_data()
     {
-        const QByteArray gpx =
-            "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>t</name><trkseg>"
-            "<trkpt lat=\"21.5\" lon=\"3.25\"><time>2024-05-01T08:00:00Z</time></trkpt>"
-            "<trkpt lat=\"21.501\" lon=\"3.25\"><time>2024-05-01T08:00:01Z</time></trkpt>"
-            "</trkseg></trk></gpx>\n";
-        const QByteArray dts =
-            "<?xml version=\"1.0\"?><dts><trips><trip><name>Home</name><segments>"
-            "<segment date=\"2024-05-01\" time=\"08:00:00\" lat=\"21.5\" lon=\"3.25\"/>"
-            "<segment date=\"2024-05-01\" time=\"08:00:01\" lat=\"21.501\" lon=\"3.25\"/>"
-            "</segments></trip></trips></dts>\n";
+        const QByteArray gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>t</name><trkseg>"
+                               "<trkpt lat=\"21.5\" lon=\"3.25\"><time>2024-05-01T08:00:00Z</time></trkpt>"
+                               "<trkpt lat=\"21.501\" lon=\"3.25\"><time>2024-05-01T08:00:01Z</time></trkpt>"
+                               "</trkseg></trk></gpx>\n";
+        const QByteArray dts = "<?xml version=\"1.0\"?><dts><trips><trip><name>Home</name><segments>"
+                               "<segment date=\"2024-05-01\" time=\"08:00:00\" lat=\"21.5\" lon=\"3.25\"/>"
+                               "<segment date=\"2024-05-01\" time=\"08:00:01\" lat=\"21.501\" lon=\"3.25\"/>"
+                               "</segments></trip></trips></dts>\n";
         const QByteArray orbix = "A,010524,080000.000,2130.0000,N,00315.0000,E,12.5,0.01,-0.02,0.03\n"
                                  "A,010524,080001.000,2130.0600,N,00315.0000,E,12.5,0.01,-0.02,0.03\n";
         QTest::addColumn<QString>("sideFile");
@@ -293,12 +303,10 @@ private slots:
         QTest::addColumn<QStringList>("folders");
         QTest::addColumn<double>("firstLat");
         QTest::newRow("gpx beside") << "b/v/MOVI0042A.gpx" << gpx << QStringList{} << 21.5;
-        QTest::newRow("gpx beside, gps folder entered")
-            << "b/v/MOVI0042A.gpx" << gpx << QStringList{"gps/"} << 21.5;
-        QTest::newRow("gpx beside, dat in data") << "b/v/MOVI0042A.gpx" << gpx
-                                                 << QStringList{"b/v/data/x.dat"} << 21.5;
-        QTest::newRow("dts beside, gps folder entered")
-            << "b/v/MOVI0042A.dts" << dts << QStringList{"gps/"} << 21.5;
+        QTest::newRow("gpx beside, gps folder entered") << "b/v/MOVI0042A.gpx" << gpx << QStringList{"gps/"} << 21.5;
+        QTest::newRow("gpx beside, dat in data")
+            << "b/v/MOVI0042A.gpx" << gpx << QStringList{"b/v/data/x.dat"} << 21.5;
+        QTest::newRow("dts beside, gps folder entered") << "b/v/MOVI0042A.dts" << dts << QStringList{"gps/"} << 21.5;
         QTest::newRow("orbix log in ../../gps") << "gps/gps0042.log" << orbix << QStringList{} << 21.5;
         QTest::newRow("orbix log in data") << "b/v/data/gps0042.log" << orbix << QStringList{} << 21.5;
     }

@@ -57,7 +57,8 @@ private:
     {
         QStringList names;
         for (int i = 0; i < count; ++i)
-            names << (i == count - 1 && !badName.isEmpty() ? badName : QString("clip%1.mp4").arg(i, 4, 10, QChar('0')));
+            names << (i == count - 1 && !badName.isEmpty() ? badName
+                                                           : QString("clip%1.mp4").arg(i, 4, 10, QChar('0')));
         QVERIFY(tree.make(QStringList(names).replaceInStrings(QRegularExpression("^"), "v/")));
         QVERIFY(load_video_names(tree.dir("v"), names));
     }
@@ -129,8 +130,8 @@ private slots:
         load(201);
         int stepsAfterStop = 0;
         bool stopped = false;
-        analyze_loaded_videos(ffmpeg, [&](int) { stepsAfterStop += stopped; },
-                              [&] { return stopped = true; });
+        analyze_loaded_videos(
+            ffmpeg, [&](int) { stepsAfterStop += stopped; }, [&] { return stopped = true; });
         QCOMPARE(runs(), QStringList{"200"});
         QCOMPARE(stepsAfterStop, 0);
         QVERIFY(!QFile::exists(cache_file_name(kVideoInfoCacheKind, blocks[0].movieFile)));
@@ -142,8 +143,8 @@ private slots:
     {
         load(401);
         int lastStep = -1;
-        analyze_loaded_videos(ffmpeg, [&](int i) { lastStep = qMax(lastStep, i); }, nullptr,
-                              [&] { return lastStep >= 250; });
+        analyze_loaded_videos(
+            ffmpeg, [&](int i) { lastStep = qMax(lastStep, i); }, nullptr, [&] { return lastStep >= 250; });
         QCOMPARE(runs(), QStringList{"200"});
         QCOMPARE(lastStep, 250);
         QCOMPARE(blocks[199].duration, 4.0f);
@@ -189,12 +190,19 @@ private slots:
                                                  "n0.mp4"};
         QTest::newRow("names and lengths")
             << 2 << 1
-            << QStringList{"2 files could not be opened because of the characters in their names:", "n0.mp4",
-                           "n1.mp4", "", "The length of these videos could not be read:", "v0.mp4"};
+            << QStringList{"2 files could not be opened because of the characters in their names:",
+                           "n0.mp4",
+                           "n1.mp4",
+                           "",
+                           "The length of these videos could not be read:",
+                           "v0.mp4"};
         QStringList many{"22 files could not be opened because of the characters in their names:"};
         for (int i = 0; i < 20; ++i)
             many << QString("n%1.mp4").arg(i);
-        many << "and 2 more" << "" << "The length of these videos could not be read:" << "and 3 more";
+        many << "and 2 more"
+             << ""
+             << "The length of these videos could not be read:"
+             << "and 3 more";
         QTest::newRow("twenty names in all") << 22 << 3 << many;
         QTest::newRow("nothing left out") << 0 << 0 << QStringList{""};
     }
@@ -232,8 +240,14 @@ private slots:
         QStringList all{beyond800, "", "15 files could not be opened because of the characters in their names:"};
         for (int i = 0; i < 15; ++i)
             all << QString("n%1.mp4").arg(i);
-        all << "" << "The length of these videos could not be read:" << "v0.mp4" << "v1.mp4" << "v2.mp4";
-        all << "" << cutHeading << "c0.mp4" << "c1.mp4" << "and 2 more";
+        all << ""
+            << "The length of these videos could not be read:"
+            << "v0.mp4"
+            << "v1.mp4"
+            << "v2.mp4";
+        all << "" << cutHeading << "c0.mp4"
+            << "c1.mp4"
+            << "and 2 more";
         QTest::newRow("everything, twenty names in all") << 800 << 15 << 3 << 4 << all;
     }
     void warning_tells_the_limits()

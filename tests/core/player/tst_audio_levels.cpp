@@ -57,8 +57,8 @@ private slots:
         QTest::addColumn<double>("lastTime");
         QTest::newRow("rows") << "0.000000,0.250000\n0.023220,0.010000\n0.046440,0.900000\n"
                               << 3 << 0.01 << 0.89 << 0.04644;
-        QTest::newRow("CRLF and a frame without level")
-            << "0.000000,0.5\r\n0.023220,\n0.046440,0.25\r\n" << 2 << 0.25 << 0.25 << 0.04644;
+        QTest::newRow("CRLF and a frame without level") << "0.000000,0.5\r\n0.023220,\n0.046440,0.25\r\n"
+                                                        << 2 << 0.25 << 0.25 << 0.04644;
         QTest::newRow("last two numbers of a longer line") << "x,1.5,0.5,2.0\n" << 1 << 2.0 << 0.0 << 0.5;
         QTest::newRow("no final newline: no row") << "0.0,0.5" << 0 << -1.0 << -1.0 << -1.0;
         QTest::newRow("error text") << "amovie: No such file or directory\n" << 0 << -1.0 << -1.0 << -1.0;
@@ -127,10 +127,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("argument");
-        QTest::newRow("plain") << "/v/a.mp4" << "\\'/v/a.mp4\\'";
-        QTest::newRow("quote") << "/v/a'b.mp4" << "\\'/v/a\\'\\\\\\'\\'b.mp4\\'";
-        QTest::newRow("comma colon backslash") << "/v/a,b:c\\d.mp4" << "\\'/v/a\\,b:c\\\\d.mp4\\'";
-        QTest::newRow("brackets and semicolon") << "/v/[x];y.mp4" << "\\'/v/\\[x\\]\\;y.mp4\\'";
+        QTest::newRow("plain") << "/v/a.mp4"
+                               << "\\'/v/a.mp4\\'";
+        QTest::newRow("quote") << "/v/a'b.mp4"
+                               << "\\'/v/a\\'\\\\\\'\\'b.mp4\\'";
+        QTest::newRow("comma colon backslash") << "/v/a,b:c\\d.mp4"
+                                               << "\\'/v/a\\,b:c\\\\d.mp4\\'";
+        QTest::newRow("brackets and semicolon") << "/v/[x];y.mp4"
+                                                << "\\'/v/\\[x\\]\\;y.mp4\\'";
     }
     void path_argument()
     {
@@ -159,9 +163,11 @@ private slots:
         ProcessRun run;
         run.program = ffmpeg;
         run.arguments = QStringList{
-            "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-            "aevalsrc=if(eq(n\\,44100)+eq(n\\,132300)\\,0.9\\,0):s=44100:d=4", "-f", "lavfi",
-            "-i", "color=c=black:s=64x48:d=4:r=5", "-c:a", "aac", "-c:v", "libx264", "-shortest", path};
+            "-nostdin",  "-y",    "-loglevel", "error",
+            "-f",        "lavfi", "-i",        "aevalsrc=if(eq(n\\,44100)+eq(n\\,132300)\\,0.9\\,0):s=44100:d=4",
+            "-f",        "lavfi", "-i",        "color=c=black:s=64x48:d=4:r=5",
+            "-c:a",      "aac",   "-c:v",      "libx264",
+            "-shortest", path};
         run.timeoutMs = 60000;
         const ProcessResult made = run_process(run);
         QVERIFY2(made.succeeded(), made.standardError.constData());

@@ -38,19 +38,15 @@ private slots:
             << QPoint(780, 306) << QRect(400, 306, 380, 194) << QPoint(1400, 306) << QRect(1400, 506, 300, 494);
         // Without the panel's 40 pixels the dashboard would fit above, under the panel.
         QTest::newRow("panel at the top takes the room above")
-            << QRect(0, 40, 1920, 1040) << QRect(400, 200, 1000, 500) << QPoint(500, 0) << QPoint(1500, 100)
-            << none << QPoint(400, 700) << QRect(1020, 700, 380, 194) << QPoint(1400, 200)
-            << QRect(1400, 400, 300, 494);
+            << QRect(0, 40, 1920, 1040) << QRect(400, 200, 1000, 500) << QPoint(500, 0) << QPoint(1500, 100) << none
+            << QPoint(400, 700) << QRect(1020, 700, 380, 194) << QPoint(1400, 200) << QRect(1400, 400, 300, 494);
         QTest::newRow("panel at the left takes the room left")
-            << QRect(64, 0, 1856, 1080) << QRect(300, 300, 1000, 500) << QPoint(900, 850) << QPoint(0, 0)
-            << none << QPoint(680, 800) << QRect(300, 800, 380, 194) << QPoint(1300, 300)
-            << QRect(1300, 500, 300, 494);
-        QTest::newRow("too tall") << screen << QRect(400, 100, 1000, 850) << QPoint(900, 850)
-                                  << QPoint(1500, 100) << int(CleanupFailure::TooTall)
-                                  << QPoint() << QRect() << QPoint() << QRect();
-        QTest::newRow("too wide") << screen << QRect(100, 300, 1650, 500) << QPoint(900, 850)
-                                  << QPoint(1500, 100) << int(CleanupFailure::TooWide)
-                                  << QPoint() << QRect() << QPoint() << QRect();
+            << QRect(64, 0, 1856, 1080) << QRect(300, 300, 1000, 500) << QPoint(900, 850) << QPoint(0, 0) << none
+            << QPoint(680, 800) << QRect(300, 800, 380, 194) << QPoint(1300, 300) << QRect(1300, 500, 300, 494);
+        QTest::newRow("too tall") << screen << QRect(400, 100, 1000, 850) << QPoint(900, 850) << QPoint(1500, 100)
+                                  << int(CleanupFailure::TooTall) << QPoint() << QRect() << QPoint() << QRect();
+        QTest::newRow("too wide") << screen << QRect(100, 300, 1650, 500) << QPoint(900, 850) << QPoint(1500, 100)
+                                  << int(CleanupFailure::TooWide) << QPoint() << QRect() << QPoint() << QRect();
         QTest::newRow("too tall is told before too wide")
             << screen << QRect(100, 100, 1650, 850) << QPoint(900, 850) << QPoint(1500, 100)
             << int(CleanupFailure::TooTall) << QPoint() << QRect() << QPoint() << QRect();
@@ -83,10 +79,10 @@ private slots:
         QCOMPARE(t.controlCenter, controlCenter);
         QCOMPARE(t.map, map);
         // Every window ends inside the available area, and none covers the main window.
-        for (const QRect &r : {QRect(t.dashboard, QSize(620, 194)), t.graph,
-                               QRect(t.controlCenter, QSize(300, 200)), t.map}) {
-            QVERIFY2(available.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y())
-                                                           .arg(r.width()).arg(r.height())));
+        for (const QRect &r :
+             {QRect(t.dashboard, QSize(620, 194)), t.graph, QRect(t.controlCenter, QSize(300, 200)), t.map}) {
+            QVERIFY2(available.contains(r),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
             QVERIFY(!r.intersects(main));
         }
     }
@@ -148,8 +144,8 @@ private slots:
         QTest::newRow("tenths") << 0 << 100 << QVector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
         QTest::newRow("backwards") << 100 << 0 << QVector<int>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0};
         QTest::newRow("truncated towards the start") << 0 << 7 << QVector<int>{0, 0, 1, 2, 2, 3, 4, 4, 5, 6, 7};
-        QTest::newRow("negative truncated towards zero") << 0 << -7
-                                                         << QVector<int>{0, 0, -1, -2, -2, -3, -4, -4, -5, -6, -7};
+        QTest::newRow("negative truncated towards zero")
+            << 0 << -7 << QVector<int>{0, 0, -1, -2, -2, -3, -4, -4, -5, -6, -7};
         QTest::newRow("no move") << 33 << 33 << QVector<int>(11, 33);
     }
     void animation_steps()

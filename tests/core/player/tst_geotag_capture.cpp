@@ -40,9 +40,10 @@ private slots:
         QTest::addColumn<qint64>("lengthMs");
         QTest::addColumn<int>("timeOffset");
         QTest::addColumn<int>("clockBias");
-        QTest::addColumn<int>("point");  // -1: no sample
+        QTest::addColumn<int>("point"); // -1: no sample
         QTest::addColumn<qint64>("storedSecond");
-        QTest::newRow("start takes the first sample") << qint64(0) << qint64(60000) << 0 << 0 << 0 << qint64(1700000000);
+        QTest::newRow("start takes the first sample")
+            << qint64(0) << qint64(60000) << 0 << 0 << 0 << qint64(1700000000);
         QTest::newRow("time-lapse: 10 s at k=5 is 50 s in")
             << qint64(50000) << qint64(60000) << 0 << 0 << 50 << qint64(1700000050);
         QTest::newRow("part of a second counts as that second")
@@ -156,14 +157,13 @@ private slots:
     {
         Configuration c;
         const QByteArray text = video_settings_text(c);
-        QCOMPARE(text,
-                 QByteArray("revision 1\naspectMaintain false\ninvertMouseZoomDir false\nspeedUnits mph\n"
-                            "altUnits ft\ntempUnits F\ntimeZoneOffset 0\nclockBias 0\ntimeFormat 12hr\n"
-                            "speedMin 0.0\nspeedMax 100.0\nspeedTicks 4\ndistMin 0.0\ndistMax 100.0\n"
-                            "distTicks 4\nbearingMin 0.0\nbearingMax 360.0\nbearingTicks 4\n"
-                            "gforcesMin 0.0\ngforcesMax 0.0\ngforcesTicks 6\naltMin 0.0\naltMax 5000.0\n"
-                            "altTicks 4\nhdopMin 0.0\nhdopMax 6.0\nhdopTicks 4\nsatsMin 0.0\nsatsMax 20.0\n"
-                            "satsTicks 4\nmuted false\nvolume 1.0\n"));
+        QCOMPARE(text, QByteArray("revision 1\naspectMaintain false\ninvertMouseZoomDir false\nspeedUnits mph\n"
+                                  "altUnits ft\ntempUnits F\ntimeZoneOffset 0\nclockBias 0\ntimeFormat 12hr\n"
+                                  "speedMin 0.0\nspeedMax 100.0\nspeedTicks 4\ndistMin 0.0\ndistMax 100.0\n"
+                                  "distTicks 4\nbearingMin 0.0\nbearingMax 360.0\nbearingTicks 4\n"
+                                  "gforcesMin 0.0\ngforcesMax 0.0\ngforcesTicks 6\naltMin 0.0\naltMax 5000.0\n"
+                                  "altTicks 4\nhdopMin 0.0\nhdopMax 6.0\nhdopTicks 4\nsatsMin 0.0\nsatsMax 20.0\n"
+                                  "satsTicks 4\nmuted false\nvolume 1.0\n"));
         QCOMPARE(settingsFileKeys.size(), 36);
         c.outUnits = 1;
         c.altUnits = 1;

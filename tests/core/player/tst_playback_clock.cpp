@@ -153,8 +153,8 @@ private slots:
         QTest::newRow("start") << qint64(0) << qint64(0) << "00:00 of 00:00";
         QTest::newRow("under a second") << qint64(999) << qint64(59999) << "00:00 of 00:59";
         QTest::newRow("minutes") << qint64(61000) << qint64(180000) << "01:01 of 03:00";
-        QTest::newRow("not folded into hours") << qint64((62 * 60 + 3) * 1000LL)
-                                               << qint64(100 * 60 * 1000LL) << "62:03 of 100:00";
+        QTest::newRow("not folded into hours")
+            << qint64((62 * 60 + 3) * 1000LL) << qint64(100 * 60 * 1000LL) << "62:03 of 100:00";
     }
     void duration_label()
     {
@@ -170,17 +170,17 @@ private slots:
         QTest::addColumn<qint64>("pos");
         QTest::addColumn<int>("offset");
         QTest::addColumn<int>("clockBias");
-        QTest::addColumn<QString>("moment");  // UTC, with milliseconds
-        QTest::addColumn<QString>("shown");   // UTC
-        QTest::newRow("start of video") << qint64(60000) << qint64(0) << 0 << 0
-                                        << "2019-06-03 14:04:00.000" << "2019-06-03 14:04:00";
-        QTest::newRow("into the video") << qint64(60000) << qint64(1500) << 0 << 0
-                                        << "2019-06-03 14:04:01.500" << "2019-06-03 14:04:01";
-        QTest::newRow("gps offset") << qint64(60000) << qint64(1500) << 100 << 0
-                                    << "2019-06-03 14:05:41.500" << "2019-06-03 14:04:01";
-        QTest::newRow("negative offset, clock bias") << qint64(60000) << qint64(30000) << -3600
-                                                     << 3600 << "2019-06-03 13:04:30.000"
-                                                     << "2019-06-03 15:04:30";
+        QTest::addColumn<QString>("moment"); // UTC, with milliseconds
+        QTest::addColumn<QString>("shown");  // UTC
+        QTest::newRow("start of video") << qint64(60000) << qint64(0) << 0 << 0 << "2019-06-03 14:04:00.000"
+                                        << "2019-06-03 14:04:00";
+        QTest::newRow("into the video") << qint64(60000) << qint64(1500) << 0 << 0 << "2019-06-03 14:04:01.500"
+                                        << "2019-06-03 14:04:01";
+        QTest::newRow("gps offset") << qint64(60000) << qint64(1500) << 100 << 0 << "2019-06-03 14:05:41.500"
+                                    << "2019-06-03 14:04:01";
+        QTest::newRow("negative offset, clock bias")
+            << qint64(60000) << qint64(30000) << -3600 << 3600 << "2019-06-03 13:04:30.000"
+            << "2019-06-03 15:04:30";
     }
     void recording_moment()
     {
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(gps_search_key(t),
                  int32_t(QDateTime(expected.date(), expected.time(), Qt::UTC).toSecsSinceEpoch()));
         QCOMPARE(QLocale::c().toString(displayed_date_time(t, offset, clockBias).toUTC(),
-                                     QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                       QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                  shown);
     }
 
@@ -378,8 +378,7 @@ private slots:
         const QString day = QLocale().dayName(t.date().dayOfWeek());
         QLocale::setDefault(previous);
         QCOMPARE(text.count(day), 1);
-        QVERIFY2(text.contains(QLatin1String("05")) && text.contains(QLatin1String("09")),
-                 qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("05")) && text.contains(QLatin1String("09")), qPrintable(text));
     }
 
     void second_player_resync_data()

@@ -17,14 +17,13 @@ private slots:
         QTest::addColumn<int>("frameHeight");
         QTest::addColumn<bool>("keepAspect");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("wide frame, ratio kept") << QSize(1000, 450) << 1920 << 1080 << true
-                                               << QRect(100, 0, 800, 450);
-        QTest::newRow("ratio ignored") << QSize(1000, 450) << 1920 << 1080 << false
-                                       << QRect(0, 0, 1000, 450);
-        QTest::newRow("unmeasured height fills the area") << QSize(1000, 450) << 1920 << 0
-                                                          << true << QRect(0, 0, 1000, 450);
-        QTest::newRow("unmeasured width fills the area") << QSize(640, 480) << 0 << 0 << true
-                                                         << QRect(0, 0, 640, 480);
+        QTest::newRow("wide frame, ratio kept")
+            << QSize(1000, 450) << 1920 << 1080 << true << QRect(100, 0, 800, 450);
+        QTest::newRow("ratio ignored") << QSize(1000, 450) << 1920 << 1080 << false << QRect(0, 0, 1000, 450);
+        QTest::newRow("unmeasured height fills the area")
+            << QSize(1000, 450) << 1920 << 0 << true << QRect(0, 0, 1000, 450);
+        QTest::newRow("unmeasured width fills the area")
+            << QSize(640, 480) << 0 << 0 << true << QRect(0, 0, 640, 480);
     }
     void fit()
     {
@@ -38,8 +37,7 @@ private slots:
 
     void default_pip()
     {
-        QCOMPARE(default_pip_rect(QRect(100, 0, 800, 450), 1920, 1080),
-                 QRect(103, 3, 199, 112));
+        QCOMPARE(default_pip_rect(QRect(100, 0, 800, 450), 1920, 1080), QRect(103, 3, 199, 112));
         // No frame size yet: a plain quarter of the main video, no division by zero.
         QCOMPARE(default_pip_rect(QRect(0, 0, 800, 400), 0, 0), QRect(3, 3, 200, 100));
     }
@@ -50,10 +48,8 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<QRect>("expected");
         const QRect r(100, 0, 800, 450);
-        QTest::newRow("zoom in keeps the centre") << r << int(ZoomStepIn)
-                                                  << QRect(0, -56, 1000, 562);
-        QTest::newRow("zoom out keeps the centre") << r << int(ZoomStepOut)
-                                                   << QRect(180, 45, 640, 360);
+        QTest::newRow("zoom in keeps the centre") << r << int(ZoomStepIn) << QRect(0, -56, 1000, 562);
+        QTest::newRow("zoom out keeps the centre") << r << int(ZoomStepOut) << QRect(180, 45, 640, 360);
         QTest::newRow("pan up") << r << int(PanUp) << QRect(100, -20, 800, 450);
         QTest::newRow("pan down") << r << int(PanDown) << QRect(100, 20, 800, 450);
         QTest::newRow("pan left") << r << int(PanLeft) << QRect(80, 0, 800, 450);
@@ -123,15 +119,13 @@ private slots:
         QTest::addColumn<bool>("zoomIn");
         QTest::addColumn<QRect>("expected");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("in about the centre") << QRect(10, 10, 200, 100) << true
-                                             << QRect(-15, -2, 250, 125) << true;
-        QTest::newRow("out about the centre") << QRect(10, 10, 250, 125) << false
-                                              << QRect(35, 22, 200, 100) << true;
+        QTest::newRow("in about the centre") << QRect(10, 10, 200, 100) << true << QRect(-15, -2, 250, 125) << true;
+        QTest::newRow("out about the centre") << QRect(10, 10, 250, 125) << false << QRect(35, 22, 200, 100) << true;
         QTest::newRow("below 100 high") << QRect(10, 10, 200, 112) << false << QRect() << false;
-        QTest::newRow("smaller than the minimum may grow") << QRect(4, 4, 116, 66) << true
-                                                           << QRect(-10, -4, 145, 82) << true;
-        QTest::newRow("smaller than the minimum may not shrink") << QRect(4, 4, 116, 66) << false
-                                                                 << QRect() << false;
+        QTest::newRow("smaller than the minimum may grow")
+            << QRect(4, 4, 116, 66) << true << QRect(-10, -4, 145, 82) << true;
+        QTest::newRow("smaller than the minimum may not shrink")
+            << QRect(4, 4, 116, 66) << false << QRect() << false;
         QTest::newRow("above 20000 wide") << QRect(0, 0, 16001, 200) << true << QRect() << false;
         QTest::newRow("empty widget") << QRect(0, 0, 0, 0) << true << QRect() << false;
     }
@@ -212,8 +206,7 @@ private slots:
         QTest::addColumn<int>("factor");
         QTest::addColumn<qint64>("limit");
         QTest::newRow("known duration") << 60.5f << qint64(0) << 1 << qint64(60500);
-        QTest::newRow("time lapse keeps the video's own length") << 12.0f << qint64(0) << 5
-                                                                  << qint64(12000);
+        QTest::newRow("time lapse keeps the video's own length") << 12.0f << qint64(0) << 5 << qint64(12000);
         QTest::newRow("player's duration") << 0.0f << qint64(4000) << 1 << qint64(4000);
         QTest::newRow("negative player duration") << -1.0f << qint64(-1) << 1 << qint64(0);
         QTest::newRow("zero factor") << 10.0f << qint64(0) << 0 << qint64(10000);

@@ -23,7 +23,8 @@ void touch(const QString &path)
 
 } // namespace
 
-class TestCacheFolder : public QObject {
+class TestCacheFolder : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -65,7 +66,7 @@ void TestCacheFolder::createdOnFreshAccount()
     const QString folder = make_cache_dir();
     QCOMPARE(folder, location + QStringLiteral("/cache"));
     QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(gps_cache_dir(), folder); // the folder every cache operation uses
+    QCOMPARE(gps_cache_dir(), folder);  // the folder every cache operation uses
     QCOMPARE(make_cache_dir(), folder); // an existing folder is simply used
 }
 
@@ -135,8 +136,8 @@ void TestCacheFolder::oldestFileOfKind_data()
         << QStringList{"a.cache", "z.cache", "m.cache"} << QList<int>{5, -3, 1} << 0 << 3 << "z.cache";
     QTest::newRow("older file of the other kind ignored")
         << QStringList{"old.cacheF", "b.cache", "c.cache"} << QList<int>{-100, 2, 1} << 0 << 2 << "c.cache";
-    QTest::newRow("info kind")
-        << QStringList{"old.cache", "b.cacheF", "c.CACHEF"} << QList<int>{-100, 2, 1} << 1 << 2 << "c.CACHEF";
+    QTest::newRow("info kind") << QStringList{"old.cache", "b.cacheF", "c.CACHEF"} << QList<int>{-100, 2, 1} << 1
+                               << 2 << "c.CACHEF";
 }
 
 void TestCacheFolder::oldestFileOfKind()

@@ -52,15 +52,24 @@ QByteArray be_bytes(quint64 value, int size)
         out.append(char((value >> shift) & 0xff));
     return out;
 }
-QByteArray be_i16(qint16 v) { return be_bytes(quint16(v), 2); }
-QByteArray be_i32(qint32 v) { return be_bytes(quint32(v), 4); }
+QByteArray be_i16(qint16 v)
+{
+    return be_bytes(quint16(v), 2);
+}
+QByteArray be_i32(qint32 v)
+{
+    return be_bytes(quint32(v), 4);
+}
 QByteArray be_f64(double v)
 {
     quint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
     return be_bytes(bits, 8);
 }
-QByteArray be_bool(bool v) { return QByteArray(1, v ? '\1' : '\0'); }
+QByteArray be_bool(bool v)
+{
+    return QByteArray(1, v ? '\1' : '\0');
+}
 
 
 // Distinct values for every field of point i; floats are exact in float.
@@ -142,7 +151,10 @@ QByteArray expected_gps_file(int count, const Flags &f)
     return out;
 }
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Field-by-field exact comparison with the first difference named.
 QString point_difference(const GpsPoint &got, const GpsPoint &want)
@@ -151,13 +163,20 @@ QString point_difference(const GpsPoint &got, const GpsPoint &want)
         const char *name;
         double got, want;
     } fields[] = {
-        {"time", double(got.time), double(want.time)}, {"lat", got.lat, want.lat},
-        {"lon", got.lon, want.lon}, {"speed", got.speed, want.speed},
-        {"dist", got.dist, want.dist}, {"cumDist", got.cumDist, want.cumDist},
-        {"bearing", got.bearing, want.bearing}, {"gforceX", got.gforceX, want.gforceX},
-        {"gforceY", got.gforceY, want.gforceY}, {"gforceZ", got.gforceZ, want.gforceZ},
-        {"alt", got.alt, want.alt}, {"geoidCorrection", got.geoidCorrection, want.geoidCorrection},
-        {"hdop", got.hdop, want.hdop}, {"sats", double(got.sats), double(want.sats)},
+        {"time", double(got.time), double(want.time)},
+        {"lat", got.lat, want.lat},
+        {"lon", got.lon, want.lon},
+        {"speed", got.speed, want.speed},
+        {"dist", got.dist, want.dist},
+        {"cumDist", got.cumDist, want.cumDist},
+        {"bearing", got.bearing, want.bearing},
+        {"gforceX", got.gforceX, want.gforceX},
+        {"gforceY", got.gforceY, want.gforceY},
+        {"gforceZ", got.gforceZ, want.gforceZ},
+        {"alt", got.alt, want.alt},
+        {"geoidCorrection", got.geoidCorrection, want.geoidCorrection},
+        {"hdop", got.hdop, want.hdop},
+        {"sats", double(got.sats), double(want.sats)},
     };
     for (const auto &f : fields)
         if (!same_bits(f.got, f.want))
@@ -201,18 +220,25 @@ int cache_files_of_kind(int kind)
 // Everything in the cache folder, hidden files included.
 QStringList folder_entries()
 {
-    return QDir(cacheFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                       | QDir::NoDotAndDotDot);
+    return QDir(cacheFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 enum LoadSetup {
-    NoFolder, EmptyFolderName, NoFile, OlderVersion, NewerVersion, Version0, NamedPipe, FolderInPlace
+    NoFolder,
+    EmptyFolderName,
+    NoFile,
+    OlderVersion,
+    NewerVersion,
+    Version0,
+    NamedPipe,
+    FolderInPlace
 };
 enum SaveSetup { NoPoints, AllNullSum, OneRealPosition, AlreadySaved, SaveNoFolder, SaveEmptyFolderName };
 
 } // namespace
 
-class TestGpsCache : public QObject {
+class TestGpsCache : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -278,8 +304,7 @@ void TestGpsCache::init()
     reset_movie_blocks(1.0);
     for (int b = 0; b < 3; ++b) {
         blocks[b].movieFile = QFileInfo(make_video(QStringLiteral("FILE000%1.MOV").arg(b + 1),
-                                                   QByteArray(100 + b, 'v'),
-                                                   utc(2021, 6, 1, 10, 20, 30 + b)));
+                                                   QByteArray(100 + b, 'v'), utc(2021, 6, 1, 10, 20, 30 + b)));
         clobber_block(b, 8);
     }
 }
@@ -289,8 +314,7 @@ void TestGpsCache::cleanup()
     QDir::setCurrent(startFolder_);
 }
 
-QString TestGpsCache::make_video(const QString &name, const QByteArray &content,
-                                 const QDateTime &modified)
+QString TestGpsCache::make_video(const QString &name, const QByteArray &content, const QDateTime &modified)
 {
     const QString path = root_->filePath(QStringLiteral("videos/") + name);
     if (!write_bytes(path, content))
@@ -307,16 +331,18 @@ void TestGpsCache::fileNameFromVideoData_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("points") << 0 << utc(2021, 6, 1, 10, 20, 30) << qint64(123456789)
-                            << "FILE0001.MOV" << "20210601-102030_000123456789_FILE0001.MOV.cache";
-    QTest::newRow("video info") << 1 << utc(2021, 6, 1, 10, 20, 30) << qint64(123456789)
-                                << "FILE0001.MOV" << "20210601-102030_000123456789_FILE0001.MOV.cacheF";
+    QTest::newRow("points") << 0 << utc(2021, 6, 1, 10, 20, 30) << qint64(123456789) << "FILE0001.MOV"
+                            << "20210601-102030_000123456789_FILE0001.MOV.cache";
+    QTest::newRow("video info") << 1 << utc(2021, 6, 1, 10, 20, 30) << qint64(123456789) << "FILE0001.MOV"
+                                << "20210601-102030_000123456789_FILE0001.MOV.cacheF";
     QTest::newRow("7 bytes") << 0 << utc(1999, 12, 31, 23, 59, 59) << qint64(7) << "a.mp4"
                              << "19991231-235959_000000000007_a.mp4.cache";
-    QTest::newRow("13 digits kept whole") << 0 << utc(2030, 1, 2, 3, 4, 5) << qint64(1234567890123)
-                                          << "big.ts" << "20300102-030405_1234567890123_big.ts.cache";
-    QTest::newRow("local time given") << 0 << QDateTime(QDate(2021, 6, 1), QTime(15, 50, 30), Qt::OffsetFromUTC, 19800)
-                                      << qint64(0) << "x y.MP4" << "20210601-102030_000000000000_x y.MP4.cache";
+    QTest::newRow("13 digits kept whole") << 0 << utc(2030, 1, 2, 3, 4, 5) << qint64(1234567890123) << "big.ts"
+                                          << "20300102-030405_1234567890123_big.ts.cache";
+    QTest::newRow("local time given") << 0
+                                      << QDateTime(QDate(2021, 6, 1), QTime(15, 50, 30), Qt::OffsetFromUTC, 19800)
+                                      << qint64(0) << "x y.MP4"
+                                      << "20210601-102030_000000000000_x y.MP4.cache";
 }
 
 void TestGpsCache::fileNameFromVideoData()
@@ -331,12 +357,9 @@ void TestGpsCache::fileNameFromVideoData()
 
 void TestGpsCache::fileNameOfRealVideoUsesUtc()
 {
-    const QFileInfo video(make_video(QStringLiteral("FILE0009.MOV"), "12345",
-                                     utc(2021, 6, 1, 10, 20, 30)));
-    QCOMPARE(cache_file_name(0, video),
-             cacheFolder + "/20210601-102030_000000000005_FILE0009.MOV.cache");
-    QCOMPARE(cache_file_name(1, video),
-             cacheFolder + "/20210601-102030_000000000005_FILE0009.MOV.cacheF");
+    const QFileInfo video(make_video(QStringLiteral("FILE0009.MOV"), "12345", utc(2021, 6, 1, 10, 20, 30)));
+    QCOMPARE(cache_file_name(0, video), cacheFolder + "/20210601-102030_000000000005_FILE0009.MOV.cache");
+    QCOMPARE(cache_file_name(1, video), cacheFolder + "/20210601-102030_000000000005_FILE0009.MOV.cacheF");
 }
 
 void TestGpsCache::flagCombos()
@@ -357,7 +380,10 @@ void TestGpsCache::flagCombos()
                                 << QByteArray::fromHex("0002010101010100000003");
 }
 
-void TestGpsCache::gpsLayout_data() { flagCombos(); }
+void TestGpsCache::gpsLayout_data()
+{
+    flagCombos();
+}
 
 void TestGpsCache::gpsLayout()
 {
@@ -375,7 +401,10 @@ void TestGpsCache::gpsLayout()
     QCOMPARE(written.toHex(), expected_gps_file(3, flags).toHex());
 }
 
-void TestGpsCache::gpsRoundTrip_data() { flagCombos(); }
+void TestGpsCache::gpsRoundTrip_data()
+{
+    flagCombos();
+}
 
 void TestGpsCache::gpsRoundTrip()
 {
@@ -419,8 +448,7 @@ void TestGpsCache::fullTrackRoundTrip()
     clobber_block(0, kMaxPoints);
     QCOMPARE(load_gps_cache(0), kCacheDone);
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
-    QCOMPARE(point_difference(read_point(blocks[0], kMaxPoints - 1), sample_point(kMaxPoints - 1)),
-             QString());
+    QCOMPARE(point_difference(read_point(blocks[0], kMaxPoints - 1), sample_point(kMaxPoints - 1)), QString());
 }
 
 void TestGpsCache::videoInfoLayoutAndRoundTrip_data()
@@ -450,7 +478,8 @@ void TestGpsCache::videoInfoLayoutAndRoundTrip()
     QCOMPARE(save_video_info_cache(1), kCacheDone);
     const QByteArray written = file_bytes(cache_file_name(1, b.movieFile));
     QCOMPARE(written.toHex(),
-             (be_i16(kVideoInfoFileVersion) + be_f64(duration) + be_f64(frameRate) + be_i32(width) + be_i32(height)).toHex());
+             (be_i16(kVideoInfoFileVersion) + be_f64(duration) + be_f64(frameRate) + be_i32(width) + be_i32(height))
+                 .toHex());
 
     clobber_block(1, 0);
     QCOMPARE(load_video_info_cache(1), kCacheDone);
@@ -496,17 +525,13 @@ void TestGpsCache::loadStatuses()
     const QString file = cache_file_name(kind, blocks[0].movieFile);
     QByteArray bytes = file_bytes(file);
     switch (setup) {
-    case NoFolder:
-        cacheFolder = root_->filePath(QStringLiteral("gone"));
-        break;
+    case NoFolder: cacheFolder = root_->filePath(QStringLiteral("gone")); break;
     case EmptyFolderName:
         // Not the current folder either.
         QVERIFY(QDir::setCurrent(root_->filePath(QStringLiteral("cache"))));
         cacheFolder.clear();
         break;
-    case NoFile:
-        QVERIFY(QFile::remove(file));
-        break;
+    case NoFile: QVERIFY(QFile::remove(file)); break;
     case OlderVersion:
     case NewerVersion:
     case Version0: {
@@ -519,9 +544,7 @@ void TestGpsCache::loadStatuses()
     case NamedPipe:
         QVERIFY(QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
         break;
-    case FolderInPlace:
-        QVERIFY(QFile::remove(file) && QDir().mkdir(file));
-        break;
+    case FolderInPlace: QVERIFY(QFile::remove(file) && QDir().mkdir(file)); break;
     }
     clobber_block(0, 4);
     // A load that waits on the pipe is let go after a while, so that it fails instead of
@@ -557,11 +580,11 @@ void TestGpsCache::oldVersionFileIsReadAgain()
     // A file of version 1 as the program wrote it before: 50 points from 12:01:00, where the
     // video alone gives 60 from 12:00:50.
     const QDateTime start = utc(2024, 5, 1, 12, 0, 50);
-    QByteArray old = be_i16(1) + be_bool(false) + be_bool(false) + be_bool(false) + be_bool(false)
-                     + be_bool(false) + be_i32(50);
+    QByteArray old = be_i16(1) + be_bool(false) + be_bool(false) + be_bool(false) + be_bool(false) + be_bool(false)
+                     + be_i32(50);
     for (int i = 0; i < 50; ++i)
-        old += be_i32(qint32(start.toSecsSinceEpoch()) + 10 + i) + be_f64(48.0) + be_f64(11.0)
-               + be_f64(20.0) + be_f64(0.0) + be_f64(0.0) + be_f64(90.0) + be_f64(47.0);
+        old += be_i32(qint32(start.toSecsSinceEpoch()) + 10 + i) + be_f64(48.0) + be_f64(11.0) + be_f64(20.0)
+               + be_f64(0.0) + be_f64(0.0) + be_f64(90.0) + be_f64(47.0);
     const QString file = cache_file_name(0, blocks[0].movieFile);
     QVERIFY(write_bytes(file, old));
 
@@ -609,9 +632,7 @@ void TestGpsCache::saveStatuses()
     blocks[0].duration = 5.0f;
     QByteArray before;
     switch (setup) {
-    case NoPoints:
-        blocks[0].nPoints = 0;
-        break;
+    case NoPoints: blocks[0].nPoints = 0; break;
     case AllNullSum:
     case OneRealPosition:
         for (int i = 0; i < 4; ++i) {
@@ -628,9 +649,7 @@ void TestGpsCache::saveStatuses()
         blocks[0].lat[0] += 1.0;
         blocks[0].duration = 6.0f;
         break;
-    case SaveNoFolder:
-        cacheFolder = root_->filePath(QStringLiteral("gone"));
-        break;
+    case SaveNoFolder: cacheFolder = root_->filePath(QStringLiteral("gone")); break;
     case SaveEmptyFolderName:
         QVERIFY(QDir::setCurrent(root_->filePath(QStringLiteral("cache"))));
         cacheFolder.clear();
@@ -684,9 +703,9 @@ void TestGpsCache::cacheSwitchOffTouchesNothing()
 void TestGpsCache::damagedFileRefused_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("keepBytes");  // -1: the whole file
+    QTest::addColumn<int>("keepBytes"); // -1: the whole file
     QTest::addColumn<QByteArray>("append");
-    QTest::addColumn<int>("count");      // patched into the header unless 0
+    QTest::addColumn<int>("count"); // patched into the header unless 0
 
     const int whole = 11 + 3 * 104;
     QTest::newRow("points: empty file") << 0 << 0 << QByteArray() << 0;

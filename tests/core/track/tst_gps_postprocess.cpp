@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int32_t kT0 = 1600000000;     // 2020-09-13, a plausible recording time
-constexpr double kStepDeg = 0.0001;     // about 11 m between neighbouring fixes
+constexpr int32_t kT0 = 1600000000;                         // 2020-09-13, a plausible recording time
+constexpr double kStepDeg = 0.0001;                         // about 11 m between neighbouring fixes
 constexpr double kKmPerDegree = kEarthRadiusKm * kDegToRad; // along a meridian
 
 struct Fix {
@@ -99,8 +99,7 @@ Track taken(int block)
 
 double great_circle_km(const Fix &a, const Fix &b)
 {
-    return haversine_km(a.lat * kDegToRad, a.lon * kDegToRad, b.lat * kDegToRad,
-                        b.lon * kDegToRad);
+    return haversine_km(a.lat * kDegToRad, a.lon * kDegToRad, b.lat * kDegToRad, b.lon * kDegToRad);
 }
 
 bool near(double a, double b, double tolerance = 1e-9)
@@ -167,8 +166,7 @@ void TestGpsPostprocess::validityTests_data()
     QTest::newRow("last bad second") << 915148799 << 30.0 << -30.0 << true << true;
     QTest::newRow("first good second") << 915148800 << 0.0 << 10.0 << false << false;
     QTest::newRow("marker, zero position") << -1 << 0.0 << 0.0 << true << true;
-    QTest::newRow("lowest time, tiny sum") << std::numeric_limits<int32_t>::min() << 1e-8 << 0.0
-                                           << true << true;
+    QTest::newRow("lowest time, tiny sum") << std::numeric_limits<int32_t>::min() << 1e-8 << 0.0 << true << true;
     QTest::newRow("ordinary fix") << kT0 << 48.0 << 11.0 << false << false;
     QTest::newRow("sum just off zero") << kT0 << 1e-6 << 0.0 << false << false;
 }
@@ -207,8 +205,7 @@ void TestGpsPostprocess::integrityChecks_data()
         trailingZeros = with_position(trailingZeros, i, 0.0, 0.0);
     const Track nullPair = with_position(with_position(clean, 2, 30.0, -30.0), 3, 30.0, -30.0);
 
-    QTest::newRow("#1 out of order") << with_time(with_time(clean, 1, kT0 + 2), 2, kT0 + 1)
-                                     << -1.0f << 1 << true;
+    QTest::newRow("#1 out of order") << with_time(with_time(clean, 1, kT0 + 2), 2, kT0 + 1) << -1.0f << 1 << true;
     QTest::newRow("#1 equal times") << with_time(clean, 2, kT0 + 1) << -1.0f << 1 << false;
     QTest::newRow("#2 time 915148799") << with_time(clean, 1, 915148799) << -1.0f << 2 << true;
     QTest::newRow("#2 time 915148800") << straight(8, 915148800) << -1.0f << 2 << false;
@@ -227,8 +224,7 @@ void TestGpsPostprocess::integrityChecks_data()
     QTest::newRow("#8 one coordinate zero") << onEquator << -1.0f << 8 << false;
     QTest::newRow("#9 500.5 km/h") << with_speed(clean, 2, 500.5f) << -1.0f << 9 << true;
     QTest::newRow("#9 -0.1 km/h") << with_speed(clean, 2, -0.1f) << -1.0f << 9 << true;
-    QTest::newRow("#9 0 and 500 km/h") << with_speed(with_speed(clean, 2, 0.0f), 3, 500.0f)
-                                       << -1.0f << 9 << false;
+    QTest::newRow("#9 0 and 500 km/h") << with_speed(with_speed(clean, 2, 0.0f), 3, 500.0f) << -1.0f << 9 << false;
     QTest::newRow("#10 video longer than track") << clean << 10.9f << 10 << true;
     QTest::newRow("#10 video as long as track") << clean << 8.9f << 10 << false;
     QTest::newRow("#10 no duration") << clean << -1.0f << 10 << false;
@@ -236,8 +232,7 @@ void TestGpsPostprocess::integrityChecks_data()
     QTest::newRow("#11 4.9 km apart") << north_km({0, 4.9, 9.8}) << -1.0f << 11 << false;
     QTest::newRow("#11 two points") << north_km({0, 6}) << -1.0f << 11 << false;
     QTest::newRow("#12 interior 11 km off") << north_km({0, 1, 12, 3, 4}) << -1.0f << 12 << true;
-    QTest::newRow("#12 next to last is no interior")
-        << north_km({0, 1, 2, 13, 4}) << -1.0f << 12 << false;
+    QTest::newRow("#12 next to last is no interior") << north_km({0, 1, 2, 13, 4}) << -1.0f << 12 << false;
     QTest::newRow("#13 last 7 km off") << north_km({0, 1, 2, 3, 10}) << -1.0f << 13 << true;
     QTest::newRow("#13 last 4.9 km off") << north_km({0, 1, 2, 3, 7.9}) << -1.0f << 13 << false;
 }
@@ -264,14 +259,11 @@ void TestGpsPostprocess::outOfScopeCorrections_data()
 
     QTest::newRow("first extrapolated")
         << with_speed(with_speed(north_km({0, 6, 7}), 1, 50.0f), 2, 54.0f) << 0 << 5.0 << 46.0f;
-    QTest::newRow("interior midpoint")
-        << with_speed(with_speed(north_km({0, 1, 12, 3, 4}), 1, 30.0f), 3, 50.0f) << 2 << 2.0
-        << 40.0f;
-    QTest::newRow("sees the correction before it")
-        << north_km({0, 1, 12, 3, 10, 11, 12}) << 3 << 3.0 << 40.0f;
-    QTest::newRow("last extrapolated")
-        << with_speed(with_speed(north_km({0, 1, 2, 3, 10}), 2, 30.0f), 3, 35.0f) << 4 << 4.0
-        << 40.0f;
+    QTest::newRow("interior midpoint") << with_speed(with_speed(north_km({0, 1, 12, 3, 4}), 1, 30.0f), 3, 50.0f)
+                                       << 2 << 2.0 << 40.0f;
+    QTest::newRow("sees the correction before it") << north_km({0, 1, 12, 3, 10, 11, 12}) << 3 << 3.0 << 40.0f;
+    QTest::newRow("last extrapolated") << with_speed(with_speed(north_km({0, 1, 2, 3, 10}), 2, 30.0f), 3, 35.0f)
+                                       << 4 << 4.0 << 40.0f;
     QTest::newRow("4.9 km steps stay") << north_km({0, 4.9, 9.8}) << 1 << 4.9 << 40.0f;
 }
 
@@ -413,7 +405,8 @@ void TestGpsPostprocess::timesFarFromTheBlock_data()
         Track lapse = straight(30);
         for (int i = 0; i < 30; ++i)
             lapse[size_t(i)].time = kT0 + 10 * i;
-        QTest::newRow("thirty fixes 10 s apart in a 30-second time-lapse video: all stay") << lapse << 30.0f << lapse;
+        QTest::newRow("thirty fixes 10 s apart in a 30-second time-lapse video: all stay")
+            << lapse << 30.0f << lapse;
     }
 }
 
@@ -624,8 +617,7 @@ void TestGpsPostprocess::frontFillers_data()
     QTest::newRow("50 points, 60.9 s") << 50 << 60.9f << 60;
     QTest::newRow("50 points, 50.9 s") << 50 << 50.9f << 50;
     QTest::newRow("50 points, no duration") << 50 << -1.0f << 50;
-    QTest::newRow("50 points, duration no number")
-        << 50 << std::numeric_limits<float>::quiet_NaN() << 50;
+    QTest::newRow("50 points, duration no number") << 50 << std::numeric_limits<float>::quiet_NaN() << 50;
     QTest::newRow("no points, 60 s") << 0 << 60.0f << 0;
     QTest::newRow("3990 points, 4500 s: up to the capacity") << 3990 << 4500.0f << kMaxPoints;
     QTest::newRow("full block, huge duration") << kMaxPoints << 1e30f << kMaxPoints;

@@ -72,8 +72,7 @@ private slots:
         QTest::addColumn<int>("selectedPosition");
 
         QTest::newRow("hide a trip in the middle") << 10 << QList<int>{} << 3 << 2 << false << 5 << 3;
-        QTest::newRow("hide with nothing enabled behind")
-            << 10 << QList<int>{8, 9} << 6 << 2 << false << 0 << 0;
+        QTest::newRow("hide with nothing enabled behind") << 10 << QList<int>{8, 9} << 6 << 2 << false << 0 << 0;
         QTest::newRow("hide, nothing behind, first video hidden too")
             << 10 << QList<int>{0, 8, 9} << 6 << 2 << false << 1 << 0;
         QTest::newRow("hide the last two") << 10 << QList<int>{} << 8 << 2 << false << -1 << -1;

@@ -176,14 +176,18 @@ private slots:
         QTest::addColumn<float>("duration");
         QTest::addColumn<int>("timeFormat");
         QTest::addColumn<int>("clockBias");
-        QTest::addColumn<QString>("time");    // time of the date part, "" for none
+        QTest::addColumn<QString>("time"); // time of the date part, "" for none
         QTest::addColumn<QString>("length");
         // Recordings start at 14:05:09 on Monday, 3 June 2019; the files are modified at
         // their end.
-        QTest::newRow("24-hour") << 125.7f << 1 << 0 << "14:05:09" << " [02:05]";
-        QTest::newRow("12-hour") << 125.7f << 0 << 0 << "2:05:09 PM" << " [02:05]";
-        QTest::newRow("clock bias") << 60.0f << 1 << 3600 << "15:05:09" << " [01:00]";
-        QTest::newRow("no duration") << -1.0f << 1 << 0 << "" << " [00:-1]";
+        QTest::newRow("24-hour") << 125.7f << 1 << 0 << "14:05:09"
+                                 << " [02:05]";
+        QTest::newRow("12-hour") << 125.7f << 0 << 0 << "2:05:09 PM"
+                                 << " [02:05]";
+        QTest::newRow("clock bias") << 60.0f << 1 << 3600 << "15:05:09"
+                                    << " [01:00]";
+        QTest::newRow("no duration") << -1.0f << 1 << 0 << ""
+                                     << " [00:-1]";
     }
     void jump_to_entries()
     {
@@ -208,8 +212,7 @@ private slots:
             // fixed.
             const QLocale sys = QLocale::system();
             QString shown = QString(" [%1 %2 3 2019 %3]")
-                                .arg(sys.dayName(1, QLocale::ShortFormat),
-                                     sys.monthName(6, QLocale::ShortFormat),
+                                .arg(sys.dayName(1, QLocale::ShortFormat), sys.monthName(6, QLocale::ShortFormat),
                                      QString(time).replace("PM", sys.pmText()));
             for (QChar &c : shown)
                 if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))

@@ -53,8 +53,8 @@ void TstControlCenterRows::trips_data()
     QTest::newRow("video without points stays in the running trip")
         << QVector<VideoSpan>{{0, 59, 60}, {1, 0, 30}, {5000, 5059, 60}} << 60 << "0+3:150";
     QTest::newRow("three trips, unknown duration counts as none")
-        << QVector<VideoSpan>{{0, 59, 60}, {1000, 1059, -1}, {1060, 1119, 60}, {9000, 9009, 10.9f}}
-        << 60 << "0+1:60 1+2:60 3+1:10";
+        << QVector<VideoSpan>{{0, 59, 60}, {1000, 1059, -1}, {1060, 1119, 60}, {9000, 9009, 10.9f}} << 60
+        << "0+1:60 1+2:60 3+1:10";
 }
 
 void TstControlCenterRows::trips()
@@ -206,8 +206,7 @@ void TstControlCenterRows::line_of_sight()
 void TstControlCenterRows::distance_texts()
 {
     QCOMPARE(geotag_distance_text(QStringLiteral("LOS"), 0.0, 1.0, 1), QStringLiteral("LOS: 0.000 km"));
-    QCOMPARE(geotag_distance_text(QStringLiteral("Route"), 10.0, 0.621371, 0),
-             QStringLiteral("Route: 6.214 mi"));
+    QCOMPARE(geotag_distance_text(QStringLiteral("Route"), 10.0, 0.621371, 0), QStringLiteral("Route: 6.214 mi"));
     QCOMPARE(geotag_distance_text(QStringLiteral("Route"), -1.0, 1.0, 1), QStringLiteral("Route: --- km"));
 }
 

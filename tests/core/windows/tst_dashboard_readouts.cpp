@@ -89,11 +89,12 @@ void TstDashboardReadouts::needleGlidesOverOneSecond()
     // Eleven ticks in one second toward 60, then the next second toward 70.
     for (int i = 0; i < 11; ++i)
         shown << ease_needle_and_heading(state, kT0 + i * 90, 60.0f, 0.0, 1, 0, &jump).needleValue;
-    const QVector<float> expected{50, 51, 52.8f, 54.96f, 56.976f, 58.488f, 59.3952f, 59.81856f,
-                                  59.963712f, 59.996371f, 60};
+    const QVector<float> expected{50,       51,        52.8f,      54.96f,     56.976f, 58.488f,
+                                  59.3952f, 59.81856f, 59.963712f, 59.996371f, 60};
     QCOMPARE(shown.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
-        QVERIFY2(qAbs(shown[i] - expected[i]) < 1e-3f, qPrintable(QStringLiteral("tick %1: %2").arg(i).arg(double(shown[i]))));
+        QVERIFY2(qAbs(shown[i] - expected[i]) < 1e-3f,
+                 qPrintable(QStringLiteral("tick %1: %2").arg(i).arg(double(shown[i]))));
     // Later ticks of the same second keep the speed, even when it changes late in the second
     // (a slow playback has more than ten ticks in a second): no overshoot.
     for (int i = 11; i < 20; ++i)
@@ -239,7 +240,7 @@ void TstDashboardReadouts::nonFiniteInputsAreIgnored()
     QFETCH(bool, firstCall);
     NeedleEasingState state;
     bool jump = false;
-    double rotation = 0.0;   // the vehicle image's rotation, turned as the dashboard turns it
+    double rotation = 0.0; // the vehicle image's rotation, turned as the dashboard turns it
     bool allFinite = true;
     auto tick = [&](qint64 ms, float speed, double heading) -> float {
         const NeedleEasingStep step = ease_needle_and_heading(state, ms, speed, heading, 1, 0, &jump);
@@ -288,9 +289,15 @@ void TstDashboardReadouts::coordinateReadouts_data()
     QTest::addColumn<QString>("latDigits");
     QTest::addColumn<QString>("latLetter");
     QTest::addColumn<QString>("lonLetter");
-    QTest::newRow("-33.5") << -33.5 << "33.500000" << "S" << "W";
-    QTest::newRow("0") << 0.0 << "0.000000" << "N" << "E";
-    QTest::newRow("122.02955") << 122.02955 << "122.029550" << "N" << "E";
+    QTest::newRow("-33.5") << -33.5 << "33.500000"
+                           << "S"
+                           << "W";
+    QTest::newRow("0") << 0.0 << "0.000000"
+                       << "N"
+                       << "E";
+    QTest::newRow("122.02955") << 122.02955 << "122.029550"
+                               << "N"
+                               << "E";
 }
 
 void TstDashboardReadouts::coordinateReadouts()

@@ -144,17 +144,15 @@ void TstGaugeGeometry::scaleMarksAndNumbers_data()
     QTest::addColumn<QVector<float>>("firstNumbers");
     QTest::addColumn<int>("numbers");
     QTest::newRow("0..100 by 10") << 100.0f << 10.0f << 11 << QVector<float>{0, 10, 20} << 11;
-    QTest::newRow("0..200 by 10: 20 steps, every number") << 200.0f << 10.0f << 21
-                                                          << QVector<float>{0, 10, 20} << 21;
-    QTest::newRow("0..300 by 10: every second number") << 300.0f << 10.0f << 31
-                                                       << QVector<float>{0, 20, 40} << 16;
+    QTest::newRow("0..200 by 10: 20 steps, every number")
+        << 200.0f << 10.0f << 21 << QVector<float>{0, 10, 20} << 21;
+    QTest::newRow("0..300 by 10: every second number") << 300.0f << 10.0f << 31 << QVector<float>{0, 20, 40} << 16;
     QTest::newRow("0..60 by 10") << 60.0f << 10.0f << 7 << QVector<float>{0, 10, 20} << 7;
     // A step that does not advance would loop for ever.
     QTest::newRow("step 0 draws nothing") << 100.0f << 0.0f << 0 << QVector<float>{} << 0;
     QTest::newRow("negative step draws nothing") << 100.0f << -10.0f << 0 << QVector<float>{} << 0;
     QTest::newRow("step too small to advance") << 100.0f << 1e-7f << 0 << QVector<float>{} << 0;
-    QTest::newRow("not a number") << 100.0f << std::numeric_limits<float>::quiet_NaN() << 0
-                                  << QVector<float>{} << 0;
+    QTest::newRow("not a number") << 100.0f << std::numeric_limits<float>::quiet_NaN() << 0 << QVector<float>{} << 0;
 }
 
 void TstGaugeGeometry::scaleMarksAndNumbers()
@@ -179,11 +177,16 @@ void TstGaugeGeometry::numberTexts_data()
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("needle");
     QTest::addColumn<QString>("scale");
-    QTest::newRow("57.6") << 57.6f << "58" << "57.6";
-    QTest::newRow("0.4") << 0.4f << "0" << "0.4";
-    QTest::newRow("0") << 0.0f << "0" << "0";
-    QTest::newRow("120") << 120.0f << "120" << "120";
-    QTest::newRow("1234567") << 1234567.0f << "1234567" << "1.23457e+06";
+    QTest::newRow("57.6") << 57.6f << "58"
+                          << "57.6";
+    QTest::newRow("0.4") << 0.4f << "0"
+                         << "0.4";
+    QTest::newRow("0") << 0.0f << "0"
+                       << "0";
+    QTest::newRow("120") << 120.0f << "120"
+                         << "120";
+    QTest::newRow("1234567") << 1234567.0f << "1234567"
+                             << "1.23457e+06";
 }
 
 void TstGaugeGeometry::numberTexts()

@@ -11,8 +11,8 @@
 
 namespace {
 
-Geotag tag(int id, const QString &title, const QString &video, qint64 positionMs, float speed,
-           double lat, double lon, float duration, qint64 ms)
+Geotag tag(int id, const QString &title, const QString &video, qint64 positionMs, float speed, double lat,
+           double lon, float duration, qint64 ms)
 {
     Geotag g;
     g.id = id;
@@ -59,17 +59,20 @@ private slots:
     void export_text()
     {
         const Geotag tags[] = {
-            tag(1, QStringLiteral("Exit\t12\nramp"), QStringLiteral("FILE0001.MP4"), 1234567, 88.5f,
-                48.858370, 2.294481, 180.0f, 1700000000123),
-            tag(2, QStringLiteral("Straße (mph)"), QStringLiteral("A\tB.MP4"), 12345600, 0.0f,
-                -33.8568, -0.00001, 59.94f, 1700000100000),
+            tag(1, QStringLiteral("Exit\t12\nramp"), QStringLiteral("FILE0001.MP4"), 1234567, 88.5f, 48.858370,
+                2.294481, 180.0f, 1700000000123),
+            tag(2, QStringLiteral("Straße (mph)"), QStringLiteral("A\tB.MP4"), 12345600, 0.0f, -33.8568, -0.00001,
+                59.94f, 1700000100000),
             tag(3, QString(), QStringLiteral("FILE0003.MP4"), 0, 120.0f, 0.0, 0.0, 60.0f, 0),
         };
         // Position, speed, latitude and longitude, duration: 4, 3, 12, 12 and 12 significant
         // digits, in exponent form where the general notation takes it.
-        const QByteArray expected = kHeaderKmh
+        const QByteArray expected =
+            kHeaderKmh
             + "1\tExit 12 ramp\t2023-11-14\t22:13:20\tFILE0001.MP4\t1235\t88.5\t48.85837\t2.294481\t180\t1700000000123\n"
-            + QString::fromUtf8("2\tStraße (mph)\t2023-11-14\t22:15:00\tA B.MP4\t1.235e+04\t0\t-33.8568\t-1e-05\t59.9399986267\t1700000100000\n").toUtf8()
+            + QString::fromUtf8(
+                  "2\tStraße (mph)\t2023-11-14\t22:15:00\tA B.MP4\t1.235e+04\t0\t-33.8568\t-1e-05\t59.9399986267\t1700000100000\n")
+                  .toUtf8()
             + "3\tUntitled Event\t1970-01-01\t00:00:00\tFILE0003.MP4\t0\t120\t0\t0\t60\t0\n";
         QCOMPARE(geotag_file_text(tags, 3, 1, 1.0), expected);
         // In mph the header says so and speeds are converted.
@@ -82,8 +85,8 @@ private slots:
     // not the float's or the sum's tail, and read back as that geotag.
     void numbers_have_their_significant_digits()
     {
-        const Geotag g = tag(1, QStringLiteral("Tag"), QStringLiteral("FILE0001.MP4"), 30000, 87.85888f,
-                             48.133265, 11.598215000000001, 59.97f, 1700000000000);
+        const Geotag g = tag(1, QStringLiteral("Tag"), QStringLiteral("FILE0001.MP4"), 30000, 87.85888f, 48.133265,
+                             11.598215000000001, 59.97f, 1700000000000);
         const QByteArray text = geotag_file_text(&g, 1, 1, 1.0);
         QVERIFY2(text.contains("\tFILE0001.MP4\t30\t87.9\t48.133265\t11.598215\t59.9700012207\t"), text.constData());
         const GeotagFileRead r = read_text(text, folder.path(), read);
@@ -118,8 +121,8 @@ private slots:
         QTest::newRow("150 rows keep 100") << many << 100 << 50.0f << false;
         QTest::newRow("exponent form is read")
             << kHeaderKmh + line + QByteArray(line).replace("\t12.5\t", "\t1.235e+04\t") << 2 << 50.0f << false;
-        QTest::newRow("missing video")
-            << kHeaderKmh + QByteArray(line).replace("FILE0001", "GONE") << 1 << 50.0f << true;
+        QTest::newRow("missing video") << kHeaderKmh + QByteArray(line).replace("FILE0001", "GONE") << 1 << 50.0f
+                                       << true;
         QTest::newRow("empty") << QByteArray() << 0 << 0.0f << false;
         QTest::newRow("garbage") << QByteArray("\x00\xff\t\t\t\n\n", 7) << 0 << 0.0f << false;
     }
@@ -241,17 +244,17 @@ private slots:
         QTest::newRow("plain") << qint64(1234567) << qint64(1235000) << 48.85837 << 48.85837 << 2.294481
                                << 2.294481 << 88.5f << 88.5f << 180.0f << "Exit";
         QTest::newRow("long video, not whole seconds")
-            << qint64(12345678) << qint64(12350000) << -33.856784123456789 << -33.8567841235
-            << 151.21529876543211 << 151.215298765 << 123.456f << 123.0f << 14399.97f << "x";
+            << qint64(12345678) << qint64(12350000) << -33.856784123456789 << -33.8567841235 << 151.21529876543211
+            << 151.215298765 << 123.456f << 123.0f << 14399.97f << "x";
         // Near the equator and the prime meridian the degrees take exponent form.
-        QTest::newRow("small degrees") << qint64(2675) << qint64(2675) << 1e-5 << 1e-5 << -1e-7 << -1e-7
-                                       << 0.1f << 0.1f << 1.001f << "t";
+        QTest::newRow("small degrees") << qint64(2675) << qint64(2675) << 1e-5 << 1e-5 << -1e-7 << -1e-7 << 0.1f
+                                       << 0.1f << 1.001f << "t";
         // 1.001 s times 1000 is 1000.9999999999999 in binary floating point: the position is rounded.
         QTest::newRow("position read just under its millisecond")
             << qint64(1001) << qint64(1001) << 1e-5 << 1e-5 << -1e-7 << -1e-7 << 0.1f << 0.1f << 1.001f << "t";
         QTest::newRow("non-ASCII title, speed in exponent form")
-            << qint64(0) << qint64(0) << 35.6586 << 35.6586 << 139.7454 << 139.7454 << 1234.5f << 1230.0f
-            << 59.94f << QString::fromUtf8("東京タワー — Straße");
+            << qint64(0) << qint64(0) << 35.6586 << 35.6586 << 139.7454 << 139.7454 << 1234.5f << 1230.0f << 59.94f
+            << QString::fromUtf8("東京タワー — Straße");
     }
 
     void round_trip()
@@ -292,13 +295,15 @@ private slots:
         QTest::addColumn<QString>("titleRead");
         const QString longTitle = QString(1 << 20, QLatin1Char('a')) + QStringLiteral("tail");
         // A character outside the basic plane straddling the cut is dropped whole.
-        const QString straddling = QString(4095, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x9A\x97") + QStringLiteral("c");
+        const QString straddling = QString(4095, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x9A\x97")
+                                   + QStringLiteral("c");
         QTest::newRow("clock never set: 1969") << QStringLiteral("t") << qint64(-86400000) << QStringLiteral("t");
-        QTest::newRow("clock never set: year 1") << QStringLiteral("t") << qint64(-62135596800000) << QStringLiteral("t");
-        QTest::newRow("NUL in the title") << QString::fromUtf8("Exit\0ramp", 9) << qint64(1700000000123)
-                                          << QStringLiteral("Exit ramp");
-        QTest::newRow("title over 1 MB is cut") << longTitle << qint64(1700000000123)
-                                                << QString(4096, QLatin1Char('a'));
+        QTest::newRow("clock never set: year 1")
+            << QStringLiteral("t") << qint64(-62135596800000) << QStringLiteral("t");
+        QTest::newRow("NUL in the title")
+            << QString::fromUtf8("Exit\0ramp", 9) << qint64(1700000000123) << QStringLiteral("Exit ramp");
+        QTest::newRow("title over 1 MB is cut")
+            << longTitle << qint64(1700000000123) << QString(4096, QLatin1Char('a'));
         QTest::newRow("cut between surrogates") << straddling << qint64(0) << QString(4095, QLatin1Char('b'));
     }
     void round_trip_of_awkward_tags()
@@ -319,12 +324,12 @@ private slots:
     void unreadable_lines_are_counted()
     {
         const QByteArray line = "1\tTag\t2023-11-14\t22:13:20\tFILE0001.MP4\t12.5\t50\t48.1\t11.5\t60\t1700000000000\n";
-        const QByteArray text = kHeaderKmh + line + "\n  \r\n"                  // blank lines do not count
-            + QByteArray(line).replace("\t12.5\t", "\t1.235e\t")              // exponent without digits
-            + QByteArray(line).replace("\tTag\t", "\t\t")                      // empty title
-            + "no tabs at all\n"
-            + "1\tT\tD\tT\tV\t" + QByteArray((1 << 20) + 10, '7') + "\n"  // longer than any line written
-            + QByteArray(line).replace("\r", "").replace("\n", "\r\n");     // CRLF reads
+        const QByteArray text = kHeaderKmh + line + "\n  \r\n"                       // blank lines do not count
+                                + QByteArray(line).replace("\t12.5\t", "\t1.235e\t") // exponent without digits
+                                + QByteArray(line).replace("\tTag\t", "\t\t")        // empty title
+                                + "no tabs at all\n" + "1\tT\tD\tT\tV\t" + QByteArray((1 << 20) + 10, '7')
+                                + "\n" // longer than any line written
+                                + QByteArray(line).replace("\r", "").replace("\n", "\r\n"); // CRLF reads
         const GeotagFileRead r = read_text(text, folder.path(), read);
         QCOMPARE(r.count, 2);
         QCOMPARE(r.skipped, 4);

@@ -242,7 +242,8 @@ private slots:
         QTest::newRow("X lowest: top of the bottom third") << -1.0 << -1.0 << 1.0 << 2.0 / 3 << 2.0 / 3;
         QTest::newRow("X highest") << 1.0 << -1.0 << 1.0 << 2.0 / 3 << 2.0 / 3 + 0.333333;
         QTest::newRow("Z middle") << 0.0 << -1.0 << 1.0 << 0.0 << 0.333333 / 2;
-        QTest::newRow("constant axis: middle of its third") << 0.2 << 0.2 << 0.2 << 1.0 / 3 << 1.0 / 3 + 0.333333 / 2;
+        QTest::newRow("constant axis: middle of its third")
+            << 0.2 << 0.2 << 0.2 << 1.0 / 3 << 1.0 / 3 + 0.333333 / 2;
         QTest::newRow("no G data at all") << 0.0 << 1e6 << -1e6 << 0.0 << 0.333333 / 2;
     }
     void gforce_fraction()
@@ -282,8 +283,8 @@ private slots:
         QFETCH(double, yMax);
         load_points({10});
         GlobalStats = GlobalStatistics();
-        GlobalStats.maxSpeed = 120.0f;   // 74.6 mph
-        GlobalStats.totalDist = 30.0;    // 18.6 miles
+        GlobalStats.maxSpeed = 120.0f; // 74.6 mph
+        GlobalStats.totalDist = 30.0;  // 18.6 miles
         GlobalStats.minAlt = -37.0;
         GlobalStats.maxAlt = 350.0;
         GlobalStats.maxHdop = 2.5;
@@ -347,23 +348,39 @@ private slots:
         QTest::addColumn<int>("newTicks");
         const int none = int(AxisKeyEffect::None), axis = int(AxisKeyEffect::Axis),
                   time = int(AxisKeyEffect::TimeBias);
-        QTest::newRow("1 on speed at 7 stops at the floor 5") << int(GraphSpeed) << int(Qt::Key_1) << 7.0 << 4 << axis << 0 << 5.0 << 4;
-        QTest::newRow("1 on speed at 50") << int(GraphSpeed) << int(Qt::Key_1) << 50.0 << 4 << axis << 0 << 45.0 << 4;
-        QTest::newRow("2 on HDOP at 19.8 stops at the cap 20") << int(GraphHdop) << int(Qt::Key_2) << 19.8 << 4 << axis << 0 << 20.0 << 4;
-        QTest::newRow("2 on altitude") << int(GraphAltitude) << int(Qt::Key_2) << 1000.0 << 4 << axis << 0 << 1500.0 << 4;
-        QTest::newRow("3 at 2 ticks stays") << int(GraphDistance) << int(Qt::Key_3) << 10.0 << 2 << axis << 0 << 10.0 << 2;
-        QTest::newRow("4 at 10 ticks stays") << int(GraphDistance) << int(Qt::Key_4) << 10.0 << 10 << axis << 0 << 10.0 << 10;
-        QTest::newRow("4 adds a tick") << int(GraphSatellites) << int(Qt::Key_4) << 10.0 << 5 << axis << 0 << 10.0 << 6;
-        QTest::newRow(", one second back") << int(GraphBearing) << int(Qt::Key_Comma) << 10.0 << 4 << time << -1 << 10.0 << 4;
-        QTest::newRow(". one second on") << int(GraphBearing) << int(Qt::Key_Period) << 10.0 << 4 << time << 1 << 10.0 << 4;
-        QTest::newRow("/ ten seconds on") << int(GraphSpeed) << int(Qt::Key_Slash) << 10.0 << 4 << time << 10 << 10.0 << 4;
-        QTest::newRow("M ten seconds back") << int(GraphSpeed) << int(Qt::Key_M) << 10.0 << 4 << time << -10 << 10.0 << 4;
-        QTest::newRow("A autoscale") << int(GraphBearing) << int(Qt::Key_A) << 10.0 << 4 << int(AxisKeyEffect::Autoscale) << 0 << 10.0 << 4;
-        QTest::newRow("G geotag") << int(GraphHdop) << int(Qt::Key_G) << 10.0 << 4 << int(AxisKeyEffect::Geotag) << 0 << 10.0 << 4;
+        QTest::newRow("1 on speed at 7 stops at the floor 5")
+            << int(GraphSpeed) << int(Qt::Key_1) << 7.0 << 4 << axis << 0 << 5.0 << 4;
+        QTest::newRow("1 on speed at 50")
+            << int(GraphSpeed) << int(Qt::Key_1) << 50.0 << 4 << axis << 0 << 45.0 << 4;
+        QTest::newRow("2 on HDOP at 19.8 stops at the cap 20")
+            << int(GraphHdop) << int(Qt::Key_2) << 19.8 << 4 << axis << 0 << 20.0 << 4;
+        QTest::newRow("2 on altitude") << int(GraphAltitude) << int(Qt::Key_2) << 1000.0 << 4 << axis << 0
+                                       << 1500.0 << 4;
+        QTest::newRow("3 at 2 ticks stays")
+            << int(GraphDistance) << int(Qt::Key_3) << 10.0 << 2 << axis << 0 << 10.0 << 2;
+        QTest::newRow("4 at 10 ticks stays")
+            << int(GraphDistance) << int(Qt::Key_4) << 10.0 << 10 << axis << 0 << 10.0 << 10;
+        QTest::newRow("4 adds a tick") << int(GraphSatellites) << int(Qt::Key_4) << 10.0 << 5 << axis << 0 << 10.0
+                                       << 6;
+        QTest::newRow(", one second back")
+            << int(GraphBearing) << int(Qt::Key_Comma) << 10.0 << 4 << time << -1 << 10.0 << 4;
+        QTest::newRow(". one second on")
+            << int(GraphBearing) << int(Qt::Key_Period) << 10.0 << 4 << time << 1 << 10.0 << 4;
+        QTest::newRow("/ ten seconds on")
+            << int(GraphSpeed) << int(Qt::Key_Slash) << 10.0 << 4 << time << 10 << 10.0 << 4;
+        QTest::newRow("M ten seconds back")
+            << int(GraphSpeed) << int(Qt::Key_M) << 10.0 << 4 << time << -10 << 10.0 << 4;
+        QTest::newRow("A autoscale") << int(GraphBearing) << int(Qt::Key_A) << 10.0 << 4
+                                     << int(AxisKeyEffect::Autoscale) << 0 << 10.0 << 4;
+        QTest::newRow("G geotag") << int(GraphHdop) << int(Qt::Key_G) << 10.0 << 4 << int(AxisKeyEffect::Geotag)
+                                  << 0 << 10.0 << 4;
         QTest::newRow("other key") << int(GraphSpeed) << int(Qt::Key_X) << 10.0 << 4 << none << 0 << 10.0 << 4;
-        QTest::newRow("G-forces: 1 ignored") << int(GraphGforce) << int(Qt::Key_1) << 1.0 << 6 << none << 0 << 1.0 << 6;
-        QTest::newRow("G-forces: , ignored") << int(GraphGforce) << int(Qt::Key_Comma) << 1.0 << 6 << none << 0 << 1.0 << 6;
-        QTest::newRow("G-forces: G ignored") << int(GraphGforce) << int(Qt::Key_G) << 1.0 << 6 << none << 0 << 1.0 << 6;
+        QTest::newRow("G-forces: 1 ignored")
+            << int(GraphGforce) << int(Qt::Key_1) << 1.0 << 6 << none << 0 << 1.0 << 6;
+        QTest::newRow("G-forces: , ignored")
+            << int(GraphGforce) << int(Qt::Key_Comma) << 1.0 << 6 << none << 0 << 1.0 << 6;
+        QTest::newRow("G-forces: G ignored")
+            << int(GraphGforce) << int(Qt::Key_G) << 1.0 << 6 << none << 0 << 1.0 << 6;
         QTest::newRow("no graph") << -1 << int(Qt::Key_1) << 10.0 << 4 << none << 0 << 10.0 << 4;
     }
     void axis_keys()
@@ -388,7 +405,7 @@ private slots:
     void held_bearing_stays_while_standing()
     {
         double held = 0.0;
-        QCOMPARE(held_bearing(&held, 2.0, 90.0), 0.0);  // never moved yet: 0
+        QCOMPARE(held_bearing(&held, 2.0, 90.0), 0.0); // never moved yet: 0
         QCOMPARE(held_bearing(&held, 3.5, -90.0), 270.0);
         QCOMPARE(held_bearing(&held, 3.0, 45.0), 270.0); // 3.0 is standing
         QCOMPARE(held_bearing(&held, 0.0, 10.0), 270.0);

@@ -37,8 +37,8 @@ void MapClickTest::nearest_point_data()
     QTest::newRow("same point in two videos: the earlier video") << 50.002 << 8.0 << false << true << 0 << 2;
     QTest::newRow("first video disabled: its twin") << 50.002 << 8.0 << true << true << 2 << 2;
     QTest::newRow("far south still finds the nearest") << 40.0 << 8.0 << false << true << 0 << 0;
-    QTest::newRow("NaN click finds nothing") << std::numeric_limits<double>::quiet_NaN() << 8.0
-                                             << false << false << -1 << -1;
+    QTest::newRow("NaN click finds nothing")
+        << std::numeric_limits<double>::quiet_NaN() << 8.0 << false << false << -1 << -1;
 }
 
 void MapClickTest::nearest_point()

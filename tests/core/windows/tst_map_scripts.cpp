@@ -73,18 +73,27 @@ void MapScriptsTest::escaping_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("plain") << "Untitled Event" << "Untitled Event";
-    QTest::newRow("double quote") << "say \"hi\"" << "say \\\"hi\\\"";
-    QTest::newRow("single quote") << "Joe's" << "Joe\\'s";
-    QTest::newRow("backslash") << "C:\\clips" << "C:\\\\clips";
-    QTest::newRow("line feed") << "a\nb" << "a\\nb";
-    QTest::newRow("carriage return") << "a\rb" << "a\\rb";
-    QTest::newRow("tab") << "a\tb" << "a\\tb";
+    QTest::newRow("plain") << "Untitled Event"
+                           << "Untitled Event";
+    QTest::newRow("double quote") << "say \"hi\""
+                                  << "say \\\"hi\\\"";
+    QTest::newRow("single quote") << "Joe's"
+                                  << "Joe\\'s";
+    QTest::newRow("backslash") << "C:\\clips"
+                               << "C:\\\\clips";
+    QTest::newRow("line feed") << "a\nb"
+                               << "a\\nb";
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "a\\rb";
+    QTest::newRow("tab") << "a\tb"
+                         << "a\\tb";
     QTest::newRow("line separator") << QString::fromUtf8("a\u2028b") << "a\\u2028b";
     QTest::newRow("paragraph separator") << QString::fromUtf8("a\u2029b") << "a\\u2029b";
     QTest::newRow("other control") << QString(QChar(0x01)) << "\\u0001";
-    QTest::newRow("end of script tag") << "</script>" << "<\\/script>";
-    QTest::newRow("slash alone") << "a/b" << "a/b";
+    QTest::newRow("end of script tag") << "</script>"
+                                       << "<\\/script>";
+    QTest::newRow("slash alone") << "a/b"
+                                 << "a/b";
     QTest::newRow("non-latin kept") << QString::fromUtf8("Zürich 東京") << QString::fromUtf8("Zürich 東京");
 }
 
@@ -105,11 +114,10 @@ void MapScriptsTest::fixed_and_style_scripts()
     QCOMPARE(QString(kClearMarkersScript), QStringLiteral("clearMarkers();"));
     QCOMPARE(QString(kDeletePoisScript), QStringLiteral("deletePois();"));
     QCOMPARE(QString(kAddMarkerScript), QStringLiteral("addMarker(waypoint);"));
-    QCOMPARE(map_style_scripts(MapGoogle),
-             QStringList({"map.setMapTypeId(google.maps.MapTypeId.ROADMAP);",
-                          "map.setMapTypeId(google.maps.MapTypeId.HYBRID);",
-                          "map.setMapTypeId(google.maps.MapTypeId.SATELLITE);",
-                          "map.setMapTypeId(google.maps.MapTypeId.TERRAIN);"}));
+    QCOMPARE(map_style_scripts(MapGoogle), QStringList({"map.setMapTypeId(google.maps.MapTypeId.ROADMAP);",
+                                                        "map.setMapTypeId(google.maps.MapTypeId.HYBRID);",
+                                                        "map.setMapTypeId(google.maps.MapTypeId.SATELLITE);",
+                                                        "map.setMapTypeId(google.maps.MapTypeId.TERRAIN);"}));
     QCOMPARE(map_style_scripts(MapMapQuest),
              QStringList({"roadMap();", "hybridMap();", "satelliteMap();", "lightMap();"}));
     QVERIFY(map_style_scripts(MapOpenStreetMap).isEmpty());
@@ -123,7 +131,8 @@ void MapScriptsTest::route_and_start_marker_scripts_data()
 {
     QTest::addColumn<int>("family");
     QTest::addColumn<QString>("start");
-    QTest::newRow("google") << int(MapFamily::Google) << "var waypoint = new google.maps.LatLng(37.3318, -122.02955);";
+    QTest::newRow("google") << int(MapFamily::Google)
+                            << "var waypoint = new google.maps.LatLng(37.3318, -122.02955);";
     QTest::newRow("leaflet") << int(MapFamily::Leaflet) << "var waypoint = new L.latLng(37.3318, -122.02955);";
 }
 
@@ -132,8 +141,9 @@ void MapScriptsTest::route_and_start_marker_scripts()
     QFETCH(int, family);
     QFETCH(QString, start);
     const auto f = MapFamily(family);
-    QCOMPARE(route_script("[[37.3318, -122.02955], [1e-05, 2.5]], [[1, 2], [3, 4], [5, 6]]", "'#FF005A'"),
-             QStringLiteral("addRoute([[[37.3318, -122.02955], [1e-05, 2.5]], [[1, 2], [3, 4], [5, 6]]], '#FF005A');"));
+    QCOMPARE(
+        route_script("[[37.3318, -122.02955], [1e-05, 2.5]], [[1, 2], [3, 4], [5, 6]]", "'#FF005A'"),
+        QStringLiteral("addRoute([[[37.3318, -122.02955], [1e-05, 2.5]], [[1, 2], [3, 4], [5, 6]]], '#FF005A');"));
     QCOMPARE(start_marker_script(f, 37.3318, -122.02955), start);
 }
 
@@ -198,12 +208,11 @@ void MapScriptsTest::position_update_data()
     QTest::newRow("leaflet: with pan, heading ignored")
         << int(MapFamily::Leaflet) << "90" << true
         << QStringList{"var latlng = new L.latLng(10.5, 20.25);", "map_panTo();", "myMarker_setLatLng();"};
-    QTest::newRow("leaflet: no pan")
-        << int(MapFamily::Leaflet) << "" << false
-        << QStringList{"var latlng = new L.latLng(10.5, 20.25);", "myMarker_setLatLng();"};
-    QTest::newRow("removal scripts")
-        << -1 << "" << false
-        << QStringList{"marker.setMap(null);", "map.removeLayer(myMarker);"};
+    QTest::newRow("leaflet: no pan") << int(MapFamily::Leaflet) << "" << false
+                                     << QStringList{"var latlng = new L.latLng(10.5, 20.25);",
+                                                    "myMarker_setLatLng();"};
+    QTest::newRow("removal scripts") << -1 << "" << false
+                                     << QStringList{"marker.setMap(null);", "map.removeLayer(myMarker);"};
 }
 
 void MapScriptsTest::position_update()
@@ -229,7 +238,8 @@ void MapScriptsTest::geotag_marker_data()
     QTest::addColumn<bool>("available");
     QTest::addColumn<QString>("script");
     QTest::newRow("google, available")
-        << int(MapFamily::Google) << "3" << "Bridge" << true
+        << int(MapFamily::Google) << "3"
+        << "Bridge" << true
         << "var location1 = new google.maps.LatLng(1.5, 2.5);\n"
            "var label = \"3\";\n"
            "var tooltip = \"Bridge\";\n"
@@ -244,17 +254,18 @@ void MapScriptsTest::geotag_marker_data()
            "var image = 'https://icons.example/icon/v2/marker-999999-000000-12.png';\n"
            "var marker1 = new google.maps.Marker({\nposition: location1,\nmap: map,\nicon: image\n});\n"
            "pois.push(marker1);\nmarker1.setMap(map);\n";
-    QTest::newRow("leaflet, grey")
-        << int(MapFamily::Leaflet) << "7" << "ignored" << false
-        << "var location1 = new L.latLng(1.5, 2.5);\n"
-           "var icon = L.icon({\n"
-           " iconUrl:    'https://icons.example/icon/v2/marker-999999-000000-7.png',\n"
-           " iconAnchor: [10, 33],\n"
-           "});\n"
-           "var marker1 = new L.marker(location1, {icon: icon}).addTo(map);\n"
-           "pois.push(marker1);\n";
+    QTest::newRow("leaflet, grey") << int(MapFamily::Leaflet) << "7"
+                                   << "ignored" << false
+                                   << "var location1 = new L.latLng(1.5, 2.5);\n"
+                                      "var icon = L.icon({\n"
+                                      " iconUrl:    'https://icons.example/icon/v2/marker-999999-000000-7.png',\n"
+                                      " iconAnchor: [10, 33],\n"
+                                      "});\n"
+                                      "var marker1 = new L.marker(location1, {icon: icon}).addTo(map);\n"
+                                      "pois.push(marker1);\n";
     QTest::newRow("leaflet, label with quote goes into the address encoded")
-        << int(MapFamily::Leaflet) << "x'y" << "" << true
+        << int(MapFamily::Leaflet) << "x'y"
+        << "" << true
         << "var location1 = new L.latLng(1.5, 2.5);\n"
            "var icon = L.icon({\n"
            " iconUrl:    'https://icons.example/icon/v2/marker-2299FF-0000FF-x%27y.png',\n"
@@ -271,8 +282,7 @@ void MapScriptsTest::geotag_marker()
     QFETCH(QString, tooltip);
     QFETCH(bool, available);
     QFETCH(QString, script);
-    QCOMPARE(geotag_marker_script(MapFamily(family), label, tooltip, available, 1.5, 2.5,
-                                  "https://icons.example"),
+    QCOMPARE(geotag_marker_script(MapFamily(family), label, tooltip, available, 1.5, 2.5, "https://icons.example"),
              script);
 }
 
@@ -324,19 +334,20 @@ void MapScriptsTest::held_heading_and_north_up()
 void MapScriptsTest::route_from_the_table()
 {
     QVERIFY(prepare_track_table(4));
-    fill_track(0, 3, 10.0, 20.0, 0.5, 0.5);  // 2 segments
-    fill_track(1, 1, 11.0, 21.0, 0.0, 0.0);  // one point: no segment
-    fill_track(2, 4, 12.0, 22.0, 0.5, 0.5);  // point 1 at 0,0: only the segment 2-3 is drawn
+    fill_track(0, 3, 10.0, 20.0, 0.5, 0.5); // 2 segments
+    fill_track(1, 1, 11.0, 21.0, 0.0, 0.0); // one point: no segment
+    fill_track(2, 4, 12.0, 22.0, 0.5, 0.5); // point 1 at 0,0: only the segment 2-3 is drawn
     blocks[2].lat[1] = 0.0;
     blocks[2].lon[1] = 0.0;
-    fill_track(3, 5, 13.0, 23.0, 0.5, 0.5);  // disabled
+    fill_track(3, 5, 13.0, 23.0, 0.5, 0.5); // disabled
     blocks[3].enabled = false;
 
     // One colour: one script holding a path per unbroken run.
     const QStringList scripts = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
-    QCOMPARE(scripts, QStringList({"deletePolylines();",
-                                   "addRoute([[[10, 20], [10.5, 20.5], [11, 21]], [[13, 23], [13.5, 23.5]]], '#FF0000');",
-                                   "showPolylines();"}));
+    QCOMPARE(scripts,
+             QStringList({"deletePolylines();",
+                          "addRoute([[[10, 20], [10.5, 20.5], [11, 21]], [[13, 23], [13.5, 23.5]]], '#FF0000');",
+                          "showPolylines();"}));
 
     // A level count without a colour table still gives a working colour.
     config.colorLevels = 3;
@@ -371,10 +382,10 @@ void MapScriptsTest::route_paths_by_speed_colour()
     const QStringList scripts = route_scripts(MapFamily::Leaflet, blocks, nBlocks);
     config.colorLevels = 1;
     config.autoScaleRoute = Configuration().autoScaleRoute;
-    QCOMPARE(scripts, QStringList({"deletePolylines();",
-                                   "addRoute([[[1, 1], [2, 1], [3, 1]], [[5, 1], [6, 1]]], " + slow + ");",
-                                   "addRoute([[[3, 1], [4, 1], [5, 1]], [[1, 2], [1, 3]]], " + middle + ");",
-                                   "showPolylines();"}));
+    QCOMPARE(scripts,
+             QStringList(
+                 {"deletePolylines();", "addRoute([[[1, 1], [2, 1], [3, 1]], [[5, 1], [6, 1]]], " + slow + ");",
+                  "addRoute([[[3, 1], [4, 1], [5, 1]], [[1, 2], [1, 3]]], " + middle + ");", "showPolylines();"}));
 }
 
 void MapScriptsTest::start_markers_from_the_table()
@@ -383,14 +394,14 @@ void MapScriptsTest::start_markers_from_the_table()
     fill_track(0, 2, 10.0, 20.0, 0.5, 0.5);
     fill_track(2, 1, 12.0, 22.0, 0.0, 0.0);
     blocks[1].nPoints = 0;
-    QCOMPARE(start_marker_scripts(MapFamily::Google, blocks, nBlocks, true),
-             QStringList({"deleteMarkers();", "var waypoint = new google.maps.LatLng(10, 20);",
-                          "addMarker(waypoint);", "var waypoint = new google.maps.LatLng(12, 22);",
-                          "addMarker(waypoint);", "showMarkers();"}));
+    QCOMPARE(
+        start_marker_scripts(MapFamily::Google, blocks, nBlocks, true),
+        QStringList({"deleteMarkers();", "var waypoint = new google.maps.LatLng(10, 20);", "addMarker(waypoint);",
+                     "var waypoint = new google.maps.LatLng(12, 22);", "addMarker(waypoint);", "showMarkers();"}));
     blocks[2].enabled = false;
     QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, false),
-             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10, 20);",
-                          "addMarker(waypoint);", "clearMarkers();"}));
+             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10, 20);", "addMarker(waypoint);",
+                          "clearMarkers();"}));
 }
 
 void MapScriptsTest::no_start_marker_without_a_fix()
@@ -405,9 +416,8 @@ void MapScriptsTest::no_start_marker_without_a_fix()
     blocks[1].lat[1] = qQNaN();
     fill_track(2, 2, 12.0, 22.0, 0.0, 0.0);
     QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, true),
-             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(11, 21);",
-                          "addMarker(waypoint);", "var waypoint = new L.latLng(12, 22);",
-                          "addMarker(waypoint);", "showMarkers();"}));
+             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(11, 21);", "addMarker(waypoint);",
+                          "var waypoint = new L.latLng(12, 22);", "addMarker(waypoint);", "showMarkers();"}));
 }
 
 // A camera storing 1e-7 degree units writes one unit off 0, 0 without a fix as well; the
@@ -419,11 +429,11 @@ void MapScriptsTest::no_fix_within_the_finest_unit()
     blocks[0].lat[0] = 1e-7;
     blocks[0].lon[0] = -1e-7;
     QCOMPARE(start_marker_scripts(MapFamily::Leaflet, blocks, nBlocks, true),
-             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10.5, 20.5);",
-                          "addMarker(waypoint);", "showMarkers();"}));
+             QStringList({"deleteMarkers();", "var waypoint = new L.latLng(10.5, 20.5);", "addMarker(waypoint);",
+                          "showMarkers();"}));
     QCOMPARE(route_scripts(MapFamily::Leaflet, blocks, nBlocks),
-             QStringList({"deletePolylines();", "addRoute([[[10.5, 20.5], [11, 21]]], '#FF0000');",
-                          "showPolylines();"}));
+             QStringList(
+                 {"deletePolylines();", "addRoute([[[10.5, 20.5], [11, 21]]], '#FF0000');", "showPolylines();"}));
 }
 
 void MapScriptsTest::page_texts()
@@ -436,8 +446,7 @@ void MapScriptsTest::page_texts()
     QVERIFY(page.contains("widen this window and choose OSM"));
     QVERIFY(!key_needed_page("Google", true).contains("widen"));
     QVERIFY(key_needed_page("Google", true).contains("choose OSM"));
-    const QString settings = page_settings_script(2, "https://t/{z}/{x}/{y}.png", "https://m",
-                                                  "k\"ey\n");
+    const QString settings = page_settings_script(2, "https://t/{z}/{x}/{y}.png", "https://m", "k\"ey\n");
     QCOMPARE(settings, QStringLiteral("var korvaneMap = {provider: \"2\", tileAddress: "
                                       "\"https://t/{z}/{x}/{y}.png\", placemarkIcon: "
                                       "\"https://m/mapfiles/kml/shapes/placemark_circle.png\", "

@@ -50,7 +50,8 @@ const int kTestPlacement[kDefaultPlacementRows][4] = {
 
 void use_test_placement()
 {
-    std::copy(&kTestPlacement[0][0], &kTestPlacement[0][0] + kDefaultPlacementRows * 4, &defaultPlacementTable[0][0]);
+    std::copy(&kTestPlacement[0][0], &kTestPlacement[0][0] + kDefaultPlacementRows * 4,
+              &defaultPlacementTable[0][0]);
 }
 
 QVariant stored(const QString &group, const QString &key)
@@ -106,7 +107,8 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("group");
-        QTest::newRow("plain title") << "Clip Export" << "Clip Export";
+        QTest::newRow("plain title") << "Clip Export"
+                                     << "Clip Export";
         QTest::newRow("wide map title") << mapWindowTitle << mapGroupName;
         QTest::newRow("narrow map title") << mapGroupName << mapGroupName;
     }
@@ -165,8 +167,8 @@ private slots:
         const QSize storedSize(500, 300);
         const int none = Qt::NoModifier;
 
-        QTest::newRow("stored place") << "someDialog" << true << QPoint(20, 30) << screen << none
-                                      << QPoint(20, 30) << storedSize;
+        QTest::newRow("stored place") << "someDialog" << true << QPoint(20, 30) << screen << none << QPoint(20, 30)
+                                      << storedSize;
         QTest::newRow("nothing stored: centred, fallback size")
             << "someDialog" << false << QPoint() << screen << none << centre << QSize(624, 395);
         // A first run that ended before its windows were hidden (a crash) stored no places: the
@@ -208,11 +210,9 @@ private slots:
             << "someDialog" << true << QPoint(screen.width(), screen.height()) << screen << none
             << QPoint(avail.right() + 1 - frame.width(), avail.bottom() + 1 - frame.height()) << storedSize;
         QTest::newRow("left of every screen: brought back to its left edge")
-            << "someDialog" << true << QPoint(-900, 40) << screen << none << QPoint(avail.x(), 40)
-            << storedSize;
+            << "someDialog" << true << QPoint(-900, 40) << screen << none << QPoint(avail.x(), 40) << storedSize;
         QTest::newRow("mostly left of the screen but within reach: kept")
-            << "someDialog" << true << QPoint(-400, 40) << screen << none << QPoint(-400, 40)
-            << storedSize;
+            << "someDialog" << true << QPoint(-400, 40) << screen << none << QPoint(-400, 40) << storedSize;
     }
 
     void restore_places_dialog()

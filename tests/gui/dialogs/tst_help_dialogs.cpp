@@ -153,7 +153,8 @@ private slots:
         QCOMPARE(about.ui->qtLabel->text(), QStringLiteral("Built with Qt v") + QString::fromLatin1(qVersion()));
         QCOMPARE(about.ui->qtLabel_3->text(),
                  QStringLiteral("            the FFmpeg project under the LGPLv2.1            "));
-        QVERIFY(about.ui->groupBox_2->toolTip().startsWith(QStringLiteral("Historical weather brought to you by https://")));
+        QVERIFY(about.ui->groupBox_2->toolTip().startsWith(
+            QStringLiteral("Historical weather brought to you by https://")));
         QCOMPARE(about.ui->speedoButton->size(), QSize(132, 132));
         QCOMPARE(about.findChildren<QLabel *>().size(), 6);
         QCOMPARE(about.findChildren<QAbstractButton *>().size(), 2);
@@ -255,7 +256,8 @@ private slots:
         QCOMPARE(dialog.ui->groupBox->title(), QStringLiteral("Other shortcuts"));
         const QList<QLabel *> others = dialog.ui->groupBox->findChildren<QLabel *>();
         QCOMPARE(others.size(), 9);
-        QCOMPARE(others.first()->text(), QStringLiteral("• Double-click in Player window to reset zoom/translation"));
+        QCOMPARE(others.first()->text(),
+                 QStringLiteral("• Double-click in Player window to reset zoom/translation"));
         QCOMPARE(others.at(7)->text(),
                  QStringLiteral("• In Graph window, the keys \"m\", \",\", \".\", and \"/\" shift the"));
         QCOMPARE(dialog.findChildren<QLabel *>().size(), 14 + 9);
@@ -268,8 +270,10 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("up to date") << "4.0.6" << 1 << "Changes in version 4.0.6" << "You are up to date!" << false;
-        QTest::newRow("three newer") << "4.2.0" << 4 << "Changes since version 4.0.6" << "Download 4.2.0" << true;
+        QTest::newRow("up to date") << "4.0.6" << 1 << "Changes in version 4.0.6"
+                                    << "You are up to date!" << false;
+        QTest::newRow("three newer") << "4.2.0" << 4 << "Changes since version 4.0.6"
+                                     << "Download 4.2.0" << true;
     }
     void history_lists_releases_down_to_the_running_one()
     {
@@ -307,8 +311,8 @@ private slots:
     void history_download_opens_only_https()
     {
         CatchAddresses addresses;
-        for (const QString &url : {QStringLiteral("file:///etc/passwd"), QStringLiteral("http://example.com/"),
-                                   QString()}) {
+        for (const QString &url :
+             {QStringLiteral("file:///etc/passwd"), QStringLiteral("http://example.com/"), QString()}) {
             versionTable = {entry(4, 2, 0, "x", url)};
             versionHistoryDialog dialog;
             dialog.show_history(QStringLiteral("4.2.0"), QStringLiteral("4.0.6"), 1);
@@ -430,8 +434,7 @@ private slots:
 
         // A newer release: the automatic check shows it too.
         served = server.requestLines.size();
-        server.answer("/feeds/korvane_version.xml",
-                      http_response(200, "OK", feed_of({"4.1.0", "4.0.7", "4.0.6"})));
+        server.answer("/feeds/korvane_version.xml", http_response(200, "OK", feed_of({"4.1.0", "4.0.7", "4.0.6"})));
         seen = modals_during([&] { window.get_newest_version(true); }, answered);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].text, QStringLiteral("The latest version is 4.1.0. You are running version 4.0.6.|"

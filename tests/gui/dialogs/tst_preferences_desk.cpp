@@ -56,7 +56,6 @@ private slots:
         const int frame = clock->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, clock);
         QVERIFY(clock->width() >= clock->fontMetrics().horizontalAdvance(clock->text()) + 2 * frame + 4);
         QVERIFY(dialog.screen()->availableGeometry().contains(dialog.geometry()));
-
     }
 
     // The dialog takes the height of its first page, General, within three quarters of the
@@ -67,13 +66,16 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QRect free = dialog.screen()->availableGeometry();
-        QVERIFY2(dialog.frameGeometry().height() <= free.height() * 3 / 4,
-                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(dialog.width()).arg(dialog.height())
-                                .arg(free.width()).arg(free.height())));
+        QVERIFY2(dialog.frameGeometry().height() <= free.height() * 3 / 4, qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                                          .arg(dialog.width())
+                                                                                          .arg(dialog.height())
+                                                                                          .arg(free.width())
+                                                                                          .arg(free.height())));
         const QScrollArea *general = dialog.ui->generalScrollArea;
         // No more than a few lines of blank below the General page.
         QVERIFY2(general->viewport()->height() <= general->widget()->sizeHint().height() + 40,
-                 qPrintable(QStringLiteral("%1 shown for %2").arg(general->viewport()->height())
+                 qPrintable(QStringLiteral("%1 shown for %2")
+                                .arg(general->viewport()->height())
                                 .arg(general->widget()->sizeHint().height())));
         dialog.ui->tabWidget->setCurrentWidget(dialog.ui->advancedTab);
         const QScrollArea *advanced = dialog.ui->advancedScrollArea;

@@ -120,8 +120,8 @@ private slots:
         QTest::newRow("satellites only") << false << false << true << base + QStringList{"Sat Count Graph"};
         QTest::newRow("all") << true << true << true
                              << base + QStringList{"Altitude Graph", "HDOP Graph", "Sat Count Graph"};
-        QTest::newRow("altitude and HDOP") << true << true << false
-                                           << base + QStringList{"Altitude Graph", "HDOP Graph"};
+        QTest::newRow("altitude and HDOP")
+            << true << true << false << base + QStringList{"Altitude Graph", "HDOP Graph"};
     }
     void tabs_follow_the_loaded_data()
     {
@@ -316,12 +316,24 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("integer refuses letters") << "timeBias" << "1a2" << "12";
-        QTest::newRow("integer refuses a point") << "tripGapTime" << "1.5" << "15";
-        QTest::newRow("integer takes a sign") << "timeBias" << "-30" << "-30";
-        QTest::newRow("real takes a negative") << "utcOffset" << "-8" << "-8";
-        QTest::newRow("real takes a decimal") << "clockBias" << "1.5" << "1.5";
-        QTest::newRow("satellite bound is whole") << "maxSats" << "7.5" << "75";
+        QTest::newRow("integer refuses letters") << "timeBias"
+                                                 << "1a2"
+                                                 << "12";
+        QTest::newRow("integer refuses a point") << "tripGapTime"
+                                                 << "1.5"
+                                                 << "15";
+        QTest::newRow("integer takes a sign") << "timeBias"
+                                              << "-30"
+                                              << "-30";
+        QTest::newRow("real takes a negative") << "utcOffset"
+                                               << "-8"
+                                               << "-8";
+        QTest::newRow("real takes a decimal") << "clockBias"
+                                              << "1.5"
+                                              << "1.5";
+        QTest::newRow("satellite bound is whole") << "maxSats"
+                                                  << "7.5"
+                                                  << "75";
     }
     void fields_accept_what_their_kind_allows()
     {
@@ -473,8 +485,8 @@ private slots:
         store->entries.insert(QString::fromLatin1(kWeatherKeyEntry), "old-weather-key");
         auto dialog = make_preferences();
         QCOMPARE(dialog->ui->weatherKey->text(), QStringLiteral("old-weather-key"));
-        for (QLineEdit *key : {dialog->ui->googleMapsKey, dialog->ui->mapQuestKey,
-                               dialog->ui->weatherKey, dialog->ui->addressLookupKey})
+        for (QLineEdit *key : {dialog->ui->googleMapsKey, dialog->ui->mapQuestKey, dialog->ui->weatherKey,
+                               dialog->ui->addressLookupKey})
             QCOMPARE(key->echoMode(), QLineEdit::Password);
         retype(dialog->ui->googleMapsKey, "GOOGLE-SECRET-1");
         retype(dialog->ui->addressLookupKey, "HERE-SECRET-2");

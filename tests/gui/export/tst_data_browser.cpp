@@ -176,8 +176,7 @@ private slots:
         QCOMPARE(b.events.size(), 3);
         QVERIFY(b.events.at(0).startsWith(QStringLiteral("save:Export CSV|")));
         QVERIFY(b.events.at(0).endsWith(QStringLiteral("/export.csv|CSV Text Files (*.csv)")));
-        QCOMPARE(b.events.at(1),
-                 QStringLiteral("ask:Export Complete! track.csv created. Reveal in File Manager?"));
+        QCOMPARE(b.events.at(1), QStringLiteral("ask:Export Complete! track.csv created. Reveal in File Manager?"));
         QCOMPARE(b.events.at(2), QStringLiteral("reveal:") + saved);
 
         b.events.clear();
@@ -317,8 +316,12 @@ private slots:
         const QJsonDocument json = QJsonDocument::fromJson(file_bytes(b.chosenPath), &error);
         QVERIFY2(!json.isNull(), qPrintable(error.errorString()));
         const QJsonObject properties = json.object()
-                                           .value(QStringLiteral("features")).toArray().at(0).toObject()
-                                           .value(QStringLiteral("properties")).toObject();
+                                           .value(QStringLiteral("features"))
+                                           .toArray()
+                                           .at(0)
+                                           .toObject()
+                                           .value(QStringLiteral("properties"))
+                                           .toObject();
         QCOMPARE(properties.value(QStringLiteral("filename")).toString(), name);
         b.ui()->copyButton->click();
         QCOMPARE(QApplication::clipboard()->text().toUtf8(), file_bytes(b.chosenPath));
@@ -351,7 +354,8 @@ private slots:
         QVERIFY(lines > 1000 && lines < kVideos * kMaxPoints);
         QCOMPARE(b.ui()->infoPlainTextEdit->toPlainText(),
                  QStringLiteral("60 videos, 240000 points (the view shows the first %1 lines; Copy "
-                                "and Save give the whole text)").arg(lines));
+                                "and Save give the whole text)")
+                     .arg(lines));
 
         QTemporaryDir dir;
         b.chosenPath = dir.filePath(QStringLiteral("all.csv"));

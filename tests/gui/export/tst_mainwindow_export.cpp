@@ -22,7 +22,8 @@ namespace {
 
 // Answers the modal dialogs as they come: message boxes with the button named, file
 // dialogs with the path given. Each seen text is recorded.
-class Answerer {
+class Answerer
+{
 public:
     QStringList seen;
     QString button = QStringLiteral("&Yes");
@@ -35,8 +36,8 @@ public:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 seen << box->text();
-                const QString wanted = !noTo.isEmpty() && box->text().contains(noTo)
-                                           ? QStringLiteral("&No") : button;
+                const QString wanted = !noTo.isEmpty() && box->text().contains(noTo) ? QStringLiteral("&No")
+                                                                                     : button;
                 for (QAbstractButton *b : box->buttons())
                     if (b->text() == wanted) {
                         b->click();
@@ -83,15 +84,9 @@ class MainWindowExportTest : public FreshWindowFixture
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void init()
-    {
-        open_fresh_window();
-    }
+    void init() { open_fresh_window(); }
 
-    void cleanup()
-    {
-        close_fresh_window();
-    }
+    void cleanup() { close_fresh_window(); }
 
     void data_browser_needs_videos()
     {

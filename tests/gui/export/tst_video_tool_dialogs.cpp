@@ -249,8 +249,7 @@ private slots:
         d = clip_dialog(script);
         set_range(d.get(), "1", "1.5");
         d->export_clip_slot();
-        QCOMPARE(script.events,
-                 QStringList{"warn:Start Time plus duration must be shorter than 1.9 seconds."});
+        QCOMPARE(script.events, QStringList{"warn:Start Time plus duration must be shorter than 1.9 seconds."});
     }
 
     void reverse_twice_and_pip()

@@ -48,9 +48,11 @@ private slots:
         ProcessRun run;
         run.program = ffmpeg;
         run.arguments = QStringList{
-            "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-            "aevalsrc=if(eq(n\\,44100)+eq(n\\,132300)\\,0.9\\,0):s=44100:d=4", "-f", "lavfi",
-            "-i", "color=c=black:s=64x48:d=4:r=5", "-c:a", "aac", "-c:v", "libx264", "-shortest", clip};
+            "-nostdin",  "-y",    "-loglevel", "error",
+            "-f",        "lavfi", "-i",        "aevalsrc=if(eq(n\\,44100)+eq(n\\,132300)\\,0.9\\,0):s=44100:d=4",
+            "-f",        "lavfi", "-i",        "color=c=black:s=64x48:d=4:r=5",
+            "-c:a",      "aac",   "-c:v",      "libx264",
+            "-shortest", clip};
         run.timeoutMs = 60000;
         QVERIFY(run_process(run).succeeded());
         window = std::make_unique<MainWindow>();

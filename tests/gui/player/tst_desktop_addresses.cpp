@@ -25,11 +25,13 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("uri");
-        QTest::newRow("plain") << "/videos/FILE0001.MP4" << "file:///videos/FILE0001.MP4";
-        QTest::newRow("space") << "/my videos/a b.mp4" << "file:///my%20videos/a%20b.mp4";
-        QTest::newRow("percent and hash") << "/v/100%#2.mp4" << "file:///v/100%25%232.mp4";
-        QTest::newRow("non-ASCII") << QString::fromUtf8("/v/\xc3\xa9t\xc3\xa9.mp4")
-                                   << "file:///v/%C3%A9t%C3%A9.mp4";
+        QTest::newRow("plain") << "/videos/FILE0001.MP4"
+                               << "file:///videos/FILE0001.MP4";
+        QTest::newRow("space") << "/my videos/a b.mp4"
+                               << "file:///my%20videos/a%20b.mp4";
+        QTest::newRow("percent and hash") << "/v/100%#2.mp4"
+                                          << "file:///v/100%25%232.mp4";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("/v/\xc3\xa9t\xc3\xa9.mp4") << "file:///v/%C3%A9t%C3%A9.mp4";
     }
     void file_manager_uri_is_encoded()
     {

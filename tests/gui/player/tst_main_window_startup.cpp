@@ -146,14 +146,16 @@ private slots:
         window.resize(1, window.height());
         QTRY_COMPARE(window.width(), window.minimumWidth());
         QCoreApplication::processEvents();
-        for (const char *name : {"backYFilesButton", "backXFilesButton", "forwardXFilesButton", "forwardYFilesButton"}) {
+        for (const char *name :
+             {"backYFilesButton", "backXFilesButton", "forwardXFilesButton", "forwardYFilesButton"}) {
             auto *button = window.findChild<QToolButton *>(name);
             QString text = button->text();
             text.remove(QLatin1Char('&'));
             const int needed = button->fontMetrics().horizontalAdvance(text);
             QVERIFY2(button->width() >= needed, qPrintable(QStringLiteral("%1 \"%2\": %3 px of %4")
                                                                .arg(QLatin1String(name), text)
-                                                               .arg(button->width()).arg(needed)));
+                                                               .arg(button->width())
+                                                               .arg(needed)));
         }
         window.close();
     }
@@ -165,8 +167,8 @@ private slots:
         QTest::addColumn<bool>("cleared");
         QTest::newRow("shift, yes") << int(Qt::ShiftModifier) << " Yes, clear all settings " << true;
         QTest::newRow("shift, no") << int(Qt::ShiftModifier) << " No! Get me out of here! " << false;
-        QTest::newRow("shift+ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier)
-                                    << " Yes, clear all settings " << false;
+        QTest::newRow("shift+ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier) << " Yes, clear all settings "
+                                    << false;
         QTest::newRow("nothing held") << int(Qt::NoModifier) << " Yes, clear all settings " << false;
     }
     void clear_all_prompt_needs_shift_alone_and_a_yes()
@@ -323,7 +325,7 @@ private slots:
     // the place of the autoload folder.
     void command_line_load_shows_the_window_first()
     {
-        MainWindow window; // a new window, not closing as the one before: programs run again
+        MainWindow window;                       // a new window, not closing as the one before: programs run again
         window.apply_saved_av_settings(&window); // as the start does
         TempTree tree;
         QVERIFY(QDir().mkpath(tree.path("clips")) && QDir().mkpath(tree.path("auto")));
@@ -442,8 +444,7 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         const QString searched = QDir(QCoreApplication::applicationDirPath()).filePath("ffmpeg");
         QVERIFY2(out.contains("Could not find ffmpeg here: " + searched + "."), qPrintable(out));
-        QVERIFY2(out.contains("Please copy ffmpeg to this location and restart the program."),
-                 qPrintable(out));
+        QVERIFY2(out.contains("Please copy ffmpeg to this location and restart the program."), qPrintable(out));
         QVERIFY2(!out.contains("window built"), qPrintable(out));
         QVERIFY(QFileInfo(home.filePath("config")).isDir() == false
                 || QDir(home.filePath("config")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());

@@ -48,10 +48,7 @@ private slots:
     void styleSheetsParseCleanly();
 
 private:
-    template <typename T> T *child(const QString &name) const
-    {
-        return window->findChild<T *>(name);
-    }
+    template <typename T> T *child(const QString &name) const { return window->findChild<T *>(name); }
     // The entries of a menu or toolbar: object names, "-" for a separator, "menu:<name>" for a submenu.
     static QStringList entries(const QWidget *container);
 
@@ -113,7 +110,10 @@ void TestMainWindowForm::actions_data()
     QTest::addColumn<QString>("toolTip"); // empty: none set, Qt derives one from the text
     QTest::addColumn<bool>("checkable");
 
-    struct Row { const char *name, *text, *shortcut, *icon, *toolTip; bool checkable; };
+    struct Row {
+        const char *name, *text, *shortcut, *icon, *toolTip;
+        bool checkable;
+    };
     const Row rows[] = {
         {"openFolderAction", "Open Video Folder...", "Ctrl+O", "folder24.png", "", false},
         {"openFilesAction", "Open Video Files...", "Ctrl+Shift+O", "open_movies24.png", "", false},
@@ -138,7 +138,8 @@ void TestMainWindowForm::actions_data()
         // Ctrl+O belongs to openFolderAction alone, so the key is never ambiguous.
         {"openMovieFilesToolbarAction", "Open Video Files", "", "open_movies24.png", "Open Video Files", false},
         {"exportDataToolbarAction", "exportData", "", "export_data24_2.png", "Data Browser...", false},
-        {"exportImageToolbarAction", "exportImageToolbarAction", "", "export_jpg24_2.png", "Export to JPG File", false},
+        {"exportImageToolbarAction", "exportImageToolbarAction", "", "export_jpg24_2.png", "Export to JPG File",
+         false},
         {"exportMovToolbarAction", "exportMovToolbarAction", "", "export_mov24_2.png",
          "<html><head/><body><p>Export Clip to Video</p></body></html>", false},
         {"switchToolbarAction", "switchToolbarAction", "", "front24.png", "Switch Video Channel", false},
@@ -148,10 +149,14 @@ void TestMainWindowForm::actions_data()
         {"audioEventsToolbarAction", "Audio Event Detection", "", "audio24_2.png", "Audio Event Detection", false},
         {"preferencesToolbarAction", "preferences", "", "preferences24.png", "Preferences", false},
         {"resetViewToolbarAction", "resetViewToolbarAction", "Ctrl+R", "expand24_2.png", "Recenter Movie", false},
-        {"zoomIn_1_ToolbarAction", "zoomIn_1_ToolbarAction", "", "magnifying-glass-pos.png", "Zoom In Main Video", false},
-        {"zoomOut_1_ToolbarAction", "zoomOut_1_ToolbarAction", "", "magnifying-glass-neg.png", "Zoom Out Main Video", false},
-        {"zoomIn_2_ToolbarAction", "zoomIn_2_ToolbarAction", "", "magnifying-glass-2-pos.png", "Zoom In PiP Video", false},
-        {"zoomOut_2_ToolbarAction", "zoomOut_2_ToolbarAction", "", "magnifying-glass-2-neg.png", "Zoom Out PiP Video", false},
+        {"zoomIn_1_ToolbarAction", "zoomIn_1_ToolbarAction", "", "magnifying-glass-pos.png", "Zoom In Main Video",
+         false},
+        {"zoomOut_1_ToolbarAction", "zoomOut_1_ToolbarAction", "", "magnifying-glass-neg.png",
+         "Zoom Out Main Video", false},
+        {"zoomIn_2_ToolbarAction", "zoomIn_2_ToolbarAction", "", "magnifying-glass-2-pos.png", "Zoom In PiP Video",
+         false},
+        {"zoomOut_2_ToolbarAction", "zoomOut_2_ToolbarAction", "", "magnifying-glass-2-neg.png",
+         "Zoom Out PiP Video", false},
     };
     for (const Row &r : rows) {
         QTest::newRow(r.name) << QString::fromUtf8(r.text) << QString::fromUtf8(r.shortcut)
@@ -184,8 +189,9 @@ void TestMainWindowForm::actions()
         QVERIFY2(!expected.isNull(), qPrintable(icon));
         // Compared premultiplied, as a pixmap holds it: taking the alpha back out rounds
         // differently with the processor's vector instructions.
-        QCOMPARE(action->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(
+            action->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 
@@ -218,17 +224,21 @@ void TestMainWindowForm::menus_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("menuFile") << "File"
-        << QStringList{"openFolderAction", "openFilesAction", "-", "exportDataAction", "-", "quitAction"};
+                              << QStringList{"openFolderAction", "openFilesAction", "-", "exportDataAction", "-",
+                                             "quitAction"};
     QTest::newRow("menuEdit") << "Edit" << QStringList{};
     QTest::newRow("menuWindow") << "Window"
-        << QStringList{"menu:menuDashboard_Window", "graphWindowAction", "mapWindowAction",
-                       "controlCenterWindowAction", "bringToFrontAction", "resetWindowsAction",
-                       "cleanUpWindowsAction", "-", "toggleFullscreenAction", "-", "arrangeWindowsAction"};
-    QTest::newRow("menuDashboard_Window") << "Dashboard Window"
-        << QStringList{"dashboardVerticalAction", "dashboardHorizontalAction"};
+                                << QStringList{"menu:menuDashboard_Window", "graphWindowAction",
+                                               "mapWindowAction",           "controlCenterWindowAction",
+                                               "bringToFrontAction",        "resetWindowsAction",
+                                               "cleanUpWindowsAction",      "-",
+                                               "toggleFullscreenAction",    "-",
+                                               "arrangeWindowsAction"};
+    QTest::newRow("menuDashboard_Window")
+        << "Dashboard Window" << QStringList{"dashboardVerticalAction", "dashboardHorizontalAction"};
     QTest::newRow("menuHelp") << "Help"
-        << QStringList{"aboutAction", "preferencesAction", "manualAction", "shortcutsAction", "-",
-                       "newVersionAction"};
+                              << QStringList{"aboutAction", "preferencesAction", "manualAction", "shortcutsAction",
+                                             "-",           "newVersionAction"};
 }
 
 void TestMainWindowForm::menus()
@@ -343,9 +353,9 @@ void TestMainWindowForm::keyboardFocus()
             QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
     }
     QCOMPARE(ui.pauseButton->focusPolicy(), Qt::StrongFocus);
-    const QList<QWidget *> noFocus{ui.backYFilesButton, ui.backXFilesButton, ui.forwardXFilesButton,
-                                   ui.forwardYFilesButton, ui.fasterButton, ui.slowerButton,
-                                   ui.movieToolButton, ui.muteButtonMac};
+    const QList<QWidget *> noFocus{ui.backYFilesButton,    ui.backXFilesButton, ui.forwardXFilesButton,
+                                   ui.forwardYFilesButton, ui.fasterButton,     ui.slowerButton,
+                                   ui.movieToolButton,     ui.muteButtonMac};
     for (QWidget *w : noFocus)
         QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
 }

@@ -95,10 +95,7 @@ private slots:
         window->enable_actions(false);
     }
 
-    void cleanup()
-    {
-        close_fresh_window();
-    }
+    void cleanup() { close_fresh_window(); }
 
     void jump_buttons_data()
     {
@@ -118,7 +115,8 @@ private slots:
         QTest::newRow("ten back, near the start") << 12 << QList<int>{} << 7 << "backYFilesButton" << 0 << 0;
         // Positions count enabled videos only.
         QTest::newRow("next over hidden ones") << 8 << QList<int>{2, 3} << 1 << "forwardXFilesButton" << 2 << 4;
-        QTest::newRow("ten on with hidden ones") << 14 << QList<int>{0, 5, 13} << 1 << "forwardYFilesButton" << 10 << 12;
+        QTest::newRow("ten on with hidden ones")
+            << 14 << QList<int>{0, 5, 13} << 1 << "forwardYFilesButton" << 10 << 12;
     }
     void jump_buttons()
     {
@@ -203,15 +201,14 @@ private slots:
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("counter");
 
-        QTest::newRow("hide a trip")
-            << QList<int>{} << 3 << 2 << false
-            << QStringList{"v0.mp4", "v1.mp4", "v2.mp4", "v5.mp4", "v6.mp4", "v7.mp4", "v8.mp4", "v9.mp4"}
-            << 5 << "4 of 8 videos";
-        QTest::newRow("show it again")
-            << QList<int>{3, 4} << 3 << 2 << true
-            << QStringList{"v0.mp4", "v1.mp4", "v2.mp4", "v3.mp4", "v4.mp4", "v5.mp4", "v6.mp4",
-                           "v7.mp4", "v8.mp4", "v9.mp4"}
-            << 3 << "4 of 10 videos";
+        QTest::newRow("hide a trip") << QList<int>{} << 3 << 2 << false
+                                     << QStringList{"v0.mp4", "v1.mp4", "v2.mp4", "v5.mp4",
+                                                    "v6.mp4", "v7.mp4", "v8.mp4", "v9.mp4"}
+                                     << 5 << "4 of 8 videos";
+        QTest::newRow("show it again") << QList<int>{3, 4} << 3 << 2 << true
+                                       << QStringList{"v0.mp4", "v1.mp4", "v2.mp4", "v3.mp4", "v4.mp4",
+                                                      "v5.mp4", "v6.mp4", "v7.mp4", "v8.mp4", "v9.mp4"}
+                                       << 3 << "4 of 10 videos";
         QTest::newRow("hide all") << QList<int>{} << 0 << 10 << false << QStringList{} << 0 << "0 of 0 videos";
     }
     void showing_and_hiding_videos()
@@ -257,7 +254,8 @@ private slots:
         QCursor::setPos(seek->mapToGlobal(threeQuarters));
         QTest::mousePress(seek, Qt::LeftButton, Qt::NoModifier, threeQuarters);
         QTest::mouseRelease(seek, Qt::LeftButton, Qt::NoModifier, threeQuarters);
-        QVERIFY2(qAbs(seek->value() - 45000) <= 60000 / seek->width() + 1, qPrintable(QString::number(seek->value())));
+        QVERIFY2(qAbs(seek->value() - 45000) <= 60000 / seek->width() + 1,
+                 qPrintable(QString::number(seek->value())));
 
         // A value set by the program, with no button held, stays as it is.
         seek->setValue(1000);
@@ -398,8 +396,8 @@ private slots:
         QListWidget *trips = controlCenterWin->tripsListWidget;
         trips->clear();
         // Trips of videos 0-2, 3-6 and 7-9, and a row without its numbers.
-        for (const QStringList &data : {QStringList{"0", "3"}, QStringList{"3", "4"},
-                                        QStringList{"7", "3", "extra"}, QStringList{}}) {
+        for (const QStringList &data :
+             {QStringList{"0", "3"}, QStringList{"3", "4"}, QStringList{"7", "3", "extra"}, QStringList{}}) {
             auto *item = new QListWidgetItem(QStringLiteral("trip"), trips);
             item->setData(Qt::UserRole, data);
         }

@@ -155,8 +155,7 @@ private:
     bool shows_play_icon() const
     {
         const QIcon play(QStringLiteral(":/images/play.png"));
-        return form<QToolButton>("pauseButton")->icon().pixmap(16, 16).toImage()
-               == play.pixmap(16, 16).toImage();
+        return form<QToolButton>("pauseButton")->icon().pixmap(16, 16).toImage() == play.pixmap(16, 16).toImage();
     }
 
     // Labels, GPS block, rear playlist and `playing` all tell the video the front player holds.
@@ -277,8 +276,7 @@ private slots:
         QCOMPARE(form<QLabel>("trackNumberLabel")->text(), QStringLiteral("2 of 3 videos"));
         QCOMPARE(form<QLabel>("fileNameLabel")->text(), QStringLiteral("clip1F.mp4"));
         const double mb = double(QFileInfo(frontClips[1]).size() / 1024) / 1000.0;
-        QCOMPARE(form<QLabel>("fileSizeLabel")->text(),
-                 QString::asprintf("%0.2f MB, 10 fps, 160x120", mb));
+        QCOMPARE(form<QLabel>("fileSizeLabel")->text(), QString::asprintf("%0.2f MB, 10 fps, 160x120", mb));
         QCOMPARE(form<QToolButton>("movieToolButton")->toolTip(), frontClips[1]);
         QCOMPARE(form<QSlider>("masterSlider")->sliderPosition(), 1);
         QVERIFY(form<QAction>("switchToolbarAction")->isEnabled());
@@ -432,14 +430,14 @@ private slots:
         QCOMPARE(distanceLabel->text(), distance);
         const QStringList graph = graph_cursor_texts();
         QVERIFY2(graph.contains(QStringLiteral("cursor")), qPrintable(graph.join(" | ")));
-        QVERIFY2(graph.contains(QLocale().toString(
-                     displayed_date_time(playback_date_time(QFileInfo(frontClips[currentBlock]).lastModified(),
-                                                            window->video_duration_ms(),
-                                                            valid_player_position(p1()->position()),
-                                                            config.timeOffset),
-                                         config.timeOffset, config.clockBias),
-                     QLocale::LongFormat)),
-                 qPrintable(graph.join(" | ")));
+        QVERIFY2(
+            graph.contains(QLocale().toString(
+                displayed_date_time(playback_date_time(QFileInfo(frontClips[currentBlock]).lastModified(),
+                                                       window->video_duration_ms(),
+                                                       valid_player_position(p1()->position()), config.timeOffset),
+                                    config.timeOffset, config.clockBias),
+                QLocale::LongFormat)),
+            qPrintable(graph.join(" | ")));
 
         if (action == QLatin1String("unit")) {
             preferencesDialog prefs;
@@ -755,16 +753,16 @@ private slots:
         // What the player went through, for the message when it does not get past the clip.
         QStringList seen;
         auto statuses = std::make_unique<QObject>();
-        connect(p1(), &QMediaPlayer::mediaStatusChanged, statuses.get(),
-                [&seen](QMediaPlayer::MediaStatus status) {
-                    seen << QString("status %1 at %2").arg(status).arg(frontPlaylist->currentIndex());
-                });
+        connect(p1(), &QMediaPlayer::mediaStatusChanged, statuses.get(), [&seen](QMediaPlayer::MediaStatus status) {
+            seen << QString("status %1 at %2").arg(status).arg(frontPlaylist->currentIndex());
+        });
         const auto where = [this, &seen] {
-            return seen.join(", ") + QString("; now at %1, %2 ms, state %3, status %4")
-                                         .arg(frontPlaylist->currentIndex())
-                                         .arg(p1()->position())
-                                         .arg(p1()->state())
-                                         .arg(p1()->mediaStatus());
+            return seen.join(", ")
+                   + QString("; now at %1, %2 ms, state %3, status %4")
+                         .arg(frontPlaylist->currentIndex())
+                         .arg(p1()->position())
+                         .arg(p1()->state())
+                         .arg(p1()->mediaStatus());
         };
         window->select_video(0);
         QTRY_VERIFY_WITH_TIMEOUT(playing_at(0), kPlayerPatienceMs);
@@ -772,8 +770,7 @@ private slots:
 
         // The player refuses the cut-off clip, and the play order goes on with the clip after
         // it (once: the refusal and its error must not skip that one too); everything follows.
-        QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() == 2
-                                      && p1()->state() == QMediaPlayer::PlayingState
+        QTRY_VERIFY2_WITH_TIMEOUT(frontPlaylist->currentIndex() == 2 && p1()->state() == QMediaPlayer::PlayingState
                                       && p1()->position() > 200,
                                   qPrintable(where()), kPlayerPatienceMs);
         verify_shows_the_front_playlist(front, true);
@@ -837,8 +834,8 @@ private slots:
         QVERIFY2(early.isEmpty(), qPrintable(early.join(", ")));
         verify_shows_the_front_playlist(front, true);
         QCOMPARE(p1()->currentMedia().request().url(), QUrl::fromLocalFile(frontClips[1]));
-        QTRY_COMPARE_WITH_TIMEOUT(p2()->currentMedia().request().url(),
-                                  QUrl::fromLocalFile(rearClips[1]), kPlayerPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p2()->currentMedia().request().url(), QUrl::fromLocalFile(rearClips[1]),
+                                  kPlayerPatienceMs);
         QTRY_COMPARE_WITH_TIMEOUT(p2()->state(), QMediaPlayer::PlayingState, kPlayerPatienceMs);
         window->pause_playback();
     }

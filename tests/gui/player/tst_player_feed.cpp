@@ -21,7 +21,8 @@ namespace {
 // Holds what it is given and changes its media status only when the test says so, with the
 // signals a media player sends. Like a media player, it reports a position given while it
 // loads; whether its pipeline kept it shows in where the test has it stand once loaded.
-class ScriptedPlayer : public FeedPlayer {
+class ScriptedPlayer : public FeedPlayer
+{
 public:
     QMediaPlayer::MediaStatus mediaStatus() const override { return status_; }
     QMediaPlayer::State state() const override { return state_; }
@@ -83,7 +84,8 @@ private:
 
 } // namespace
 
-class TestPlayerFeed : public QObject {
+class TestPlayerFeed : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -230,7 +232,7 @@ void TestPlayerFeed::heldPositionAndLaterSeeks()
 void TestPlayerFeed::pausedAfreshOnceLoaded_data()
 {
     QTest::addColumn<QString>("before"); // "ended", "loading" (while playing) or "playing"
-    QTest::addColumn<int>("setsAtOnce");  // media given by the call itself
+    QTest::addColumn<int>("setsAtOnce"); // media given by the call itself
 
     QTest::newRow("played to its end") << "ended" << 1;
     QTest::newRow("still playing") << "playing" << 1;

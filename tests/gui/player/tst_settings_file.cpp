@@ -72,7 +72,8 @@ private slots:
         answer = QMessageBox::No;
         button()->click();
         QVERIFY(QFile::exists(path));
-        QCOMPARE(boxTexts.last(), QStringLiteral("Are you sure you want to delete the settings file for this movie?"));
+        QCOMPARE(boxTexts.last(),
+                 QStringLiteral("Are you sure you want to delete the settings file for this movie?"));
         answer = QMessageBox::Yes;
         button()->click();
         QVERIFY(!QFile::exists(path));

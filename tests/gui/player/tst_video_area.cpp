@@ -21,7 +21,6 @@ class VideoAreaTest : public FreshWindowFixture
     Q_OBJECT
 
 private:
-
     Ui_MainWindow *ui() const { return window->form(); }
 
     // One video known to the tables, without touching the players.
@@ -48,10 +47,7 @@ private slots:
         ui()->videoWidget->setGeometry(0, 0, 800, 450);
     }
 
-    void cleanup()
-    {
-        close_fresh_window();
-    }
+    void cleanup() { close_fresh_window(); }
 
     void keys_move_the_main_video_data()
     {
@@ -116,10 +112,9 @@ private slots:
         pretend_loaded();
         config.invertMouseZoomDir = inverted;
         const QPointF at = ui()->widget->mapTo(window.get(), QPoint(400, 225));
-        QWheelEvent wheel(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false,
-                          synthesized ? Qt::MouseEventSynthesizedBySystem
-                                      : Qt::MouseEventNotSynthesized);
+        QWheelEvent wheel(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false,
+                          synthesized ? Qt::MouseEventSynthesizedBySystem : Qt::MouseEventNotSynthesized);
         QApplication::sendEvent(window.get(), &wheel);
         QCOMPARE(ui()->videoWidget->width(), width);
     }

@@ -64,8 +64,7 @@ private:
 
     bool icon_is(const QIcon &icon, const char *resource) const
     {
-        return icon.pixmap(24, 24).toImage()
-               == QIcon(QString::fromLatin1(resource)).pixmap(24, 24).toImage();
+        return icon.pixmap(24, 24).toImage() == QIcon(QString::fromLatin1(resource)).pixmap(24, 24).toImage();
     }
 
     // Video `block` current and loaded in both players, paused at `ms`.
@@ -73,16 +72,17 @@ private:
     {
         if (currentBlock != block)
             window->select_video(block);
-        if (!QTest::qWaitFor([&] {
-                return p1()->mediaStatus() >= QMediaPlayer::LoadedMedia
-                       && p1()->mediaStatus() != QMediaPlayer::InvalidMedia
-                       && frontPlaylist->currentIndex() == mBlock_index_of(block);
-            }, 10000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return p1()->mediaStatus() >= QMediaPlayer::LoadedMedia
+                           && p1()->mediaStatus() != QMediaPlayer::InvalidMedia
+                           && frontPlaylist->currentIndex() == mBlock_index_of(block);
+                },
+                10000))
             return false;
         window->pause_playback();
         window->seek_players(ms);
-        return QTest::qWaitFor([&] { return p1()->position() == ms && p2()->position() == ms; },
-                               5000);
+        return QTest::qWaitFor([&] { return p1()->position() == ms && p2()->position() == ms; }, 5000);
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -95,16 +95,15 @@ private:
     {
         const QPointF at = ui()->widget->mapTo(window.get(), inArea);
         QMouseEvent event(type, at, at, window->mapToGlobal(at.toPoint()),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                          Qt::NoModifier);
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(window.get(), &event);
     }
 
     void wheel(const QPoint &inArea, int delta)
     {
         const QPointF at = ui()->widget->mapTo(window.get(), inArea);
-        QWheelEvent event(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window.get(), &event);
     }
 
@@ -131,8 +130,7 @@ private slots:
                 // Each clip ends on a whole second, where its track's points lie.
                 QFile file(path);
                 QVERIFY(file.open(QIODevice::ReadWrite));
-                QVERIFY(file.setFileTime(firstClipEnd.addSecs(kClipSeconds * i),
-                                         QFileDevice::FileModificationTime));
+                QVERIFY(file.setFileTime(firstClipEnd.addSecs(kClipSeconds * i), QFileDevice::FileModificationTime));
             }
         QVERIFY(show_window(SavedAvSettings::Apply, QSize(1000, 700)));
         // Message boxes and the geotag's title question would wait for a click.
@@ -157,8 +155,7 @@ private slots:
         QCOMPARE(ui()->videoWidget2->geometry(), default_pip_rect(ui()->videoWidget->geometry(), 160, 120));
         // Room for both pictures to zoom; the pictures come back after the resize pause.
         window->resize(1200, 900);
-        QTRY_VERIFY(ui()->widget->height() > 400 && ui()->videoWidget->isVisible()
-                    && ui()->resizeLabel->isHidden());
+        QTRY_VERIFY(ui()->widget->height() > 400 && ui()->videoWidget->isVisible() && ui()->resizeLabel->isHidden());
     }
 
     void cleanupTestCase() { close_window(); }
@@ -211,20 +208,19 @@ private slots:
                 QCOMPARE(blocks[b].movieFile.fileName(), clip_name(b, step.mainChannel));
             QCOMPARE(frontPlaylist->mediaCount(), int(nMBlocks));
             QCOMPARE(frontPlaylist->currentIndex(), position);
-            QCOMPARE(frontPlaylist->currentMedia().request().url().fileName(),
-                     clip_name(block, step.mainChannel));
+            QCOMPARE(frontPlaylist->currentMedia().request().url().fileName(), clip_name(block, step.mainChannel));
             QCOMPARE(rearPlaylist->currentMedia().request().url().fileName(),
                      clip_name(block, *step.mainChannel == 'F' ? "R" : "F"));
             QCOMPARE(window->is_dual_channel(), step.pip);
             QCOMPARE(ui()->videoWidget2->isVisible(), step.pip);
             QVERIFY(window->is_playing());
-            QTRY_VERIFY_WITH_TIMEOUT(p1()->state() == QMediaPlayer::PlayingState
-                                         && p1()->position() >= 5000 && p1()->position() < 9000,
+            QTRY_VERIFY_WITH_TIMEOUT(p1()->state() == QMediaPlayer::PlayingState && p1()->position() >= 5000
+                                         && p1()->position() < 9000,
                                      10000);
-            QVERIFY2(qAbs(p2()->position() - p1()->position()) < 1000,
-                     qPrintable(QStringLiteral("front at %1 ms, rear at %2 ms")
-                                    .arg(p1()->position())
-                                    .arg(p2()->position())));
+            QVERIFY2(
+                qAbs(p2()->position() - p1()->position()) < 1000,
+                qPrintable(
+                    QStringLiteral("front at %1 ms, rear at %2 ms").arg(p1()->position()).arg(p2()->position())));
         }
         if (hidden >= 0)
             rebuild_playlists(hidden, 1, true);
@@ -244,15 +240,15 @@ private slots:
         QTest::newRow("right") << int(Qt::Key_Right) << none << 10.0f << 1 << qint64(1000) << qint64(4000);
         QTest::newRow("left") << int(Qt::Key_Left) << none << 10.0f << 1 << qint64(7500) << qint64(4500);
         QTest::newRow("left at the start") << int(Qt::Key_Left) << none << 10.0f << 1 << qint64(200) << qint64(0);
-        QTest::newRow("shift+left like left") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << 10.0f << 1
-                                              << qint64(7500) << qint64(4500);
-        QTest::newRow("right at the end") << int(Qt::Key_Right) << none << 10.0f << 1
-                                          << qint64(kClipSeconds * 1000 - 300) << qint64(-1);
+        QTest::newRow("shift+left like left")
+            << int(Qt::Key_Left) << int(Qt::ShiftModifier) << 10.0f << 1 << qint64(7500) << qint64(4500);
+        QTest::newRow("right at the end")
+            << int(Qt::Key_Right) << none << 10.0f << 1 << qint64(kClipSeconds * 1000 - 300) << qint64(-1);
         QTest::newRow("time lapse ends at the video's own length")
             << int(Qt::Key_Right) << none << 10.0f << 5 << qint64(kClipSeconds * 1000 - 300) << qint64(-1);
         QTest::newRow("frame rate 0") << int(Qt::Key_Right) << none << 0.0f << 1 << qint64(1000) << qint64(1660);
-        QTest::newRow("time-lapse factor 0") << int(Qt::Key_Right) << none << 10.0f << 0
-                                             << qint64(kClipSeconds * 1000 - 300) << qint64(-1);
+        QTest::newRow("time-lapse factor 0")
+            << int(Qt::Key_Right) << none << 10.0f << 0 << qint64(kClipSeconds * 1000 - 300) << qint64(-1);
     }
     void frame_step_keys()
     {
@@ -338,21 +334,36 @@ private slots:
         QTest::addColumn<QString>("place"); // companion, modal, other
         QTest::addColumn<bool>("spaceToVideo");
         QTest::addColumn<bool>("arrowsToVideo");
-        QTest::newRow("line edit") << "line" << "companion" << false << false;
-        QTest::newRow("text edit") << "text" << "companion" << false << false;
-        QTest::newRow("plain text edit") << "plain" << "companion" << false << false;
-        QTest::newRow("spin box") << "spin" << "companion" << false << false;
-        QTest::newRow("editable combo box") << "combo" << "companion" << false << false;
-        QTest::newRow("combo box of fixed choices") << "choice" << "companion" << false << false;
-        QTest::newRow("list") << "list" << "companion" << false << false;
-        QTest::newRow("read-only line edit") << "readonly" << "companion" << true << false;
-        QTest::newRow("push button") << "button" << "companion" << false << true;
-        QTest::newRow("check box") << "check" << "companion" << false << true;
-        QTest::newRow("radio button") << "radio" << "companion" << false << true;
-        QTest::newRow("modal dialog") << "readonly" << "modal" << false << false;
-        QTest::newRow("file chooser") << "chooser" << "modal" << false << false;
-        QTest::newRow("other window") << "readonly" << "other" << false << false;
-        QTest::newRow("Preferences") << "preferences" << "modal" << false << false;
+        QTest::newRow("line edit") << "line"
+                                   << "companion" << false << false;
+        QTest::newRow("text edit") << "text"
+                                   << "companion" << false << false;
+        QTest::newRow("plain text edit") << "plain"
+                                         << "companion" << false << false;
+        QTest::newRow("spin box") << "spin"
+                                  << "companion" << false << false;
+        QTest::newRow("editable combo box") << "combo"
+                                            << "companion" << false << false;
+        QTest::newRow("combo box of fixed choices") << "choice"
+                                                    << "companion" << false << false;
+        QTest::newRow("list") << "list"
+                              << "companion" << false << false;
+        QTest::newRow("read-only line edit") << "readonly"
+                                             << "companion" << true << false;
+        QTest::newRow("push button") << "button"
+                                     << "companion" << false << true;
+        QTest::newRow("check box") << "check"
+                                   << "companion" << false << true;
+        QTest::newRow("radio button") << "radio"
+                                      << "companion" << false << true;
+        QTest::newRow("modal dialog") << "readonly"
+                                      << "modal" << false << false;
+        QTest::newRow("file chooser") << "chooser"
+                                      << "modal" << false << false;
+        QTest::newRow("other window") << "readonly"
+                                      << "other" << false << false;
+        QTest::newRow("Preferences") << "preferences"
+                                     << "modal" << false << false;
     }
     void keys_stay_with_the_widget_that_uses_them()
     {

@@ -37,12 +37,12 @@ class TstControlCenter : public FreshWindowFixture
 
     FakeCredentialBackend *keys = nullptr;
     QTemporaryDir videos;
-    QStringList boxTexts;   // texts of the message boxes answered
-    QString titleToEnter;   // typed into a title dialog; empty cancels it
-    QString saveAs;         // typed into a file chooser; empty leaves it alone
-    QString yesTo;          // message boxes holding this text are answered Yes
-    QString answerWith;     // message boxes with a button of this text are answered with it
-    QTemporaryDir clips;    // a folder of one real clip, for the loads that replace the six
+    QStringList boxTexts; // texts of the message boxes answered
+    QString titleToEnter; // typed into a title dialog; empty cancels it
+    QString saveAs;       // typed into a file chooser; empty leaves it alone
+    QString yesTo;        // message boxes holding this text are answered Yes
+    QString answerWith;   // message boxes with a button of this text are answered with it
+    QTemporaryDir clips;  // a folder of one real clip, for the loads that replace the six
     struct TitleBox {
         QString title;
         int width;
@@ -326,7 +326,9 @@ private slots:
         QCOMPARE(row_label(form()->videosListWidget, 1, "size"), QStringLiteral("0.00 MB "));
         QCOMPARE(flag_row(), QStringLiteral("3"));
         QWidget *row1 = form()->videosListWidget->itemWidget(form()->videosListWidget->item(1));
-        QVERIFY(row1->findChild<QWidget *>(QStringLiteral("postProcessIconWidget"))->toolTip().contains(QStringLiteral("<li>")));
+        QVERIFY(row1->findChild<QWidget *>(QStringLiteral("postProcessIconWidget"))
+                    ->toolTip()
+                    .contains(QStringLiteral("<li>")));
         QCOMPARE(form()->tripsListWidget->count(), 3);
         QCOMPARE(form()->numTrips->text(), QStringLiteral("3 Trips"));
         QCOMPARE(form()->tripsListWidget->item(1)->data(Qt::UserRole).toStringList(),
@@ -415,7 +417,8 @@ private slots:
         QVERIFY(g.available);
         QCOMPARE(form()->numTags->text(), QStringLiteral("1 Geotag"));
         QCOMPARE(form()->tabWidget->currentIndex(), 2);
-        auto *title = form()->tagsListWidget->itemWidget(form()->tagsListWidget->item(0))
+        auto *title = form()
+                          ->tagsListWidget->itemWidget(form()->tagsListWidget->item(0))
                           ->findChild<QLabel *>(QStringLiteral("eventName"));
         QCOMPARE(title->text(), titleToEnter);
         QCOMPARE(title->textFormat(), Qt::PlainText);
@@ -441,8 +444,8 @@ private slots:
         cc()->show();
         cc()->resize(420, 480);
         QVERIFY(cc()->add_geotag_row(0, QStringLiteral("Untitled Event"), 2, blocks[2].movieFile,
-                                     QDateTime::fromSecsSinceEpoch(kStart + 1000, Qt::UTC), 12000,
-                                     true, 2, 12, false, 60.0f, blocks[2].lat[12], 11.0, 500.0, 50.0));
+                                     QDateTime::fromSecsSinceEpoch(kStart + 1000, Qt::UTC), 12000, true, 2, 12,
+                                     false, 60.0f, blocks[2].lat[12], 11.0, 500.0, 50.0));
         nGeotags = 1;
         cc()->update_geotag_count();
         QListWidget *list = form()->tagsListWidget;
@@ -500,7 +503,8 @@ private slots:
         const QRect row = list->visualItemRect(list->item(0));
         QVERIFY(row.contains(QRect(text->mapTo(list->viewport(), QPoint(0, 0)), text->size())));
         // No more than the frame's margins around the text.
-        QVERIFY2(row.height() <= needed() + 40, qPrintable(QStringLiteral("%1 for %2").arg(row.height()).arg(needed())));
+        QVERIFY2(row.height() <= needed() + 40,
+                 qPrintable(QStringLiteral("%1 for %2").arg(row.height()).arg(needed())));
     }
 
     // A trip's first line names its day once, as the main window's date label does, and is
@@ -599,10 +603,9 @@ private slots:
         QTest::addColumn<int>("requests");
         QTest::newRow("address") << http_response(200, "OK", R"({"items":[{"title":"Hauptstr. 1 <Süd>"}]})")
                                  << true << QString::fromUtf8("Hauptstr. 1 <Süd>") << 1;
-        QTest::newRow("no address") << http_response(200, "OK", R"({"items":[]})") << true
-                                    << "Untitled Event" << 1;
-        QTest::newRow("error without body") << http_response(500, "Error", "") << true
-                                            << "No response from server" << 1;
+        QTest::newRow("no address") << http_response(200, "OK", R"({"items":[]})") << true << "Untitled Event" << 1;
+        QTest::newRow("error without body")
+            << http_response(500, "Error", "") << true << "No response from server" << 1;
         QTest::newRow("no answer") << QByteArray() << true << "No response from server" << 1;
         QTest::newRow("no key, no request") << QByteArray() << false << "Untitled Event" << 0;
     }
@@ -629,7 +632,8 @@ private slots:
         QCOMPARE(geotags[0].title, title);
         QCOMPARE(http.requestLines.size(), requests);
         if (requests)
-            QVERIFY(http.requestLines[0].contains("/v1/revgeocode?at=48.100000%2C11.000000&lang=en-US&apiKey=s3cret"));
+            QVERIFY(
+                http.requestLines[0].contains("/v1/revgeocode?at=48.100000%2C11.000000&lang=en-US&apiKey=s3cret"));
         // An answer ends the wait at once; silence ends it after five seconds.
         if (reply.isEmpty() && withKey)
             QVERIFY(clock.elapsed() >= 4900);
@@ -654,8 +658,7 @@ private slots:
             QTest::keyClick(form()->videosListWidget, Qt::Key_G);
         }
         QCOMPARE(nGeotags, 6);
-        form()->tagsListWidget->itemWidget(form()->tagsListWidget->item(2))
-            ->findChildren<QPushButton *>().at(1)->click();
+        form()->tagsListWidget->itemWidget(form()->tagsListWidget->item(2))->findChildren<QPushButton *>().at(1)->click();
         QTRY_COMPARE(form()->tagsListWidget->count(), 5);
         QStringList rows;
         for (int r = 0; r < 5; ++r)
@@ -842,9 +845,12 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("question");
-        QTest::newRow("new geotag") << "new" << "3 geotags have not been exported. Discard them?";
-        QTest::newRow("new title") << "title" << "2 geotags have not been exported. Discard them?";
-        QTest::newRow("deleted") << "delete" << "1 geotag has not been exported. Discard it?";
+        QTest::newRow("new geotag") << "new"
+                                    << "3 geotags have not been exported. Discard them?";
+        QTest::newRow("new title") << "title"
+                                   << "2 geotags have not been exported. Discard them?";
+        QTest::newRow("deleted") << "delete"
+                                 << "1 geotag has not been exported. Discard it?";
     }
     void changes_after_an_export_are_asked_about()
     {

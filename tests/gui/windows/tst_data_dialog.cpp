@@ -89,9 +89,9 @@ void capture_messages(QtMsgType type, const QMessageLogContext &context, const Q
 
 QByteArray weather_json(double temp, double precip)
 {
-    return http_response(200, "OK", "{\"currentConditions\": {\"temp\": " + QByteArray::number(temp)
-                                        + ", \"precip\": " + QByteArray::number(precip)
-                                        + ", \"conditions\": \"Clear\"}}");
+    return http_response(200, "OK",
+                         "{\"currentConditions\": {\"temp\": " + QByteArray::number(temp)
+                             + ", \"precip\": " + QByteArray::number(precip) + ", \"conditions\": \"Clear\"}}");
 }
 
 // The dashboard in both orientations at the desktop's font and at a larger one, as Linux
@@ -102,7 +102,8 @@ void add_orientation_and_font_rows()
     QTest::addColumn<int>("pointSize");
     for (const bool vertical : {true, false})
         for (const int points : {0, 14})
-            QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(vertical ? "vertical" : "horizontal")
+            QTest::newRow(qPrintable(QStringLiteral("%1-%2")
+                                         .arg(vertical ? "vertical" : "horizontal")
                                          .arg(points ? QString::number(points) + "pt" : QStringLiteral("desktop"))))
                 << vertical << points;
 }
@@ -370,8 +371,10 @@ void TstDataDialog::unitLabelsFollowTheirOwnSettings_data()
     QTest::addColumn<int>("altitudeUnits");
     QTest::addColumn<QString>("speedLabel");
     QTest::addColumn<QString>("altitudeLabel");
-    QTest::newRow("km/h with feet") << 1 << 0 << "km/h" << "ft";
-    QTest::newRow("mph with metres") << 0 << 1 << "mph" << "m";
+    QTest::newRow("km/h with feet") << 1 << 0 << "km/h"
+                                    << "ft";
+    QTest::newRow("mph with metres") << 0 << 1 << "mph"
+                                     << "m";
 }
 
 void TstDataDialog::unitLabelsFollowTheirOwnSettings()
@@ -479,7 +482,8 @@ void TstDataDialog::failedWeatherRequestChangesNothingAndHidesTheKey()
     child<QToolButton>(dialog, "getWeatherButton")->click();
     QTRY_VERIFY(logged.contains(QStringLiteral("ERROR!")));
     qInstallMessageHandler(previousHandler);
-    QVERIFY2(!logged.join(QLatin1Char('\n')).contains(QStringLiteral("s3cret")), qPrintable(logged.join(QLatin1Char('\n'))));
+    QVERIFY2(!logged.join(QLatin1Char('\n')).contains(QStringLiteral("s3cret")),
+             qPrintable(logged.join(QLatin1Char('\n'))));
     QCOMPARE(weatherRequestCount, 0);
     QCOMPARE(child<QLabel>(dialog, "tempLabel")->text(), QStringLiteral("--- "));
 }
@@ -516,9 +520,14 @@ void TstDataDialog::compassLettersAreWhole()
     const QImage picture = QImage(QStringLiteral(":/images/compass.png")).convertToFormat(QImage::Format_ARGB32);
     const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // Where the letters stand in the picture, which the view draws near its top left corner.
-    const struct { const char *letter; QRect box; } letters[] = {
-        {"N", QRect(89, 27, 9, 11)}, {"W", QRect(26, 87, 15, 11)},
-        {"E", QRect(150, 87, 7, 11)}, {"S", QRect(89, 147, 8, 11)},
+    const struct {
+        const char *letter;
+        QRect box;
+    } letters[] = {
+        {"N", QRect(89, 27, 9, 11)},
+        {"W", QRect(26, 87, 15, 11)},
+        {"E", QRect(150, 87, 7, 11)},
+        {"S", QRect(89, 147, 8, 11)},
     };
     const auto inked = [](QRgb p) {
         return qRed(p) + qGreen(p) + qBlue(p) > 600 || (qRed(p) > 180 && qGreen(p) < 100 && qBlue(p) < 100);
@@ -551,7 +560,8 @@ void TstDataDialog::compassLettersAreWhole()
         const QVector<QPoint> points = strokes(l.box);
         QVERIFY2(points.size() > 30, l.letter); // the picture still has its letter there
         const int found = seen(points, corner);
-        QVERIFY2(found == points.size(), qPrintable(QStringLiteral("%1: %2 of %3").arg(l.letter).arg(found).arg(points.size())));
+        QVERIFY2(found == points.size(),
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(l.letter).arg(found).arg(points.size())));
         QVERIFY2(view->viewport()->geometry().contains(l.box.translated(corner)), l.letter);
     }
 }
@@ -625,7 +635,8 @@ void TstDataDialog::calendarShowsEveryWeek()
     QVERIFY(days->rowViewportPosition(rows - 1) + days->rowHeight(rows - 1) <= days->viewport()->height());
     for (int c = 0; c < columns; ++c)
         if (!days->isColumnHidden(c))
-            QVERIFY2(days->columnWidth(c) >= metrics.horizontalAdvance(QStringLiteral("28")), qPrintable(QString::number(c)));
+            QVERIFY2(days->columnWidth(c) >= metrics.horizontalAdvance(QStringLiteral("28")),
+                     qPrintable(QString::number(c)));
     const int last = columns - 1;
     QVERIFY(days->columnViewportPosition(last) + days->columnWidth(last) <= days->viewport()->width());
     QVERIFY(days->viewport()->rect().contains(days->visualRect(days->model()->index(rows - 1, last))));
@@ -658,7 +669,8 @@ void TstDataDialog::readoutsAreNeverCut()
         QVERIFY2(dialog.rect().contains(QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size())), name.constData());
         for (const QWidget *other : shown)
             if (other != w && !other->isHidden())
-                QVERIFY2(!w->geometry().intersects(other->geometry()), (name + " " + other->objectName().toLatin1()).constData());
+                QVERIFY2(!w->geometry().intersects(other->geometry()),
+                         (name + " " + other->objectName().toLatin1()).constData());
         if (const auto *label = qobject_cast<const QLabel *>(w)) {
             const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
             QVERIFY2(label->contentsRect().width() >= text.width(), name.constData());

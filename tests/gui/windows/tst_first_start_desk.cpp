@@ -48,8 +48,8 @@ QStringList cut_texts(QWidget *window)
         QString text;
         if (auto *label = qobject_cast<QLabel *>(w); label && label->pixmap() == nullptr)
             text = label->text();
-        else if (auto *tool = qobject_cast<QToolButton *>(w); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly
-                                                               && !tool->icon().isNull())
+        else if (auto *tool = qobject_cast<QToolButton *>(w);
+                 tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
             continue; // a picture, its text only a name
         else if (auto *button = qobject_cast<QAbstractButton *>(w))
             text = button->text();
@@ -77,7 +77,10 @@ QStringList cut_texts(QWidget *window)
         if (tooSmall || clipped)
             cut << QStringLiteral("%1 \"%2\" %3x%4 (needs %5x%6)%7")
                        .arg(w->objectName(), text.left(40))
-                       .arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(least.width())
+                       .arg(least.height())
                        .arg(clipped ? QStringLiteral(" cut by its parent") : QString());
     }
     return cut;
@@ -120,7 +123,8 @@ class FirstStartDeskTest : public QObject
     {
         const QSize screen = QGuiApplication::primaryScreen()->size();
         QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QDir(test_artifacts_dir()).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(screen.width()).arg(screen.height())),
+            QDir(test_artifacts_dir())
+                .filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(screen.width()).arg(screen.height())),
             "PNG");
     }
 
@@ -166,7 +170,8 @@ private slots:
         save_screen(QStringLiteral("first-start"));
         for (QWidget *w : all()) {
             QVERIFY2(avail.contains(w->frameGeometry()),
-                     qPrintable(w->windowTitle() + ": " + rect_text(w->frameGeometry()) + " outside " + rect_text(avail)));
+                     qPrintable(w->windowTitle() + ": " + rect_text(w->frameGeometry()) + " outside "
+                                + rect_text(avail)));
             // The window manager's borders (a pixel or two beyond the places' arithmetic, which
             // counts the title bar only) may touch a neighbour; no window lies over another.
             const int border = w->frameGeometry().width() - w->width();
@@ -277,17 +282,20 @@ private slots:
         // The window keeps its place: grown, it would lie over the control center and the map.
         QCOMPARE(rect_text(window->frameGeometry()), rect_text(first));
         QWidget *row = window->findChild<QWidget *>(QStringLiteral("widget_3"));
-        QVERIFY2(row->minimumSizeHint().width() <= row->width(),
-                 qPrintable(QStringLiteral("the row needs %1 px, has %2")
-                                .arg(row->minimumSizeHint().width()).arg(row->width())));
+        QVERIFY2(
+            row->minimumSizeHint().width() <= row->width(),
+            qPrintable(
+                QStringLiteral("the row needs %1 px, has %2").arg(row->minimumSizeHint().width()).arg(row->width())));
         auto *jump = window->findChild<QComboBox *>(QStringLiteral("jumpToComboBoxMac"));
         QVERIFY(jump->currentText().startsWith(QStringLiteral("Vmax (")));
         QStyleOptionComboBox option;
         option.initFrom(jump);
         const QSize text(jump->fontMetrics().horizontalAdvance(jump->currentText()), jump->fontMetrics().height());
         const int needed = jump->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, jump).width();
-        QVERIFY2(jump->width() >= needed, qPrintable(QStringLiteral("\"%1\" in %2 px of %3")
-                                                         .arg(jump->currentText()).arg(jump->width()).arg(needed)));
+        QVERIFY2(
+            jump->width() >= needed,
+            qPrintable(
+                QStringLiteral("\"%1\" in %2 px of %3").arg(jump->currentText()).arg(jump->width()).arg(needed)));
         for (const char *name : {"jumpToComboBoxMac", "volumeSliderMac", "muteButtonMac"}) {
             auto *w = window->findChild<QWidget *>(QLatin1String(name));
             const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());

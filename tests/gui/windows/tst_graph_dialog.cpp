@@ -117,8 +117,7 @@ class GraphDialogTest : public QObject
         const QDateTime when = QDateTime::fromSecsSinceEpoch(b.nPoints ? b.time[point] : 1560000000);
         for (int kind = 0; kind < kGraphKindCount; ++kind)
             win->update_graph_cursor(kind, block, point, when, b.nPoints ? b.sats[point] : 0,
-                                     b.nPoints ? b.alt[point] : 0, 12.5,
-                                     b.nPoints ? b.bearing[point] : 0,
+                                     b.nPoints ? b.alt[point] : 0, 12.5, b.nPoints ? b.bearing[point] : 0,
                                      b.nPoints ? b.speed[point] * config.speedFactor : 0,
                                      b.nPoints ? b.hdop[point] : 0, 0.1f, -0.2f, 1.0f);
     }
@@ -165,9 +164,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("label");
         for (int kind = 0; kind < kGraphKindCount; ++kind)
-            QTest::newRow(qPrintable(QString::number(kind))) << kind
-                << QStringList{"Speed (mph)", "Distance (miles)", "Bearing (Degrees)", "Relative G-Force",
-                               "Altitude (ft)", "HDOP", "Count"}[kind];
+            QTest::newRow(qPrintable(QString::number(kind))) << kind << QStringList{"Speed (mph)",
+                                                                                    "Distance (miles)",
+                                                                                    "Bearing (Degrees)",
+                                                                                    "Relative G-Force",
+                                                                                    "Altitude (ft)",
+                                                                                    "HDOP",
+                                                                                    "Count"}[kind];
     }
     void frame_curve_and_cursor()
     {
@@ -297,8 +300,7 @@ private slots:
         const GraphAxis &a = win->axis(0);
         const QPointF scenePos(point < 0 ? a.plotLeft / 2 : a.plotLeft + point * a.xScale,
                                a.plotTop + a.plotHeight / 2);
-        QTest::mouseClick(a.view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          a.view->mapFromScene(scenePos));
+        QTest::mouseClick(a.view->viewport(), Qt::LeftButton, Qt::NoModifier, a.view->mapFromScene(scenePos));
         QCOMPARE(int(currentMBlock), order);
         config.clickToGoGraph = true;
     }
@@ -374,8 +376,10 @@ private slots:
         const struct {
             int kind, block, point;
             const char *name;
-        } shots[] = {{GraphSpeed, 0, 400, "graph_speed_1.png"}, {GraphSpeed, 2, 1100, "graph_speed_2.png"},
-                     {GraphGforce, 0, 900, "graph_gforce.png"}, {GraphAltitude, 2, 200, "graph_altitude.png"}};
+        } shots[] = {{GraphSpeed, 0, 400, "graph_speed_1.png"},
+                     {GraphSpeed, 2, 1100, "graph_speed_2.png"},
+                     {GraphGforce, 0, 900, "graph_gforce.png"},
+                     {GraphAltitude, 2, 200, "graph_altitude.png"}};
         for (const auto &s : shots) {
             win->set_current_tab(s.kind);
             if (s.kind == GraphAltitude)

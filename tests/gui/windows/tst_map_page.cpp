@@ -62,9 +62,8 @@ private:
 namespace {
 
 // Segments drawn on the page: every polyline holds paths of one colour.
-const char *const kSegmentCount =
-    "routes.reduce(function (n, r) { return n + r.getLatLngs().reduce("
-    "function (m, path) { return m + path.length - 1; }, 0); }, 0)";
+const char *const kSegmentCount = "routes.reduce(function (n, r) { return n + r.getLatLngs().reduce("
+                                  "function (m, path) { return m + path.length - 1; }, 0); }, 0)";
 
 } // namespace
 
@@ -95,7 +94,10 @@ bool MapPageTest::wait_for_page()
         bool done = false;
         view->page()->runJavaScript(
             QStringLiteral("typeof map !== 'undefined' && map !== null && mapDialog !== null"),
-            [&](const QVariant &v) { ready = v; done = true; });
+            [&](const QVariant &v) {
+                ready = v;
+                done = true;
+            });
         while (!done && timer.elapsed() < 15000)
             QTest::qWait(20);
         if (ready.toBool())
@@ -147,20 +149,21 @@ void MapPageTest::page_loads_from_resources_and_names_korvane()
 {
     QCOMPARE(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")));
     QCOMPARE(evaluate(QStringLiteral("L.version")).toString().isEmpty(), false);
-    QVERIFY(evaluate(QStringLiteral("navigator.userAgent")).toString().contains(
-        QLatin1String("Korvane/")));
+    QVERIFY(evaluate(QStringLiteral("navigator.userAgent")).toString().contains(QLatin1String("Korvane/")));
     QCOMPARE(evaluate(QStringLiteral("korvaneMap.tileAddress")).toString(),
              QString::fromLatin1(kDefaultTileAddress));
     // No script of the page came from anywhere but the program.
-    const QStringList sources = evaluate(QStringLiteral(
-        "Array.prototype.map.call(document.scripts, function (s) { return s.src; })"
-        ".filter(function (s) { return s !== ''; })")).toStringList();
+    const QStringList sources =
+        evaluate(QStringLiteral("Array.prototype.map.call(document.scripts, function (s) { return s.src; })"
+                                ".filter(function (s) { return s !== ''; })"))
+            .toStringList();
     QVERIFY(!sources.isEmpty());
     for (const QString &source : sources)
         QVERIFY2(source.startsWith(QLatin1String("qrc:")), qPrintable(source));
     // The page reaches the click callback of the window and nothing else of it.
     QCOMPARE(evaluate(QStringLiteral("typeof mapDialog.map_click_slot")).toString(), QStringLiteral("function"));
-    QCOMPARE(evaluate(QStringLiteral("typeof mapDialog.about_to_quit_slot")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(evaluate(QStringLiteral("typeof mapDialog.about_to_quit_slot")).toString(),
+             QStringLiteral("undefined"));
     QCOMPARE(evaluate(QStringLiteral("typeof mapDialog.osm_slot")).toString(), QStringLiteral("undefined"));
 }
 
@@ -186,13 +189,14 @@ void MapPageTest::route_markers_and_position_reach_the_page()
     QVERIFY(evaluate(QStringLiteral("routes[0].options.color")).toString().startsWith(QLatin1Char('#')));
     // Route off: the lines leave the map, the array stays.
     window->js_clear_polylines();
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(QStringLiteral("routes.filter(function (r) { return map.hasLayer(r); }).length")).toInt(), 0, 5000);
     QCOMPARE(evaluate(QLatin1String(kSegmentCount)).toInt(), 28);
     window->js_show_polylines();
 
     // A geotag whose title would end the script's string stays one marker.
-    window->add_poi_marker(QStringLiteral("1"), QStringLiteral("quote \" ' \\ \n line\u2028sep"), true,
-                           48.855, 2.295);
+    window->add_poi_marker(QStringLiteral("1"), QStringLiteral("quote \" ' \\ \n line\u2028sep"), true, 48.855,
+                           2.295);
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("pois.length")).toInt(), 1, 5000);
     window->show_geotags();
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("pois.length")).toInt(), 0, 5000);
@@ -224,7 +228,7 @@ void MapPageTest::route_colours_follow_the_enabled_videos()
         config.colorLevels = Configuration().colorLevels;
         config.autoScaleRoute = Configuration().autoScaleRoute;
     });
-    fill_track(0, 20, 48.85, 2.29, 0.001, 0.001, 10.0f, 4.0f);  // 10 .. 86 km/h
+    fill_track(0, 20, 48.85, 2.29, 0.001, 0.001, 10.0f, 4.0f); // 10 .. 86 km/h
     fill_track(1, 10, 48.87, 2.31, 0.0005, -0.001, 250.0f, 0.0f);
     compute_global_stats();
     QCOMPARE(GlobalStats.fastestSpeed, 250.0f);
@@ -266,12 +270,14 @@ void MapPageTest::click_in_the_page_reaches_click_to_go()
     config.clickToGo = false;
     currentMBlock = 0;
     evaluate(QStringLiteral("mapDialog.map_click_slot(%1, %2); true")
-                 .arg(blocks[2].lat[0], 0, 'g', 12).arg(blocks[2].lon[0], 0, 'g', 12));
+                 .arg(blocks[2].lat[0], 0, 'g', 12)
+                 .arg(blocks[2].lon[0], 0, 'g', 12));
     QTest::qWait(300);
     QCOMPARE(currentMBlock, 0);
     config.clickToGo = true;
     evaluate(QStringLiteral("mapDialog.map_click_slot(%1, %2); true")
-                 .arg(blocks[2].lat[0], 0, 'g', 12).arg(blocks[2].lon[0], 0, 'g', 12));
+                 .arg(blocks[2].lat[0], 0, 'g', 12)
+                 .arg(blocks[2].lon[0], 0, 'g', 12));
     QTRY_COMPARE_WITH_TIMEOUT(currentMBlock, 2, 5000);
 
     // A first video without points does not switch Click-To-Go off for the others.
@@ -398,7 +404,9 @@ void MapPageTest::a_rebuilt_page_puts_the_marker_at_the_vehicle()
     QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("qrc:/data/osm.html")), 5000);
     QVERIFY(wait_for_page());
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("typeof myMarker !== 'undefined' && myMarker !== null "
-                                                     "&& map.hasLayer(myMarker)")).toBool(), 5000);
+                                                     "&& map.hasLayer(myMarker)"))
+                                 .toBool(),
+                             5000);
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lat")).toDouble(), 48.8575);
     QCOMPARE(evaluate(QStringLiteral("myMarker.getLatLng().lng")).toDouble(), 2.2975);
     QCOMPARE(window->last_latitude(), 48.8575);

@@ -215,7 +215,8 @@ void TstQcGauge::attitudeHorizonFollowsPitchAndRoll()
         const QPointF onLine = h + side * R * along;
         const QRgb sky = image.pixel((onLine + 0.1 * R * up).toPoint());
         const QRgb ground = image.pixel((onLine - 0.1 * R * up).toPoint());
-        QVERIFY2(qBlue(sky) > qRed(sky) + 30, qPrintable(QStringLiteral("sky %1 at side %2").arg(sky, 0, 16).arg(side)));
+        QVERIFY2(qBlue(sky) > qRed(sky) + 30,
+                 qPrintable(QStringLiteral("sky %1 at side %2").arg(sky, 0, 16).arg(side)));
         QVERIFY2(qRed(ground) > qBlue(ground) + 10,
                  qPrintable(QStringLiteral("ground %1 at side %2").arg(ground, 0, 16).arg(side)));
     }

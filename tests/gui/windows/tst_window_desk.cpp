@@ -240,8 +240,10 @@ private slots:
     // X11 takes a position given before the window is framed as the client's.
     void first_run_places_the_frames_at_their_rows()
     {
-        const Placed places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard},
-                                 {mapWin, PlacementMap}, {graphWin, PlacementGraph},
+        const Placed places[] = {{window.get(), PlacementMainWindow},
+                                 {dataWin, PlacementDashboard},
+                                 {mapWin, PlacementMap},
+                                 {graphWin, PlacementGraph},
                                  {controlCenterWin, PlacementControlCenter}};
         const QRect avail = available_area_of(window.get());
         for (const auto &p : places) {
@@ -285,12 +287,17 @@ private slots:
         QCOMPARE(window->pos(), QPoint(300, 250) + delta);
         for (QWidget *w : companions())
             QVERIFY2(w->pos() == before[w] + (locked ? delta : QPoint()),
-                     qPrintable(QStringLiteral("%1 at %2,%3, was at %4,%5").arg(w->windowTitle())
-                                    .arg(w->pos().x()).arg(w->pos().y()).arg(before[w].x()).arg(before[w].y())));
+                     qPrintable(QStringLiteral("%1 at %2,%3, was at %4,%5")
+                                    .arg(w->windowTitle())
+                                    .arg(w->pos().x())
+                                    .arg(w->pos().y())
+                                    .arg(before[w].x())
+                                    .arg(before[w].y())));
 
         set_lock(false);
         controlCenterWin->show();
-        QTRY_COMPARE_WITH_TIMEOUT(controlCenterWin->pos(), before[controlCenterWin] + (locked ? delta : QPoint()), kWmTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(controlCenterWin->pos(), before[controlCenterWin] + (locked ? delta : QPoint()),
+                                  kWmTimeoutMs);
     }
 
     // Clean Up arranges the dashboard and graph window above or below the main window and
@@ -322,7 +329,8 @@ private slots:
         before.dashboard = dataWin->frameGeometry();
         before.controlCenter = controlCenterWin->frameGeometry();
         before.available = available_area_of(window.get());
-        before.graphMinimumHeight = graphWin->minimumHeight() + graphWin->frameGeometry().height() - graphWin->height();
+        before.graphMinimumHeight = graphWin->minimumHeight() + graphWin->frameGeometry().height()
+                                    - graphWin->height();
         const CleanupTargets t = cleanup_targets(before);
         QCOMPARE(int(t.failure), int(CleanupFailure::None));
         QVERIFY(!t.dashboardAbove && !t.dashboardLeft && t.controlCenterLeft && !t.controlCenterTop);
@@ -398,8 +406,10 @@ private slots:
         };
         const QRect avail = available_area_of(window.get());
         QCOMPARE(row(PlacementMainWindow).topLeft(), avail.topLeft());
-        const Placed places[] = {{window.get(), PlacementMainWindow}, {dataWin, PlacementDashboard},
-                                 {mapWin, PlacementMap}, {graphWin, PlacementGraph},
+        const Placed places[] = {{window.get(), PlacementMainWindow},
+                                 {dataWin, PlacementDashboard},
+                                 {mapWin, PlacementMap},
+                                 {graphWin, PlacementGraph},
                                  {controlCenterWin, PlacementControlCenter}};
         for (const auto &p : places) {
             const QRect r = row(p.row);
@@ -408,7 +418,8 @@ private slots:
             // Within the window's own limits, its frame (borders included) fitted into its cell.
             const QSize decoration = p.w->frameGeometry().size() - p.w->size();
             const QRect frame = frame_fitted_into(
-                QRect(r.topLeft(), r.size().expandedTo(p.w->minimumSize()).boundedTo(p.w->maximumSize()) + decoration),
+                QRect(r.topLeft(),
+                      r.size().expandedTo(p.w->minimumSize()).boundedTo(p.w->maximumSize()) + decoration),
                 p.w->minimumSize() + decoration, default_placement_cell(p.row));
             QTRY_COMPARE_WITH_TIMEOUT(p.w->frameGeometry(), frame, kWmTimeoutMs);
         }

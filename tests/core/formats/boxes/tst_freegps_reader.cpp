@@ -31,7 +31,8 @@ int32_t utc(int y, int mo, int d, int h, int mi, int s)
 
 } // namespace
 
-class TestFreeGpsReader : public QObject {
+class TestFreeGpsReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -177,7 +178,8 @@ void TestFreeGpsReader::unitDecidedFromTheData()
     QVERIFY(load({freegps_video(NOVATEK, 5, 0.0075f, 27.0f), freegps_video(PDG55H, 5, 0.0075f, 27.0f)}));
     ScriptedProgress progress;
     load_gps_data_freeGPS(progress, NOVATEK, 1);
-    QVERIFY2(qAbs(blocks[0].speed[0] - 27.0f * 1.852f) < 1e-3f, qPrintable(QString::number(double(blocks[0].speed[0]))));
+    QVERIFY2(qAbs(blocks[0].speed[0] - 27.0f * 1.852f) < 1e-3f,
+             qPrintable(QString::number(double(blocks[0].speed[0]))));
     // A camera whose speed is read as it is: the same ratio makes it knots too.
     blocks[0].nPoints = 0;
     blocks[0].movieFile = blocks[1].movieFile;

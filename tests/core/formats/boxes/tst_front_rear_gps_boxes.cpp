@@ -26,7 +26,8 @@ const double kLon = 11.0 + 31.25 / 60.0;
 
 } // namespace
 
-class TestFrontRearGpsBoxes : public QObject {
+class TestFrontRearGpsBoxes : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -48,7 +49,8 @@ private slots:
 
         QTest::newRow("year 23") << 0u << 23u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("year 11: normal layout") << 0u << 11u << 0 << QByteArray("NE") << 1.0 << 1.0;
-        QTest::newRow("year 80: normal layout, past the 32-bit time") << 0u << 80u << 0 << QByteArray("NE") << 1.0 << 1.0;
+        QTest::newRow("year 80: normal layout, past the 32-bit time")
+            << 0u << 80u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("year 10: alternative layout") << 0u << 10u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("year 81: alternative layout") << 0u << 81u << 0 << QByteArray("NE") << 1.0 << 1.0;
         QTest::newRow("word 424, year 10: long prefix") << 424u << 10u << 348 << QByteArray("NE") << 1.0 << 1.0;
@@ -78,9 +80,9 @@ private slots:
         }
         QCOMPARE(b.nPoints, 3);
         for (int k = 0; k < 3; ++k) {
-            const int32_t time =
-                year == 11 ? int32_t(QDateTime(QDate(2011, 7, 15), QTime(8, 30, 12 + k), Qt::UTC).toSecsSinceEpoch())
-                           : box_fixture_time(k);
+            const int32_t time = year == 11 ? int32_t(
+                                     QDateTime(QDate(2011, 7, 15), QTime(8, 30, 12 + k), Qt::UTC).toSecsSinceEpoch())
+                                            : box_fixture_time(k);
             QCOMPARE(b.time[k], time);
             QCOMPARE(b.lat[k], latSign * double(float(48.0 + (7.5 + 0.5 * k) / 60.0)));
             QCOMPARE(b.lon[k], lonSign * double(float(kLon)));
@@ -128,7 +130,7 @@ private slots:
         QVERIFY(load_video_names(tree_->dir("v"), {"2023_0715_083012_001A.MP4"}));
         ScriptedProgress progress;
         load_gps_data_gps_boxes(progress, 1);
-        QCOMPARE(blocks[0].nPoints, 0); // no box record read
+        QCOMPARE(blocks[0].nPoints, 0);     // no box record read
         QCOMPARE(progress.begun.size(), 2); // the tag reader's own run
         // It runs after the box reader's run has ended, not inside it.
         QCOMPARE(progress.deepestNesting, 1);
@@ -173,9 +175,8 @@ private slots:
         QTest::newRow("six-digit sequence")
             << QStringList{"20230715083012_000001A.MP4", "20230715083012_000001B.MP4"}
             << QStringList{"20230715083012_000001A.MP4"} << QStringList{"20230715083012_000001B.MP4"};
-        QTest::newRow("a front without its rear")
-            << QStringList{"2023_0715_083012_001A.MP4"} << QStringList{"2023_0715_083012_001A.MP4"}
-            << QStringList{""};
+        QTest::newRow("a front without its rear") << QStringList{"2023_0715_083012_001A.MP4"}
+                                                  << QStringList{"2023_0715_083012_001A.MP4"} << QStringList{""};
         QTest::newRow("lower-case first front: no rears")
             << QStringList{"2023_0715_083012_001A.mp4", "2023_0715_083112_002A.MP4", "2023_0715_083112_002B.MP4"}
             << QStringList{"2023_0715_083012_001A.mp4", "2023_0715_083112_002A.MP4"} << QStringList{"", ""};

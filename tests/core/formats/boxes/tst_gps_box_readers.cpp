@@ -20,7 +20,8 @@
 using BoxLoader = void (*)(ReaderProgress &, int);
 Q_DECLARE_METATYPE(BoxLoader)
 
-class TestGpsBoxReaders : public QObject {
+class TestGpsBoxReaders : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -57,8 +58,8 @@ void TestGpsBoxReaders::everyCamera_data()
     QTest::addColumn<double>("latSign");
     QTest::addColumn<double>("lonSign");
 
-    const auto row = [](const char *name, const QByteArray &video, const char *suffix, BoxLoader loader, float speed,
-                        bool gforce, bool distances, double latSign = 1.0, double lonSign = 1.0) {
+    const auto row = [](const char *name, const QByteArray &video, const char *suffix, BoxLoader loader,
+                        float speed, bool gforce, bool distances, double latSign = 1.0, double lonSign = 1.0) {
         QTest::newRow(name) << video << QString::fromLatin1(suffix) << loader << speed << gforce << distances
                             << latSign << lonSign;
     };
@@ -74,10 +75,10 @@ void TestGpsBoxReaders::everyCamera_data()
         const QByteArray l(letters);
         row(qPrintable("JUNSUN_S590: " + l), box_camera_video("junsun", 3, false, l), "MP4", junsun, 18.52f, false,
             false, latSign, lonSign);
-        row(qPrintable("AKASO: " + l), box_camera_video("akaso", 3, false, l), "MOV", akaso, 10.0f, false, true, latSign,
-            lonSign);
-        row(qPrintable("AKASO, old layout: " + l), box_camera_video("akaso", 3, true, l), "MOV", akaso, 10.0f, false,
-            true, latSign, lonSign);
+        row(qPrintable("AKASO: " + l), box_camera_video("akaso", 3, false, l), "MOV", akaso, 10.0f, false, true,
+            latSign, lonSign);
+        row(qPrintable("AKASO, old layout: " + l), box_camera_video("akaso", 3, true, l), "MOV", akaso, 10.0f,
+            false, true, latSign, lonSign);
     }
 }
 
@@ -139,13 +140,13 @@ void TestGpsBoxReaders::textRecordFields_data()
     QTest::newRow("4567: 567") << QByteArray("48070380") << QByteArray("NE") << QByteArray("00004567") << 48.1173
                                << lon << 567.0f << g << 93.0f << -3.0f << 1.0f;
     QTest::newRow("digits stop at the first other character")
-        << QByteArray("4807x380") << QByteArray("NE") << QByteArray("12abc   ") << 0.004807 * 100 / 60 << lon << 12.0f
-        << g << 93.0f << -3.0f << 1.0f;
-    QTest::newRow("no number reads 0") << QByteArray("--------") << QByteArray("NE") << QByteArray("nan     ") << 0.0
-                                       << lon << 0.0f << g << 93.0f << -3.0f << 1.0f;
+        << QByteArray("4807x380") << QByteArray("NE") << QByteArray("12abc   ") << 0.004807 * 100 / 60 << lon
+        << 12.0f << g << 93.0f << -3.0f << 1.0f;
+    QTest::newRow("no number reads 0") << QByteArray("--------") << QByteArray("NE") << QByteArray("nan     ")
+                                       << 0.0 << lon << 0.0f << g << 93.0f << -3.0f << 1.0f;
     QTest::newRow("a latitude beyond single precision reads 0")
-        << QByteArray("9e99    ") << QByteArray("NE") << QByteArray("1") << 0.0 << lon << 1.0f << g << 93.0f << -3.0f
-        << 1.0f;
+        << QByteArray("9e99    ") << QByteArray("NE") << QByteArray("1") << 0.0 << lon << 1.0f << g << 93.0f
+        << -3.0f << 1.0f;
     QTest::newRow("an endless exponent reads 0")
         << QByteArray("48070380") << QByteArray("NE") << QByteArray("9e999999") << 48.1173 << lon << 0.0f << g
         << 93.0f << -3.0f << 1.0f;

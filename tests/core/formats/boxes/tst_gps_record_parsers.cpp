@@ -31,8 +31,7 @@ QByteArray sample(const Sample &s)
     return b + QByteArray(11, '\x55');
 }
 
-QByteArray record257(char ns, const QByteArray &lat, char ew, const QByteArray &lon,
-                     const QByteArray &speed)
+QByteArray record257(char ns, const QByteArray &lat, char ew, const QByteArray &lon, const QByteArray &speed)
 {
     QByteArray r(kGpsRecord257Bytes, ' ');
     r.replace(22, 14, "20240323123456");
@@ -51,7 +50,8 @@ QByteArray record257(char ns, const QByteArray &lat, char ew, const QByteArray &
 using Samples = QVector<Sample>;
 Q_DECLARE_METATYPE(Samples)
 
-class TestGpsRecordParsers : public QObject {
+class TestGpsRecordParsers : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -85,8 +85,7 @@ void TestGpsRecordParsers::sampleGroup_data()
     QTest::newRow("undated samples do not count, the date is the last read")
         << withUndated << true << 48.1174f << -11.516677f << 54.0f << QByteArray("20240323123457");
     QTest::newRow("no dated sample: no point, never not-a-number")
-        << Samples{undated, undated} << false << 0.0f << 0.0f << 0.0f
-        << QByteArray("00000102030405");
+        << Samples{undated, undated} << false << 0.0f << 0.0f << 0.0f << QByteArray("00000102030405");
     QTest::newRow("nothing to read") << Samples{} << false << 0.0f << 0.0f << 0.0f << QByteArray();
     Samples eleven = ten;
     eleven.append(undated);
@@ -128,16 +127,15 @@ void TestGpsRecordParsers::textRecord_data()
     QTest::addColumn<float>("lon");
     QTest::addColumn<float>("speed");
 
-    QTest::newRow("north west") << record257('N', "48070380", 'W', "011310000", "00045.60")
-                                << true << 48.1173f << -11.516667f << 45.6f;
+    QTest::newRow("north west") << record257('N', "48070380", 'W', "011310000", "00045.60") << true << 48.1173f
+                                << -11.516667f << 45.6f;
     QTest::newRow("lower-case s and e")
-        << record257('s', "33520000", 'e', "151120000", "00000000") << true << -33.866667f
-        << 151.2f << 0.0f;
+        << record257('s', "33520000", 'e', "151120000", "00000000") << true << -33.866667f << 151.2f << 0.0f;
     // Numbers too large for a float read as 0, like fields that do not convert.
-    QTest::newRow("numbers beyond a float") << record257('N', "9e999999", 'W', "011310000", "1e999999")
-                                            << true << 0.0f << -11.516667f << 0.0f;
-    QTest::newRow("cut short") << record257('N', "48070380", 'E', "011310000", "1").left(200)
-                               << false << 0.0f << 0.0f << 0.0f;
+    QTest::newRow("numbers beyond a float")
+        << record257('N', "9e999999", 'W', "011310000", "1e999999") << true << 0.0f << -11.516667f << 0.0f;
+    QTest::newRow("cut short") << record257('N', "48070380", 'E', "011310000", "1").left(200) << false << 0.0f
+                               << 0.0f << 0.0f;
 }
 
 void TestGpsRecordParsers::textRecord()

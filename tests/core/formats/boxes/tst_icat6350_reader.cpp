@@ -16,7 +16,8 @@
 
 #include <memory>
 
-class TestIcat6350Reader : public QObject {
+class TestIcat6350Reader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -65,13 +66,14 @@ void TestIcat6350Reader::lineForm_data()
     QTest::addColumn<float>("speed");
 
     const double lat = 48.0 + 7.038 / 60.0, lon = 11.0 + 31.0 / 60.0;
-    QTest::newRow("one line") << QByteArray("udat$230715083012AN4807.0380E01131.0000 45.5") << 1 << lat << lon << 45.5f;
+    QTest::newRow("one line") << QByteArray("udat$230715083012AN4807.0380E01131.0000 45.5") << 1 << lat << lon
+                              << 45.5f;
     QTest::newRow("south and west") << QByteArray("$230715083012AS4807.0380W01131.0000 45.5") << 1 << -lat << -lon
                                     << 45.5f;
     QTest::newRow("a line feed inside becomes a space")
         << QByteArray("$230715083012AN\n4807.0380E\t01131.0000\r\n45.5") << 1 << lat << lon << 45.5f;
-    QTest::newRow("a backslash becomes a space") << QByteArray("$230715083012AN4807.0380E01131.0000\\45.5") << 1 << lat
-                                                 << lon << 45.5f;
+    QTest::newRow("a backslash becomes a space")
+        << QByteArray("$230715083012AN4807.0380E01131.0000\\45.5") << 1 << lat << lon << 45.5f;
     QTest::newRow("bytes above 0x7F become spaces")
         << QByteArray("$230715083012AN4807.0380E01131.0000\xC3\xA9 45.5") << 1 << lat << lon << 45.5f;
     QTest::newRow("two lines, junk between")
@@ -80,8 +82,8 @@ void TestIcat6350Reader::lineForm_data()
     QTest::newRow("speed glued to the longitude: its last digit")
         << QByteArray("$230715083012AN4807.0380E01131.00009") << 1 << lat << 11.0 + 31.0 / 60.0 << 9.0f;
     QTest::newRow("no speed: no point") << QByteArray("$230715083012AN4807.0380E1 ") << 0 << 0.0 << 0.0 << 0.0f;
-    QTest::newRow("latitude without its letter: no point") << QByteArray("$230715083012AN4807.0380 01131.0000 45.5")
-                                                          << 0 << 0.0 << 0.0 << 0.0f;
+    QTest::newRow("latitude without its letter: no point")
+        << QByteArray("$230715083012AN4807.0380 01131.0000 45.5") << 0 << 0.0 << 0.0 << 0.0f;
 }
 
 void TestIcat6350Reader::lineForm()

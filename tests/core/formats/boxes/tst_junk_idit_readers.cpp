@@ -44,7 +44,8 @@ QByteArray cobra_record(double lat, double lon, uint16_t speed)
 
 } // namespace
 
-class TestJunkIditReaders : public QObject {
+class TestJunkIditReaders : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -149,7 +150,8 @@ void TestJunkIditReaders::dc20CachedBlocksKeepTheirSpeeds()
     const float converted = float(19.0 * 1.60934);
     QCOMPARE(blocks[0].speed[0], converted);
     QVERIFY(QFile::remove(cache_file_name(kGpsCacheKind, blocks[1].movieFile)));
-    QVERIFY(load_video_names(blocks[0].movieFile.dir(), {blocks[0].movieFile.fileName(), blocks[1].movieFile.fileName()}));
+    QVERIFY(load_video_names(blocks[0].movieFile.dir(),
+                             {blocks[0].movieFile.fileName(), blocks[1].movieFile.fileName()}));
     run(Dc20, 2);
     QCOMPARE(blocks[0].speed[0], converted);
     QCOMPARE(blocks[1].speed[0], converted);
@@ -168,8 +170,8 @@ void TestJunkIditReaders::dc20Counts_data()
     QTest::newRow("size 76: 2") << QByteArray(v).replace(sizeAt, 4, le32(76)) << 2;
     QTest::newRow("size 100: 2") << QByteArray(v).replace(sizeAt, 4, le32(100)) << 2;
     QTest::newRow("negative size: none") << QByteArray(v).replace(sizeAt, 4, le32(0x80000000u)) << 0;
-    QTest::newRow("size beyond the file: the records in it") << QByteArray(v).replace(sizeAt, 4, le32(0x7FFFFFF0u))
-                                                             << 3;
+    QTest::newRow("size beyond the file: the records in it")
+        << QByteArray(v).replace(sizeAt, 4, le32(0x7FFFFFF0u)) << 3;
     QTest::newRow("cut inside the last record") << v.left(v.size() - 1) << 2;
     QTest::newRow("track offset beyond the file") << QByteArray(v).replace(100 + 13, 4, le32(0xFFFFFFF0u)) << 0;
     QTest::newRow("its own header elsewhere") << garmin_dc20_video(3, 700) << 3;
@@ -198,9 +200,10 @@ void TestJunkIditReaders::cobraRecords()
     const QByteArray good = cobra_record(4807.5, 1131.25, 30);
     // A first record out of range has nothing before it: 0. Later ones take the one before,
     // also across videos.
-    QVERIFY(load("FILE", {video(cobra_record(9500.0, 1131.25, 200) + good),
-                          video(cobra_record(9500.0, 36100.0, 181) + good), video(QByteArray()), video(good, QByteArray()),
-                          box("free", "x") + video(good).mid(16), video(good + QByteArray(20, '\0'), QByteArray())}));
+    QVERIFY(load("FILE",
+                 {video(cobra_record(9500.0, 1131.25, 200) + good),
+                  video(cobra_record(9500.0, 36100.0, 181) + good), video(QByteArray()), video(good, QByteArray()),
+                  box("free", "x") + video(good).mid(16), video(good + QByteArray(20, '\0'), QByteArray())}));
     run(Cobra, 6);
     QCOMPARE(blocks[0].nPoints, 2);
     QCOMPARE(blocks[0].lat[0], 0.0);
@@ -210,10 +213,10 @@ void TestJunkIditReaders::cobraRecords()
     QCOMPARE(blocks[1].lon[0], kBoxFixtureLon);
     QCOMPARE(blocks[1].speed[0], 30.0f);
     QCOMPARE(blocks[1].time[1], box_fixture_time(1));
-    QCOMPARE(blocks[2].nPoints, 0); // the end mark in the first slot
-    QCOMPARE(blocks[3].nPoints, 0); // no end mark before the end of the file
+    QCOMPARE(blocks[2].nPoints, 0);     // the end mark in the first slot
+    QCOMPARE(blocks[3].nPoints, 0);     // no end mark before the end of the file
     QCOMPARE(blocks[4].nPoints, 2 - 1); // any four boxes before "IDIT"
-    QCOMPARE(blocks[5].nPoints, 0); // the bytes run out inside a slot
+    QCOMPARE(blocks[5].nPoints, 0);     // the bytes run out inside a slot
 
     // More records than a block holds: the first kMaxPoints.
     QByteArray many;

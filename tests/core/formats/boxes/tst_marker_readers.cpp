@@ -62,12 +62,9 @@ using Loader = std::function<void(ReaderProgress &, int)>;
 const std::map<QString, Loader> &loaders()
 {
     static const std::map<QString, Loader> all{
-        {"vantrue", load_gps_data_vantrueN2S},
-        {"nextbase", load_gps_data_nextbase302g},
-        {"70mai", load_gps_data_70mai_dashcam_pro},
-        {"aitg", load_gps_data_aitg},
-        {"kingslim", load_gps_data_KingSlimD4},
-        {"miofive", load_gps_data_miofive_s1},
+        {"vantrue", load_gps_data_vantrueN2S},      {"nextbase", load_gps_data_nextbase302g},
+        {"70mai", load_gps_data_70mai_dashcam_pro}, {"aitg", load_gps_data_aitg},
+        {"kingslim", load_gps_data_KingSlimD4},     {"miofive", load_gps_data_miofive_s1},
     };
     return all;
 }
@@ -77,7 +74,8 @@ const std::map<QString, Loader> &loaders()
 Q_DECLARE_METATYPE(Points)
 Q_DECLARE_METATYPE(Placements)
 
-class TestMarkerReaders : public QObject {
+class TestMarkerReaders : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -147,12 +145,13 @@ void TestMarkerReaders::readsRecords_data()
             << Points{{0, tt, lat, lon, 50.0f}, {1, tt + 1, -lat, -lon, 50.0f}, {2, tt, lat, lon, 50.0f}};
         const QByteArray one = metadata_track({north}, 1000);
         QTest::newRow("vantrue: the track's name only once")
-            << "vantrue" << small << Placements{{1000, one.left(one.indexOf("hdlr"))}, {6000, one.mid(one.indexOf("stco") - 4)}}
-            << 0 << Points{};
+            << "vantrue" << small
+            << Placements{{1000, one.left(one.indexOf("hdlr"))}, {6000, one.mid(one.indexOf("stco") - 4)}} << 0
+            << Points{};
         QTest::newRow("vantrue: chunks listed beyond the file")
             << "vantrue" << small << Placements{{1000, metadata_track({north, north}, 1000000)}} << 0 << Points{};
-        QTest::newRow("vantrue: an empty table") << "vantrue" << small
-                                                 << Placements{{1000, metadata_track({}, 1000)}} << 0 << Points{};
+        QTest::newRow("vantrue: an empty table")
+            << "vantrue" << small << Placements{{1000, metadata_track({}, 1000)}} << 0 << Points{};
     }
 
     // --- Nextbase 302G ---
@@ -174,7 +173,8 @@ void TestMarkerReaders::readsRecords_data()
                                                        4807.038f, 'N', 1131.5f, 'E', 25.0f, false);
         QTest::newRow("nextbase: year 150 is a bad time")
             << "nextbase" << small << Placements{{100, year150}, {2000, north}} << 2
-            << Points{{0, -1, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}, {1, tt, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
+            << Points{{0, -1, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh},
+                      {1, tt, ddmm_f(4807.038f), ddmm_f(1131.5f), kmh}};
         QTest::newRow("nextbase: year 150 alone: no point")
             << "nextbase" << small << Placements{{100, year150}} << 0 << Points{};
         QTest::newRow("nextbase: non-finite fields read as 0")
@@ -195,7 +195,8 @@ void TestMarkerReaders::readsRecords_data()
         QTest::newRow("70mai: until the seconds start again, s and W")
             << "70mai" << small << Placements{{2000, seventymai_run(run)}} << 3
             << Points{{0, 1700000000, lat, lon, 36.5f}, {2, 1700000002, lat, lon, 36.5f}};
-        QVector<SeventyMaiRecord> zeroSecond{{0, 1000, 'N', 100000, 'E', 100000}, {0, 2000, 'N', 100000, 'E', 100000}};
+        QVector<SeventyMaiRecord> zeroSecond{{0, 1000, 'N', 100000, 'E', 100000},
+                                             {0, 2000, 'N', 100000, 'E', 100000}};
         QTest::newRow("70mai: a second record at 0 ends after one")
             << "70mai" << small << Placements{{2000, seventymai_run(zeroSecond)}} << 1
             << Points{{0, 1700000000, 1.0, 1.0, 1.0f}};
@@ -233,8 +234,8 @@ void TestMarkerReaders::readsRecords_data()
     {
         const QByteArray sw = kingslim_record(t, 'S', 3723.4567f, 'W', 12158.3416f, 10.0f);
         QTest::newRow("kingslim: S and W, the record before each marker")
-            << "kingslim" << small << Placements{{1000, sw}, {3000, kingslim_record(t.addSecs(5), 'N', 100.0f, 'E', 200.0f, 0.0f)}}
-            << 2
+            << "kingslim" << small
+            << Placements{{1000, sw}, {3000, kingslim_record(t.addSecs(5), 'N', 100.0f, 'E', 200.0f, 0.0f)}} << 2
             << Points{{0, tt, -ddmm_f(3723.4567f), -ddmm_f(12158.3416f), float(10.0 * 1.852)},
                       {1, tt + 5, ddmm_f(100.0f), ddmm_f(200.0f), 0.0f}};
         QTest::newRow("kingslim: a marker right after a record at the file's first byte")
@@ -270,10 +271,10 @@ void TestMarkerReaders::readsRecords_data()
             << Points{{0, tt, lat, lon, float(10.0 * 1.852)}, z1};
         // Its one record gives neither a time nor a position: the video has no points.
         QTest::newRow("miofive: record offsets beyond the file")
-            << "miofive" << qint64(1000000)
-            << Placements{{300, gpsdata_box_and_records({example}, 5000000)}} << 0 << Points{};
-        QTest::newRow("miofive: no table") << "miofive" << qint64(1000000) << Placements{{300, example}} << 0
-                                           << Points{};
+            << "miofive" << qint64(1000000) << Placements{{300, gpsdata_box_and_records({example}, 5000000)}} << 0
+            << Points{};
+        QTest::newRow("miofive: no table")
+            << "miofive" << qint64(1000000) << Placements{{300, example}} << 0 << Points{};
     }
 }
 
@@ -286,8 +287,8 @@ void TestMarkerReaders::readsRecords()
     QFETCH(Points, points);
 
     QVERIFY(load_one(size, pieces));
-    QVERIFY(set_file_time(blocks[0].movieFile.absoluteFilePath(),
-                          QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
+    QVERIFY(
+        set_file_time(blocks[0].movieFile.absoluteFilePath(), QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)));
     blocks[0].movieFile.refresh();
     ScriptedProgress progress;
     loaders().at(reader)(progress, 1);

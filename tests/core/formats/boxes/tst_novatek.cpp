@@ -50,7 +50,9 @@ QByteArray novatek_video(const QVector<QByteArray> &payloads, const QByteArray &
         sizes.append(uint32_t(gps.size()));
         f += gps;
     }
-    return f + box("moov", box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)))
+    return f
+           + box("moov",
+                 box("mvhd", QByteArray(20, '\0')) + box("gps ", be32(0) + offset_table_payload(offsets, sizes)))
            + tail;
 }
 
@@ -72,7 +74,8 @@ double ddmm(double v)
 
 } // namespace
 
-class TestNovatek : public QObject {
+class TestNovatek : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -133,17 +136,17 @@ void TestNovatek::cameraType_data()
     }
     QTest::newRow("empty file") << "a.mp4" << QByteArray() << int(UNKNOW);
     QTest::newRow("no gps table") << "a.mp4" << box("ftyp", "isom0000") + box("moov", QByteArray(8, '\0'))
-        << int(UNKNOW);
+                                  << int(UNKNOW);
     QTest::newRow("1008 $GPRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GPRMC")) << int(BLUESKYSEA_B1M);
     QTest::newRow("1008 $GNRMC") << "a.mp4" << v(box1008({1, 2, 3, 23, 5, 13}, "$GNRMC")) << int(VANTRUE_N4);
     QTest::newRow("1008 AZDOME_BT07") << "a.mp4" << v(box1008({0xAAAA0301u, 0, 0, 0, 0, 0})) << int(AZDOME_BT07);
     QTest::newRow("1008 RV-A") << "a.mp4" << v(box1008({1, qFromLittleEndian<uint32_t>("RV-A"), 0, 0, 0, 0}))
-        << int(KENWOOD_A510W);
+                               << int(KENWOOD_A510W);
     QTest::newRow("1008 f2 17, GNRMC") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0}), box("free", "xGNRMC"))
-        << int(YEECORE_4K);
+                                       << int(YEECORE_4K);
     QTest::newRow("1008 f2 17") << "a.mp4" << v(box1008({17, 0, 0, 0, 0, 0})) << int(VIOFO_T130);
-    QTest::newRow("1008 INNOVV5 at the end") << "a.mp4" << v(box1008({0, 0, 0, 0, 0, 0}), box("free", "INNOVV5"))
-        << int(INNOVV_K5);
+    QTest::newRow("1008 INNOVV5 at the end")
+        << "a.mp4" << v(box1008({0, 0, 0, 0, 0, 0}), box("free", "INNOVV5")) << int(INNOVV_K5);
     QTest::newRow("1008 zero time") << "a.mp4" << v(box1008({0, 0, 0, 23, 5, 13})) << int(TRANSCEND_DP250);
     QTest::newRow("1008 highest plausible") << "a.mp4" << v(box1008({23, 60, 60, 60, 12, 31})) << int(VIOFO_A139PRO);
     QTest::newRow("1008 hour 24") << "a.mp4" << v(box1008({24, 0, 0, 23, 5, 13})) << int(DELVO_QUISO);
@@ -172,28 +175,29 @@ void TestNovatek::boxFix_data()
     const double north = ddmm(4807.038);
     QTest::newRow("two-digit year") << int(NOVATEK) << fix_record(23) << t << north;
     QTest::newRow("four-digit year") << int(NOVATEK) << fix_record(2023) << t << north;
-    QTest::newRow("year 5: shifted by 32") << int(NOVATEK) << fix_record(5).left(32) + fix_record(2023) << t
-                                            << north;
+    QTest::newRow("year 5: shifted by 32")
+        << int(NOVATEK) << fix_record(5).left(32) + fix_record(2023) << t << north;
     QTest::newRow("year 5, CROSSTOURC900: shifted by 380")
         << int(CROSSTOURC900) << fix_record(5) + QByteArray(380 - 44, '\0') + fix_record(23) << t << north;
-    QTest::newRow("KENWOOD_A510W at box + 64") << int(KENWOOD_A510W) << QByteArray(48, '\x07') + fix_record(23)
-        << t << north;
-    QTest::newRow("day 0: the file's day") << int(NOVATEK) << fix_record(23, 0) << utc(2023, 5, 17, 8, 30, 1) << north;
-    QTest::newRow("day 32: the file's day") << int(NOVATEK) << fix_record(23, 32) << utc(2023, 5, 17, 8, 30, 1)
-        << north;
+    QTest::newRow("KENWOOD_A510W at box + 64")
+        << int(KENWOOD_A510W) << QByteArray(48, '\x07') + fix_record(23) << t << north;
+    QTest::newRow("day 0: the file's day")
+        << int(NOVATEK) << fix_record(23, 0) << utc(2023, 5, 17, 8, 30, 1) << north;
+    QTest::newRow("day 32: the file's day")
+        << int(NOVATEK) << fix_record(23, 32) << utc(2023, 5, 17, 8, 30, 1) << north;
     QTest::newRow("day 31 is a day") << int(NOVATEK) << fix_record(23, 31) << utc(2023, 5, 31, 8, 30, 1) << north;
     QTest::newRow("lower-case s") << int(NOVATEK) << fix_record(23, 13, 's') << t << -north;
     QTest::newRow("year 1999 after the shift: bad time")
         << int(NOVATEK) << fix_record(1999).left(32) + fix_record(1999) << 0 << north;
     QTest::newRow("box cut short: zero fields") << int(NOVATEK) << fix_record(23).left(12) << 0 << 0.0;
-    QTest::newRow("box cut in its date: the fields there") << int(NOVATEK) << fix_record(23).left(20)
-                                                            << utc(2023, 5, 17, 8, 30, 1) << 0.0;
+    QTest::newRow("box cut in its date: the fields there")
+        << int(NOVATEK) << fix_record(23).left(20) << utc(2023, 5, 17, 8, 30, 1) << 0.0;
     // A damaged record's NaN or infinity reads as 0, like a field that does not convert.
-    QTest::newRow("NaN latitude: 0") << int(NOVATEK) << fix_record(23, 13, 'N', std::numeric_limits<float>::quiet_NaN())
-                                     << t << 0.0;
-    QTest::newRow("infinite latitude: 0") << int(NOVATEK)
-        << fix_record(23, 13, 'N', std::numeric_limits<float>::infinity())
-                                          << t << 0.0;
+    QTest::newRow("NaN latitude: 0") << int(NOVATEK)
+                                     << fix_record(23, 13, 'N', std::numeric_limits<float>::quiet_NaN()) << t
+                                     << 0.0;
+    QTest::newRow("infinite latitude: 0")
+        << int(NOVATEK) << fix_record(23, 13, 'N', std::numeric_limits<float>::infinity()) << t << 0.0;
 }
 
 void TestNovatek::boxFix()
@@ -218,7 +222,8 @@ void TestNovatek::folderLoadsThroughTheChain()
 {
     // Two videos of a camera that writes f1 76; the second video's first fix is measured from
     // the first video's last.
-    const QByteArray v0 = novatek_video({le32(76) + fix_record(23), le32(76) + fix_record(23, 13, 'N', 4807.138f, 2)});
+    const QByteArray v0 = novatek_video(
+        {le32(76) + fix_record(23), le32(76) + fix_record(23, 13, 'N', 4807.138f, 2)});
     const QByteArray v1 = novatek_video({le32(76) + fix_record(23, 13, 'N', 4807.238f, 3)});
     QVERIFY(tree_->write("v/FILE0001.MP4", v0));
     QVERIFY(tree_->write("v/FILE0002.MP4", v1));
@@ -287,8 +292,11 @@ void TestNovatek::handOverReadsOnlyItsTalker_data()
         int type;
         const char *own;
         const char *other;
-    } cameras[] = {{VANTRUE_N2, "GP", "GN"}, {BLUESKYSEA_B1M, "GP", "GN"}, {YEECORE_4K, "GN", "GP"},
-                   {VANTRUE_X4S, "GN", "GP"}, {VANTRUE_N4, "GN", "GP"}};
+    } cameras[] = {{VANTRUE_N2, "GP", "GN"},
+                   {BLUESKYSEA_B1M, "GP", "GN"},
+                   {YEECORE_4K, "GN", "GP"},
+                   {VANTRUE_X4S, "GN", "GP"},
+                   {VANTRUE_N4, "GN", "GP"}};
     for (const auto &c : cameras) {
         const QString name = cameraTypeNames.value(c.type);
         QTest::newRow(qPrintable(QStringLiteral("%1, its own %2RMC").arg(name).arg(c.own)))
@@ -303,8 +311,8 @@ void TestNovatek::handOverReadsOnlyItsTalker()
     QFETCH(int, type);
     QFETCH(QByteArray, talker);
     QFETCH(int, points);
-    const QByteArray rmc =
-        nmea_sentence(talker + "RMC,083559.00,A,4717.11437,S,00833.91522,W,0.004,77.52,091202,,,A") + "\r\n";
+    const QByteArray rmc = nmea_sentence(talker + "RMC,083559.00,A,4717.11437,S,00833.91522,W,0.004,77.52,091202,,,A")
+                           + "\r\n";
     QVERIFY(tree_->write("v/FILE0001.MP4", novatek_video({le32(1008) + QByteArray(89, '\0') + rmc})));
     QVERIFY(load_video_names(tree_->dir("v"), {"FILE0001.MP4"}));
     ScriptedProgress progress;

@@ -32,7 +32,8 @@ int32_t utc(int y, int mo, int d, int h, int mi, int s)
 
 } // namespace
 
-class TestPndmReader : public QObject {
+class TestPndmReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -55,7 +56,9 @@ void TestPndmReader::initTestCase()
     // Latitude steps of 0.0001 degree a second are 40 km/h; 25 recorded means miles per hour.
     video_ = tree_.path("v/GRMN0001.MP4");
     QVERIFY2(make_pndm_video(video_, 4,
-                             {{0.40, 25, 48.0, -122.5}, {0.90, 99, 47.0, -122.5}, {0.985, 25, 48.0001, -122.5},
+                             {{0.40, 25, 48.0, -122.5},
+                              {0.90, 99, 47.0, -122.5},
+                              {0.985, 25, 48.0001, -122.5},
                               {2.50, 25, 48.0002, -122.5}}),
              "ffmpeg could not make the test video");
 }
@@ -82,11 +85,11 @@ void TestPndmReader::fixAtPosition_data()
     QTest::newRow("two units above the lowest: a position")
         << head + pndm_packet(7, std::numeric_limits<int32_t>::min() + 2, 1) << quint64(100) << true
         << (std::numeric_limits<int32_t>::min() + 2) * kUnit << kUnit << 7.0f;
-    QTest::newRow("cut one byte short") << head + pndm_packet(1, 2, 3).left(21) << quint64(100) << false << 0.0
-                                        << 0.0 << 0.0f;
+    QTest::newRow("cut one byte short")
+        << head + pndm_packet(1, 2, 3).left(21) << quint64(100) << false << 0.0 << 0.0 << 0.0f;
     QTest::newRow("position beyond the file") << head << quint64(5000) << false << 0.0 << 0.0 << 0.0f;
-    QTest::newRow("position beyond 64-bit offsets") << head << std::numeric_limits<quint64>::max() - 4 << false
-                                                    << 0.0 << 0.0 << 0.0f;
+    QTest::newRow("position beyond 64-bit offsets")
+        << head << std::numeric_limits<quint64>::max() - 4 << false << 0.0 << 0.0 << 0.0f;
 }
 
 void TestPndmReader::fixAtPosition()

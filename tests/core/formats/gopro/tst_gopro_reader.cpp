@@ -47,7 +47,8 @@ Q_DECLARE_METATYPE(GpmdLayout)
 using Payloads = QVector<QByteArray>;
 Q_DECLARE_METATYPE(Payloads)
 
-class TestGoProReader : public QObject {
+class TestGoProReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -156,7 +157,8 @@ void TestGoProReader::offsetsFollowTheChunkMap()
     QVERIFY(source);
     const uint64_t c0 = uint64_t(file.pieces[1].offset);
     const uint64_t c1 = c0 + 400 + 3600;
-    QCOMPARE(source->offsets, (std::vector<uint64_t>{c0, c0 + 100, c0 + 200, c0 + 300, c1, c1 + 100, c1 + 200, c1 + 300}));
+    QCOMPARE(source->offsets,
+             (std::vector<uint64_t>{c0, c0 + 100, c0 + 200, c0 + 300, c1, c1 + 100, c1 + 200, c1 + 300}));
 
     // A chunk map that places more samples than the chunks hold (five sizes, two chunks of
     // two): the index ends with the chunk table.
@@ -227,7 +229,8 @@ void TestGoProReader::payloadsOutsideTheFileAreRefused()
     const int stsz = bytes.lastIndexOf("stsz");
     bytes.replace(stsz + 20, 4, be32(0x7FFFFFF0));
     QVERIFY(tree_->write("v/a.mp4", bytes));
-    std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/a.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/a.mp4"), mp4_fourcc("meta"),
+                                                        mp4_fourcc("gpmd"));
     QVERIFY(source);
     QCOMPARE(mp4_payload_count(source.get()), 2u);
     std::vector<uint8_t> buffer;
@@ -275,7 +278,8 @@ void TestGoProReader::oneSizeForAllIsBoundedByTheFile()
     const int stsc = bytes.lastIndexOf("stsc");
     bytes.replace(stsc + 16, 4, be32(perChunk));
     QVERIFY(tree_->write("v/a.mp4", bytes));
-    std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/a.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/a.mp4"), mp4_fourcc("meta"),
+                                                        mp4_fourcc("gpmd"));
     QVERIFY(source);
     QCOMPARE(int(mp4_payload_count(source.get())), payloads);
     // No size is kept for a sample the index cannot place.
@@ -316,7 +320,8 @@ void TestGoProReader::damagedTreesEndTheWalk()
     const auto payloads_of = [&](const QByteArray &bytes) {
         if (!tree_->write("v/d.mp4", bytes))
             return -1;
-        std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/d.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+        std::unique_ptr<Mp4Source> source = open_mp4_source(tree_->path("v/d.mp4"), mp4_fourcc("meta"),
+                                                            mp4_fourcc("gpmd"));
         return source ? int(mp4_payload_count(source.get())) : -1;
     };
     QCOMPARE(payloads_of(good), 2);
@@ -425,7 +430,8 @@ void TestGoProReader::karmaStreamReadByItsOwnPositions()
     // A Karma drone's GPRI: element 0 is a time (145.9 s), then latitude, longitude, altitude;
     // its speed is element 6.
     const GpsFix drone{33.1, -117.3, 412.75, 0.0, 7.5};
-    const QString path = write("a.mp4", gopro_file({gopro_payload(gpri_stream({drone, drone}), "Karma")}, GpmdLayout()));
+    const QString path = write("a.mp4",
+                               gopro_file({gopro_payload(gpri_stream({drone, drone}), "Karma")}, GpmdLayout()));
     GoProTrack track;
     QCOMPARE(load_gopro_gps(path, &track), 0);
     QCOMPARE(track.count, 1u);
@@ -451,8 +457,8 @@ void TestGoProReader::samplesWithoutFixAreDropped_data()
 
     QTest::newRow("zeros under GPSF 0 before the lock")
         << before(gopro_payload(gps5_stream(no_fixes(18), 0, 9999))) << seven << fix54;
-    QTest::newRow("positions under GPSF 0") << before(gopro_payload(gps5_stream(gps_fixes(18), 0, 9999))) << seven
-                                            << fix54;
+    QTest::newRow("positions under GPSF 0")
+        << before(gopro_payload(gps5_stream(gps_fixes(18), 0, 9999))) << seven << fix54;
     {
         // A 2D lock is a fix: the first three seconds count as well.
         Payloads twoD;
@@ -462,7 +468,8 @@ void TestGoProReader::samplesWithoutFixAreDropped_data()
             << twoD + good << QVector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << gps_fixes(1, 0)[0].lat;
     }
     QTest::newRow("0,0 under a 3D lock") << before(gopro_payload(gps5_stream(no_fixes(18)))) << seven << fix54;
-    QTest::newRow("0,0 in a stream without GPSF") << before(gopro_payload(gps9_stream(no_fixes(10)))) << seven << fix54;
+    QTest::newRow("0,0 in a stream without GPSF")
+        << before(gopro_payload(gps9_stream(no_fixes(10)))) << seven << fix54;
     // Within one second: the first sample with a position opens it.
     QTest::newRow("a lock in the middle of a second")
         << Payloads{gopro_payload(gps5_stream(no_fixes(5) + gps_fixes(13, 5)))} << QVector<uint32_t>{0}

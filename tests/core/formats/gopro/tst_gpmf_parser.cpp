@@ -17,7 +17,7 @@ namespace {
 // The payload in a buffer of exactly its size, so that a read past it is a read past the
 // allocation.
 struct Payload {
-    explicit Payload(const QByteArray &bytes) : data(bytes.begin(), bytes.end()) {}
+    explicit Payload(const QByteArray &bytes) : data(bytes.begin(), bytes.end()) { }
     GpmfState state() const
     {
         GpmfState s;
@@ -51,18 +51,21 @@ bool same_state(const GpmfState &a, const GpmfState &b)
 
 QByteArray accl_stream()
 {
-    return gpmf_nest("STRM", gpmf_item("SCAL", 's', 2, 1, be16(418)) + gpmf_item("ACCL", 's', 6, 2, QByteArray(12, 'a')));
+    return gpmf_nest("STRM",
+                     gpmf_item("SCAL", 's', 2, 1, be16(418)) + gpmf_item("ACCL", 's', 6, 2, QByteArray(12, 'a')));
 }
 
 // A stream whose data item is key of type l, samples x elements values, with the SCAL given.
 QByteArray long_stream(const QByteArray &scal, int elements, const QVector<int32_t> &values)
 {
-    return gpmf_nest("STRM", scal + gpmf_item("GPS5", 'l', 4 * elements, values.size() / elements, gpmf_longs(values)));
+    return gpmf_nest("STRM",
+                     scal + gpmf_item("GPS5", 'l', 4 * elements, values.size() / elements, gpmf_longs(values)));
 }
 
 } // namespace
 
-class TestGpmfParser : public QObject {
+class TestGpmfParser : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -162,15 +165,16 @@ void TestGpmfParser::refusesBadStructure_data()
         << gopro_payload(gpmf_nest("STRM", gpmf_item("GPS{", 'l', 4, 1, be32(1)))) << int(kGpmfBadStructure);
     QByteArray eightSamplesClaimed = gpmf_item("DVID", 'L', 4, 1, be32(1));
     eightSamplesClaimed[7] = 8;
-    QTest::newRow("an item larger than its nest") << gpmf_nest("DEVC", eightSamplesClaimed) << int(kGpmfBadStructure);
+    QTest::newRow("an item larger than its nest")
+        << gpmf_nest("DEVC", eightSamplesClaimed) << int(kGpmfBadStructure);
     QByteArray deep = gpmf_item("TICK", 'L', 4, 1, be32(1));
     for (int level = 0; level < 16; ++level)
         deep = gpmf_nest("STRM", deep);
     QTest::newRow("16 nests in a device: the deepest item at level 16")
         << gpmf_nest("DEVC", deep) << int(kGpmfBufferEnd);
     QTest::newRow("17 nests in a device") << gpmf_nest("DEVC", gpmf_nest("STRM", deep)) << int(kGpmfBadStructure);
-    QTest::newRow("an item after the device") << gopro_payload(accl_stream()) + gpmf_item("ACCL", 's', 2, 1, be16(1))
-                                              << int(kGpmfBadStructure);
+    QTest::newRow("an item after the device")
+        << gopro_payload(accl_stream()) + gpmf_item("ACCL", 's', 2, 1, be16(1)) << int(kGpmfBadStructure);
 }
 
 void TestGpmfParser::refusesBadStructure()
@@ -265,9 +269,10 @@ void TestGpmfParser::elementsPerSample()
     QFETCH(char, type);
     QFETCH(int, structSize);
     QFETCH(int, elements);
-    const QByteArray type_item = typeText.isEmpty() ? QByteArray() : gpmf_item("TYPE", 'c', typeText.size(), 1, typeText);
-    const Payload p(gopro_payload(gpmf_nest("STRM", type_item + gpmf_item("DATA", type, structSize, 2,
-                                                                          QByteArray(2 * structSize, '\x01')))));
+    const QByteArray type_item = typeText.isEmpty() ? QByteArray()
+                                                    : gpmf_item("TYPE", 'c', typeText.size(), 1, typeText);
+    const Payload p(gopro_payload(
+        gpmf_nest("STRM", type_item + gpmf_item("DATA", type, structSize, 2, QByteArray(2 * structSize, '\x01')))));
     GpmfState s = p.state();
     QCOMPARE(gpmf_find_next(&s, gpmf_fourcc("DATA"), true), int(kGpmfOk));
     QCOMPARE(int(gpmf_elements_in_struct(&s)), elements);
@@ -299,8 +304,8 @@ void TestGpmfParser::formattedDataInHostOrder()
     // Elements of 1, 2, 4 and 8 bytes and a four-character code in one complex sample.
     const QByteArray sample = QByteArray("\x7f", 1) + be16(0x1234) + be32(0x89ABCDEF) + be64(0x0102030405060708ULL)
                               + "GPS5";
-    const Payload p(gopro_payload(gpmf_nest("STRM", gpmf_text("TYPE", "bSLJF")
-                                                        + gpmf_item("MIXD", '?', 19, 2, sample + sample))));
+    const Payload p(gopro_payload(
+        gpmf_nest("STRM", gpmf_text("TYPE", "bSLJF") + gpmf_item("MIXD", '?', 19, 2, sample + sample))));
     GpmfState s = p.state();
     QCOMPARE(gpmf_find_next(&s, gpmf_fourcc("MIXD"), true), int(kGpmfOk));
     uint8_t out[38];
@@ -324,7 +329,8 @@ void TestGpmfParser::formattedDataInHostOrder()
     QCOMPARE(gpmf_formatted_data(&s, out, sizeof out, 2, 0), int(kGpmfOk));
 
     // A TYPE that does not add up to the structure size.
-    const Payload q(gopro_payload(gpmf_nest("STRM", gpmf_text("TYPE", "bSL") + gpmf_item("MIXD", '?', 19, 1, sample))));
+    const Payload q(
+        gopro_payload(gpmf_nest("STRM", gpmf_text("TYPE", "bSL") + gpmf_item("MIXD", '?', 19, 1, sample))));
     s = q.state();
     QCOMPARE(gpmf_find_next(&s, gpmf_fourcc("MIXD"), true), int(kGpmfOk));
     QCOMPARE(gpmf_formatted_data(&s, out, sizeof out, 0, 1), int(kGpmfUnsupportedType));
@@ -360,23 +366,25 @@ void TestGpmfParser::scaledData_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QVector<double>>("values");
 
-    const QVector<int32_t> two{450000000, -70000000, 123456, 10000, 1000, 450100000, -70100000, 124456, 11000, 1100};
+    const QVector<int32_t> two{450000000, -70000000, 123456, 10000, 1000,
+                               450100000, -70100000, 124456, 11000, 1100};
     const QByteArray scal5 = gpmf_item("SCAL", 'l', 4, 5, gpmf_longs({10000000, 10000000, 1000, 1000, 100}));
     QTest::newRow("one scale per element")
         << long_stream(scal5, 5, two) << 'd' << int(kGpmfOk)
         << QVector<double>{45.0, -7.0, 123.456, 10.0, 10.0, 45.01, -7.01, 124.456, 11.0, 11.0};
     QTest::newRow("one scale for all") << long_stream(gpmf_item("SCAL", 's', 2, 1, be16(1000)), 5, two) << 'd'
-                                       << int(kGpmfOk)
-                                       << QVector<double>{450000.0, -70000.0, 123.456, 10.0, 1.0,
-                                                          450100.0, -70100.0, 124.456, 11.0, 1.1};
+                                       << int(kGpmfOk) << QVector<double>{450000.0, -70000.0, 123.456, 10.0, 1.0,
+                                                                          450100.0, -70100.0, 124.456, 11.0, 1.1};
     QTest::newRow("no scale") << long_stream(QByteArray(), 5, two.mid(0, 5)) << 'd' << int(kGpmfOk)
                               << QVector<double>{450000000.0, -70000000.0, 123456.0, 10000.0, 1000.0};
     QTest::newRow("float output") << long_stream(scal5, 5, two.mid(0, 5)) << 'f' << int(kGpmfOk)
                                   << QVector<double>{45.0, -7.0, double(123.456f), 10.0, 10.0};
-    QTest::newRow("integer output divides as integers") << long_stream(scal5, 5, two.mid(0, 5)) << 'l' << int(kGpmfOk)
-                                                        << QVector<double>{45.0, -7.0, 123.0, 10.0, 10.0};
+    QTest::newRow("integer output divides as integers")
+        << long_stream(scal5, 5, two.mid(0, 5)) << 'l' << int(kGpmfOk)
+        << QVector<double>{45.0, -7.0, 123.0, 10.0, 10.0};
     QTest::newRow("unsigned output of a negative value is 0")
-        << long_stream(scal5, 5, two.mid(0, 5)) << 'L' << int(kGpmfOk) << QVector<double>{45.0, 0.0, 123.0, 10.0, 10.0};
+        << long_stream(scal5, 5, two.mid(0, 5)) << 'L' << int(kGpmfOk)
+        << QVector<double>{45.0, 0.0, 123.0, 10.0, 10.0};
     QTest::newRow("three scales for five elements")
         << long_stream(gpmf_item("SCAL", 'l', 4, 3, gpmf_longs({1, 2, 3})), 5, two) << 'd' << int(kGpmfBadScale)
         << QVector<double>();
@@ -391,13 +399,13 @@ void TestGpmfParser::scaledData_data()
                                  << int(kGpmfBadScale) << QVector<double>();
     QTest::newRow("a SCAL of doubles") << long_stream(gpmf_item("SCAL", 'd', 8, 1, be64(0)), 5, two) << 'd'
                                        << int(kGpmfUnsupportedType) << QVector<double>();
-    QTest::newRow("an output type of 64 bits") << long_stream(scal5, 5, two) << 'j' << int(kGpmfUnsupportedType)
-                                               << QVector<double>();
+    QTest::newRow("an output type of 64 bits")
+        << long_stream(scal5, 5, two) << 'j' << int(kGpmfUnsupportedType) << QVector<double>();
     // 65 elements of one byte each: a scale each would take 260 bytes, more than a scale table.
     QVector<int32_t> many(65, 2);
-    QTest::newRow("more scale values than the table holds")
-        << gpmf_nest("STRM", gpmf_item("SCAL", 'l', 4, 65, gpmf_longs(many)) + gpmf_item("GPS5", 'b', 65, 1, QByteArray(65, 4)))
-        << 'd' << int(kGpmfBadScale) << QVector<double>();
+    QTest::newRow("more scale values than the table holds") << gpmf_nest(
+        "STRM", gpmf_item("SCAL", 'l', 4, 65, gpmf_longs(many)) + gpmf_item("GPS5", 'b', 65, 1, QByteArray(65, 4)))
+                                                            << 'd' << int(kGpmfBadScale) << QVector<double>();
     QTest::newRow("NaN and infinite floats read as 0")
         << gpmf_nest("STRM", gpmf_item("GPS5", 'f', 12, 1, bef32(std::nanf("")) + bef32(INFINITY) + bef32(2.5f)))
         << 'd' << int(kGpmfOk) << QVector<double>{0.0, 0.0, 2.5};
@@ -428,9 +436,24 @@ void TestGpmfParser::scaledData()
         const uint8_t *e = out.data() + size_t(k) * gpmf_type_size(output);
         switch (output) {
         case 'd': std::memcpy(&got, e, 8); break;
-        case 'f': { float f; std::memcpy(&f, e, 4); got = f; break; }
-        case 'l': { int32_t v; std::memcpy(&v, e, 4); got = v; break; }
-        case 'L': { uint32_t v; std::memcpy(&v, e, 4); got = v; break; }
+        case 'f': {
+            float f;
+            std::memcpy(&f, e, 4);
+            got = f;
+            break;
+        }
+        case 'l': {
+            int32_t v;
+            std::memcpy(&v, e, 4);
+            got = v;
+            break;
+        }
+        case 'L': {
+            uint32_t v;
+            std::memcpy(&v, e, 4);
+            got = v;
+            break;
+        }
         }
         QVERIFY2(std::fabs(got - values[k]) < 1e-9 * std::max(1.0, std::fabs(values[k])),
                  qPrintable(QStringLiteral("value %1: %2, expected %3").arg(k).arg(got).arg(values[k])));
@@ -446,7 +469,7 @@ void TestGpmfParser::scaledComplexStream()
     QCOMPARE(gpmf_elements_in_struct(&s), 9u);
     double out[18];
     QCOMPARE(gpmf_scaled_data(&s, out, sizeof out, 0, 2, 'd'), int(kGpmfOk));
-    const double want[18] = {45.0, 7.0, 100.0, 10.0, 10.0, 8000.0, 43200.0, 1.5, 3.0,
+    const double want[18] = {45.0,   7.0,   100.0, 10.0, 10.0, 8000.0, 43200.0, 1.5, 3.0,
                              45.001, 6.999, 101.0, 11.0, 11.0, 8000.0, 43200.0, 1.5, 3.0};
     for (int k = 0; k < 18; ++k)
         QVERIFY2(std::fabs(out[k] - want[k]) < 1e-9, qPrintable(QString::number(k)));

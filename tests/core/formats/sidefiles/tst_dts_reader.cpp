@@ -28,18 +28,18 @@ QByteArray trip(const QByteArray &segments, const QByteArray &name = "<name>Home
 }
 
 // A segment at 12:00:00 + seconds with the given attributes after date, time, lat and lon.
-QByteArray segment(int seconds, const QByteArray &more = QByteArray(),
-                   const QByteArray &lat = "33.5", const QByteArray &lon = "117.25")
+QByteArray segment(int seconds, const QByteArray &more = QByteArray(), const QByteArray &lat = "33.5",
+                   const QByteArray &lon = "117.25")
 {
     const QTime t = QTime(12, 0).addSecs(seconds);
-    return "<segment date=\"2024-03-15\" time=\""
-           + QLocale::c().toString(t, QStringLiteral("hh:mm:ss")).toLatin1()
+    return "<segment date=\"2024-03-15\" time=\"" + QLocale::c().toString(t, QStringLiteral("hh:mm:ss")).toLatin1()
            + "\" lat=\"" + lat + "\" lon=\"" + lon + "\" " + more + "/>\n";
 }
 
 } // namespace
 
-class TestDtsReader : public QObject {
+class TestDtsReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -64,8 +64,7 @@ void TestDtsReader::attributes()
     TempTree tree;
     const QByteArray all = "alt=\"12.5\" spd=\"10\" hdop=\"0.9\" sats=\"7.9\" accx=\"0.1\" "
                            "accy=\"-0.2\" accz=\"1.05\" head=\"270\" start=\"x\" end=\"y\"";
-    QVERIFY(tree.write("A.dts",
-                       trip(segment(0, all) + segment(10, "spd=\"2\"", "33.501", "117.25"))));
+    QVERIFY(tree.write("A.dts", trip(segment(0, all) + segment(10, "spd=\"2\"", "33.501", "117.25"))));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     mark_points(0, kMarker);
     ScriptedProgress progress;
@@ -103,8 +102,10 @@ void TestDtsReader::attributes()
 void TestDtsReader::numbersBeyondTheirFieldReadAsZero()
 {
     TempTree tree;
-    QVERIFY(tree.write("A.dts", trip(segment(0, "alt=\"1e999\" spd=\"1e300\" hdop=\"1e39\" accx=\"-1e39\" "
-                                              "accy=\"inf\" accz=\"nan\"", "1e999", "117.25"))));
+    QVERIFY(tree.write("A.dts", trip(segment(0,
+                                             "alt=\"1e999\" spd=\"1e300\" hdop=\"1e39\" accx=\"-1e39\" "
+                                             "accy=\"inf\" accz=\"nan\"",
+                                             "1e999", "117.25"))));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4"}));
     mark_points(0, kMarker);
     ScriptedProgress progress;
@@ -144,8 +145,7 @@ void TestDtsReader::values_data()
                + segment(5, "", "4", "4")
         << QVector<int>{kT0 + 5} << QVector<double>{4} << QVector<double>{4};
     QTest::newRow("a repeated second is passed over; one that comes back is stored")
-        << segment(0, "", "1", "1") + segment(0, "", "2", "2") + segment(1, "", "3", "3")
-               + segment(0, "", "4", "4")
+        << segment(0, "", "1", "1") + segment(0, "", "2", "2") + segment(1, "", "3", "3") + segment(0, "", "4", "4")
         << QVector<int>{kT0, kT0 + 1, kT0} << QVector<double>{1, 3, 4} << QVector<double>{1, 3, 4};
 }
 
@@ -177,9 +177,8 @@ void TestDtsReader::flags_data()
     QTest::addColumn<QVector<bool>>("flags"); // hasAlt, hasSats, hasHdop, hasGforce
 
     QTest::newRow("none") << segment(0) + segment(1) << QVector<bool>{false, false, false, false};
-    QTest::newRow("all on the first fix")
-        << segment(0, "alt=\"1\" sats=\"5\" hdop=\"1\" accx=\"0\"") + segment(1)
-        << QVector<bool>{true, true, true, true};
+    QTest::newRow("all on the first fix") << segment(0, "alt=\"1\" sats=\"5\" hdop=\"1\" accx=\"0\"") + segment(1)
+                                          << QVector<bool>{true, true, true, true};
     QTest::newRow("only later fixes carry them")
         << segment(0) + segment(1, "alt=\"1\" sats=\"5\"") + segment(2, "hdop=\"1\" accx=\"0\"")
         << QVector<bool>{true, true, true, true};
@@ -212,22 +211,20 @@ void TestDtsReader::walk_data()
 
     const QByteArray s0 = segment(0), s1 = segment(1), s2 = segment(2), s3 = segment(3);
     QTest::newRow("only the first trip, only its first segment list")
-        << "<dts><trip><segments>" + s0 + "</segments><segments>" + s1
-               + "</segments></trip><trip><segments>" + s2 + "</segments></trip></dts>"
+        << "<dts><trip><segments>" + s0 + "</segments><segments>" + s1 + "</segments></trip><trip><segments>" + s2
+               + "</segments></trip></dts>"
         << QVector<int>{kT0};
     QTest::newRow("comments among the fixes; every sibling element is a fix")
         << "<dts><trip><segments>" + s0 + "<!-- c -->" + s1
-               + "<point date=\"2024-03-15\" time=\"12:00:02\"/><?pi x?>" + s3
-               + "</segments></trip></dts>"
+               + "<point date=\"2024-03-15\" time=\"12:00:02\"/><?pi x?>" + s3 + "</segments></trip></dts>"
         << QVector<int>{kT0, kT0 + 1, kT0 + 2, kT0 + 3};
     QTest::newRow("the first segment deeper down; its siblings only")
-        << "<dts><trip><segments><group>" + s0 + s1 + "</group>" + s2
-               + "</segments></trip></dts>"
+        << "<dts><trip><segments><group>" + s0 + s1 + "</group>" + s2 + "</segments></trip></dts>"
         << QVector<int>{kT0, kT0 + 1};
-    QTest::newRow("no trip") << QByteArray("<dts><segments>") + s0 + "</segments></dts>"
-                             << QVector<int>{};
+    QTest::newRow("no trip") << QByteArray("<dts><segments>") + s0 + "</segments></dts>" << QVector<int>{};
     QTest::newRow("a trip without segments") << QByteArray("<dts><trip><name>x</name></trip>"
-                                                           "<segments>") + s0 + "</segments></dts>"
+                                                           "<segments>")
+                                                    + s0 + "</segments></dts>"
                                              << QVector<int>{};
 }
 
@@ -259,12 +256,10 @@ void TestDtsReader::videos_data()
 
     const QString one = trip(segment(0));
     const QString two = trip(segment(10) + segment(11));
-    QTest::newRow("all read") << QStringList{one, two} << -1 << true << QVector<int>{1, 2} << 2
-                              << 0;
+    QTest::newRow("all read") << QStringList{one, two} << -1 << true << QVector<int>{1, 2} << 2 << 0;
     QTest::newRow("a second that ends one file and starts the next is stored once")
         << QStringList{trip(segment(10)), two} << -1 << true << QVector<int>{1, 1} << 2 << 0;
-    QTest::newRow("missing file") << QStringList{one, "-", two} << -1 << false
-                                  << QVector<int>{1, 99, 99} << 3 << 0;
+    QTest::newRow("missing file") << QStringList{one, "-", two} << -1 << false << QVector<int>{1, 99, 99} << 3 << 0;
     QTest::newRow("damaged file costs only its own video")
         << QStringList{one, two.left(40), two} << -1 << false << QVector<int>{1, 99, 2} << 3 << 0;
     QTest::newRow("billion laughs")
@@ -277,13 +272,12 @@ void TestDtsReader::videos_data()
                        "\">]><dts><trip><name>&h;</name></trip></dts>",
                        two}
         << -1 << false << QVector<int>{1, 99, 2} << 3 << 0;
-    QTest::newRow("empty trip name stops with true")
-        << QStringList{one, trip(segment(20), "<name></name>"), two} << -1 << true
-        << QVector<int>{1, 99, 99} << 3 << 1;
+    QTest::newRow("empty trip name stops with true") << QStringList{one, trip(segment(20), "<name></name>"), two}
+                                                     << -1 << true << QVector<int>{1, 99, 99} << 3 << 1;
     QTest::newRow("a trip without a name is read")
         << QStringList{one, trip(segment(20), "")} << -1 << true << QVector<int>{1, 1} << 2 << 0;
-    QTest::newRow("cancel at the first video") << QStringList{one, two} << 0 << true
-                                               << QVector<int>{99, 99} << 0 << 0;
+    QTest::newRow("cancel at the first video")
+        << QStringList{one, two} << 0 << true << QVector<int>{99, 99} << 0 << 0;
 }
 
 void TestDtsReader::videos()

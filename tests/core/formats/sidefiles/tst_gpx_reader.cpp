@@ -37,8 +37,8 @@ QByteArray gpx(const QByteArray &body)
 QByteArray trkpt(int k, int seconds, const QByteArray &children = QByteArray())
 {
     const QDateTime t = QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC).addSecs(seconds);
-    return "<trkpt lat=\"" + QByteArray::number(48.1 + k * 0.001, 'f', 6) + "\" lon=\"11.5\">"
-           + "<time>" + t.toString(Qt::ISODate).toLatin1() + "</time>" + children + "</trkpt>\n";
+    return "<trkpt lat=\"" + QByteArray::number(48.1 + k * 0.001, 'f', 6) + "\" lon=\"11.5\">" + "<time>"
+           + t.toString(Qt::ISODate).toLatin1() + "</time>" + children + "</trkpt>\n";
 }
 
 const int kT0 = utc("2024-03-15T12:00:00Z");
@@ -70,8 +70,7 @@ QByteArray hostile_shape(HostileShape shape, int scale)
         return gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"" + attributes
                    + "><time>2024-03-15T12:00:00Z</time></trkpt></trkseg></trk>");
     }
-    case HostileShape::Nesting:
-        return gpx("<trk><trkseg>" + QByteArray("<e>").repeated(125000 * scale));
+    case HostileShape::Nesting: return gpx("<trk><trkseg>" + QByteArray("<e>").repeated(125000 * scale));
     case HostileShape::Elements:
         return gpx("<trk><trkseg>" + QByteArray("<e/>").repeated(75000 * scale) + "</trkseg></trk>");
     case HostileShape::LongText:
@@ -86,7 +85,8 @@ QByteArray hostile_shape(HostileShape shape, int scale)
 Q_DECLARE_METATYPE(QVector<Fix>)
 Q_DECLARE_METATYPE(HostileShape)
 
-class TestGpxReader : public QObject {
+class TestGpxReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -117,8 +117,8 @@ void TestGpxReader::points_data()
 
     const double lat0 = 48.1, lat1 = 48.101, lat2 = 48.102, lat3 = 48.103;
     QTest::newRow("GPX 1.1 segment with elevations")
-        << gpx("<trk><name>Drive</name><trkseg>" + trkpt(0, 0, "<ele>545.5</ele>")
-               + trkpt(1, 1, "<ele>546</ele>") + "</trkseg></trk>")
+        << gpx("<trk><name>Drive</name><trkseg>" + trkpt(0, 0, "<ele>545.5</ele>") + trkpt(1, 1, "<ele>546</ele>")
+               + "</trkseg></trk>")
         << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 545.5}, {kT0 + 1, lat1, 11.5, -1, 546.0}} << true;
     QTest::newRow("GPX 1.0 speed in m/s, with sat and hdop after it")
         << QByteArray("<?xml version=\"1.0\"?><gpx version=\"1.0\" "
@@ -127,29 +127,29 @@ void TestGpxReader::points_data()
                + trkpt(1, 1, "<speed>2.5</speed>") + "</trkseg></trk></gpx>"
         << QVector<Fix>{{kT0, lat0, 11.5, 36.0f, 0.0}, {kT0 + 1, lat1, 11.5, 9.0f, 0.0}} << false;
     QTest::newRow("two named tracks keep all their points")
-        << gpx("<trk><name>A</name><trkseg>" + trkpt(0, 0) + trkpt(1, 1) + "</trkseg></trk>"
-               "<trk><name>B</name><trkseg>" + trkpt(2, 2) + trkpt(3, 3) + "</trkseg></trk>")
-        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0},
-                        {kT0 + 2, lat2, 11.5, -1, 0}, {kT0 + 3, lat3, 11.5, -1, 0}}
+        << gpx("<trk><name>A</name><trkseg>" + trkpt(0, 0) + trkpt(1, 1)
+               + "</trkseg></trk>"
+                 "<trk><name>B</name><trkseg>"
+               + trkpt(2, 2) + trkpt(3, 3) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0},
+                        {kT0 + 1, lat1, 11.5, -1, 0},
+                        {kT0 + 2, lat2, 11.5, -1, 0},
+                        {kT0 + 3, lat3, 11.5, -1, 0}}
         << false;
     QTest::newRow("every segment of a track")
-        << gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg><trkseg>" + trkpt(1, 1) + trkpt(2, 2)
-               + "</trkseg></trk>")
-        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0},
-                        {kT0 + 2, lat2, 11.5, -1, 0}}
+        << gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg><trkseg>" + trkpt(1, 1) + trkpt(2, 2) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0}, {kT0 + 2, lat2, 11.5, -1, 0}}
         << false;
     QTest::newRow("a comment between tracks and between points")
         << gpx("<trk><trkseg>" + trkpt(0, 0) + "<!-- pause -->" + trkpt(1, 1)
                + "</trkseg></trk><!-- next -->\n<trk><trkseg>" + trkpt(2, 2) + "</trkseg></trk>")
-        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0},
-                        {kT0 + 2, lat2, 11.5, -1, 0}}
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat1, 11.5, -1, 0}, {kT0 + 2, lat2, 11.5, -1, 0}}
         << false;
     QTest::newRow("zone offsets name the instant")
         << gpx("<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T13:34:56+01:00</time>"
                "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-15T07:04:57-05:30</time>"
                "</trkpt></trkseg></trk>")
-        << QVector<Fix>{{utc("2024-03-15T12:34:56Z"), 1, 2, 0.0f, 0},
-                        {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
+        << QVector<Fix>{{utc("2024-03-15T12:34:56Z"), 1, 2, 0.0f, 0}, {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
         << false;
     // Zones reach 14 hours east of UTC (Kiribati; New Zealand's summer is 13): such a time
     // names its instant; 15 hours is no zone, and that time is unreadable.
@@ -158,7 +158,8 @@ void TestGpxReader::points_data()
                "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T01:34:56+13:00</time>"
                "</trkpt><trkpt lat=\"1\" lon=\"2\"><time>2024-03-16T02:34:57+14:00</time>"
                "</trkpt></trkseg></trk>")
-        << QVector<Fix>{{0, 1, 2, 0.0f, 0}, {utc("2024-03-15T12:34:56Z"), 1, 2, -1, 0},
+        << QVector<Fix>{{0, 1, 2, 0.0f, 0},
+                        {utc("2024-03-15T12:34:56Z"), 1, 2, -1, 0},
                         {utc("2024-03-15T12:34:57Z"), 1, 2, -1, 0}}
         << false;
     QTest::newRow("fractions of a second are dropped, whatever their length")
@@ -171,10 +172,9 @@ void TestGpxReader::points_data()
                         {utc("2024-03-15T12:34:58Z"), 1, 2, -1, 0}}
         << false;
     QTest::newRow("repeated seconds and points without time are passed over")
-        << gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 0) + "<trkpt lat=\"5\" lon=\"5\"/>"
-               + trkpt(2, 1) + trkpt(3, 0) + "</trkseg></trk>")
-        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat2, 11.5, -1, 0},
-                        {kT0, lat3, 11.5, -1, 0}}
+        << gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 0) + "<trkpt lat=\"5\" lon=\"5\"/>" + trkpt(2, 1)
+               + trkpt(3, 0) + "</trkseg></trk>")
+        << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}, {kT0 + 1, lat2, 11.5, -1, 0}, {kT0, lat3, 11.5, -1, 0}}
         << false;
     QTest::newRow("unreadable time is 0; numbers with a tail; a missing lon is 0")
         << gpx("<trk><trkseg><trkpt lat=\"48.5abc\" lon=\" -7.25\"><time>yesterday</time>"
@@ -184,11 +184,11 @@ void TestGpxReader::points_data()
     QTest::newRow("only track points: no waypoints, no route points")
         << gpx("<wpt lat=\"1\" lon=\"1\"><time>2024-03-15T11:00:00Z</time></wpt>"
                "<rte><rtept lat=\"2\" lon=\"2\"><time>2024-03-15T11:00:01Z</time></rtept></rte>"
-               "<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>")
+               "<trk><trkseg>"
+               + trkpt(0, 0) + "</trkseg></trk>")
         << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
     QTest::newRow("a name too long to keep is still a name")
-        << gpx("<trk><name>" + QByteArray(5000, 'n') + "</name><trkseg>" + trkpt(0, 0)
-               + "</trkseg></trk>")
+        << gpx("<trk><name>" + QByteArray(5000, 'n') + "</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk>")
         << QVector<Fix>{{kT0, lat0, 11.5, 0.0f, 0}} << false;
     QTest::newRow("numbers beyond their field read as 0")
         << gpx("<trk><trkseg><trkpt lat=\"1e999\" lon=\"2\"><time>2024-03-15T12:00:00Z</time>"
@@ -245,8 +245,8 @@ void TestGpxReader::distancesAndComputedSpeeds()
 {
     // Positions 111 m apart northwards, 10 s apart, then the same place 5 s later.
     TempTree tree;
-    QVERIFY(tree.write("CLIP.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 10) + trkpt(2, 20)
-                                       + trkpt(2, 25) + "</trkseg></trk>")));
+    QVERIFY(tree.write("CLIP.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 10) + trkpt(2, 20) + trkpt(2, 25)
+                                       + "</trkseg></trk>")));
     QVERIFY(load_video_names(tree.dir(), {"CLIP.MP4"}));
     ScriptedProgress progress;
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 1);
@@ -256,8 +256,7 @@ void TestGpxReader::distancesAndComputedSpeeds()
     QCOMPARE(b.dist[0], 0.0);
     QCOMPARE(b.bearing[0], 0.0);
     QCOMPARE(b.speed[0], 0.0f);
-    const double step = haversine_km(48.1 * kDegToRad, 11.5 * kDegToRad, 48.101 * kDegToRad,
-                                     11.5 * kDegToRad);
+    const double step = haversine_km(48.1 * kDegToRad, 11.5 * kDegToRad, 48.101 * kDegToRad, 11.5 * kDegToRad);
     QVERIFY(near(step, 0.1113, 1e-3));
     for (int k = 1; k <= 2; ++k) {
         QVERIFY2(near(b.dist[k], step, 1e-9), qPrintable(QString::number(b.dist[k], 'f', 9)));
@@ -272,17 +271,16 @@ void TestGpxReader::distancesAndComputedSpeeds()
 void TestGpxReader::videos_data()
 {
     QTest::addColumn<QStringList>("videos");
-    QTest::addColumn<QStringList>("files");      // per video: its GPX document, "-" for none
-    QTest::addColumn<QStringList>("fileNames");  // the name each file is written under
+    QTest::addColumn<QStringList>("files");     // per video: its GPX document, "-" for none
+    QTest::addColumn<QStringList>("fileNames"); // the name each file is written under
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<int>("result");
-    QTest::addColumn<QVector<int>>("points");    // nPoints afterwards (99: untouched)
+    QTest::addColumn<QVector<int>>("points"); // nPoints afterwards (99: untouched)
     QTest::addColumn<int>("blocksLeft");
 
     const QString one = gpx("<trk><trkseg>" + trkpt(0, 0) + "</trkseg></trk>");
     const QString two = gpx("<trk><trkseg>" + trkpt(0, 10) + trkpt(1, 11) + "</trkseg></trk>");
-    const QString three = gpx("<trk><trkseg>" + trkpt(0, 20) + trkpt(1, 21) + trkpt(2, 22)
-                              + "</trkseg></trk>");
+    const QString three = gpx("<trk><trkseg>" + trkpt(0, 20) + trkpt(1, 21) + trkpt(2, 22) + "</trkseg></trk>");
     QTest::newRow("every video has its file")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, two, three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 1 << QVector<int>{1, 2, 3} << 3;
@@ -294,8 +292,7 @@ void TestGpxReader::videos_data()
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, "-", three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 99} << 3;
     QTest::newRow("damaged XML costs only its own video, with 0")
-        << QStringList{"A.MP4", "B.MP4", "C.MP4"}
-        << QStringList{one, two.left(two.size() - 20), three}
+        << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{one, two.left(two.size() - 20), three}
         << QStringList{"A.gpx", "B.gpx", "C.gpx"} << -1 << 0 << QVector<int>{1, 99, 3} << 3;
     QTest::newRow("two damaged files, the last one read")
         << QStringList{"A.MP4", "B.MP4", "C.MP4"} << QStringList{"<gpx><trk>", "\x01", three}
@@ -306,12 +303,11 @@ void TestGpxReader::videos_data()
     QTest::newRow("names in other letter case; a name without a dot")
         << QStringList{"a.mp4", "B.MP4", "CLIP"} << QStringList{one, two, three}
         << QStringList{"A.GPX", "b.Gpx", "CLIP"} << -1 << 1 << QVector<int>{1, 2, 3} << 3;
-    QTest::newRow("the exact spelling wins")
-        << QStringList{"A.MP4"} << QStringList{"<gpx/>", one}
-        << QStringList{"A.GPX", "A.gpx"} << -1 << 1 << QVector<int>{1} << 1;
+    QTest::newRow("the exact spelling wins") << QStringList{"A.MP4"} << QStringList{"<gpx/>", one}
+                                             << QStringList{"A.GPX", "A.gpx"} << -1 << 1 << QVector<int>{1} << 1;
     QTest::newRow("a folder named like the file is no file")
-        << QStringList{"A.MP4", "B.MP4"} << QStringList{"/", two}
-        << QStringList{"A.gpx", "B.gpx"} << -1 << 0 << QVector<int>{99, 99} << 2;
+        << QStringList{"A.MP4", "B.MP4"} << QStringList{"/", two} << QStringList{"A.gpx", "B.gpx"} << -1 << 0
+        << QVector<int>{99, 99} << 2;
 }
 
 void TestGpxReader::videos()
@@ -348,13 +344,10 @@ void TestGpxReader::emptyNameWarnsOnceAndReadsOn()
 {
     TempTree tree;
     const QByteArray unnamed = gpx("<trk><name/><trkseg>" + trkpt(0, 0) + trkpt(1, 1)
-                                   + "</trkseg></trk><trk><name></name><trkseg>" + trkpt(2, 2)
-                                   + "</trkseg></trk>");
+                                   + "</trkseg></trk><trk><name></name><trkseg>" + trkpt(2, 2) + "</trkseg></trk>");
     QVERIFY(tree.write("A.gpx", unnamed));
-    QVERIFY(tree.write("B.gpx", gpx("<trk><name>  </name><trkseg>" + trkpt(0, 5)
-                                    + "</trkseg></trk>")));
-    QVERIFY(tree.write("C.gpx", gpx("<trk><name>C</name><trkseg>" + trkpt(0, 9)
-                                    + "</trkseg></trk>")));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><name>  </name><trkseg>" + trkpt(0, 5) + "</trkseg></trk>")));
+    QVERIFY(tree.write("C.gpx", gpx("<trk><name>C</name><trkseg>" + trkpt(0, 9) + "</trkseg></trk>")));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4", "C.MP4"}));
     ScriptedProgress progress;
 
@@ -371,10 +364,8 @@ void TestGpxReader::repeatedSecondAcrossVideos()
 {
     // The second video's file starts with the second the first one ended on.
     TempTree tree;
-    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 1)
-                                    + "</trkseg></trk>")));
-    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(2, 1) + trkpt(3, 2)
-                                    + "</trkseg></trk>")));
+    QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + trkpt(0, 0) + trkpt(1, 1) + "</trkseg></trk>")));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(2, 1) + trkpt(3, 2) + "</trkseg></trk>")));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4"}));
     ScriptedProgress progress;
 
@@ -393,18 +384,16 @@ void TestGpxReader::hostileXml_data()
 
     QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY l0 \"lol\">\n";
     for (int i = 1; i <= 30; ++i)
-        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + QByteArray("&l")
-                  + QByteArray::number(i - 1) + ";" + "&l" + QByteArray::number(i - 1) + ";"
-                  + "&l" + QByteArray::number(i - 1) + ";&l" + QByteArray::number(i - 1)
-                  + ";\">\n";
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + QByteArray("&l") + QByteArray::number(i - 1) + ";"
+                  + "&l" + QByteArray::number(i - 1) + ";" + "&l" + QByteArray::number(i - 1) + ";&l"
+                  + QByteArray::number(i - 1) + ";\">\n";
     laughs += "]>\n<gpx><trk><name>&l30;</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk></gpx>";
     QTest::newRow("billion laughs") << laughs;
-    QTest::newRow("external entity")
-        << QByteArray("<?xml version=\"1.0\"?>"
-                      "<!DOCTYPE gpx [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                      "<gpx><trk><name>&x;</name><trkseg>") + trkpt(0, 0) + "</trkseg></trk></gpx>";
-    QTest::newRow("undeclared entity")
-        << gpx("<trk><name>&x;</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk>");
+    QTest::newRow("external entity") << QByteArray("<?xml version=\"1.0\"?>"
+                                                   "<!DOCTYPE gpx [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                                                   "<gpx><trk><name>&x;</name><trkseg>")
+                                            + trkpt(0, 0) + "</trkseg></trk></gpx>";
+    QTest::newRow("undeclared entity") << gpx("<trk><name>&x;</name><trkseg>" + trkpt(0, 0) + "</trkseg></trk>");
     QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe<gpx>", 9);
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("two roots") << gpx("<trk/>") + "<gpx/>";
@@ -480,11 +469,12 @@ void TestGpxReader::largestShapesReadQuickly_data()
     QByteArray attributes;
     for (int k = 2; k < kMaxSideXmlAttributes; ++k)
         attributes += " a" + QByteArray::number(k) + "=\"\"";
-    QTest::newRow("elements of the most attributes")
-        << "<trkpt lat=\"1\" lon=\"2\"" + attributes + "/>\n" << 1 + kMaxSideXmlAttributes;
+    QTest::newRow("elements of the most attributes") << "<trkpt lat=\"1\" lon=\"2\"" + attributes + "/>\n"
+                                                     << 1 + kMaxSideXmlAttributes;
     const int levels = kMaxSideXmlDepth - 4;
     QTest::newRow("the deepest nesting")
-        << QByteArray("<e>").repeated(levels) + QByteArray("</e>").repeated(levels) + '\n' << levels;
+        << QByteArray("<e>").repeated(levels) + QByteArray("</e>").repeated(levels) + '\n'
+        << levels;
     QTest::newRow("track points") << trkpt(0, 0, "<ele>5</ele><speed>1</speed>") << 6;
 }
 
@@ -540,8 +530,7 @@ void TestGpxReader::fullBlockKeepsFirstFixes()
         points += trkpt(k % 50, k);
     TempTree tree;
     QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + points + "</trkseg></trk>")));
-    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(0, kMaxPoints + 200)
-                                    + "</trkseg></trk>")));
+    QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(0, kMaxPoints + 200) + "</trkseg></trk>")));
     QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4"}));
     ScriptedProgress progress;
 

@@ -39,7 +39,8 @@ constexpr float kUntouched = -777.0f;
 
 Q_DECLARE_METATYPE(QVector<Entry>)
 
-class TestGsensor3gf : public QObject {
+class TestGsensor3gf : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -58,15 +59,13 @@ void TestGsensor3gf::entries_data()
     const QVector<Record> records = {{0, 130, 10, -4}, {400, 126, 14, -6}, {1200, 128, 0, 0}};
     QTest::newRow("second changes: averages, Z less 128")
         << encode(records) << QVector<Entry>{{12.0f, -5.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-    QTest::newRow("second goes back")
-        << encode({{1500, 138, 1, 2}, {900, 118, 3, 4}, {1100, 128, 5, 6}})
-        << QVector<Entry>{{1, 2, 10}, {3, 4, -10}, {5, 6, 0}};
+    QTest::newRow("second goes back") << encode({{1500, 138, 1, 2}, {900, 118, 3, 4}, {1100, 128, 5, 6}})
+                                      << QVector<Entry>{{1, 2, 10}, {3, 4, -10}, {5, 6, 0}};
     QTest::newRow("same second, not adjacent: separate entries")
         << encode({{100, 128, 2, 2}, {1100, 128, 4, 4}, {200, 128, 6, 6}})
         << QVector<Entry>{{2, 2, 0}, {4, 4, 0}, {6, 6, 0}};
-    QTest::newRow("time is unsigned")
-        << encode({{0xFFFFFFFFu, 128, 2, 2}, {1, 128, 4, 4}})
-        << QVector<Entry>{{2, 2, 0}, {4, 4, 0}};
+    QTest::newRow("time is unsigned") << encode({{0xFFFFFFFFu, 128, 2, 2}, {1, 128, 4, 4}})
+                                      << QVector<Entry>{{2, 2, 0}, {4, 4, 0}};
     QTest::newRow("25 bytes: the third time closes the second group")
         << encode(records.mid(0, 1) + QVector<Record>{{1000, 120, 8, 8}, {2000, 1, 1, 1}}).left(25)
         << QVector<Entry>{{10, -4, 2}, {8, 8, -8}};
@@ -114,17 +113,15 @@ void TestGsensor3gf::entries()
 
 void TestGsensor3gf::fileChoice_data()
 {
-    QTest::addColumn<QStringList>("files");  // each holds one record whose X is its number
+    QTest::addColumn<QStringList>("files"); // each holds one record whose X is its number
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<int>("result");
-    QTest::addColumn<float>("x");            // entry 0's X; kUntouched when none
+    QTest::addColumn<float>("x"); // entry 0's X; kUntouched when none
 
     QTest::newRow("pair file before the video's own")
         << QStringList{"FILE0001A.3gf", "FILE0001.3gf"} << QStringList{} << 1 << 2.0f;
-    QTest::newRow("the video's own") << QStringList{"FILE0001A.3gf", "FILE0001.gps"}
-                                     << QStringList{} << 1 << 1.0f;
-    QTest::newRow("none") << QStringList{"FILE0001A.gps", "FILE0002.3gf"} << QStringList{} << 0
-                          << kUntouched;
+    QTest::newRow("the video's own") << QStringList{"FILE0001A.3gf", "FILE0001.gps"} << QStringList{} << 1 << 1.0f;
+    QTest::newRow("none") << QStringList{"FILE0001A.gps", "FILE0002.3gf"} << QStringList{} << 0 << kUntouched;
     QTest::newRow("a folder of that name cannot be read")
         << QStringList{"FILE0001A.3gf"} << QStringList{"FILE0001.3gf/"} << 0 << kUntouched;
 }
@@ -153,8 +150,7 @@ void TestGsensor3gf::fullArraysStopTheStoring()
     // One record per second, more seconds than a block holds points.
     QVector<Record> records;
     for (int s = 0; s < kMaxPoints + 100; ++s)
-        records.append({quint32(s * 1000), qint16(128 + s % 7), qint16(s % 1000 + 1),
-                           qint16(-(s % 900))});
+        records.append({quint32(s * 1000), qint16(128 + s % 7), qint16(s % 1000 + 1), qint16(-(s % 900))});
     TempTree tree;
     QVERIFY(tree.write("CLIP.3gf", encode(records)));
     QVERIFY(load_video_names(tree.dir(), {"CLIPF.MP4", "NEXT.MP4"}));

@@ -24,7 +24,8 @@ struct Fix {
 
 Q_DECLARE_METATYPE(QVector<Fix>)
 
-class TestNexarBeam : public QObject {
+class TestNexarBeam : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -47,22 +48,21 @@ void TestNexarBeam::records_data()
         << kHeader + "1, 0,  5,\t6, -335123450, 1511234560, 0\n"
         << QVector<Fix>{{1700000000, -33.853908, 151.205760, 0.0f}};
     QTest::newRow("six fields skipped, later lines read")
-        << kHeader + "7,2000,0,0,480703800,-113100000\nno fix here\n"
-                     "8,3000,0,0,480703800,-113100000,1\n"
+        << kHeader
+               + "7,2000,0,0,480703800,-113100000\nno fix here\n"
+                 "8,3000,0,0,480703800,-113100000,1\n"
         << QVector<Fix>{{1700000003, 48.1173, -11.516667, 1.852f}};
-    QTest::newRow("Windows line ends")
-        << QByteArray("t0 = 1700000000\r\n u 0.5\r\n1,4,0,0,100000000,200000000,10\r\n"
-                      "2,5,0,0,100000000,200000000,10\r\n")
-        << QVector<Fix>{{1700000002, 10.0, 20.0, 18.52f}, {1700000002, 10.0, 20.0, 18.52f}};
-    QTest::newRow("time truncated toward zero")
-        << QByteArray("t0 = 1700000000.9\n u 0.25\n1,-7,0,0,0,0,0\n")
-        << QVector<Fix>{{1699999999, 0.0, 0.0, 0.0f}};
+    QTest::newRow("Windows line ends") << QByteArray("t0 = 1700000000\r\n u 0.5\r\n1,4,0,0,100000000,200000000,10\r\n"
+                                                     "2,5,0,0,100000000,200000000,10\r\n")
+                                       << QVector<Fix>{{1700000002, 10.0, 20.0, 18.52f},
+                                                       {1700000002, 10.0, 20.0, 18.52f}};
+    QTest::newRow("time truncated toward zero") << QByteArray("t0 = 1700000000.9\n u 0.25\n1,-7,0,0,0,0,0\n")
+                                                << QVector<Fix>{{1699999999, 0.0, 0.0, 0.0f}};
     QTest::newRow("time beyond 32 bits is bad")
-        << QByteArray("t0 = 1700000000\n u 1000\n1,2000000,0,0,0,0,0\n")
-        << QVector<Fix>{{-1, 0.0, 0.0, 0.0f}};
+        << QByteArray("t0 = 1700000000\n u 1000\n1,2000000,0,0,0,0,0\n") << QVector<Fix>{{-1, 0.0, 0.0, 0.0f}};
     QTest::newRow("line cut at a zero byte")
         << kHeader + QByteArray("1,1000,0,0,100000000,100000000,1\0,9,9,9,9,9,9\n", 47)
-                   + QByteArray("2,2000,0,0\0,100000000,100000000,1\n", 35)
+               + QByteArray("2,2000,0,0\0,100000000,100000000,1\n", 35)
         << QVector<Fix>{{1700000001, 10.0, 10.0, 1.852f}};
     QTest::newRow("speed beyond a float: 0")
         << kHeader + "7,2000,0,0,480703800,-113100000,1" + QByteArray(300, '0') + "\n"
@@ -109,36 +109,32 @@ void TestNexarBeam::records()
 
 void TestNexarBeam::videos_data()
 {
-    QTest::addColumn<QStringList>("logs");        // per video: its log, or "-" for none
+    QTest::addColumn<QStringList>("logs"); // per video: its log, or "-" for none
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<int>("result");
-    QTest::addColumn<QVector<int>>("steps");      // progress steps reported
-    QTest::addColumn<QVector<int>>("points");     // nPoints per video afterwards (99: untouched)
+    QTest::addColumn<QVector<int>>("steps");  // progress steps reported
+    QTest::addColumn<QVector<int>>("points"); // nPoints per video afterwards (99: untouched)
     QTest::addColumn<QVector<bool>>("hasGpsFile");
     QTest::addColumn<int>("blocksLeft");
 
     const QString good = kHeader + "1,1000,0,0,0,0,0\n2,2000,0,0,0,0,0\n";
-    QTest::newRow("only the second video has a log")
-        << QStringList{"-", good} << -1 << 1 << QVector<int>{1} << QVector<int>{99, 2}
-        << QVector<bool>{false, true} << 2;
+    QTest::newRow("only the second video has a log") << QStringList{"-", good} << -1 << 1 << QVector<int>{1}
+                                                     << QVector<int>{99, 2} << QVector<bool>{false, true} << 2;
     // A file whose header cannot be read leaves its video's points as they were.
     QTest::newRow("bad header: that video is untouched, the next is read")
-        << QStringList{"t0=1700000000\n u 0.001\n1,1000,0,0,0,0,0\n", good} << -1 << 0
-        << QVector<int>{0, 1} << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
-    QTest::newRow("bad second header line")
-        << QStringList{good, "t0 = 1700000000\nunit\n1,1000,0,0,0,0,0\n", good} << -1 << 0
-        << QVector<int>{0, 1, 2} << QVector<int>{2, 99, 2} << QVector<bool>{true, true, true} << 3;
-    QTest::newRow("one header line only")
-        << QStringList{"t0 = 1700000000\n", good} << -1 << 0 << QVector<int>{0, 1}
+        << QStringList{"t0=1700000000\n u 0.001\n1,1000,0,0,0,0,0\n", good} << -1 << 0 << QVector<int>{0, 1}
         << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
+    QTest::newRow("bad second header line")
+        << QStringList{good, "t0 = 1700000000\nunit\n1,1000,0,0,0,0,0\n", good} << -1 << 0 << QVector<int>{0, 1, 2}
+        << QVector<int>{2, 99, 2} << QVector<bool>{true, true, true} << 3;
+    QTest::newRow("one header line only") << QStringList{"t0 = 1700000000\n", good} << -1 << 0 << QVector<int>{0, 1}
+                                          << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
     // The NMEA reader read the first video's ".txt" before it met the Nexar log of the second.
     QTest::newRow("NMEA log already read beside a Nexar log")
-        << QStringList{"$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*57\n",
-                       good}
-        << -1 << 0 << QVector<int>{0, 1} << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
-    QTest::newRow("cancel at the second video")
-        << QStringList{good, good, good} << 1 << 1 << QVector<int>{0, 1}
-        << QVector<int>{2, 99, 99} << QVector<bool>{true, true, false} << 1;
+        << QStringList{"$GPRMC,123456.00,A,4807.038,N,01131.000,W,022.4,084.4,230324,003.1,W*57\n", good} << -1
+        << 0 << QVector<int>{0, 1} << QVector<int>{99, 2} << QVector<bool>{true, true} << 2;
+    QTest::newRow("cancel at the second video") << QStringList{good, good, good} << 1 << 1 << QVector<int>{0, 1}
+                                                << QVector<int>{2, 99, 99} << QVector<bool>{true, true, false} << 1;
 }
 
 void TestNexarBeam::videos()

@@ -31,7 +31,7 @@ struct Fix {
     float speed;
 };
 
-struct Companion {   // what a fix carries besides its position
+struct Companion { // what a fix carries besides its position
     double alt;
     int sats;
     float hdop;
@@ -93,7 +93,8 @@ Q_DECLARE_METATYPE(QVector<Fix>)
 Q_DECLARE_METATYPE(QVector<Companion>)
 Q_DECLARE_METATYPE(QVector<Gforce>)
 
-class TestNmeaReader : public QObject {
+class TestNmeaReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -121,7 +122,8 @@ void TestNmeaReader::fixes_data()
 
     const Fix rmc{kRmcTime, kRmcLat, kRmcLon, kRmcSpeed};
     QTest::newRow("valid RMC") << kRmc + "\n" << QVector<Fix>{rmc};
-    QTest::newRow("GNRMC") << with_nmea_checksum(QByteArray(kRmc).replace("$GP", "$GN")) + "\n" << QVector<Fix>{rmc};
+    QTest::newRow("GNRMC") << with_nmea_checksum(QByteArray(kRmc).replace("$GP", "$GN")) + "\n"
+                           << QVector<Fix>{rmc};
     // A sentence whose checksum does not match was damaged on its way: no fix. Many receivers
     // and cameras write none, and such a sentence is read.
     const QByteArray body = kRmc.mid(1, kRmc.indexOf('*') - 1);
@@ -135,14 +137,12 @@ void TestNmeaReader::fixes_data()
         << QByteArray("$GNRMC,000000.000,A,3351.2345,S,15112.3456,E,1.00,,010124,,,A*72\n")
         << QVector<Fix>{{1704067200, -33.853908, 151.20576, 1.852f}};
     QTest::newRow("void before any fix")
-        << QByteArray("$GPRMC,123456.00,V,,,,,,,230324,,,N*7E\n")
-        << QVector<Fix>{{kRmcTime, 0.0, 0.0, 0.0f}};
+        << QByteArray("$GPRMC,123456.00,V,,,,,,,230324,,,N*7E\n") << QVector<Fix>{{kRmcTime, 0.0, 0.0, 0.0f}};
     QTest::newRow("void after a fix keeps its position and speed")
         << kRmc + "\n$GPRMC,123457.00,V,,,,,,,230324,,,N*7F\n"
         << QVector<Fix>{rmc, {kRmcTime + 1, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("void with a position but no date before it is ignored")
-        << QByteArray("$GPRMC,123457.00,V,4807.038,N,01131.000,W,,,230324,,,N\n")
-        << QVector<Fix>{};
+        << QByteArray("$GPRMC,123457.00,V,4807.038,N,01131.000,W,,,230324,,,N\n") << QVector<Fix>{};
     QTest::newRow("day 00: time 0") << with_nmea_checksum(QByteArray(kRmc).replace("230324", "000324")) + "\n"
                                     << QVector<Fix>{{0, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("four digits of fraction: time 0")
@@ -159,21 +159,22 @@ void TestNmeaReader::fixes_data()
         << QByteArray("$GNGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*6F\n"
                       "$GPVTG,084.4,T,,M,022.4,N,041.5,K,A*2F\n$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39\n")
         << QVector<Fix>{};
-    QTest::newRow("Windows line ends")
-        << kRmc + "\r\n" + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123458")) + "\r\n"
-        << QVector<Fix>{rmc, {kRmcTime + 2, kRmcLat, kRmcLon, kRmcSpeed}};
+    QTest::newRow("Windows line ends") << kRmc + "\r\n"
+                                              + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123458"))
+                                              + "\r\n"
+                                       << QVector<Fix>{rmc, {kRmcTime + 2, kRmcLat, kRmcLon, kRmcSpeed}};
     QTest::newRow("two sentences on one line, old Mac line end")
         << kRmc + " " + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123457")) + "\r"
                + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123458"))
-        << QVector<Fix>{rmc, {kRmcTime + 1, kRmcLat, kRmcLon, kRmcSpeed},
+        << QVector<Fix>{rmc,
+                        {kRmcTime + 1, kRmcLat, kRmcLon, kRmcSpeed},
                         {kRmcTime + 2, kRmcLat, kRmcLon, kRmcSpeed}};
-    QTest::newRow("line cut at a zero byte")
-        << QByteArray("$GPRMC,1234\0", 12) + kRmc.mid(11) + "\n" + kRmc + "\n" << QVector<Fix>{rmc};
+    QTest::newRow("line cut at a zero byte") << QByteArray("$GPRMC,1234\0", 12) + kRmc.mid(11) + "\n" + kRmc + "\n"
+                                             << QVector<Fix>{rmc};
     QTest::newRow("overlong line: its tail is skipped, not read as a line")
         << QByteArray(70000, 'x') + with_nmea_checksum(QByteArray(kRmc).replace("123456", "123457")) + "\n" + kRmc
         << QVector<Fix>{rmc};
-    QTest::newRow("binary garbage")
-        << QByteArray("\xff\xfe$GPRMC,\x80\x81\n\x01\x02\x03", 15) << QVector<Fix>{};
+    QTest::newRow("binary garbage") << QByteArray("\xff\xfe$GPRMC,\x80\x81\n\x01\x02\x03", 15) << QVector<Fix>{};
     // Numbers too large for their field convert to infinity: they read as 0, like any field
     // that does not convert.
     QTest::newRow("latitude of 400 digits: 0")
@@ -214,38 +215,34 @@ void TestNmeaReader::altitudes_data()
 
     const QByteArray gga = "$GPGGA,123456.00,4807.038,N,01131.000,W,1,08,0.9,545.4,M,46.9,M,,*71";
     const QByteArray rmc2 = with_nmea_checksum(QByteArray(kRmc).replace("123456", "123457"));
-    const QByteArray gga2 = with_nmea_checksum(QByteArray(gga).replace("123456", "123457").replace("545.4", "546.0")
-                                .replace(",08,", ",09,").replace("0.9", "1.1"));
+    const QByteArray gga2 = with_nmea_checksum(
+        QByteArray(gga).replace("123456", "123457").replace("545.4", "546.0").replace(",08,", ",09,").replace("0.9", "1.1"));
     const Companion first{545.4, 8, 0.9f};
     const Companion second{546.0, 9, 1.1f};
     const Companion none{0.0, 0, 0.0f};
 
-    QTest::newRow("RMC then GGA of its time")
-        << kRmc + "\n" + gga + "\n" + rmc2 + "\n" + gga2 + "\n" << QVector<Companion>{first, second}
-        << true;
-    QTest::newRow("GGA then RMC of its time")
-        << gga + "\n" + kRmc + "\n" + gga2 + "\n" + rmc2 + "\n" << QVector<Companion>{first, second}
-        << true;
-    QTest::newRow("GGA of another time is on no fix")
-        << kRmc + "\n" + gga2 + "\n" << QVector<Companion>{none} << false;
+    QTest::newRow("RMC then GGA of its time") << kRmc + "\n" + gga + "\n" + rmc2 + "\n" + gga2 + "\n"
+                                              << QVector<Companion>{first, second} << true;
+    QTest::newRow("GGA then RMC of its time") << gga + "\n" + kRmc + "\n" + gga2 + "\n" + rmc2 + "\n"
+                                              << QVector<Companion>{first, second} << true;
+    QTest::newRow("GGA of another time is on no fix") << kRmc + "\n" + gga2 + "\n"
+                                                      << QVector<Companion>{none} << false;
     // The receiver's GGA of a second without an RMC of that second still belongs to the track.
     const QByteArray ggaBetween = with_nmea_checksum(QByteArray(gga).replace("123456.00", "123456.50"));
-    QTest::newRow("GGA whose time no fix has is on the next fix")
-        << kRmc + "\n" + ggaBetween + "\n" + rmc2 + "\n"
-        << QVector<Companion>{none, first} << true;
+    QTest::newRow("GGA whose time no fix has is on the next fix") << kRmc + "\n" + ggaBetween + "\n" + rmc2 + "\n"
+                                                                  << QVector<Companion>{none, first} << true;
     QTest::newRow("GGA whose time no fix has, then the GGA of the next fix")
-        << ggaBetween + "\n" + rmc2 + "\n" + gga2 + "\n" << QVector<Companion>{second} << true;
-    QTest::newRow("GGA of a void fix")
-        << "$GPRMC,123456.00,V,,,,,,,230324,,,N*7E\n" + gga + "\n" << QVector<Companion>{first}
-        << true;
+        << ggaBetween + "\n" + rmc2 + "\n" + gga2 + "\n"
+        << QVector<Companion>{second} << true;
+    QTest::newRow("GGA of a void fix") << "$GPRMC,123456.00,V,,,,,,,230324,,,N*7E\n" + gga + "\n"
+                                       << QVector<Companion>{first} << true;
     QTest::newRow("GGA without geoid separation is ignored")
         << kRmc + "\n" + with_nmea_checksum(QByteArray(gga).replace("46.9,M", ",M")) + "\n"
         << QVector<Companion>{none} << false;
     QTest::newRow("GGA with negative altitude is ignored")
         << kRmc + "\n" + with_nmea_checksum(QByteArray(gga).replace("545.4", "-5.4")) + "\n"
         << QVector<Companion>{none} << false;
-    QTest::newRow("only GGA: no points") << gga + "\n" + gga2 + "\n" << QVector<Companion>{}
-                                         << false;
+    QTest::newRow("only GGA: no points") << gga + "\n" + gga2 + "\n" << QVector<Companion>{} << false;
 }
 
 void TestNmeaReader::altitudes()
@@ -279,9 +276,8 @@ void TestNmeaReader::gforces_data()
     QTest::newRow("values belong to the next fix")
         << "$GSENSOR,0.01,-0.02,1.00\n" + kRmc + "\n$GSENSORD,12,-5,985\n" + rmc2 + "\n"
         << QVector<Gforce>{{0.01f, -0.02f, 1.00f}, {12.0f, -5.0f, 5.0f}};
-    QTest::newRow("last line before a fix stays")
-        << "$GSENSOR,1,2,3\n$GSENSOR,+4,.5,-6.25\n" + kRmc + "\n"
-        << QVector<Gforce>{{4.0f, 0.5f, -6.25f}};
+    QTest::newRow("last line before a fix stays") << "$GSENSOR,1,2,3\n$GSENSOR,+4,.5,-6.25\n" + kRmc + "\n"
+                                                  << QVector<Gforce>{{4.0f, 0.5f, -6.25f}};
     QTest::newRow("Z of exactly 100 is kept") << "$GSENSOR,0,0,100\n" + kRmc + "\n"
                                               << QVector<Gforce>{{0.0f, 0.0f, 100.0f}};
     QTest::newRow("values beyond a float: 0")
@@ -309,19 +305,16 @@ void TestNmeaReader::gforces()
 
 void TestNmeaReader::ruleOrder_data()
 {
-    QTest::addColumn<QStringList>("files");   // each holds the same one-fix log
+    QTest::addColumn<QStringList>("files"); // each holds the same one-fix log
     QTest::addColumn<QString>("chosen");
 
-    QTest::newRow(".gps first") << QStringList{"FILE0001A.txt", "FILE0001.gps", "FILE0001A.nmea"}
-                                << "FILE0001.gps";
-    QTest::newRow(".txt before .LOG") << QStringList{"FILE0001A.LOG", "FILE0001A.txt"}
-                                      << "FILE0001A.txt";
+    QTest::newRow(".gps first") << QStringList{"FILE0001A.txt", "FILE0001.gps", "FILE0001A.nmea"} << "FILE0001.gps";
+    QTest::newRow(".txt before .LOG") << QStringList{"FILE0001A.LOG", "FILE0001A.txt"} << "FILE0001A.txt";
     QTest::newRow("whole name .nmea before .dat")
         << QStringList{"FILE0001A.dat", "FILE0001A.MP4.nmea"} << "FILE0001A.MP4.nmea";
     QTest::newRow("prefix number before stem .nmea")
         << QStringList{"FILE0001A.nmea", "FILE0001.nmea"} << "FILE0001.nmea";
-    QTest::newRow(".dat before .gpx") << QStringList{"FILE0001A.gpx", "FILE0001A.dat"}
-                                      << "FILE0001A.dat";
+    QTest::newRow(".dat before .gpx") << QStringList{"FILE0001A.gpx", "FILE0001A.dat"} << "FILE0001A.dat";
 }
 
 void TestNmeaReader::ruleOrder()
@@ -342,43 +335,41 @@ void TestNmeaReader::ruleOrder()
 
 void TestNmeaReader::videos_data()
 {
-    QTest::addColumn<QStringList>("files");     // "name=content"; a name ending "/" is a folder
+    QTest::addColumn<QStringList>("files"); // "name=content"; a name ending "/" is a folder
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<int>("result");
     QTest::addColumn<QVector<int>>("steps");
-    QTest::addColumn<QVector<int>>("points");   // nPoints per video afterwards (99: untouched)
-    QTest::addColumn<QStringList>("gpsFiles");  // per video, "" when none was set
+    QTest::addColumn<QVector<int>>("points");  // nPoints per video afterwards (99: untouched)
+    QTest::addColumn<QStringList>("gpsFiles"); // per video, "" when none was set
     QTest::addColumn<int>("blocksLeft");
 
     const QString fix = QString::fromLatin1(kRmc);
-    QTest::newRow("all read") << QStringList{"V0.nmea=" + fix, "V1.nmea=" + fix + "\n" + fix}
-                              << 2 << -1 << 0 << QVector<int>{0, 1} << QVector<int>{1, 2, 99}
+    QTest::newRow("all read") << QStringList{"V0.nmea=" + fix, "V1.nmea=" + fix + "\n" + fix} << 2 << -1 << 0
+                              << QVector<int>{0, 1} << QVector<int>{1, 2, 99}
                               << QStringList{"V0.nmea", "V1.nmea", ""} << 2;
     QTest::newRow("a video without side file stops the run")
         << QStringList{"V0.nmea=" + fix, "V2.nmea=" + fix} << 3 << -1 << -1 << QVector<int>{0}
         << QVector<int>{1, 99, 99} << QStringList{"V0.nmea", "", ""} << 3;
     QTest::newRow("Nexar log first: 1, nPoints kept")
-        << QStringList{"V0.txt=t0 = 1700000000\n u 0.001\n1,1000,0,0,0,0,0\n", "V1.nmea=" + fix}
-        << 2 << -1 << 1 << QVector<int>{0} << QVector<int>{99, 99}
-        << QStringList{"V0.txt", ""} << 2;
+        << QStringList{"V0.txt=t0 = 1700000000\n u 0.001\n1,1000,0,0,0,0,0\n", "V1.nmea=" + fix} << 2 << -1 << 1
+        << QVector<int>{0} << QVector<int>{99, 99} << QStringList{"V0.txt", ""} << 2;
     QTest::newRow("Nexar line after fixes")
         << QStringList{"V0.nmea=" + fix, "V1.txt=" + fix + "\nt0 = 1700000000\n"} << 2 << -1 << 1
         << QVector<int>{0, 1} << QVector<int>{1, 99} << QStringList{"V0.nmea", "V1.txt"} << 2;
     QTest::newRow("\"t0=\" without the space is no Nexar log")
-        << QStringList{"V0.txt=t0=1700000000\n" + fix} << 1 << -1 << 0 << QVector<int>{0}
-        << QVector<int>{1} << QStringList{"V0.txt"} << 1;
+        << QStringList{"V0.txt=t0=1700000000\n" + fix} << 1 << -1 << 0 << QVector<int>{0} << QVector<int>{1}
+        << QStringList{"V0.txt"} << 1;
     QTest::newRow("cancel at the third video")
-        << QStringList{"V0.nmea=" + fix, "V1.nmea=" + fix, "V2.nmea=" + fix, "V3.nmea=" + fix}
-        << 4 << 2 << 0 << QVector<int>{0, 1, 2} << QVector<int>{1, 1, 99, 99}
-        << QStringList{"V0.nmea", "V1.nmea", "V2.nmea", ""} << 2;
-    QTest::newRow("GPX side file gives no points, the run goes on")
-        << QStringList{"V0.gpx=<gpx><trkpt lat=\"1\" lon=\"2\"/></gpx>", "V1.nmea=" + fix} << 2
-        << -1 << 0 << QVector<int>{0, 1} << QVector<int>{0, 1} << QStringList{"V0.gpx", "V1.nmea"}
+        << QStringList{"V0.nmea=" + fix, "V1.nmea=" + fix, "V2.nmea=" + fix, "V3.nmea=" + fix} << 4 << 2 << 0
+        << QVector<int>{0, 1, 2} << QVector<int>{1, 1, 99, 99} << QStringList{"V0.nmea", "V1.nmea", "V2.nmea", ""}
         << 2;
+    QTest::newRow("GPX side file gives no points, the run goes on")
+        << QStringList{"V0.gpx=<gpx><trkpt lat=\"1\" lon=\"2\"/></gpx>", "V1.nmea=" + fix} << 2 << -1 << 0
+        << QVector<int>{0, 1} << QVector<int>{0, 1} << QStringList{"V0.gpx", "V1.nmea"} << 2;
     QTest::newRow("a folder named like a side file cannot be read")
-        << QStringList{"V0.nmea/", "V1.nmea=" + fix} << 2 << -1 << 0 << QVector<int>{0, 1}
-        << QVector<int>{99, 1} << QStringList{"V0.nmea", "V1.nmea"} << 2;
+        << QStringList{"V0.nmea/", "V1.nmea=" + fix} << 2 << -1 << 0 << QVector<int>{0, 1} << QVector<int>{99, 1}
+        << QStringList{"V0.nmea", "V1.nmea"} << 2;
 }
 
 void TestNmeaReader::videos()
@@ -418,9 +409,7 @@ void TestNmeaReader::videos()
     for (int i = 0; i < points.size(); ++i) {
         QCOMPARE(blocks[i].nPoints, points[i]);
         const QString want = gpsFiles[i].isEmpty() ? QString() : tree.path(gpsFiles[i]);
-        QCOMPARE(blocks[i].gpsFile.filePath().isEmpty() ? QString()
-                                                        : blocks[i].gpsFile.absoluteFilePath(),
-                 want);
+        QCOMPARE(blocks[i].gpsFile.filePath().isEmpty() ? QString() : blocks[i].gpsFile.absoluteFilePath(), want);
     }
 }
 
@@ -441,12 +430,11 @@ void TestNmeaReader::countZeroTouchesNothing()
 void TestNmeaReader::fullBlock_data()
 {
     QTest::addColumn<QString>("sideFile");
-    QTest::addColumn<QByteArray>("tail");      // after the fixes
+    QTest::addColumn<QByteArray>("tail"); // after the fixes
     QTest::addColumn<int>("result");
 
     QTest::newRow("fixes beyond the capacity dropped") << "V0.nmea" << QByteArray() << 0;
-    QTest::newRow("Nexar line still seen after a full block")
-        << "V0.nmea" << QByteArray("t0 = 1700000000\n") << 1;
+    QTest::newRow("Nexar line still seen after a full block") << "V0.nmea" << QByteArray("t0 = 1700000000\n") << 1;
 }
 
 void TestNmeaReader::fullBlock()
@@ -464,8 +452,7 @@ void TestNmeaReader::fullBlock()
         log += "$GSENSOR," + QByteArray::number(i + 1) + ",0,0\n";
         log += "$GPRMC," + hms + ",A,4807.038,N,01131.000,W,022.4,,"
                + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,\n";
-        log += "$GPGGA," + hms + ",4807.038,N,01131.000,W,1,08,0.9," + QByteArray::number(i + 1)
-               + ".0,M,46.9,M,,\n";
+        log += "$GPGGA," + hms + ",4807.038,N,01131.000,W,1,08,0.9," + QByteArray::number(i + 1) + ".0,M,46.9,M,,\n";
     }
     TempTree tree;
     QVERIFY(tree.write(sideFile, log + tail));
@@ -506,11 +493,11 @@ void TestNmeaReader::longDrive()
         const double lon = 151.0 - i * 2e-4;
         const QByteArray knots = QByteArray::number(10.0 + (i % 50) * 0.1, 'f', 2);
         log += nmea_sentence("GPGGA," + hms + ',' + ddmm(lat, 2) + ",S," + ddmm(lon, 3) + ",E,1,"
-                        + QByteArray::number(5 + i % 7).rightJustified(2, '0') + ",1.2,"
-                        + QByteArray::number(20.0 + i % 30, 'f', 1) + ",M,22.1,M,,")
+                             + QByteArray::number(5 + i % 7).rightJustified(2, '0') + ",1.2,"
+                             + QByteArray::number(20.0 + i % 30, 'f', 1) + ",M,22.1,M,,")
                + "\r\n";
         log += nmea_sentence("GNRMC," + hms + ",A," + ddmm(lat, 2) + ",S," + ddmm(lon, 3) + ",E," + knots
-                        + ",231.5," + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,,A")
+                             + ",231.5," + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,,A")
                + "\r\n";
         log += nmea_sentence("GPVTG,231.5,T,,M," + knots + ",N,,K,A") + "\r\n";
         log += nmea_sentence("GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.2,2.1") + "\r\n";

@@ -16,11 +16,9 @@ namespace {
 constexpr double kMarker = -555.0;
 constexpr int kExampleTime = 1686817845; // 2023-06-15 08:30:45 UTC
 
-const QByteArray kSlashDate =
-    "2023/06/15-08:30:45,121.512345,25.047890,1,2,3,4,5,6,7,8,9,10,1.2,35,4,3.5,6,7,8";
+const QByteArray kSlashDate = "2023/06/15-08:30:45,121.512345,25.047890,1,2,3,4,5,6,7,8,9,10,1.2,35,4,3.5,6,7,8";
 const QByteArray kStatus = "A,150623,083045.000,2502.8734,N,12130.7407,E,12.5,0.01,-0.02,0.03";
-const QByteArray kStatusFields =
-    "A,150623,083045.0,2502.8734,N,12130.7407,E,12.5,X,0.01,-0.02,0.03";
+const QByteArray kStatusFields = "A,150623,083045.0,2502.8734,N,12130.7407,E,12.5,X,0.01,-0.02,0.03";
 const QByteArray kTagged = "[G] 2023-06-15 08:30:45 N25.047890 E121.512345 23.5 180.0";
 const QByteArray kLongDate = "A,06152023,083045.000,2502.8734,N,12130.7407,W,12.5,0.01,-0.02,0.98";
 
@@ -41,7 +39,8 @@ bool near(double a, double b, double tolerance = 1e-5)
 
 Q_DECLARE_METATYPE(QVector<Record>)
 
-class TestOrbixReader : public QObject {
+class TestOrbixReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -63,20 +62,29 @@ void TestOrbixReader::logNames_data()
 
     QTest::newRow("MOVI0042A.TS")
         << "MOVI0042A.TS"
-        << QStringList{"gps0042.log", "GPS0042.txt", "FILE0042.dat", "MOVI0042.log", "gp.log",
-                       "", "", "MOVI0042.log", "MOVI0042A.log"};
+        << QStringList{"gps0042.log",  "GPS0042.txt",  "FILE0042.dat", "MOVI0042.log", "gp.log", "", "",
+                       "MOVI0042.log", "MOVI0042A.log"};
     QTest::newRow("ABCDEFGHIJKLMN.MP4: the number of the extension")
         << "ABCDEFGHIJKLMN.MP4"
-        << QStringList{"gps4.log", "GPS4.txt", "FILE4.dat", "ABCDEFGHIJKLMN.log", "gpsAKLMN.log",
-                       "", "", "", ""};
-    QTest::newRow("MOVI0042A.MOV") << "MOVI0042A.MOV"
-                                   << QStringList{"gps0042.log", "GPS0042.txt", "FILE0042.dat",
-                                                  "MOVI0042A.log", "gps.log", "MOVI0042.log",
-                                                  "", "", ""};
-    QTest::newRow("MOVI0042A.MP4") << "MOVI0042A.MP4"
-                                   << QStringList{"gps0042.log", "GPS0042.txt", "FILE0042.dat",
-                                                  "MOVI0042A.log", "gps.log", "",
-                                                  "MOVI0042.log", "", ""};
+        << QStringList{"gps4.log", "GPS4.txt", "FILE4.dat", "ABCDEFGHIJKLMN.log", "gpsAKLMN.log", "", "", "", ""};
+    QTest::newRow("MOVI0042A.MOV") << "MOVI0042A.MOV" << QStringList{"gps0042.log",
+                                                                     "GPS0042.txt",
+                                                                     "FILE0042.dat",
+                                                                     "MOVI0042A.log",
+                                                                     "gps.log",
+                                                                     "MOVI0042.log",
+                                                                     "",
+                                                                     "",
+                                                                     ""};
+    QTest::newRow("MOVI0042A.MP4") << "MOVI0042A.MP4" << QStringList{"gps0042.log",
+                                                                     "GPS0042.txt",
+                                                                     "FILE0042.dat",
+                                                                     "MOVI0042A.log",
+                                                                     "gps.log",
+                                                                     "",
+                                                                     "MOVI0042.log",
+                                                                     "",
+                                                                     ""};
     QTest::newRow("no digit") << "CLIP.MOV" << QStringList{"", "", "", "", "", "", "", "", ""};
 }
 
@@ -95,33 +103,26 @@ void TestOrbixReader::records_data()
     QTest::addColumn<QVector<bool>>("flags"); // hasAlt, hasSats, hasHdop, hasGforce
 
     const Record status{kExampleTime, 25.04789, 121.512345, 23.15f, 0, 0.01f, 0.03f, 9.78f};
-    QTest::newRow("slash date")
-        << kSlashDate << false
-        << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 35.0f, 10, 0, 0, 0}}
-        << QVector<bool>{false, true, false, false};
-    QTest::newRow("status") << kStatus << false << QVector<Record>{status}
-                            << QVector<bool>{true, true, true, true};
+    QTest::newRow("slash date") << kSlashDate << false
+                                << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 35.0f, 10, 0, 0, 0}}
+                                << QVector<bool>{false, true, false, false};
+    QTest::newRow("status") << kStatus << false << QVector<Record>{status} << QVector<bool>{true, true, true, true};
     QTest::newRow("status, year first") << QByteArray(kStatus).replace("150623", "230615") << true
-                                        << QVector<Record>{status}
-                                        << QVector<bool>{true, true, true, true};
-    QTest::newRow("status with further fields") << kStatusFields << false
-                                                << QVector<Record>{status}
-                                                << QVector<bool>{true, true, true, true};
-    QTest::newRow("tagged")
-        << kTagged << false
-        << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 23.5f, 0, 0, 0, 0}}
-        << QVector<bool>{true, true, true, false};
-    QTest::newRow("long date")
-        << kLongDate << false
-        << QVector<Record>{{kExampleTime, 25.04789, -121.512345, 23.15f, 0, 0.01f, -0.02f, 0.98f}}
-        << QVector<bool>{true, true, true, true};
+                                        << QVector<Record>{status} << QVector<bool>{true, true, true, true};
+    QTest::newRow("status with further fields")
+        << kStatusFields << false << QVector<Record>{status} << QVector<bool>{true, true, true, true};
+    QTest::newRow("tagged") << kTagged << false
+                            << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 23.5f, 0, 0, 0, 0}}
+                            << QVector<bool>{true, true, true, false};
+    QTest::newRow("long date") << kLongDate << false
+                               << QVector<Record>{{kExampleTime, 25.04789, -121.512345, 23.15f, 0, 0.01f, -0.02f,
+                                                   0.98f}}
+                               << QVector<bool>{true, true, true, true};
     QTest::newRow("a record both status forms match is one fix")
-        << kStatus + ",0.5,0.6" << false << QVector<Record>{status}
-        << QVector<bool>{true, true, true, true};
+        << kStatus + ",0.5,0.6" << false << QVector<Record>{status} << QVector<bool>{true, true, true, true};
     QTest::newRow("after a prefix; two records on a line; void status kept")
         << "$LOG," + kLongDate + " " + QByteArray(kStatus).replace("A,1506", "V,1606") << false
-        << QVector<Record>{{kExampleTime + 86400, 25.04789, 121.512345, 23.15f, 0, 0.01f, 0.03f,
-                            9.78f},
+        << QVector<Record>{{kExampleTime + 86400, 25.04789, 121.512345, 23.15f, 0, 0.01f, 0.03f, 9.78f},
                            {kExampleTime, 25.04789, -121.512345, 23.15f, 0, 0.01f, -0.02f, 0.98f}}
         << QVector<bool>{true, true, true, true};
     QTest::newRow("letters other than S and W are positive; '|' too")
@@ -136,17 +137,19 @@ void TestOrbixReader::records_data()
         << QVector<Record>{{0, 25.04789, 121.512345, 23.15f, 0, 0.01f, 0.03f, 9.78f}}
         << QVector<bool>{true, true, true, true};
     QTest::newRow("Windows line ends, lines of no form, a zero byte")
-        << "junk\r\n" + kTagged + "\r\n" + QByteArray("\0", 1) + kSlashDate + "\r\n" << false
-        << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 23.5f, 0, 0, 0, 0}}
+        << "junk\r\n" + kTagged + "\r\n" + QByteArray("\0", 1) + kSlashDate + "\r\n"
+        << false << QVector<Record>{{kExampleTime, 25.04789, 121.512345, 23.5f, 0, 0, 0, 0}}
         << QVector<bool>{true, true, true, false};
     // Numbers too large for their field convert to infinity: they read as 0.
     QTest::newRow("numbers beyond their fields")
-        << QByteArray(kStatus).replace("2502.8734", QByteArray(400, '2')).replace("12.5", "1" + QByteArray(50, '0'))
-               .replace("0.01", "1e99").replace("-0.02", "-1e99")
+        << QByteArray(kStatus)
+               .replace("2502.8734", QByteArray(400, '2'))
+               .replace("12.5", "1" + QByteArray(50, '0'))
+               .replace("0.01", "1e99")
+               .replace("-0.02", "-1e99")
         << false << QVector<Record>{{kExampleTime, 0.0, 121.512345, 0.0f, 0, 0.0f, 0.03f, 9.8f}}
         << QVector<bool>{true, true, true, true};
-    QTest::newRow("empty") << QByteArray() << false << QVector<Record>{}
-                           << QVector<bool>{true, true, true, true};
+    QTest::newRow("empty") << QByteArray() << false << QVector<Record>{} << QVector<bool>{true, true, true, true};
 }
 
 void TestOrbixReader::records()
@@ -184,13 +187,13 @@ void TestOrbixReader::records()
 void TestOrbixReader::videos()
 {
     TempTree tree;
-    QVERIFY(tree.write("logs/GPS0001.TXT", kTagged + "\n"));          // rule 2, other case
+    QVERIFY(tree.write("logs/GPS0001.TXT", kTagged + "\n")); // rule 2, other case
     QVERIFY(tree.write("logs/gps0002.log", kTagged + "\n" + kTagged + "\n"));
-    QVERIFY(tree.write("logs/GPS0002.txt", kTagged + "\n"));         // rule 1 comes first
-    QVERIFY(tree.make({"logs/gps0004.log/"}));                        // a folder is no log
+    QVERIFY(tree.write("logs/GPS0002.txt", kTagged + "\n")); // rule 1 comes first
+    QVERIFY(tree.make({"logs/gps0004.log/"}));               // a folder is no log
     QVERIFY(tree.write("logs/FILE0004.dat", kSlashDate + "\n"));
-    QVERIFY(load_video_names(tree.dir(), {"MOVI0001.MP4", "MOVI0002.MP4", "CLIP.MOV",
-                                          "MOVI0003.MP4", "MOVI0004.MP4"}));
+    QVERIFY(load_video_names(tree.dir(),
+                             {"MOVI0001.MP4", "MOVI0002.MP4", "CLIP.MOV", "MOVI0003.MP4", "MOVI0004.MP4"}));
     for (int i = 0; i < 5; ++i) {
         blocks[i].nPoints = 99;
         blocks[i].totalDist = 9.0;
@@ -203,8 +206,8 @@ void TestOrbixReader::videos()
     QCOMPARE(progress.steps, (QVector<int>{0, 1, 2, 3, 4}));
     QCOMPARE(progress.ended, 1);
     QCOMPARE(nBlocks, 5);
-    QCOMPARE((QVector<int>{blocks[0].nPoints, blocks[1].nPoints, blocks[2].nPoints,
-                           blocks[3].nPoints, blocks[4].nPoints}),
+    QCOMPARE((QVector<int>{blocks[0].nPoints, blocks[1].nPoints, blocks[2].nPoints, blocks[3].nPoints,
+                           blocks[4].nPoints}),
              (QVector<int>{1, 2, 0, 0, 1}));
     QCOMPARE(blocks[0].gpsFile.absoluteFilePath(), tree.path("logs/GPS0001.TXT"));
     QCOMPARE(blocks[1].gpsFile.absoluteFilePath(), tree.path("logs/gps0002.log"));

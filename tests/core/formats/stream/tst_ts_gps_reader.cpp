@@ -64,7 +64,8 @@ QByteArray viofo_packet_with(int k, uint8_t byte3, uint8_t byte4)
 
 } // namespace
 
-class TestTsGpsReader : public QObject {
+class TestTsGpsReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -129,17 +130,20 @@ void TestTsGpsReader::records_data()
         QByteArray otherPid = ts_gps_packets(INNOVV_K3_TS, record(4));
         otherPid[2] = '\x01';
         QTest::newRow("priority bit taken; no unit start, error bit, PID 0x0301 skipped")
-            << int(INNOVV_K3_TS) << ts_gps_packets(INNOVV_K3_TS, record(0)) + prio + noStart + error + otherPid
-                + ts_gps_packets(INNOVV_K3_TS, record(5))
+            << int(INNOVV_K3_TS)
+            << ts_gps_packets(INNOVV_K3_TS, record(0)) + prio + noStart + error + otherPid
+                   + ts_gps_packets(INNOVV_K3_TS, record(5))
             << Records{record(0), record(1), record(5)};
     }
     QTest::newRow("lost sync ends the video; the points before stay")
-        << int(INNOVV_K2_TS) << ts_stream(INNOVV_K2_TS, ts_records(kStart, 10)) + QByteArray(188, '\0')
-            + ts_stream(INNOVV_K2_TS, ts_records(kStart, 5))
+        << int(INNOVV_K2_TS)
+        << ts_stream(INNOVV_K2_TS, ts_records(kStart, 10)) + QByteArray(188, '\0')
+               + ts_stream(INNOVV_K2_TS, ts_records(kStart, 5))
         << ts_records(kStart, 10);
     QTest::newRow("a packet cut short at the end gives no point")
-        << int(VIOFO_A119G_V3_TS) << ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, 4))
-            + ts_gps_packets(VIOFO_A119G_V3_TS, record(4)).left(187)
+        << int(VIOFO_A119G_V3_TS)
+        << ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, 4))
+               + ts_gps_packets(VIOFO_A119G_V3_TS, record(4)).left(187)
         << ts_records(kStart, 4);
     QTest::newRow("adaptation field: none, no payload, into the record, up to it, past the packet")
         << int(VIOFO_A119G_V3_TS)
@@ -155,7 +159,7 @@ void TestTsGpsReader::records_data()
         upTo[4] = char(115);
         QTest::newRow("INNOVV_K2_TS: an adaptation field up to offset 120 leaves the record")
             << int(INNOVV_K2_TS) << ts_gps_packets(INNOVV_K2_TS, record(0)) + into + upTo
-                << Records{record(0), record(2)};
+            << Records{record(0), record(2)};
     }
     {
         // The packet after a BLUESKYSEA_B4K_TS GPS packet is part of its record even when it looks like
@@ -166,12 +170,12 @@ void TestTsGpsReader::records_data()
         secondLooksLikeGps[189] = char(secondLooksLikeGps[189] | 0x40);
         QTest::newRow("BLUESKYSEA_B4K_TS: the packet after a GPS packet is not examined")
             << int(BLUESKYSEA_B4K_TS) << secondLooksLikeGps + ts_gps_packets(BLUESKYSEA_B4K_TS, record(2))
-                << Records{record(0), record(2)};
+            << Records{record(0), record(2)};
         QByteArray badSync = ts_gps_packets(BLUESKYSEA_B4K_TS, record(1));
         badSync[188] = '\x46';
         QTest::newRow("BLUESKYSEA_B4K_TS: the packet after without sync ends the video")
             << int(BLUESKYSEA_B4K_TS) << a + badSync + ts_gps_packets(BLUESKYSEA_B4K_TS, record(2))
-                << Records{record(0)};
+            << Records{record(0)};
         QTest::newRow("BLUESKYSEA_B4K_TS: a GPS packet last in the file gives no point")
             << int(BLUESKYSEA_B4K_TS) << a + b.left(188) << Records{record(0)};
         QTest::newRow("BLUESKYSEA_B4K_TS: the packet after cut short gives no point")
@@ -183,15 +187,16 @@ void TestTsGpsReader::records_data()
             seam += ts_video_packet(k);
         QTest::newRow("BLUESKYSEA_B4K_TS: a record across two reads")
             << int(BLUESKYSEA_B4K_TS) << seam + a + ts_gps_packets(BLUESKYSEA_B4K_TS, record(1))
-                << Records{record(0), record(1)};
+            << Records{record(0), record(1)};
         // The record across the first seam is used up there: the third read begins with a
         // record of its own, and more follow.
         QByteArray secondRead;
         for (int k = 0; k < 5576; ++k)
             secondRead += ts_video_packet(k);
         QTest::newRow("BLUESKYSEA_B4K_TS: a record across the first of three reads")
-            << int(BLUESKYSEA_B4K_TS) << seam + a + secondRead + ts_gps_packets(BLUESKYSEA_B4K_TS, record(1))
-                + ts_stream(BLUESKYSEA_B4K_TS, ts_records(kStart, 6).mid(2))
+            << int(BLUESKYSEA_B4K_TS)
+            << seam + a + secondRead + ts_gps_packets(BLUESKYSEA_B4K_TS, record(1))
+                   + ts_stream(BLUESKYSEA_B4K_TS, ts_records(kStart, 6).mid(2))
             << ts_records(kStart, 6);
     }
     {
@@ -203,36 +208,42 @@ void TestTsGpsReader::records_data()
         bad[1].utc = QDateTime();
         bad[2].utc = QDateTime();
         QTest::newRow("a month 13 and a four-digit year give time 0")
-            << int(VIOFO_A119G_V3_TS) << ts_gps_packets(VIOFO_A119G_V3_TS, record(0)) + month13 + fourDigitYear << bad;
+            << int(VIOFO_A119G_V3_TS) << ts_gps_packets(VIOFO_A119G_V3_TS, record(0)) + month13 + fourDigitYear
+            << bad;
     }
     {
         Records huge = ts_records(kStart, 2);
         huge[1].knots = 3.0e38f;
         Records stored = huge;
         stored[1].knots = 0.0f;
-        QTest::newRow("a speed beyond the float range in km/h stores 0") << int(INNOVV_K3_TS)
-            << ts_stream(INNOVV_K3_TS, huge) << stored;
+        QTest::newRow("a speed beyond the float range in km/h stores 0")
+            << int(INNOVV_K3_TS) << ts_stream(INNOVV_K3_TS, huge) << stored;
     }
     {
         // The stream's own tables: an audio or video stream on PID 0x0300 holds frames there.
         const Records five = ts_records(kStart, 5);
         QTest::newRow("tables declare PID 0x0300 video: no GPS packets")
-            << int(VIOFO_A119G_V3_TS) << ts_program_tables(0x1000, {{0x1B, 0x0300}, {0x0F, 0x0301}})
-                + ts_stream(VIOFO_A119G_V3_TS, five) << Records();
+            << int(VIOFO_A119G_V3_TS)
+            << ts_program_tables(0x1000, {{0x1B, 0x0300}, {0x0F, 0x0301}}) + ts_stream(VIOFO_A119G_V3_TS, five)
+            << Records();
         QTest::newRow("tables declare PID 0x0300 audio, the map on PID 0x0FFF: no GPS packets")
-            << int(INNOVV_K2_TS) << ts_program_tables(0x0FFF, {{0x24, 0x0100}, {0x0F, 0x0300}})
-                + ts_stream(INNOVV_K2_TS, five) << Records();
+            << int(INNOVV_K2_TS)
+            << ts_program_tables(0x0FFF, {{0x24, 0x0100}, {0x0F, 0x0300}}) + ts_stream(INNOVV_K2_TS, five)
+            << Records();
         QTest::newRow("tables with video on 0x0100 and private data on 0x0300: records read")
-            << int(BLUESKYSEA_B4K_TS) << ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}})
-                + ts_stream(BLUESKYSEA_B4K_TS, five) << five;
+            << int(BLUESKYSEA_B4K_TS)
+            << ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}}) + ts_stream(BLUESKYSEA_B4K_TS, five)
+            << five;
         QTest::newRow("records before the tables declare 0x0300 video are read")
-            << int(INNOVV_K3_TS) << ts_stream(INNOVV_K3_TS, five) + ts_program_tables(0x1000, {{0x1B, 0x0300}})
-                + ts_stream(INNOVV_K3_TS, five) << five;
+            << int(INNOVV_K3_TS)
+            << ts_stream(INNOVV_K3_TS, five) + ts_program_tables(0x1000, {{0x1B, 0x0300}})
+                   + ts_stream(INNOVV_K3_TS, five)
+            << five;
         QByteArray badCrc = ts_program_tables(0x1000, {{0x1B, 0x0300}});
         // The map's section: pointer at 4, 21 bytes from 5, its CRC last.
         badCrc[188 + 5 + 20] = char(badCrc[188 + 5 + 20] ^ 0x01);
-        QTest::newRow("a map whose CRC fails declares nothing") << int(INNOVV_K3_TS) << badCrc
-            + ts_stream(INNOVV_K3_TS, five) << five;
+        QTest::newRow("a map whose CRC fails declares nothing")
+            << int(INNOVV_K3_TS) << badCrc + ts_stream(INNOVV_K3_TS, five) << five;
         QByteArray otherMap = ts_program_tables(0x1000, {{0x1B, 0x0300}});
         otherMap[189] = char(0x10 | 0x40); // PID 0x1001: no map the association table names
         otherMap[190] = '\x01';
@@ -241,8 +252,9 @@ void TestTsGpsReader::records_data()
         QByteArray pes = ts_gps_packets(VIOFO_A119G_V3_TS, record(1));
         pes.replace(4, 4, QByteArray("\x00\x00\x01\xE0", 4));
         QTest::newRow("a payload that begins a PES packet is no record")
-            << int(VIOFO_A119G_V3_TS) << ts_gps_packets(VIOFO_A119G_V3_TS, record(0)) + pes
-                + ts_gps_packets(VIOFO_A119G_V3_TS, record(2)) << Records{record(0), record(2)};
+            << int(VIOFO_A119G_V3_TS)
+            << ts_gps_packets(VIOFO_A119G_V3_TS, record(0)) + pes + ts_gps_packets(VIOFO_A119G_V3_TS, record(2))
+            << Records{record(0), record(2)};
     }
     // A neighbouring layout read in this one: the fields where the date belongs hold none.
     {
@@ -320,7 +332,8 @@ void TestTsGpsReader::unreadableVideoEndsNothing()
     // cached, the others get no cache file.
     config.useCache = true;
     QVERIFY(tree_->make({"v/b.TS/"}));
-    QVERIFY(load({"a.TS", "b.TS", "c.TS"}, {QByteArray(), QByteArray(), ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, 5))},
+    QVERIFY(load({"a.TS", "b.TS", "c.TS"},
+                 {QByteArray(), QByteArray(), ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, 5))},
                  VIOFO_A119G_V3_TS));
     QCOMPARE(blocks[0].nPoints, 0);
     QCOMPARE(blocks[1].nPoints, 0);

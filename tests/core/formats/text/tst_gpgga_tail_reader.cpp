@@ -31,9 +31,9 @@ QByteArray hhmmss(int second, bool fraction)
 
 QByteArray rmc(int second, bool fraction = true, const QByteArray &lat = "4807.038,N", const char *status = "A")
 {
-    return with_nmea_checksum("$GPRMC," + hhmmss(second, fraction) + "," + status + "," + lat
-                              + ",01131.000,W,022.4,084.4," + QLocale::c().toString(kStart.addSecs(second), "ddMMyy").toLatin1()
-                              + ",003.1,W*00\r\n");
+    return with_nmea_checksum(
+        "$GPRMC," + hhmmss(second, fraction) + "," + status + "," + lat + ",01131.000,W,022.4,084.4,"
+        + QLocale::c().toString(kStart.addSecs(second), "ddMMyy").toLatin1() + ",003.1,W*00\r\n");
 }
 
 QByteArray gga(int second, const QByteArray &sats = "08", bool fraction = true)
@@ -61,7 +61,8 @@ QVector<double> point(int second, int ggaSecond = -1, double lat = kLat)
 
 } // namespace
 
-class TestGpggaTailReader : public QObject {
+class TestGpggaTailReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -121,21 +122,25 @@ void TestGpggaTailReader::tailTexts_data()
         << rmc(0) + gga(0) + rmc(1) + gga(1) + rmc(2) + gga(2) << Expected{point(1, 1), point(2, 2)};
     QTest::newRow("GGA then RMC each second: each fix its own second")
         << gga(0) + rmc(0) + gga(1) + rmc(1) + gga(2) + rmc(2) << Expected{point(0, 0), point(1, 1), point(2, 2)};
-    QTest::newRow("times without a fraction") << gga(0, "08", false) + rmc(0, false) + gga(1, "08", false) + rmc(1, false)
-                                              << Expected{point(0, 0), point(1, 1)};
-    QTest::newRow("a GGA with a fraction for an RMC without")
-        << gga(0) + rmc(0, false) << Expected{point(0, 0)};
+    QTest::newRow("times without a fraction")
+        << gga(0, "08", false) + rmc(0, false) + gga(1, "08", false) + rmc(1, false)
+        << Expected{point(0, 0), point(1, 1)};
+    QTest::newRow("a GGA with a fraction for an RMC without") << gga(0) + rmc(0, false) << Expected{point(0, 0)};
     QTest::newRow("more RMC than GGA: zeros, not values of an earlier load")
         << gga(0) + rmc(0) + rmc(1) + rmc(2) << Expected{point(0, 0), point(1), point(2)};
-    QTest::newRow("a GGA missing in the middle") << gga(0) + rmc(0) + rmc(1) + gga(2) + rmc(2)
-                                                 << Expected{point(0, 0), point(1), point(2, 2)};
+    QTest::newRow("a GGA missing in the middle")
+        << gga(0) + rmc(0) + rmc(1) + gga(2) + rmc(2) << Expected{point(0, 0), point(1), point(2, 2)};
     QTest::newRow("status V skipped") << gga(0) + rmc(0, true, "4807.038,N", "V") + gga(1) + rmc(1)
                                       << Expected{point(1, 1)};
     QTest::newRow("a one-digit satellite count refuses the GGA")
         << gga(0) + rmc(0) + gga(1, "8") + rmc(1) << Expected{point(0, 0), point(1)};
     QTest::newRow("south") << gga(0) + rmc(0, true, "4807.038,S") << Expected{point(0, 0, -kLat)};
     QTest::newRow("a byte from 0x80 inside a sentence blanks it")
-        << gga(0) + rmc(0) + gga(1) + QByteArray(rmc(1)).replace("4807.", "48\xC3" "\xA9" "07.") + gga(2) + rmc(2)
+        << gga(0) + rmc(0) + gga(1)
+               + QByteArray(rmc(1)).replace("4807.", "48\xC3"
+                                                     "\xA9"
+                                                     "07.")
+               + gga(2) + rmc(2)
         << Expected{point(0, 0), point(2, 2)};
     QTest::newRow("a backslash inside a sentence blanks it")
         << gga(0) + rmc(0) + QByteArray(rmc(1)).replace(",A,", ",A\\") << Expected{point(0, 0)};
@@ -146,7 +151,8 @@ void TestGpggaTailReader::tailTexts_data()
         // The last byte read ends the text: a sentence that ends the file loses its last digit.
         QByteArray last = rmc(1);
         last.chop(QByteArray(",003.1,W*hh\r\n").size());
-        QTest::newRow("the file's last byte is not read") << gga(0) + rmc(0) + gga(1) + last << Expected{point(0, 0)};
+        QTest::newRow("the file's last byte is not read")
+            << gga(0) + rmc(0) + gga(1) + last << Expected{point(0, 0)};
     }
 }
 

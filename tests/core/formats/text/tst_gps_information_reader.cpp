@@ -31,7 +31,8 @@ double local(int y, int mo, int d, int h, int mi, int s)
     return double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch() - 3 * 3600);
 }
 
-QByteArray fix(const QByteArray &time = "08:59:56", const QByteArray &unit = "km/h", const QByteArray &date = "2021/05/13")
+QByteArray fix(const QByteArray &time = "08:59:56", const QByteArray &unit = "km/h",
+               const QByteArray &date = "2021/05/13")
 {
     return date + " " + time + " N:37.123456 W:122.123456 45 " + unit + " x:0.01 y:-0.02 z:1.01";
 }
@@ -63,11 +64,13 @@ SparseFile information_file(int64_t size, int64_t fromEnd, const QVector<QByteAr
     return f;
 }
 
-const QVector<double> kFixPoint{1, local(2021, 5, 13, 8, 59, 56), 37.123456, -122.123456, 45, 0.01f, -0.02f, 0.01f};
+const QVector<double> kFixPoint{1,    local(2021, 5, 13, 8, 59, 56), 37.123456, -122.123456, 45, 0.01f, -0.02f,
+                                0.01f};
 
 } // namespace
 
-class TestGpsInformationReader : public QObject {
+class TestGpsInformationReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -126,22 +129,25 @@ void TestGpsInformationReader::recordTexts_data()
     const float mph = float(45.0 * 1.60934);
     QTest::newRow("fix, km/h: z less 1 g") << fix() << Expected{kFixPoint};
     QTest::newRow("Km/h") << fix("08:59:56", "Km/h") << Expected{kFixPoint};
-    QTest::newRow("KM/h is miles") << fix("08:59:56", "KM/h") << Expected{{1, t, 37.123456, -122.123456, mph, 0.01f, -0.02f, 0.01f}};
-    QTest::newRow("mi/h") << fix("08:59:56", "mi/h") << Expected{{1, t, 37.123456, -122.123456, mph, 0.01f, -0.02f, 0.01f}};
+    QTest::newRow("KM/h is miles") << fix("08:59:56", "KM/h")
+                                   << Expected{{1, t, 37.123456, -122.123456, mph, 0.01f, -0.02f, 0.01f}};
+    QTest::newRow("mi/h") << fix("08:59:56", "mi/h")
+                          << Expected{{1, t, 37.123456, -122.123456, mph, 0.01f, -0.02f, 0.01f}};
     QTest::newRow("mph has no /h: no point") << fix("08:59:56", "mph") << Expected();
     QTest::newRow("no fix: G values as read, no position")
         << no_fix() << Expected{{0, t + 1, 0, 0, 0, 0.01f, -0.02f, 1.01f}};
     QTest::newRow("south and east") << QByteArray(fix()).replace("N:", "S:").replace("W:", "E:")
                                     << Expected{{1, t, -37.123456, 122.123456, 45, 0.01f, -0.02f, 0.01f}};
     QTest::newRow("lower-case s is no south") << QByteArray(fix()).replace("N:", "s:") << Expected();
-    QTest::newRow("a '|' hemisphere is positive") << QByteArray(fix()).replace("N:", "|:").replace("W:", "|:")
-                                                  << Expected{{1, t, 37.123456, 122.123456, 45, 0.01f, -0.02f, 0.01f}};
+    QTest::newRow("a '|' hemisphere is positive")
+        << QByteArray(fix()).replace("N:", "|:").replace("W:", "|:")
+        << Expected{{1, t, 37.123456, 122.123456, 45, 0.01f, -0.02f, 0.01f}};
     QTest::newRow("two-digit year: no time") << fix("08:59:56", "km/h", "21/05/13")
                                              << Expected{{1, 0, 37.123456, -122.123456, 45, 0.01f, -0.02f, 0.01f}};
     QTest::newRow("one-digit month: no time") << fix("08:59:56", "km/h", "2021/5/13")
                                               << Expected{{1, 0, 37.123456, -122.123456, 45, 0.01f, -0.02f, 0.01f}};
-    QTest::newRow("fix forms before no-fix forms") << no_fix() + " " + fix()
-                                                   << Expected{kFixPoint, {0, t + 1, 0, 0, 0, 0.01f, -0.02f, 1.01f}};
+    QTest::newRow("fix forms before no-fix forms")
+        << no_fix() + " " + fix() << Expected{kFixPoint, {0, t + 1, 0, 0, 0, 0.01f, -0.02f, 1.01f}};
 }
 
 void TestGpsInformationReader::recordTexts()
@@ -211,7 +217,9 @@ void TestGpsInformationReader::repeatedSecondsAcrossVideos()
     // a: a fix, its second again (both forms), two no-fix records of one second; b: begins
     // with the second a's last fix had.
     const double t = kFixPoint[1];
-    QVERIFY(write("a.MP4", information_file(3072000, 850, {fix(), fix(), no_fix("08:59:56"), no_fix(), no_fix(), fix("08:59:58")})));
+    QVERIFY(
+        write("a.MP4", information_file(3072000, 850,
+                                        {fix(), fix(), no_fix("08:59:56"), no_fix(), no_fix(), fix("08:59:58")})));
     QVERIFY(write("b.MP4", information_file(2048000, 300, {fix("08:59:58"), no_fix("08:59:59")})));
     QVERIFY(load_video_names(tree_->dir("v"), {"a.MP4", "b.MP4"}));
     SilentProgress progress;

@@ -34,7 +34,8 @@ QByteArray line(const QByteArray &time, const QByteArray &lat = "48.1")
 
 } // namespace
 
-class TestInfoSidecarReader : public QObject {
+class TestInfoSidecarReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -67,7 +68,8 @@ void TestInfoSidecarReader::lineRecords_data()
     QTest::newRow("one record: Z before Y") << line("10:15:05.250") << Expected{r};
     QTest::newRow("whole seconds") << line("10:15:05") << Expected{r};
     QTest::newRow("one fraction digit") << line("10:15:05.2") << Expected{r};
-    QTest::newRow("one-digit seconds: no time") << line("10:15:5.25") << Expected{{0, 48.1, 11.5, 9, 63.2f, 0.01f, -0.02f, 0.98f}};
+    QTest::newRow("one-digit seconds: no time")
+        << line("10:15:5.25") << Expected{{0, 48.1, 11.5, 9, 63.2f, 0.01f, -0.02f, 0.98f}};
     QTest::newRow("invalid date: no time") << QByteArray(line("10:15:05.250")).replace("0512", "1312")
                                            << Expected{{0, 48.1, 11.5, 9, 63.2f, 0.01f, -0.02f, 0.98f}};
     QTest::newRow("two records on one line") << line("10:15:05.250") + " ; " + line("10:15:06.250", "-48.2")

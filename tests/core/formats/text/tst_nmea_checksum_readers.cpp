@@ -49,14 +49,12 @@ const double kLat = 48.0 + 7.5 / 60.0;
 QByteArray sentence(const QByteArray &body, Form form)
 {
     switch (form) {
-    case Form::Whole:
-        return nmea_sentence(body);
+    case Form::Whole: return nmea_sentence(body);
     case Form::Changed: {
         const QByteArray whole = nmea_sentence(body);
         return QByteArray(whole).replace("4807", "4307");
     }
-    case Form::NoChecksum:
-        return '$' + body;
+    case Form::NoChecksum: return '$' + body;
     }
     return QByteArray();
 }
@@ -79,14 +77,12 @@ int no_packets(const QFileInfo &, uint64_t *)
 Q_DECLARE_METATYPE(Reader)
 Q_DECLARE_METATYPE(Form)
 
-class TestNmeaChecksumReaders : public QObject {
+class TestNmeaChecksumReaders : public QObject
+{
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(allocate_all_point_arrays() < 0);
-    }
+    void initTestCase() { QVERIFY(allocate_all_point_arrays() < 0); }
     void init()
     {
         tree_ = std::make_unique<TempTree>();
@@ -109,8 +105,10 @@ private:
 void TestNmeaChecksumReaders::read(Reader reader, Form form)
 {
     const QByteArray junk(2000, 'x');
-    const QByteArray gp = sentence(kGpBody, reader == Reader::SideFileGga || reader == Reader::TailGga ? Form::Whole : form);
-    const QByteArray gga = sentence(kGgaBody, reader == Reader::SideFileGga || reader == Reader::TailGga ? form : Form::Whole);
+    const QByteArray gp = sentence(kGpBody,
+                                   reader == Reader::SideFileGga || reader == Reader::TailGga ? Form::Whole : form);
+    const QByteArray gga = sentence(
+        kGgaBody, reader == Reader::SideFileGga || reader == Reader::TailGga ? form : Form::Whole);
     ScriptedProgress progress;
     switch (reader) {
     case Reader::TagGprmc:
@@ -146,7 +144,7 @@ void TestNmeaChecksumReaders::read(Reader reader, Form form)
     case Reader::SideFileGga: {
         const QByteArray log = reader == Reader::SideFileGnrmc ? sentence(kGnBody, form) + "\r\n"
                                : reader == Reader::SideFileGga ? gga + "\r\n" + gp + "\r\n"
-                                                                : gp + "\r\n";
+                                                               : gp + "\r\n";
         QVERIFY(tree_->write("v/CLIP0001.MP4", box("ftyp", "isom0000")));
         QVERIFY(tree_->write("v/CLIP0001.nmea", log));
         QVERIFY(load_video_names(tree_->dir("v"), {"CLIP0001.MP4"}));

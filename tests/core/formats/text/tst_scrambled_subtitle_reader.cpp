@@ -97,7 +97,8 @@ const QByteArray kExifToolSentence = "$GPRMC,082138,A,5330.6683,N,00641.9749,W,0
 
 } // namespace
 
-class TestScrambledSubtitleReader : public QObject {
+class TestScrambledSubtitleReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -234,15 +235,16 @@ void TestScrambledSubtitleReader::lines_data()
         << frame(rmc("100033")) + frame(rmc("100034")) << QVector<int>{t} << lat << lon;
     QTest::newRow("two sentences before the star: both")
         << scramble(rmc("100033") + rmc("100034")) + "*00~" << QVector<int>{t, t + 1} << lat << lon;
-    QTest::newRow("text before the marker ignored") << "<font>" + frame(rmc("100033")) << QVector<int>{t} << lat << lon;
+    QTest::newRow("text before the marker ignored")
+        << "<font>" + frame(rmc("100033")) << QVector<int>{t} << lat << lon;
     QTest::newRow("no marker: a plain sentence") << rmc("100033") + "*59" << QVector<int>{} << 0.0 << 0.0;
-    QTest::newRow("no marker: subtitle time line") << QByteArray("00:00:01,000 --> 00:00:01,900") << QVector<int>{}
-                                                   << 0.0 << 0.0;
+    QTest::newRow("no marker: subtitle time line")
+        << QByteArray("00:00:01,000 --> 00:00:01,900") << QVector<int>{} << 0.0 << 0.0;
     QTest::newRow("no star") << frame(rmc("100033")).replace('*', '#') << QVector<int>{} << 0.0 << 0.0;
     QTest::newRow("star before the marker only")
         << "*" + frame(rmc("100033")).replace('*', '#') << QVector<int>{} << 0.0 << 0.0;
-    QTest::newRow("status V") << frame(rmc("100033", "220314", "5359.4172,N", "00106.4700,W", "V")) << QVector<int>{}
-                              << 0.0 << 0.0;
+    QTest::newRow("status V") << frame(rmc("100033", "220314", "5359.4172,N", "00106.4700,W", "V"))
+                              << QVector<int>{} << 0.0 << 0.0;
     QTest::newRow("damaged sentence") << frame(rmc("100033").replace(",N,", ",,")) << QVector<int>{} << 0.0 << 0.0;
     QTest::newRow("position too long to hold reads 0")
         << frame(rmc("100033", "220314", QByteArray(400, '9') + ",N")) << QVector<int>{t} << 0.0 << lon;
@@ -276,18 +278,18 @@ void TestScrambledSubtitleReader::repeatedSecondsStoreOnePoint_data()
     const auto at_fraction = [](int s) {
         return frame(rmc("1000" + QByteArray::number(s).rightJustified(2, '0') + ".50"));
     };
-    QTest::newRow("two entries of one sentence") << QList<QList<QByteArray>>{{at(1), at(1), at(2)}}
-                                                 << QList<QList<int>>{{1, 2}};
+    QTest::newRow("two entries of one sentence")
+        << QList<QList<QByteArray>>{{at(1), at(1), at(2)}} << QList<QList<int>>{{1, 2}};
     QTest::newRow("whole and fractional second alike")
         << QList<QList<QByteArray>>{{at(1), at_fraction(1), at_fraction(2)}} << QList<QList<int>>{{1, 2}};
-    QTest::newRow("only the last kept counts") << QList<QList<QByteArray>>{{at(1), at(2), at(1)}}
-                                               << QList<QList<int>>{{1, 2, 1}};
+    QTest::newRow("only the last kept counts")
+        << QList<QList<QByteArray>>{{at(1), at(2), at(1)}} << QList<QList<int>>{{1, 2, 1}};
     QTest::newRow("unmarked lines between repeats change nothing")
-        << QList<QList<QByteArray>>{{at(1), "hello", frame(rmc("100001", "220314", "5359.4172,N", "00106.4700,W", "V")),
-                                     at(1)}}
+        << QList<QList<QByteArray>>{{at(1), "hello",
+                                     frame(rmc("100001", "220314", "5359.4172,N", "00106.4700,W", "V")), at(1)}}
         << QList<QList<int>>{{1}};
-    QTest::newRow("runs on into the next video") << QList<QList<QByteArray>>{{at(1), at(2)}, {at(2), at(3)}}
-                                                 << QList<QList<int>>{{1, 2}, {3}};
+    QTest::newRow("runs on into the next video")
+        << QList<QList<QByteArray>>{{at(1), at(2)}, {at(2), at(3)}} << QList<QList<int>>{{1, 2}, {3}};
     QTest::newRow("over a video without text")
         << QList<QList<QByteArray>>{{at(1), at(2)}, {}, {at(2), at(3)}} << QList<QList<int>>{{1, 2}, {}, {3}};
     QTest::newRow("a line of two sentences compares its last")
@@ -458,12 +460,24 @@ void TestScrambledSubtitleReader::realMp4WithThreeStreams()
     const auto make = [&](const QString &name, bool withText) {
         ProcessRun run;
         run.program = ffmpeg;
-        run.arguments = QStringList{"-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=duration=6:size=160x120:rate=10",
-                                    "-f", "lavfi", "-i", "sine=duration=6"};
+        run.arguments = QStringList{
+            "-nostdin", "-y",    "-f", "lavfi",          "-i", "testsrc=duration=6:size=160x120:rate=10",
+            "-f",       "lavfi", "-i", "sine=duration=6"};
         if (withText)
-            run.arguments << "-i" << tree_->path("subs.srt") << "-map" << "0" << "-map" << "1" << "-map" << "2"
-                          << "-c:s" << "mov_text";
-        run.arguments << "-c:v" << "mpeg4" << "-c:a" << "aac" << "-f" << "mp4" << tree_->path("v/" + name);
+            run.arguments << "-i" << tree_->path("subs.srt") << "-map"
+                          << "0"
+                          << "-map"
+                          << "1"
+                          << "-map"
+                          << "2"
+                          << "-c:s"
+                          << "mov_text";
+        run.arguments << "-c:v"
+                      << "mpeg4"
+                      << "-c:a"
+                      << "aac"
+                      << "-f"
+                      << "mp4" << tree_->path("v/" + name);
         run.timeoutMs = 120000;
         return run_process(run).succeeded();
     };

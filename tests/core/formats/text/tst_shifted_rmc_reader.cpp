@@ -34,7 +34,8 @@ QByteArray raised(const QByteArray &plain, int shift)
 
 QByteArray at_second(int second, const QByteArray &sentence = kSentence)
 {
-    return with_nmea_checksum(QByteArray(sentence).replace("085956", QByteArray("0859") + QByteArray::number(50 + second)));
+    return with_nmea_checksum(
+        QByteArray(sentence).replace("085956", QByteArray("0859") + QByteArray::number(50 + second)));
 }
 
 // A video the detection reads: 16,000,000 bytes, the raised sentences from 6,000,000 on, 500
@@ -49,7 +50,8 @@ SparseFile shifted_video(const QVector<QByteArray> &sentences, int shift)
 
 } // namespace
 
-class TestShiftedRmcReader : public QObject {
+class TestShiftedRmcReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -98,8 +100,10 @@ void TestShiftedRmcReader::windowText_data()
 
     const QByteArray noStar = QByteArray(kSentence).replace("*5E", ",,,");
     QTest::newRow("ends after the checksum") << kSentence + kSentence << kSentence.left(kSentence.size() - 2) << 1;
-    QTest::newRow("no star: 99 characters") << noStar + QByteArray(50, 'y') << (noStar + QByteArray(50, 'y')).left(99) << 1;
-    QTest::newRow("a star right at the end of the window") << QByteArray(98, 'y') + "*5" << QByteArray(98, 'y') + "*5" << 0;
+    QTest::newRow("no star: 99 characters")
+        << noStar + QByteArray(50, 'y') << (noStar + QByteArray(50, 'y')).left(99) << 1;
+    QTest::newRow("a star right at the end of the window")
+        << QByteArray(98, 'y') + "*5" << QByteArray(98, 'y') + "*5" << 0;
     QTest::newRow("a sentence cut by the window") << QByteArray(60, 'y') + kSentence << QByteArray() << 0;
     QTest::newRow("whole seconds") << with_nmea_checksum(QByteArray(kSentence).replace("085956.00", "085956"))
                                    << QByteArray() << 1;
@@ -132,9 +136,10 @@ void TestShiftedRmcReader::videos_data()
     const QVector<QByteArray> three{at_second(6), at_second(7), at_second(8)};
     for (int shift : {-36, 0, 3, 100, 173})
         QTest::newRow(qPrintable(QString("shift %1").arg(shift))) << shift << three << 3 << lat;
-    QTest::newRow("south and west")
-        << 3 << QVector<QByteArray>{with_nmea_checksum(QByteArray(kSentence).replace(",N,", ",S,").replace(",E,", ",W,"))}
-        << 1 << -lat;
+    QTest::newRow("south and west") << 3
+                                    << QVector<QByteArray>{with_nmea_checksum(
+                                           QByteArray(kSentence).replace(",N,", ",S,").replace(",E,", ",W,"))}
+                                    << 1 << -lat;
     QTest::newRow("occurrences without a valid sentence")
         << 3 << QVector<QByteArray>{QByteArray(kSentence).replace(",A,", ",V,"), "$GPRMC,garbled*00"} << 0 << 0.0;
     // Stored in single precision: a latitude beyond its range reads 0 (a sentence without its

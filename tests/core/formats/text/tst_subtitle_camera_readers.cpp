@@ -31,9 +31,8 @@ QByteArray srt(const QList<QByteArray> &lines)
     return out;
 }
 
-QByteArray rmc(const QByteArray &time, const QByteArray &lat = "3723.4567,N",
-               const QByteArray &lon = "12158.3416,W", const QByteArray &status = "A",
-               const QByteArray &knots = "25.30")
+QByteArray rmc(const QByteArray &time, const QByteArray &lat = "3723.4567,N", const QByteArray &lon = "12158.3416,W",
+               const QByteArray &status = "A", const QByteArray &knots = "25.30")
 {
     return nmea_sentence("GPRMC," + time + "," + status + "," + lat + "," + lon + "," + knots + ",90.0,130521,,,A");
 }
@@ -51,7 +50,8 @@ using Texts = QList<QByteArray>; // per video: its extracted text; a null text: 
 
 } // namespace
 
-class TestSubtitleCameraReaders : public QObject {
+class TestSubtitleCameraReaders : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -127,19 +127,19 @@ void TestSubtitleCameraReaders::rmcLines_data()
     const int32_t t = utc(2021, 5, 13, 8, 59, 56);
     const float kmh = float(25.30 * 1.852);
     QTest::newRow("one sentence") << srt({rmc("085956.500")}) << 1 << t << kLat << kLon << kmh;
-    QTest::newRow("two in a line: the second") << srt({rmc("085955.000", "0100.0000,N") + " " + rmc("085956.500")})
-                                               << 1 << t << kLat << kLon << kmh;
-    QTest::newRow("same time twice: one point") << srt({rmc("085956.500"), rmc("085956.500", "0100.0000,S")}) << 1
-                                                << t << kLat << kLon << kmh;
+    QTest::newRow("two in a line: the second")
+        << srt({rmc("085955.000", "0100.0000,N") + " " + rmc("085956.500")}) << 1 << t << kLat << kLon << kmh;
+    QTest::newRow("same time twice: one point")
+        << srt({rmc("085956.500"), rmc("085956.500", "0100.0000,S")}) << 1 << t << kLat << kLon << kmh;
     QTest::newRow("south and east") << srt({rmc("085956.500", "3723.4567,S", "12158.3416,E")}) << 1 << t << -kLat
                                     << -kLon << kmh;
     QTest::newRow("void fix") << srt({rmc("085956.500", "3723.4567,N", "12158.3416,W", "V")}) << 0 << 0 << 0.0
                               << 0.0 << 0.0f;
-    QTest::newRow("speed of two characters") << srt({rmc("085956.500", "3723.4567,N", "12158.3416,W", "A", "45")})
-                                             << 0 << 0 << 0.0 << 0.0 << 0.0f;
+    QTest::newRow("speed of two characters")
+        << srt({rmc("085956.500", "3723.4567,N", "12158.3416,W", "A", "45")}) << 0 << 0 << 0.0 << 0.0 << 0.0f;
     QTest::newRow("whole seconds") << srt({rmc("085956")}) << 1 << t << kLat << kLon << kmh;
-    QTest::newRow("whole seconds, one a line") << srt({rmc("085956"), rmc("085957"), rmc("085958")}) << 3 << t
-                                               << kLat << kLon << kmh;
+    QTest::newRow("whole seconds, one a line")
+        << srt({rmc("085956"), rmc("085957"), rmc("085958")}) << 3 << t << kLat << kLon << kmh;
     QTest::newRow("knots beyond single precision in km/h: speed 0")
         << srt({rmc("085956.500", "3723.4567,N", "12158.3416,W", "A", "3" + QByteArray(38, '0') + ".0")}) << 1 << t
         << kLat << kLon << 0.0f;
@@ -242,14 +242,12 @@ void TestSubtitleCameraReaders::fixLines_data()
 
     QTest::newRow("one fix") << srt({fix("085956.500")}) << 1 << kLat << kLon;
     QTest::newRow("two fixes in a line") << srt({fix("085956.500") + " " + fix("085956.500")}) << 2 << kLat << kLon;
-    QTest::newRow("same time twice: two points") << srt({fix("085956.500"), fix("085956.500")}) << 2 << kLat
-                                                 << kLon;
+    QTest::newRow("same time twice: two points") << srt({fix("085956.500"), fix("085956.500")}) << 2 << kLat << kLon;
     QTest::newRow("south and east") << srt({fix("085956.500", "S,12158.3416,E")}) << 1 << -kLat << -kLon;
     QTest::newRow("whole seconds: no match") << srt({fix("085956")}) << 0 << 0.0 << 0.0;
-    QTest::newRow("lower-case hemisphere: no match") << srt({fix("085956.500", "n,12158.3416,W")}) << 0 << 0.0
-                                                     << 0.0;
-    QTest::newRow("speed of two characters") << srt({fix("085956.500", "N,12158.3416,W", "45")}) << 0 << 0.0
-                                             << 0.0;
+    QTest::newRow("lower-case hemisphere: no match")
+        << srt({fix("085956.500", "n,12158.3416,W")}) << 0 << 0.0 << 0.0;
+    QTest::newRow("speed of two characters") << srt({fix("085956.500", "N,12158.3416,W", "45")}) << 0 << 0.0 << 0.0;
     QTest::newRow("two-digit longitude degrees read as three")
         << srt({fix("085956.500", "N,1158.3416,W")}) << 1 << kLat << -(115 + 8.3416 / 60.0);
 }

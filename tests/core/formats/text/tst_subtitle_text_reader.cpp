@@ -56,7 +56,8 @@ QByteArray a3_at(int second, double minutesNorth)
 
 } // namespace
 
-class TestSubtitleTextReader : public QObject {
+class TestSubtitleTextReader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -156,18 +157,21 @@ void TestSubtitleTextReader::lineForms_data()
     QTest::newRow("A3 speed not read") << kA3 << 1 << lat << lon << 0.0f << QVector<float>{} << false;
     QTest::newRow("A3 after text") << "Sub: " + kA3 << 1 << lat << lon << 0.0f << QVector<float>{} << false;
     QTest::newRow("G with G-sensor") << kG << 1 << 37.391 << -121.972 << 0.0f << g << true;
-    QTest::newRow("G without G-sensor") << kG.mid(kG.indexOf("$G:")) << 1 << 37.391 << -121.972 << 0.0f
-                                        << QVector<float>{0, 0, 0} << false;
+    QTest::newRow("G without G-sensor")
+        << kG.mid(kG.indexOf("$G:")) << 1 << 37.391 << -121.972 << 0.0f << QVector<float>{0, 0, 0} << false;
     QTest::newRow("A4 knots") << kA4 << 1 << 37.391 << -121.972 << float(10.0 * 1.852) << g << true;
-    QTest::newRow("A4 two-character speed") << QByteArray(kA4).replace("10.0", "10") << 0 << 0.0 << 0.0
-                                            << 0.0f << QVector<float>{} << false;
+    QTest::newRow("A4 two-character speed")
+        << QByteArray(kA4).replace("10.0", "10") << 0 << 0.0 << 0.0 << 0.0f << QVector<float>{} << false;
     QTest::newRow("lower-case hemisphere letters do not match")
         << QByteArray(kA2).replace(",N,", ",s,").replace(",W,", ",w,") << 0 << 0.0 << 0.0 << 0.0f
         << QVector<float>{} << false;
     QTest::newRow("no form") << QByteArray("hello 12,34") << 0 << 0.0 << 0.0 << 0.0f << QVector<float>{} << false;
     // Numbers too large for their field convert to infinity: they read as 0.
     QTest::newRow("A1 numbers beyond their fields")
-        << QByteArray(kA1).replace("3723.4567", "3723e999").replace("25.3", "2e99").replace("0.01", "1" + QByteArray(50, '0'))
+        << QByteArray(kA1)
+               .replace("3723.4567", "3723e999")
+               .replace("25.3", "2e99")
+               .replace("0.01", "1" + QByteArray(50, '0'))
         << 1 << 37.0 << lon << 0.0f << QVector<float>{0.0f, 1.00f, 0.02f} << true;
 }
 
@@ -289,12 +293,24 @@ void TestSubtitleTextReader::realMp4WithThreeStreams()
     const auto make = [&](const QString &name, bool withText) {
         ProcessRun run;
         run.program = ffmpeg;
-        run.arguments = QStringList{"-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=duration=4:size=160x120:rate=10",
-                                    "-f", "lavfi", "-i", "sine=duration=4"};
+        run.arguments = QStringList{
+            "-nostdin", "-y",    "-f", "lavfi",          "-i", "testsrc=duration=4:size=160x120:rate=10",
+            "-f",       "lavfi", "-i", "sine=duration=4"};
         if (withText)
-            run.arguments << "-i" << tree_->path("subs.srt") << "-map" << "0" << "-map" << "1" << "-map" << "2"
-                          << "-c:s" << "mov_text";
-        run.arguments << "-c:v" << "mpeg4" << "-c:a" << "aac" << "-f" << "mp4" << tree_->path("v/" + name);
+            run.arguments << "-i" << tree_->path("subs.srt") << "-map"
+                          << "0"
+                          << "-map"
+                          << "1"
+                          << "-map"
+                          << "2"
+                          << "-c:s"
+                          << "mov_text";
+        run.arguments << "-c:v"
+                      << "mpeg4"
+                      << "-c:a"
+                      << "aac"
+                      << "-f"
+                      << "mp4" << tree_->path("v/" + name);
         run.timeoutMs = 120000;
         const ProcessResult made = run_process(run);
         return made.succeeded();
