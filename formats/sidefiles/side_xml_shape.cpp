@@ -177,7 +177,10 @@ bool side_xml_shape_ok(QIODevice &device)
 {
     const qint64 start = device.pos();
     SideXmlShape shape;
-    QByteArray chunk(int(kScanChunkBytes), '\0');
+    // Sized to what the file holds: a track of a few hundred bytes, read once per video of a
+    // load, must not cost a megabyte cleared each time.
+    const qint64 expected = device.isSequential() ? kScanChunkBytes : device.size() - start;
+    QByteArray chunk(int(qBound<qint64>(1, expected, kScanChunkBytes)), Qt::Uninitialized);
     for (;;) {
         const qint64 got = device.read(chunk.data(), kScanChunkBytes);
         if (got <= 0 || !shape.feed(chunk.constData(), got))
