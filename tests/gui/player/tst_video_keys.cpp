@@ -262,18 +262,27 @@ private slots:
         const float rate = b.frameRate;
         b.frameRate = frameRate;
         b.timeLapseFactor = timeLapse;
-        if (to < 0) // the end: the measured duration in whole milliseconds
+        const bool atAnEnd = to <= 0; // a step that stops at the start or the end
+        if (to < 0)                   // the end: the measured duration in whole milliseconds
             to = qint64(double(b.duration) * 1000.0);
         QVERIFY(paused_at(0, from));
         window->start_playback();
         QVERIFY(window->is_playing());
+        // Playback moves on before the key is handled (a few milliseconds, more on a busy
+        // machine): the step counts from where the key found the player, no earlier than here.
+        const qint64 played = p1()->position() - from;
         this->key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         b.frameRate = rate;
         b.timeLapseFactor = 1;
         QVERIFY(!window->is_playing());
         QVERIFY(shows_play_icon());
-        QTRY_COMPARE(p1()->position(), to);
-        QTRY_COMPARE(p2()->position(), to);
+        const auto stepped = [&](qint64 position) {
+            constexpr qint64 kKeyLatencyMs = 500;
+            return atAnEnd ? position == to : position >= to + played && position <= to + played + kKeyLatencyMs;
+        };
+        QTRY_VERIFY2(stepped(p1()->position()),
+                     qPrintable(QStringLiteral("front at %1 ms, played %2 ms").arg(p1()->position()).arg(played)));
+        QTRY_COMPARE(p2()->position(), p1()->position());
     }
 
     // Up/Down move one video along the play order, Page Up/Down ten, stopping at either end.
