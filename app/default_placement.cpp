@@ -69,20 +69,47 @@ void fit_default_placement(const QRect &available, int titleBarHeight, const Des
     const int T = titleBarHeight;
     const int dashboardWidth = defaultPlacementTable[PlacementDashboard][2];
     const int strip = H - defaultPlacementTable[PlacementGraph][1] + available.y();
-    const int side = qMin(W, qMax(defaultPlacementTable[PlacementMap][2], least.sideClientWidth));
-    const int A = W - side;
-    // The dashboard and the graph window side by side under the main window, or under both
-    // columns when the main window is too narrow for them.
-    const bool stripUnderSide = A - dashboardWidth < least.graphClientWidth;
-    const int stripWidth = stripUnderSide ? W : A;
-    const int columnHeight = stripUnderSide ? H - strip : H;
+    const int F = static_cast<int>(0.2 * H);
     const int dashboardHeight = least.dashboardClientHeight > 0 ? qMin(least.dashboardClientHeight, strip - T)
                                                                 : strip - T;
-    const int F = static_cast<int>(0.2 * H);
+    // The dashboard and the graph window side by side under the main window, or under both
+    // columns when the main window is too narrow for them.
+    const auto stripUnderSideAt = [&](int side) { return W - side - dashboardWidth < least.graphClientWidth; };
+    // The right column ends at the strip, or, when only the dashboard lies under it (the
+    // graph window ends left of the column), at the dashboard, which stands at the strip's
+    // bottom.
+    const auto columnHeightAt = [&](int side) {
+        if (!stripUnderSideAt(side))
+            return H;
+        return side <= dashboardWidth ? H - dashboardHeight - T : H - strip;
+    };
     // The control center grows down into the map, which keeps at least its least height,
     // and never less than its title bar's height of picture.
-    const int controlCenterHeight = qMin(qMax(F - T, least.controlCenterClientHeight),
-                                         columnHeight - 2 * T - qMax(T, least.mapClientHeight));
+    const auto roomAt = [&](int side) { return columnHeightAt(side) - 2 * T - qMax(T, least.mapClientHeight); };
+    const auto wantedAt = [&](int side) {
+        const int content = least.controlCenterHeightAt ? least.controlCenterHeightAt(side) : 0;
+        return qMax(qMax(F - T, least.controlCenterClientHeight), content);
+    };
+
+    int side = qMin(W, qMax(defaultPlacementTable[PlacementMap][2], least.sideClientWidth));
+    int wanted = wantedAt(side);
+    if (wanted > roomAt(side)) {
+        // Each try lays the control center out again: a few pixels apart is fine enough.
+        constexpr int kWidenStep = 8;
+        for (int wider = side + kWidenStep; wider <= W - least.mainClientWidth; wider += kWidenStep) {
+            const int wantedWider = wantedAt(wider);
+            if (wantedWider <= roomAt(wider)) {
+                side = wider;
+                wanted = wantedWider;
+                break;
+            }
+        }
+    }
+    const int A = W - side;
+    const bool stripUnderSide = stripUnderSideAt(side);
+    const int stripWidth = stripUnderSide ? W : A;
+    const int columnHeight = columnHeightAt(side);
+    const int controlCenterHeight = qMin(wanted, roomAt(side));
 
     const int rows[kDefaultPlacementRows][4] = {
         {0, 0, A, H - strip - T},                                                                // main window

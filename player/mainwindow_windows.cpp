@@ -40,18 +40,16 @@ void MainWindow::compute_default_placement()
     least.sideClientWidth = qMax(mapWin ? mapWin->controls_min_width() + 1 + kBorderAllowance : 0,
                                  controlCenterWin ? controlCenterWin->minimumSizeHint().width() : 0);
     least.controlCenterClientHeight = controlCenterWin ? controlCenterWin->minimumSizeHint().height() : 0;
-    least.mapClientHeight = mapWin ? qMax(mapWin->minimumHeight(), mapWin->minimumSizeHint().height()) : 0;
-    ::fit_default_placement(this, least);
-    // The control center's welcome reads whole at the width it was given, without scrolling:
-    // the places are made again for the height it then needs.
+    // The map is as wide as its controls: it is as high as it is with them shown.
+    least.mapClientHeight = mapWin ? qMax(mapWin->minimumHeight(), mapWin->controls_min_height()) : 0;
+    least.mainClientWidth = minimumSizeHint().width();
+    // The control center's welcome reads whole, without scrolling, at the width it is given.
     if (controlCenterWin) {
-        const int welcome = controlCenterWin->client_height_showing_welcome(
-            defaultPlacementTable[PlacementControlCenter][2]);
-        if (welcome > defaultPlacementTable[PlacementControlCenter][3]) {
-            least.controlCenterClientHeight = welcome;
-            ::fit_default_placement(this, least);
-        }
+        least.controlCenterHeightAt = [this](int clientWidth) {
+            return controlCenterWin->client_height_showing_welcome(clientWidth);
+        };
     }
+    ::fit_default_placement(this, least);
 }
 
 void MainWindow::file_close_slot()

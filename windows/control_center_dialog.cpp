@@ -213,12 +213,17 @@ void controlCenterDialog::add_intro_row()
     text->setReadOnly(true);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // 13 pixels, the size the welcome was drawn at on desktops of 72 dots per inch, where a
+    // point is a pixel: at 96, 13 points are a third larger and wrap into more lines than the
+    // control center's first place above the map holds on a 1366x768 screen. The paragraphs
+    // sit close; the rule parts them.
     text->setHtml(QCoreApplication::translate(
-        "Dialog", "<html><head/><body style=\" font-family:'.Helvetica Neue DeskInterface'; font-size:13pt; "
-                  "font-weight:400; font-style:italic; color:#000000;\"><p>Load your dashcam video folder or "
-                  "individual video files to start Korvane.</p><hr/><p>Create geotags by clicking the <img "
-                  "src=\":/images/geotag.png\"/> button in the Player window or by tapping the 'g' key. You "
-                  "must load videos before creating geotags.</p></body></html>"));
+        "Dialog", "<html><head/><body style=\" font-family:'.Helvetica Neue DeskInterface'; font-size:13px; "
+                  "font-weight:400; font-style:italic; color:#000000;\"><p style=\"margin:0px;\">Load your "
+                  "dashcam video folder or individual video files to start Korvane.</p><hr/><p "
+                  "style=\"margin:0px;\">Create geotags by clicking the <img src=\":/images/geotag.png\"/> "
+                  "button in the Player window or by tapping the 'g' key. You must load videos before "
+                  "creating geotags.</p></body></html>"));
     layout->addWidget(text);
     append_row(ui->videosListWidget, container, kIntroRowHeight, QVariant());
     // Laid out, the row tells what lies around its text: the height is then set again.
@@ -262,7 +267,9 @@ int controlCenterDialog::client_height_showing_welcome(int clientWidth)
     // The welcome row took its height for the list's width when the list's viewport was
     // resized.
     fit_intro_row();
-    const int rows = list->sizeHintForRow(0) + 2 * list->spacing();
+    // The row's own size, not sizeHintForRow: that one also takes the row widget's height as it
+    // was laid out for the width before.
+    const int rows = list->item(0)->sizeHint().height() + 2 * list->spacing();
     return qMax(least, height() + rows - list->viewport()->height());
 }
 

@@ -141,6 +141,7 @@ mapDialog::mapDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mapDialog)
     lastLat = 0.0;
     lastLon = 0.0;
     controlsMinWidth = minimumSizeHint().width();
+    controlsMinHeight = minimumSizeHint().height();
     // The first resize decides whether the controls come back.
     ui->frame->hide();
 }

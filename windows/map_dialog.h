@@ -45,8 +45,9 @@ public:
     // A numbered geotag marker, blue when the video is available, grey otherwise.
     void add_poi_marker(const QString &label, const QString &tooltip, bool available, double latitude,
                         double longitude);
-    // The least width at which the window shows its controls.
+    // The least width at which the window shows its controls, and its least height with them.
     int controls_min_width() const { return controlsMinWidth; }
+    int controls_min_height() const { return controlsMinHeight; }
     // The next position update pans the map.
     void request_recenter();
     // After a successful load: route, start markers, a recentre, then the Route and Markers
@@ -106,6 +107,7 @@ private:
     Ui_mapDialog *ui;
     QStringList styleSnippets{QString(), QString(), QString(), QString()};
     int controlsMinWidth = 0;
+    int controlsMinHeight = 0;
     double lastLat = 0.0;
     double lastLon = 0.0;
     bool follow = true;

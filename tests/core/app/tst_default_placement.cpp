@@ -149,6 +149,14 @@ private slots:
             for (int o = 0; o < r; ++o)
                 QVERIFY2(!frames[r].intersects(frames[o]), qPrintable(text(frames[r]) + " over " + text(frames[o])));
         }
+        // No bare desktop under the right column: the pixel row under the map meets the
+        // window below it, or the area's edge.
+        const QRect map = frames[PlacementMap];
+        const QRect underMap(map.left(), map.bottom() + 1, map.width(), 1);
+        bool met = !area.intersects(underMap);
+        for (int r = 0; r < frames.size(); ++r)
+            met = met || (r != PlacementMap && frames[r].intersects(underMap));
+        QVERIFY2(met, qPrintable(QStringLiteral("nothing under the map at ") + text(map)));
         if (least == QVector<int>{194, 0, 0, 0, 0, 0}) {
             QVector<int> fitted;
             for (const auto &row : defaultPlacementTable)
@@ -174,6 +182,52 @@ private slots:
                  stripUnderSide);
         QCOMPARE(frames[PlacementDashboard].right(),
                  stripUnderSide ? area.right() : frames[PlacementMainWindow].right());
+    }
+
+    // A control center whose text wraps takes width from the main window until it reads whole
+    // above the map, but never more than the main window's least width leaves; when no such
+    // width is enough, the column keeps its width and the map its least height.
+    void control_center_widens_to_read_whole_data()
+    {
+        QTest::addColumn<int>("mainLeast");
+        QTest::addColumn<int>("textWidth"); // the text's length on one line
+        QTest::addColumn<int>("side");      // the column's width then
+        QTest::addColumn<bool>("whole");
+        // 1366 x 768: the column from 520 px, 250 px above the map's least 249.
+        QTest::newRow("whole at its width") << 700 << 2000 << 520 << true;
+        QTest::newRow("whole a few steps wider") << 700 << 4000 << 576 << true;
+        QTest::newRow("main window too wide to give it") << 820 << 4000 << 520 << false;
+        QTest::newRow("whole at no width") << 0 << 100000 << 520 << false;
+    }
+    void control_center_widens_to_read_whole()
+    {
+        QFETCH(int, mainLeast);
+        QFETCH(int, textWidth);
+        QFETCH(int, side);
+        QFETCH(bool, whole);
+        const QRect area(0, 0, 1366, 768);
+        const int titleBar = 25;
+        DeskLeastSizes sizes;
+        sizes.stripClientHeight = 251;
+        sizes.dashboardClientHeight = 194;
+        sizes.graphClientWidth = 430;
+        sizes.sideClientWidth = 520;
+        sizes.controlCenterClientHeight = 190;
+        sizes.mapClientHeight = 249;
+        sizes.mainClientWidth = mainLeast;
+        // A text of 20-pixel lines under 100 pixels of tabs and buttons.
+        const auto heightAt = [textWidth](int width) { return 100 + 20 * ((textWidth + width - 1) / width); };
+        sizes.controlCenterHeightAt = heightAt;
+        fit_default_placement(area, titleBar, sizes);
+        const int *cc = defaultPlacementTable[PlacementControlCenter];
+        const int *main = defaultPlacementTable[PlacementMainWindow];
+        QCOMPARE(cc[2], side);
+        QCOMPARE(defaultPlacementTable[PlacementMap][2], side);
+        QCOMPARE(main[2] + side, area.width());
+        QVERIFY(main[2] >= mainLeast);
+        QCOMPARE(cc[3] >= heightAt(side), whole);
+        if (!whole)
+            QCOMPARE(defaultPlacementTable[PlacementMap][3], sizes.mapClientHeight);
     }
 
     void rows_of_names_data()

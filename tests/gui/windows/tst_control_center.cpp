@@ -507,6 +507,34 @@ private slots:
                  qPrintable(QStringLiteral("%1 for %2").arg(row.height()).arg(needed())));
     }
 
+    // The height that shows the welcome whole follows the width asked for, whatever width was
+    // asked before (a wider window wraps the text into fewer lines), and shown at that height
+    // the list does not scroll.
+    void welcome_height_follows_the_width_asked()
+    {
+        controlCenterDialog fresh;
+        const int wide = fresh.client_height_showing_welcome(900);
+        const int narrow = fresh.client_height_showing_welcome(260);
+        QVERIFY2(narrow > wide, qPrintable(QStringLiteral("%1 narrow, %2 wide").arg(narrow).arg(wide)));
+        QCOMPARE(fresh.client_height_showing_welcome(900), wide);
+        QCOMPARE(fresh.client_height_showing_welcome(260), narrow);
+
+        fresh.show();
+        fresh.resize(260, narrow);
+        QListWidget *list = fresh.findChild<QListWidget *>(QStringLiteral("videosListWidget"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->itemWidget(list->item(0))->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(fresh.height(), narrow);
+        const QRect welcome = list->visualItemRect(list->item(0));
+        QVERIFY2(welcome.top() >= 0 && welcome.bottom() < list->viewport()->height(),
+                 qPrintable(QStringLiteral("welcome %1 high at %2 in a list of %3")
+                                .arg(welcome.height())
+                                .arg(welcome.top())
+                                .arg(list->viewport()->height())));
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+    }
+
     // A trip's first line names its day once, as the main window's date label does, and is
     // whole or ends in "…" in a narrow window; both lines stand inside the row.
     void trip_rows_name_the_day_once_data()

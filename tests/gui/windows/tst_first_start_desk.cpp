@@ -225,14 +225,12 @@ private slots:
         QCOMPARE(graphWin->frameGeometry().bottom(), avail.bottom());
     }
 
-    // Before any load the control center's list holds its welcome, whole at the first place
-    // (the list does not scroll) unless the map below it is already at its least height.
+    // Before any load the control center's list holds its welcome, whole at the first place:
+    // the list does not scroll.
     void control_center_shows_its_welcome_whole()
     {
         QListWidget *list = controlCenterWin->findChild<QListWidget *>(QStringLiteral("videosListWidget"));
         QCOMPARE(list->count(), 1);
-        if (mapWin->height() <= mapWin->minimumHeight())
-            QSKIP("No room: the map under the control center is at its least height.");
         const QRect welcome = list->visualItemRect(list->item(0));
         QVERIFY2(welcome.top() >= 0 && welcome.bottom() < list->viewport()->height(),
                  qPrintable(QStringLiteral("welcome %1 in a list of %2 (window %3)")

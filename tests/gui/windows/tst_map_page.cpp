@@ -420,9 +420,12 @@ void MapPageTest::width_shows_the_controls_and_close_keeps_the_place()
     window->resize(900, 400);
     QTRY_VERIFY(frame->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Map"));
+    // The least size told for the first places is the one with the controls shown.
+    QCOMPARE(window->minimumSizeHint(), QSize(window->controls_min_width(), window->controls_min_height()));
     window->resize(220, 400);
     QTRY_VERIFY(!frame->isVisible());
     QCOMPARE(window->windowTitle(), mapWindowTitle);
+    QVERIFY(window->minimumSizeHint().height() < window->controls_min_height());
 
     window->update_map_position(45.5, -73.25, 10.0, 0.0);
     window->close();
