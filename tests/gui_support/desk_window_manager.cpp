@@ -1,5 +1,6 @@
 #include "desk_window_manager.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -10,6 +11,8 @@ DeskWindowManager::~DeskWindowManager()
 
 QString DeskWindowManager::start()
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QStringLiteral("Needs an X display: run through ctest, which starts this test under xvfb-run.");
     process.setProgram(QStringLiteral("openbox"));
     process.setArguments({QStringLiteral("--sm-disable")});
     process.start();

@@ -11,8 +11,8 @@ class DeskWindowManager
 {
 public:
     ~DeskWindowManager();
-    // Starts openbox and waits until it frames a window; the reason when it could not (the
-    // caller skips), or an empty text.
+    // Starts openbox on the X display and waits until it frames a window; the reason when it
+    // could not or there is no X display (the caller skips), or an empty text.
     QString start();
     void stop();
 

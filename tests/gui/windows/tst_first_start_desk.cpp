@@ -10,13 +10,12 @@
 #include "data_dialog.h"
 #include "default_placement.h"
 #include "desk_window_manager.h"
-#include "fake_credential_backend.h"
+#include "fresh_window_fixture.h"
 #include "fake_tracks.h"
 #include "graph_dialog.h"
 #include "mainwindow.h"
 #include "map_dialog.h"
 #include "screen_areas.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "test_artifacts.h"
 #include "ui_mainwindow.h"
@@ -88,13 +87,11 @@ QStringList cut_texts(QWidget *window)
 
 } // namespace
 
-class FirstStartDeskTest : public QObject
+class FirstStartDeskTest : public FreshWindowFixture
 {
     Q_OBJECT
 
     DeskWindowManager windowManager;
-    std::unique_ptr<SettingsSandbox> sandbox;
-    std::unique_ptr<MainWindow> window;
 
     QList<QWidget *> all() const { return {window.get(), dataWin, mapWin, graphWin, controlCenterWin}; }
 
@@ -131,17 +128,12 @@ class FirstStartDeskTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("Needs an X display: run through ctest, which starts this test under xvfb-run.");
         const QString why = windowManager.start();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
         QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
         // An empty settings store: the first start.
-        window = std::make_unique<MainWindow>();
+        open_fresh_window();
         mainWin = window.get();
         QVERIFY(firstRun);
         window->show();
@@ -155,11 +147,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (window) {
-            window->close();
-            window.reset();
-        }
-        mainWin = nullptr;
+        if (window)
+            close_fresh_window();
         windowManager.stop();
     }
 

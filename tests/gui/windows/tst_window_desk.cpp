@@ -10,14 +10,13 @@
 #include "data_dialog.h"
 #include "default_placement.h"
 #include "desk_window_manager.h"
-#include "fake_credential_backend.h"
+#include "fresh_window_fixture.h"
 #include "graph_dialog.h"
 #include "mainwindow.h"
 #include "map_dialog.h"
 #include "qc_gauge_items.h"
 #include "qc_gauge_widget.h"
 #include "screen_areas.h"
-#include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "ui_mainwindow.h"
 #include "window_pointers.h"
@@ -83,15 +82,13 @@ QcNeedleItem *needle_of(dataDialog *dashboard)
 
 } // namespace
 
-class WindowDeskTest : public QObject
+class WindowDeskTest : public FreshWindowFixture
 {
     Q_OBJECT
 
 private:
     DeskWindowManager windowManager;
     ReportedPlaces reportedPlaces;
-    std::unique_ptr<SettingsSandbox> sandbox;
-    std::unique_ptr<MainWindow> window;
 
     Ui_MainWindow *ui() const { return window->form(); }
 
@@ -206,17 +203,13 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("Needs an X display: run through ctest, which starts this test under xvfb-run.");
         const QString why = windowManager.start();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
 
         QStandardPaths::setTestModeEnabled(true);
-        sandbox = std::make_unique<SettingsSandbox>();
-        install_fake_credential_backend();
-        config = Configuration();
-        window = std::make_unique<MainWindow>();
+        // An empty settings store: the first start.
+        open_fresh_window();
         mainWin = window.get();
         QVERIFY(!config.dashboardVertical);
         // The main window's first show is a first run's too.
@@ -228,11 +221,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (window) {
-            window->close();
-            window.reset();
-        }
-        mainWin = nullptr;
+        if (window)
+            close_fresh_window();
         windowManager.stop();
     }
 
