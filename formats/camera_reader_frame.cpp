@@ -182,6 +182,14 @@ double ddmm_degrees(double value)
     return d + (value - 100.0 * d) / 60.0;
 }
 
+double single_precision(double value)
+{
+    // Stored, not only converted: GCC 12's block vectorizer takes two of these round trips on
+    // neighbouring doubles (a point's latitude and longitude) for no-ops and drops them.
+    volatile float stored = float(value);
+    return double(stored);
+}
+
 int32_t camera_fix_time_20yy(int year, int month, int day, int hour, int minute, int second)
 {
     return year > 1999 ? 0 : camera_fix_time(year, month, day, hour, minute, second);

@@ -105,6 +105,8 @@ int hemisphere_sign(char letter, char negative);
 double ddmm_degrees(float value);
 // The same for an 8-byte field, all in double precision.
 double ddmm_degrees(double value);
+// The value as a camera's 32-bit float holds it.
+double single_precision(double value);
 
 // The video file's last-modified time as its local wall-clock reading taken as UTC, in seconds
 // since 1970: cameras that date their fixes from the file set that clock to local time. 0 when

@@ -192,8 +192,8 @@ FreeGpsFix fix_from_record(const FreeGpsType &t, const char *r, int k, const Fre
                                    field(le_u32_at(r, 0)), field(le_u32_at(r, 4)), field(le_u32_at(r, 8)), true);
         if (t.type == REXING_V1P) {
             // Signed 1e-7 degrees; the letters are not needed.
-            fix.lat = double(float(le_i32_at(r, 28) * 1e-7));
-            fix.lon = double(float(le_i32_at(r, 32) * 1e-7));
+            fix.lat = single_precision(le_i32_at(r, 28) * 1e-7);
+            fix.lon = single_precision(le_i32_at(r, 32) * 1e-7);
             fix.speed = speed_kmh(double(le_i32_at(r, 36)), t.speed);
         } else {
             fix.lat = ddmm_degrees(finite_or_zero(le_f32_at(r, 28))) * hemisphere_sign(r[25], 's');

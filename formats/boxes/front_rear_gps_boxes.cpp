@@ -36,11 +36,9 @@ GpsPoint read_gps_box_fix(QIODevice &file, int64_t boxOffset, int skip, int file
         read_zero_padded(file, at, r, kGpsBoxRecordBytes);
     }
     GpsPoint fix = parse_gps_box_record(r, fileDay, true);
-    // The camera's floats: the stores through single precision must not be optimised away.
-    volatile float lat = float(fix.lat);
-    volatile float lon = float(fix.lon);
-    fix.lat = double(lat);
-    fix.lon = double(lon);
+    // This camera's positions are the floats it stores, not the degrees worked out from them.
+    fix.lat = single_precision(fix.lat);
+    fix.lon = single_precision(fix.lon);
     return fix;
 }
 
