@@ -1,5 +1,6 @@
 #include "desk_window_manager.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
@@ -44,4 +45,24 @@ void DeskWindowManager::stop()
 bool framed_by_window_manager(const QWidget *w)
 {
     return w->frameGeometry().size() != w->size();
+}
+
+void wait_until_settled(const QList<QWidget *> &windows)
+{
+    const auto frames = [&windows] {
+        QVector<QRect> r;
+        for (QWidget *w : windows)
+            r << w->frameGeometry();
+        return r;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    QVector<QRect> last = frames();
+    while (clock.elapsed() < 5000) {
+        QTest::qWait(300);
+        const QVector<QRect> now = frames();
+        if (now == last)
+            return;
+        last = now;
+    }
 }

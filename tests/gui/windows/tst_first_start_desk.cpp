@@ -95,26 +95,7 @@ class FirstStartDeskTest : public FreshWindowFixture
 
     QList<QWidget *> all() const { return {window.get(), dataWin, mapWin, graphWin, controlCenterWin}; }
 
-    // Waits until no window has moved or changed size for 300 ms (at most 5 s).
-    void settle() const
-    {
-        const auto frames = [this] {
-            QVector<QRect> r;
-            for (QWidget *w : all())
-                r << w->frameGeometry();
-            return r;
-        };
-        QElapsedTimer clock;
-        clock.start();
-        QVector<QRect> last = frames();
-        while (clock.elapsed() < 5000) {
-            QTest::qWait(300);
-            const QVector<QRect> now = frames();
-            if (now == last)
-                return;
-            last = now;
-        }
-    }
+    void settle() const { wait_until_settled(all()); }
 
     void save_screen(const QString &name) const
     {

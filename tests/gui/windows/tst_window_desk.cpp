@@ -168,28 +168,7 @@ private:
             kWmTimeoutMs);
     }
 
-    // Waits until no window has moved or changed size for 300 ms (at most 5 s): the window
-    // manager frames and places a window that was just shown in a few steps.
-    void settle() const
-    {
-        const QList<QWidget *> all = companions() << window.get();
-        const auto frames = [all] {
-            QVector<QRect> r;
-            for (QWidget *w : all)
-                r << w->frameGeometry();
-            return r;
-        };
-        QElapsedTimer clock;
-        clock.start();
-        QVector<QRect> last = frames();
-        while (clock.elapsed() < 5000) {
-            QTest::qWait(300);
-            const QVector<QRect> now = frames();
-            if (now == last)
-                return;
-            last = now;
-        }
-    }
+    void settle() const { wait_until_settled(companions() << window.get()); }
 
     // Moves a window and waits until the window manager has placed it there and said so (the
     // widget's geometry alone changes at once).
