@@ -182,7 +182,7 @@ bool side_xml_shape_ok(QIODevice &device)
     const qint64 expected = device.isSequential() ? kScanChunkBytes : device.size() - start;
     QByteArray chunk(int(qBound<qint64>(1, expected, kScanChunkBytes)), Qt::Uninitialized);
     for (;;) {
-        const qint64 got = device.read(chunk.data(), kScanChunkBytes);
+        const qint64 got = device.read(chunk.data(), chunk.size());
         if (got <= 0 || !shape.feed(chunk.constData(), got))
             break;
     }

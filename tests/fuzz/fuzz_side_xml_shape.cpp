@@ -1,5 +1,6 @@
 // The shape check of XML side files: any bytes, whole or in pieces of any size, from memory or
-// from a device, give the same verdict, and the device is put back where it was.
+// from a device (also one that grew since its size was taken), give the same verdict, and the
+// device is put back where it was.
 
 #include "fuzz_checks.h"
 #include "fuzz_seed_files.h"
@@ -8,6 +9,16 @@
 #include "side_xml_shape.h"
 
 #include <QBuffer>
+
+namespace {
+// A file still being written: it holds more than its size said when the check began.
+class GrowingFile : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+    qint64 size() const override { return QBuffer::size() / 3; }
+};
+} // namespace
 
 void fuzz_one(const QByteArray &input)
 {
@@ -28,6 +39,11 @@ void fuzz_one(const QByteArray &input)
     FUZZ_REQUIRE(buffer.pos() == start);
     if (start == 0)
         FUZZ_REQUIRE(fromDevice == whole);
+
+    QByteArray grown = input;
+    GrowingFile file(&grown);
+    file.open(QIODevice::ReadOnly);
+    FUZZ_REQUIRE(side_xml_shape_ok(file) == whole);
 }
 
 std::vector<QByteArray> fuzz_seeds()

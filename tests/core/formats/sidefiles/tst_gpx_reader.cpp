@@ -102,6 +102,7 @@ private slots:
     void hostileShapesTakeTimeInProportion_data();
     void hostileShapesTakeTimeInProportion();
     void oversizedFileIsNotRead();
+    void fileGrownSinceItsSizeWasTaken();
     void largestShapesReadQuickly_data();
     void largestShapesReadQuickly();
     void fullBlockKeepsFirstFixes();
@@ -459,6 +460,33 @@ void TestGpxReader::oversizedFileIsNotRead()
 
     QCOMPARE(load_gpx(progress, tree.dir(), 1), 0);
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// A file still being written holds more by the time it is read than its size said: the shape
+// check reads it all, in pieces no larger than its buffer, and gives the verdict of the whole.
+void TestGpxReader::fileGrownSinceItsSizeWasTaken()
+{
+    class GrowingFile : public QBuffer
+    {
+    public:
+        using QBuffer::QBuffer;
+        qint64 size() const override { return qMin<qint64>(16, QBuffer::size()); }
+    };
+    QByteArray points;
+    for (int k = 0; k < 200; ++k)
+        points += trkpt(k, k);
+    const QByteArray fine = gpx("<trk><trkseg>" + points + "</trkseg></trk>");
+    // The same track with a run of nesting far past what any track needs at its end.
+    const QByteArray deep = gpx("<trk><trkseg>" + points + QByteArray("<e>").repeated(5000) + "</trkseg></trk>");
+    QVERIFY(side_xml_shape_ok(fine));
+    QVERIFY(!side_xml_shape_ok(deep));
+    for (QByteArray bytes : {fine, deep}) {
+        const bool whole = side_xml_shape_ok(bytes);
+        GrowingFile file(&bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(side_xml_shape_ok(file), whole);
+        QCOMPARE(file.pos(), 0);
+    }
 }
 
 void TestGpxReader::largestShapesReadQuickly_data()
