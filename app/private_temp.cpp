@@ -110,11 +110,20 @@ int open_own_folder(int parent, const char *name, struct stat *info)
     return fd;
 }
 
+// The mark is a file of ours with no other name: a second link is a file of the user's (or of
+// anyone who could link it) that someone else put there under the mark's name.
 bool is_marked(int folder)
 {
     struct stat info;
     return ::fstatat(folder, kPrivateFolderMark, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-           && info.st_uid == ::geteuid();
+           && info.st_uid == ::geteuid() && info.st_nlink == 1;
+}
+
+// A run makes its folder with owner-only rights and never changes them; a folder others may
+// write to (a drop folder, mode 1777) holds files that are not ours, whatever it holds besides.
+bool has_run_mode(const struct stat &info)
+{
+    return (info.st_mode & 07777) == S_IRWXU;
 }
 
 // Removes everything in the open folder except the entry named keep, relative to its handle:
@@ -173,7 +182,7 @@ int remove_stale_private_folders(const QString &tempFolder, const QDateTime &now
         // never reached.
         struct stat info;
         const Fd folder(open_own_folder(temp.get(), entry.constData(), &info));
-        if (folder.get() < 0 || qint64(info.st_mtime) > limit || !is_marked(folder.get()))
+        if (folder.get() < 0 || !has_run_mode(info) || qint64(info.st_mtime) > limit || !is_marked(folder.get()))
             continue;
         // The lock file of the folder as opened, not of what the name leads to now.
         std::unique_ptr<QLockFile> lock = run_lock(QStringLiteral("/proc/self/fd/%1").arg(folder.get()));

@@ -24,10 +24,11 @@ constexpr qint64 kStalePrivateFolderSecs = 24 * 3600;
 extern const char kPrivateFolderMark[];
 
 // Removes the stale private folders of earlier runs from tempFolder: only folders whose whole
-// name is "korvane-" and six letters or digits, that hold the mark, owned by this user,
-// themselves no link, unchanged for longer than kStalePrivateFolderSecs before now, and not
-// held by a run still going. The folder is opened once and everything is removed through that
-// handle, so a folder swapped for a link meanwhile leads nowhere; links inside are removed,
-// never followed. Returns how many went. Called once at start-up.
+// name is "korvane-" and six letters or digits, of mode 0700 as a run makes them, owned by this
+// user, themselves no link, that hold the mark (a file of this user's with no second link),
+// unchanged for longer than kStalePrivateFolderSecs before now, and not held by a run still
+// going. The folder is opened once and everything is removed through that handle, so a folder
+// swapped for a link meanwhile leads nowhere; links inside are removed, never followed. Returns
+// how many went. Called once at start-up.
 int remove_stale_private_folders(const QString &tempFolder = QDir::tempPath(),
                                  const QDateTime &now = QDateTime::currentDateTimeUtc());

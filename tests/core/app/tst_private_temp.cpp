@@ -1,7 +1,8 @@
 // The private folders of runs: which folders left behind by earlier runs a start-up removes, and
 // that it never follows a link out of the temporary folder or touches what is not its own
-// (a folder without the mark of a run, a name that only begins like a run's, a folder swapped
-// for a link while it is being removed).
+// (a folder without the mark of a run, a name that only begins like a run's, a folder others may
+// write to, a mark that is a second name of someone's file, a folder swapped for a link while it
+// is being removed).
 
 #include "private_temp.h"
 #include "temp_tree.h"
@@ -25,6 +26,18 @@ bool set_age(const QString &path, qint64 secs)
     struct utimbuf times;
     times.actime = times.modtime = time_t(kNow.toSecsSinceEpoch() - secs);
     return ::utime(QFile::encodeName(path).constData(), &times) == 0;
+}
+
+bool set_mode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A folder as a run of the program leaves it: owner-only, holding the mark.
+bool make_run_folder(const TempTree &tree, const QString &rel)
+{
+    return tree.make({rel + "/sub/"}) && set_mode(tree.path(rel), 0700)
+           && tree.write(QStringLiteral("%1/%2").arg(rel, kPrivateFolderMark), QByteArray());
 }
 
 } // namespace
@@ -57,6 +70,10 @@ void TestPrivateTemp::folderOfARunStillGoingStays()
     QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(tmp_.path()).absoluteFilePath());
     QVERIFY(QFileInfo(folder).fileName().startsWith("korvane-"));
     QVERIFY(QFileInfo(folder + "/" + kPrivateFolderMark).isFile());
+    // Made as the start-up's removal takes it once the run has ended.
+    struct stat info;
+    QVERIFY(::stat(QFile::encodeName(folder).constData(), &info) == 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0700));
     // A start-up a day later leaves a run that is still going alone.
     QVERIFY(set_age(folder, 2 * kStalePrivateFolderSecs));
     remove_stale_private_folders(QFileInfo(folder).absolutePath(), kNow);
@@ -68,27 +85,40 @@ void TestPrivateTemp::removesOnlyOwnStaleFolders()
     TempTree tree;
     QVERIFY(tree.make({"tmp/", "outside/"}));
     QVERIFY(tree.write("outside/keep.txt", "precious"));
+    // A file of the user's that anyone may write to, and so link to.
+    QVERIFY(tree.write("outside/notes.txt", "notes") && set_mode(tree.path("outside/notes.txt"), 0666));
     const qint64 day = kStalePrivateFolderSecs;
+    enum Mark { NoMark, OwnMark, SecondLink };
     struct Case {
         const char *name;
         qint64 age;
-        bool marked;
+        mode_t mode;
+        Mark mark;
         bool removed;
     };
     const QVector<Case> folders{
-        {"korvane-Ab12Cd", day + 60, true, true},   // a crashed run's, left for more than a day
-        {"korvane-Fresh1", day - 60, true, false},  // a run of today may still come back to it
-        {"korvane-toolong1", 2 * day, true, false}, // not a name a run makes
-        {"other-Ab12Cd", 2 * day, true, false},     // not ours
-        {"korvane-Held01", 2 * day, true, false},   // held by a run that is still going
-        {"korvane-videos", 2 * day, false, false},  // the user's own, named like ours
-        {"korvane-abcdef\n", 2 * day, true, false}, // one character more than a run's name
+        {"korvane-Ab12Cd", day + 60, 0700, OwnMark, true},    // a crashed run's, left for more than a day
+        {"korvane-Fresh1", day - 60, 0700, OwnMark, false},   // a run of today may still come back to it
+        {"korvane-toolong1", 2 * day, 0700, OwnMark, false},  // not a name a run makes
+        {"other-Ab12Cd", 2 * day, 0700, OwnMark, false},      // not ours
+        {"korvane-Held01", 2 * day, 0700, OwnMark, false},    // held by a run that is still going
+        {"korvane-videos", 2 * day, 0700, NoMark, false},     // the user's own, named like ours
+        {"korvane-abcdef\n", 2 * day, 0700, OwnMark, false},  // one character more than a run's name
+        {"korvane-hlink1", 2 * day, 01777, OwnMark, false},   // the user's drop folder: anyone may plant a mark
+        {"korvane-hlink2", 2 * day, 0700, SecondLink, false}, // the mark is a second name of the user's notes
     };
     for (const Case &c : folders) {
         QVERIFY(tree.make({QStringLiteral("tmp/%1/sub/").arg(c.name)}));
-        if (c.marked)
-            QVERIFY(tree.write(QStringLiteral("tmp/%1/%2").arg(c.name, kPrivateFolderMark), QByteArray()));
+        QVERIFY(set_mode(tree.path(QStringLiteral("tmp/%1").arg(c.name)), c.mode));
+        const QString mark = QStringLiteral("tmp/%1/%2").arg(c.name, kPrivateFolderMark);
+        if (c.mark == OwnMark)
+            QVERIFY(tree.write(mark, QByteArray()));
+        else if (c.mark == SecondLink)
+            QVERIFY(::link(QFile::encodeName(tree.path("outside/notes.txt")).constData(),
+                           QFile::encodeName(tree.path(mark)).constData())
+                    == 0);
     }
+    QVERIFY(tree.write("tmp/korvane-hlink1/diary.txt", "the user's diary"));
     QVERIFY(tree.write("tmp/korvane-Ab12Cd/sub/file.srt", "text"));
     QVERIFY(tree.write("tmp/korvane-videos/sub/clip.mp4", "the user's clip"));
     // A link inside a stale folder goes, what it leads to stays.
@@ -101,8 +131,7 @@ void TestPrivateTemp::removesOnlyOwnStaleFolders()
     QVERIFY(held.tryLock(0));
     const bool root = ::geteuid() == 0;
     if (root) // another user's folder, which root could remove
-        QVERIFY(tree.make({"tmp/korvane-Other1/"})
-                && tree.write(QStringLiteral("tmp/korvane-Other1/%1").arg(kPrivateFolderMark), QByteArray())
+        QVERIFY(make_run_folder(tree, "tmp/korvane-Other1")
                 && ::chown(QFile::encodeName(tree.path("tmp/korvane-Other1")).constData(), 65534, 65534) == 0);
     for (const Case &c : folders)
         QVERIFY(set_age(tree.path(QStringLiteral("tmp/%1").arg(c.name)), c.age));
@@ -115,6 +144,8 @@ void TestPrivateTemp::removesOnlyOwnStaleFolders()
         QVERIFY2(QFileInfo::exists(tree.path(QStringLiteral("tmp/%1").arg(c.name))) != c.removed, c.name);
     QCOMPARE(QFile(tree.path("outside/keep.txt")).size(), qint64(8));
     QCOMPARE(QFile(tree.path("tmp/korvane-videos/sub/clip.mp4")).size(), qint64(15));
+    QCOMPARE(QFile(tree.path("tmp/korvane-hlink1/diary.txt")).size(), qint64(16));
+    QCOMPARE(QFile(tree.path("outside/notes.txt")).size(), qint64(5));
     QVERIFY(QFileInfo(tree.path("tmp/korvane-Link01")).isSymLink());
     QVERIFY(QFileInfo(tree.path("tmp/korvane-File01")).isFile());
     if (root)
@@ -135,9 +166,8 @@ void TestPrivateTemp::folderSwappedForALinkLeadsNowhere()
     const QByteArray victim = QFile::encodeName(tree.path("victim"));
     for (int trial = 0; trial < 40; ++trial) {
         QVERIFY(QDir(tree.path("tmp/korvane-Swap01")).removeRecursively());
-        QVERIFY(
-            tree.make({"tmp/korvane-Swap01/sub/", "tmp/korvane-Swap01/one.srt", "tmp/korvane-Swap01/sub/two.srt"}));
-        QVERIFY(tree.write(QStringLiteral("tmp/korvane-Swap01/%1").arg(kPrivateFolderMark), QByteArray()));
+        QVERIFY(make_run_folder(tree, "tmp/korvane-Swap01"));
+        QVERIFY(tree.make({"tmp/korvane-Swap01/one.srt", "tmp/korvane-Swap01/sub/two.srt"}));
         QVERIFY(set_age(tree.path("tmp/korvane-Swap01"), 2 * kStalePrivateFolderSecs));
         std::atomic<bool> stop{false};
         std::thread swapper([&] {
@@ -162,8 +192,7 @@ void TestPrivateTemp::folderSwappedForALinkLeadsNowhere()
     }
     // Left alone, the stale folder goes.
     QVERIFY(QDir(tree.path("tmp/korvane-Swap01")).removeRecursively());
-    QVERIFY(tree.make({"tmp/korvane-Swap01/sub/"}));
-    QVERIFY(tree.write(QStringLiteral("tmp/korvane-Swap01/%1").arg(kPrivateFolderMark), QByteArray()));
+    QVERIFY(make_run_folder(tree, "tmp/korvane-Swap01"));
     QVERIFY(set_age(tree.path("tmp/korvane-Swap01"), 2 * kStalePrivateFolderSecs));
     QCOMPARE(remove_stale_private_folders(tree.path("tmp"), kNow), 1);
     QVERIFY(!QFileInfo::exists(tree.path("tmp/korvane-Swap01")));
