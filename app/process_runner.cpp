@@ -9,28 +9,62 @@
 
 #include <csignal>
 
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
 // A program we start ends when we end, however we end (a crash, a kill): left running it would
-// write its output to the end for no one, holding the file open.
+// write its output to the end for no one, holding the file open. Nor may a child that has not
+// yet become that program outlive us: it is a copy of this whole program, holding our files
+// (the run's lock among them) for as long as it lives.
+//
+// The parent's pid while this thread starts a program, else 0. Read in the child, which is a
+// copy of this thread.
+thread_local pid_t startingParent = 0;
+
+// Runs in the child, first thing after the fork. The signal follows the thread that started the
+// child; run_process waits on that same thread, so it outlives the child.
+void die_with_parent()
+{
+    if (startingParent == 0)
+        return; // a fork that is not a start of ours
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have gone before the line above took effect.
+    if (::getppid() != startingParent)
+        ::_exit(127);
+}
+
+// Where Qt forks (Linux before 5.4, which has no process handles), the child waits for the
+// parent's word before it goes on; a parent killed before it gives the word would leave the
+// child waiting for ever, long before Qt's own hook below runs. A fork's child handler runs
+// inside fork() itself, ahead of that wait.
+[[maybe_unused]] const bool forkHandlerInstalled = [] {
+    // Called once here, so the child calls them through links already bound: the dynamic
+    // linker is not entered in the child before the signal is set.
+    int signal = 0;
+    ::prctl(PR_GET_PDEATHSIG, &signal);
+    ::getppid();
+    return ::pthread_atfork(nullptr, nullptr, die_with_parent) == 0;
+}();
+
+// Where Qt clones the child with a process handle, nothing runs in the child before this hook
+// but the setting up of its standard streams.
 class ChildProcess : public QProcess
 {
 protected:
-    void setupChildProcess() override
-    {
-        // Runs in the child between fork and exec. The signal follows the thread that started
-        // the child; run_process waits on that same thread, so it outlives the child.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // The parent may have gone before the line above took effect.
-        if (::getppid() != parent_)
-            ::_exit(127);
-    }
+    void setupChildProcess() override { die_with_parent(); }
+};
 
-private:
-    const pid_t parent_ = ::getpid();
+// Marks this thread as starting a program for as long as it lives.
+class Starting
+{
+public:
+    Starting() { startingParent = ::getpid(); }
+    ~Starting() { startingParent = 0; }
+    Starting(const Starting &) = delete;
+    Starting &operator=(const Starting &) = delete;
 };
 
 } // namespace
@@ -48,7 +82,10 @@ ProcessResult run_process(const ProcessRun &run)
     // The programs we run never read their input; an open pipe could make one wait forever.
     process.setStandardInputFile(QProcess::nullDevice());
 
-    process.start(QIODevice::ReadOnly);
+    {
+        const Starting starting;
+        process.start(QIODevice::ReadOnly);
+    }
     if (!process.waitForStarted(30000)) {
         result.errorText = process.errorString();
         return result;

@@ -3,7 +3,8 @@
 // while the event loop keeps running, so windows stay responsive and a progress dialog can
 // be cancelled. The wait always ends: when the program cannot start, crashes, exits, runs
 // past the time limit or the caller's cancel test says so. The program never outlives this
-// one: it is killed when this process ends in any way.
+// one: it is killed when this process ends in any way, and so is the copy of this process that
+// is about to become the program.
 
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,7 @@
 // partial file and no ffmpeg behind.
 
 #include "export_services.h"
+#include "living_processes.h"
 #include "new_file.h"
 #include "output_file.h"
 #include "process_runner.h"
@@ -18,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -62,22 +62,6 @@ int run_child(const QByteArray &mode)
                    {"-nostdin", "-re", "-f", "lavfi", "-i", "testsrc=duration=60:size=160x120:rate=10", target},
                    QDir::temp().filePath("log.txt"), false, [] { return false; });
     return 3;
-}
-
-// Processes whose command line holds the text (a zombie's is empty, so only living ones).
-QList<qint64> processes_naming(const QByteArray &text)
-{
-    QList<qint64> found;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number || pid == ::getpid())
-            continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text))
-            found << pid;
-    }
-    return found;
 }
 
 // While it lives, this process acts as an ordinary user: root may write any file in any
@@ -290,13 +274,7 @@ private slots:
         }
         child.kill();
         QVERIFY(child.waitForFinished(30000));
-        clock.restart();
-        while (!processes_naming(folder).isEmpty() && clock.elapsed() < 10000)
-            QTest::qWait(50);
-        const QList<qint64> left = processes_naming(folder);
-        for (const qint64 pid : left) // not to outlive the test
-            ::kill(pid_t(pid), SIGKILL);
-        QVERIFY2(left.isEmpty(), "ffmpeg outlived the program that started it");
+        QVERIFY2(processes_left_naming(folder, 10000).isEmpty(), "ffmpeg outlived the program that started it");
         const QStringList files = QDir(root.filePath("out")).entryList(QDir::Files | QDir::Hidden | QDir::System);
         if (mode == "export") {
             QCOMPARE(files, QStringList{"track.csv"});
