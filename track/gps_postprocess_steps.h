@@ -39,5 +39,6 @@ void fill_back_bad_points(MovieBlock &block);
 // Repairs zero positions and impossible speeds, then measures dist, bearing,
 // totalDist and maxSpeed along the sequence.
 void repair_positions_and_measure();
-// One point per missing second in front of a track shorter than its video.
+// One point per missing second in front of a track whose span (last time - first time + 1)
+// is shorter than its video.
 void add_front_fillers(MovieBlock &block);

@@ -202,6 +202,11 @@ private slots:
         QTest::newRow("one Novatek record ten years before the others")
             << int(NovatekBoxes) << stray << stray.last() << QVector<int>()
             << QVector<int>{0, 1, 2, 3, 4, -1, 6, 7, 8, 9};
+
+        // Sentences 6 and 7 dropped for their checksum: the track still starts at the first fix.
+        QTest::newRow("NMEA side file of 10 s, two sentences with a wrong checksum: no fillers in front")
+            << int(NmeaSideFile) << times_from(kTrueStart, 10) << kTrueStart.addSecs(10) << QVector<int>{5, 6}
+            << QVector<int>{0, 1, 2, 3, 4, 7, 8, 9};
     }
 
     void trackWhateverItsSpan()

@@ -650,24 +650,31 @@ void TestGpsPostprocess::frontFillers_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<float>("duration");
+    QTest::addColumn<int>("gap"); // seconds lost after the first half of the points
     QTest::addColumn<int>("expectedPoints");
 
-    QTest::newRow("50 points, 60.9 s") << 50 << 60.9f << 60;
-    QTest::newRow("50 points, 50.9 s") << 50 << 50.9f << 50;
-    QTest::newRow("50 points, no duration") << 50 << -1.0f << 50;
-    QTest::newRow("50 points, duration no number") << 50 << std::numeric_limits<float>::quiet_NaN() << 50;
-    QTest::newRow("no points, 60 s") << 0 << 60.0f << 0;
-    QTest::newRow("3990 points, 4500 s: up to the capacity") << 3990 << 4500.0f << kMaxPoints;
-    QTest::newRow("full block, huge duration") << kMaxPoints << 1e30f << kMaxPoints;
+    QTest::newRow("50 points, 60.9 s") << 50 << 60.9f << 0 << 60;
+    QTest::newRow("50 points, 50.9 s") << 50 << 50.9f << 0 << 50;
+    QTest::newRow("50 points, no duration") << 50 << -1.0f << 0 << 50;
+    QTest::newRow("50 points, duration no number") << 50 << std::numeric_limits<float>::quiet_NaN() << 0 << 50;
+    QTest::newRow("no points, 60 s") << 0 << 60.0f << 0 << 0;
+    QTest::newRow("3990 points, 4500 s: up to the capacity") << 3990 << 4500.0f << 0 << kMaxPoints;
+    QTest::newRow("full block, huge duration") << kMaxPoints << 1e30f << 0 << kMaxPoints;
+    // Seconds missing inside the track are not missing in front of it.
+    QTest::newRow("50 points over 60 s, 60.9 s") << 50 << 60.9f << 10 << 50;
+    QTest::newRow("50 points over 55 s, 60.9 s") << 50 << 60.9f << 5 << 55;
 }
 
 void TestGpsPostprocess::frontFillers()
 {
     QFETCH(int, points);
     QFETCH(float, duration);
+    QFETCH(int, gap);
     QFETCH(int, expectedPoints);
 
-    const Track t = straight(points);
+    Track t = straight(points);
+    for (int i = points / 2; i < points; ++i)
+        t[size_t(i)].time += gap;
     place(0, t, duration);
     process_gps_data();
 
