@@ -179,6 +179,14 @@ private slots:
         QTest::newRow("GPX of 4,500 points 1 s apart beside a 10-s clip")
             << int(GpxSideFile) << longLog << longLog[2000] << QVector<int>() << identity(kMaxPoints);
 
+        const QVector<QDateTime> lapse = times_from(kTrueStart, 10, 10);
+        QTest::newRow("10 Novatek records 10 s apart, one per second of a time-lapse video")
+            << int(NovatekBoxes) << lapse << lapse.last() << QVector<int>() << identity(10);
+        // The camera kept logging while the car stood parked.
+        const QVector<QDateTime> pause = times_from(kTrueStart, 10) + times_from(kTrueStart.addSecs(3 * 3600), 10);
+        QTest::newRow("NMEA side file with a pause of 3 h inside, beside a 10-s clip")
+            << int(NmeaSideFile) << pause << pause.last() << QVector<int>() << identity(20);
+
         const QDateTime fileDate = QDateTime(QDate(2023, 7, 15), QTime(8, 31, 12), Qt::UTC);
         const QVector<QDateTime> fivePlusFive = times_from(kUnsetClock, 5) + times_from(kTrueStart.addSecs(5), 5);
         QTest::newRow("5 Novatek records of an unset clock, then 5 true ones")
