@@ -1,11 +1,13 @@
-// The checks that only find and mark: out-of-scope points, bad times, null positions,
-// longitude jumps, and the time-lapse spacing of a block.
+// The checks that only find and mark: out-of-scope points, bad times (wrong dates among
+// them), null positions, longitude jumps, and the time-lapse spacing of a block.
 
 #include "gps_postprocess.h"
 
 #include "geodesy.h"
 #include "gps_points.h"
 #include "gps_postprocess_steps.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -50,59 +52,85 @@ void detect_time_lapse(MovieBlock &b, int n)
         b.timeLapseFactor = int32_t(late);
 }
 
-// The middle of the good times of a block (the mean of the two middle ones for an even count),
-// in 64 bits; false when no time is good. times is scratch room of the block's size.
-bool median_good_time(const MovieBlock &b, int n, std::vector<int32_t> &times, double *median)
+// A run of a block's good times in which no two neighbours lie more than
+// kTimeGroupGapSeconds apart.
+struct TimeGroup {
+    int32_t first = 0;
+    int32_t last = 0;
+    int count = 0;
+};
+
+// The block's good times, sorted and parted into groups wherever two neighbours lie more than
+// kTimeGroupGapSeconds apart, earliest group first. times is scratch room.
+void group_good_times(const MovieBlock &b, int n, std::vector<int32_t> &times, std::vector<TimeGroup> &groups)
 {
     times.clear();
+    groups.clear();
     for (int i = 0; i < n; ++i)
         if (!is_bad_gps_time(b.time[i]))
             times.push_back(b.time[i]);
-    if (times.empty())
-        return false;
-    const size_t half = times.size() / 2;
-    std::nth_element(times.begin(), times.begin() + long(half), times.end());
-    const double upper = double(times[half]);
-    if (times.size() % 2 != 0) {
-        *median = upper;
-        return true;
+    std::sort(times.begin(), times.end());
+    for (const int32_t t : times) {
+        if (groups.empty() || int64_t(t) - int64_t(groups.back().last) > kTimeGroupGapSeconds)
+            groups.push_back({t, t, 0});
+        groups.back().last = t;
+        ++groups.back().count;
     }
-    const double lower = double(*std::max_element(times.begin(), times.begin() + long(half)));
-    *median = (lower + upper) / 2.0;
-    return true;
 }
 
-// A record dated far from the rest of its video (a clock that jumped, a record of another
-// recording) is no time of this video: a time further from the block's median than the
-// video's length (in real seconds, a time-lapse video's factor applied) plus a minute is bad.
-// When no good time of the block stays within reach of its median, the block has no time that
-// its points agree on: it keeps no points (false).
-bool mark_times_far_from_the_block(MovieBlock &b, int n, std::vector<int32_t> &times)
+// The video file's own date in seconds since 1970, which the camera's clock set as it wrote
+// the file; false when the file has none that a recording could carry.
+bool usable_file_date(const MovieBlock &b, int64_t *date)
 {
-    const int32_t seconds = whole_seconds(b.duration);
-    double median = 0.0;
-    if (seconds < 0 || !median_good_time(b, n, times, &median))
-        return true;
-    const double reach = double(seconds) * std::max(1, int(b.timeLapseFactor)) + kTimeSlackSeconds;
-    bool anyKept = false;
-    bool anyMarked = false;
-    for (int i = 0; i < n; ++i) {
-        if (is_bad_gps_time(b.time[i]))
-            continue;
-        if (std::fabs(double(b.time[i]) - median) > reach) {
-            b.time[i] = kBadGpsTime;
-            anyMarked = true;
-        } else {
-            anyKept = true;
-        }
-    }
-    if (anyMarked)
-        b.integrityFlags |= IntegrityBadTime;
-    if (anyMarked && !anyKept) {
-        b.nPoints = 0;
+    const QDateTime modified = b.movieFile.lastModified();
+    if (!modified.isValid())
         return false;
+    *date = modified.toSecsSinceEpoch();
+    return *date >= kFirstGoodGpsTime;
+}
+
+int64_t distance_to(const TimeGroup &g, int64_t date)
+{
+    if (date < g.first)
+        return int64_t(g.first) - date;
+    if (date > g.last)
+        return date - int64_t(g.last);
+    return 0;
+}
+
+// The group of the block's true times: the one nearest the video file's date, else (or
+// between two as near) the one holding most times, the later one at a tie.
+const TimeGroup &true_time_group(const MovieBlock &b, const std::vector<TimeGroup> &groups)
+{
+    int64_t date = 0;
+    const bool dated = usable_file_date(b, &date);
+    size_t best = 0;
+    for (size_t g = 1; g < groups.size(); ++g) {
+        const int64_t distance = dated ? distance_to(groups[g], date) : 0;
+        const int64_t bestDistance = dated ? distance_to(groups[best], date) : 0;
+        if (distance < bestDistance || (distance == bestDistance && groups[g].count >= groups[best].count))
+            best = g;
     }
-    return true;
+    return groups[best];
+}
+
+// Wrong dates come in runs: records written before the clock was set, a date that did not
+// roll over at midnight, a record of another recording. Such a run lies far from the true
+// times, which are the group nearest the video file's own date; every time of the other
+// groups is bad. The span of the true times is never judged: a time-lapse video, or a side
+// file that logged longer than its clip, rightly spans far more than the video lasts.
+void mark_times_of_wrong_groups(MovieBlock &b, int n, std::vector<int32_t> &times, std::vector<TimeGroup> &groups)
+{
+    group_good_times(b, n, times, groups);
+    if (groups.size() < 2)
+        return;
+    const TimeGroup &kept = true_time_group(b, groups);
+    for (int i = 0; i < n; ++i) {
+        if (is_bad_gps_time(b.time[i]) || (b.time[i] >= kept.first && b.time[i] <= kept.last))
+            continue;
+        b.time[i] = kBadGpsTime;
+        b.integrityFlags |= IntegrityBadTime;
+    }
 }
 
 } // namespace
@@ -137,13 +165,12 @@ void check_point_validity()
 {
     std::vector<int32_t> times;
     times.reserve(size_t(kMaxPoints));
+    std::vector<TimeGroup> groups;
     bool havePrevious = false;
     double previousLon = 0.0;
     for (int bi = 0; bi < used_block_count(); ++bi) {
         MovieBlock &b = blocks[bi];
         const int n = point_count(b);
-        const bool hadPrevious = havePrevious;
-        const double lonBefore = previousLon;
         for (int i = 0; i < n; ++i) {
             if (is_null_position(b.lat[i], b.lon[i]))
                 b.integrityFlags |= IntegrityNullPosition;
@@ -160,10 +187,6 @@ void check_point_validity()
             havePrevious = true;
         }
         detect_time_lapse(b, n);
-        if (!mark_times_far_from_the_block(b, n, times)) {
-            // An emptied block is no neighbour of the next one's first point.
-            havePrevious = hadPrevious;
-            previousLon = lonBefore;
-        }
+        mark_times_of_wrong_groups(b, n, times, groups);
     }
 }

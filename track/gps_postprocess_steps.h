@@ -16,8 +16,9 @@ constexpr double kOutOfScopeJumpKm = 5.0; // great-circle, between neighbours
 constexpr float kMaxGoodSpeedKmh = 500.0f;
 constexpr uint32_t kTimeLapseMinSpacing = 5; // seconds between the last three fixes
 constexpr uint32_t kTimeLapseMaxSpacing = 18;
-// How much further than the video's length a time may lie from the block's median time.
-constexpr double kTimeSlackSeconds = 60.0;
+// Sorted, a block's good times part into groups wherever two neighbours lie further apart than
+// this: half a day, far more than any pause within one recording, far less than a wrong day.
+constexpr int64_t kTimeGroupGapSeconds = 12 * 3600;
 
 // A duration in whole seconds, truncated toward zero; -1 when it is unknown (negative or
 // not a number), at most INT32_MAX.
@@ -28,14 +29,16 @@ int32_t saturated_time(int64_t time);
 // An end-stamped block's times counted from the start of the clip.
 void shift_end_stamped_times(MovieBlock &block);
 // Marks bad times and null positions, flags longitude jumps and detects time-lapse
-// spacing at the end of each block; then marks bad the times that lie further from their
-// block's median time than the video's length plus a minute (a block with a known duration
-// only), and empties a block none of whose good times stays within that reach.
+// spacing at the end of each block; then, where a block's good times part into groups more
+// than kTimeGroupGapSeconds apart, marks bad every time outside the group of true times: the
+// group nearest the video file's last-modified time (distance 0 when that falls inside it),
+// or without a usable file date the group holding most times, the later one at a tie.
 void check_point_validity();
 // Every point without a good time and position takes them from a good neighbour.
 void fill_back_bad_points(MovieBlock &block);
 // Repairs zero positions and impossible speeds, then measures dist, bearing,
 // totalDist and maxSpeed along the sequence.
 void repair_positions_and_measure();
-// One point per missing second in front of a track shorter than its video.
+// One point per missing second in front of a track whose span (last time - first time + 1)
+// is shorter than its video.
 void add_front_fillers(MovieBlock &block);

@@ -116,7 +116,7 @@ bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lin
     return run_process(run).succeeded();
 }
 
-bool add_novatek_track(const QString &path, const QDateTime &start, int fixes)
+bool add_novatek_fixes(const QString &path, const QVector<NovatekFix> &fixes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -133,16 +133,16 @@ bool add_novatek_track(const QString &path, const QDateTime &start, int fixes)
     }
     if (moov < 0 || at != video.size())
         return false;
-    const int tableBytes = 8 + 4 + 4 + 8 * fixes;
+    const int tableBytes = 8 + 4 + 4 + 8 * fixes.size();
     QVector<uint32_t> offsets, sizes;
     QByteArray boxes;
-    for (int k = 0; k < fixes; ++k) {
-        const QDateTime t = start.addSecs(k);
+    for (const NovatekFix &f : fixes) {
+        const QDateTime t = f.time.toUTC();
         const QByteArray fix = le32(76) + le32(uint32_t(t.time().hour())) + le32(uint32_t(t.time().minute()))
                                + le32(uint32_t(t.time().second())) + le32(uint32_t(t.date().year() - 2000))
                                + le32(uint32_t(t.date().month())) + le32(uint32_t(t.date().day()))
-                               + QByteArray("ANE\0", 4) + lef32(4800.1f + 0.1f * float(k)) + lef32(800.5f)
-                               + lef32(20.0f) + lef32(90.0f);
+                               + QByteArray("ANE\0", 4) + lef32(f.latDdmm) + lef32(f.lonDdmm) + lef32(20.0f)
+                               + lef32(90.0f);
         const QByteArray gps = free_gps_box(fix);
         offsets.append(uint32_t(video.size() + tableBytes + boxes.size()));
         sizes.append(uint32_t(gps.size()));
@@ -156,4 +156,12 @@ bool add_novatek_track(const QString &path, const QDateTime &start, int fixes)
     file.write(be32(moovSize));
     file.seek(video.size());
     return file.write(table + boxes) == table.size() + boxes.size();
+}
+
+bool add_novatek_track(const QString &path, const QDateTime &start, int fixes)
+{
+    QVector<NovatekFix> track;
+    for (int k = 0; k < fixes; ++k)
+        track.append({start.addSecs(k), 4800.1f + 0.1f * float(k), 800.5f});
+    return add_novatek_fixes(path, track);
 }

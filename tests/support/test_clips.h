@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // A 160x120 H.264 clip of `seconds` at framesPerSecond from a lavfi source ("testsrc",
 // "smptebars"), with a 440 Hz AAC tone when withAudio, in the given container ("mp4", "mov",
@@ -21,7 +22,17 @@ QStringList probe_streams(const QString &path);
 // entry may hold several lines). False when ffmpeg is missing or fails.
 bool make_subtitle_clip(const QString &path, int seconds, const QStringList &lines);
 
+// One fix of a Novatek camera's GPS box: the time its clock gave (UTC) and the position as the
+// camera writes it, ddmm.mmmm north and dddmm.mmmm east.
+struct NovatekFix {
+    QDateTime time;
+    float latDdmm = 0.0f;
+    float lonDdmm = 0.0f;
+};
+
 // Adds a Novatek camera's GPS to an MP4 that ffmpeg wrote with "moov" last: a "gps " table as
-// the last child of "moov" and, after it, one "free" box tagged "GPS " per fix. Fix k of the
-// clip that starts at start is at second k, latitude 48 + k/600 (ddmm 4800.1k), 20 knots.
+// the last child of "moov" and, after it, one "free" box tagged "GPS " per fix, each at 20 knots.
+bool add_novatek_fixes(const QString &path, const QVector<NovatekFix> &fixes);
+// The same with fix k of the clip that starts at start at second k, latitude 48 + k/600 (ddmm
+// 4800.1k), longitude ddmm 800.5.
 bool add_novatek_track(const QString &path, const QDateTime &start, int fixes);

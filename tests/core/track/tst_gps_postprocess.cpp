@@ -1,7 +1,9 @@
+#include "binary_fixtures.h"
 #include "configuration.h"
 #include "geodesy.h"
 #include "gps_postprocess.h"
 #include "shared_tables.h"
+#include "temp_tree.h"
 #include "usable_position.h"
 
 #include <QtTest>
@@ -132,8 +134,8 @@ private slots:
     void outOfScopeCorrections();
     void repairs_data();
     void repairs();
-    void timesFarFromTheBlock_data();
-    void timesFarFromTheBlock();
+    void wrongDatesFoundByGroups_data();
+    void wrongDatesFoundByGroups();
     void longitudeJumpAcrossBlocks();
     void positionlessFirstVideoTakesFirstFix();
     void distancesCarryAcrossBlocks();
@@ -368,55 +370,89 @@ void TestGpsPostprocess::repairs()
     }
 }
 
-void TestGpsPostprocess::timesFarFromTheBlock_data()
+void TestGpsPostprocess::wrongDatesFoundByGroups_data()
 {
     QTest::addColumn<Track>("track");
     QTest::addColumn<float>("duration");
-    QTest::addColumn<Track>("expected"); // empty: the block keeps no points
+    QTest::addColumn<QDateTime>("fileDate"); // the video's last-modified time; invalid: no file
+    QTest::addColumn<Track>("expected");
 
     const Track ten = straight(10);
+    const QDateTime noFile;
+    const auto at = [](int64_t seconds) { return QDateTime::fromSecsSinceEpoch(kT0 + seconds, Qt::UTC); };
+    // Fixes from..to - 1 of t moved by seconds.
+    const auto moved = [](Track t, int from, int to, int64_t seconds) {
+        for (int i = from; i < to; ++i)
+            t[size_t(i)].time = int32_t(t[size_t(i)].time + seconds);
+        return t;
+    };
+    // Fixes from..to - 1 of t mended from its fix `source`: its position, and times one second
+    // apart counting from its time.
+    const auto mended = [](const Track &t, int from, int to, int source) {
+        Track out = t;
+        for (int i = from; i < to; ++i) {
+            out[size_t(i)] = t[size_t(source)];
+            out[size_t(i)].time = t[size_t(source)].time + (i - source);
+        }
+        return out;
+    };
+    constexpr int64_t day = 86400;
     {
         // Sorted by time it would start the video's track ten years early.
-        Track in = with_time(ten, 5, kT0 + 5 - 315576000);
-        Track out = ten;
-        out[5] = ten[6];
-        out[5].time = kT0 + 5;
-        QTest::newRow("ten fixes, the sixth ten years earlier: a bad time, filled") << in << 10.0f << out;
+        const Track in = moved(ten, 5, 6, -315576000);
+        QTest::newRow("the sixth fix ten years earlier: a bad time, filled")
+            << in << 10.0f << at(10) << mended(in, 5, 6, 6);
+        QTest::newRow("the sixth fix ten years earlier, no file date: a bad time, filled")
+            << in << 10.0f << noFile << mended(in, 5, 6, 6);
     }
     {
-        Track in = ten;
+        // Never judged by the video's length.
+        Track hourly = ten;
         for (int i = 0; i < 10; ++i)
-            in[size_t(i)].time = kT0 - 3600 * (9 - i);
-        QTest::newRow("ten fixes an hour apart in a 10-second video: no time they agree on, no points")
-            << in << 10.0f << Track();
-    }
-    {
-        // The median of kT0 .. kT0 + 8 and the last is kT0 + 4.5; the reach 10 s + 60 s.
-        QTest::newRow("69.5 s from the median of a 10-second video: stays")
-            << with_time(ten, 9, kT0 + 74) << 10.9f << with_time(ten, 9, kT0 + 74);
-        Track out = ten;
-        out[9] = ten[8];
-        out[9].time = kT0 + 9;
-        QTest::newRow("70.5 s from the median of a 10-second video: a bad time, filled")
-            << with_time(ten, 9, kT0 + 75) << 10.9f << out;
-    }
-    {
-        // A time-lapse video's fixes span its length times the factor.
+            hourly[size_t(i)].time = kT0 - 3600 * (9 - i);
+        QTest::newRow("ten fixes an hour apart in a 10-second video: all stay")
+            << hourly << 10.0f << at(0) << hourly;
         Track lapse = straight(30);
         for (int i = 0; i < 30; ++i)
             lapse[size_t(i)].time = kT0 + 10 * i;
         QTest::newRow("thirty fixes 10 s apart in a 30-second time-lapse video: all stay")
-            << lapse << 30.0f << lapse;
+            << lapse << 30.0f << at(300) << lapse;
+        const Track halfDay = moved(ten, 5, 10, 12 * 3600 - 1);
+        QTest::newRow("12 h between two fixes: one group, all stay") << halfDay << 10.0f << noFile << halfDay;
+    }
+    {
+        const Track split = moved(ten, 5, 10, 12 * 3600);
+        QTest::newRow("12 h and a second between two fixes, five each, no file date: the later hold")
+            << split << 10.0f << noFile << mended(split, 0, 5, 5);
+    }
+    {
+        const Track fourEarly = moved(ten, 0, 4, -day);
+        QTest::newRow("no file date: the six hold against four")
+            << fourEarly << 10.0f << noFile << mended(fourEarly, 0, 4, 4);
+        QTest::newRow("a file date before 1999 is none: the six hold against four")
+            << fourEarly << 10.0f << QDateTime(QDate(1990, 1, 1), QTime(12, 0), Qt::UTC)
+            << mended(fourEarly, 0, 4, 4);
+        QTest::newRow("the file date inside the four: they hold against six")
+            << fourEarly << 10.0f << at(-day + 2) << mended(fourEarly, 4, 10, 3);
+        QTest::newRow("the file date nearer the four: they hold against six")
+            << fourEarly << 10.0f << at(-10 * day) << mended(fourEarly, 4, 10, 3);
     }
 }
 
-void TestGpsPostprocess::timesFarFromTheBlock()
+void TestGpsPostprocess::wrongDatesFoundByGroups()
 {
     QFETCH(Track, track);
     QFETCH(float, duration);
+    QFETCH(QDateTime, fileDate);
     QFETCH(Track, expected);
 
+    TempTree tree;
     place(0, track, duration);
+    if (fileDate.isValid()) {
+        QVERIFY(tree.write("video.mp4", QByteArray("video")));
+        QVERIFY(set_file_time(tree.path("video.mp4"), fileDate));
+        blocks[0].movieFile = QFileInfo(tree.path("video.mp4"));
+    }
     process_gps_data();
     const Track got = taken(0);
     QCOMPARE(got.size(), expected.size());
@@ -426,8 +462,10 @@ void TestGpsPostprocess::timesFarFromTheBlock()
         QCOMPARE(got[i].lon, expected[i].lon);
         QCOMPARE(got[i].speed, expected[i].speed);
     }
-    if (got.size() != track.size())
-        QCOMPARE(blocks[0].integrityFlags & IntegrityBadTime, uint32_t(IntegrityBadTime));
+    bool changed = false;
+    for (size_t i = 0; i < got.size(); ++i)
+        changed = changed || got[i].time != track[i].time;
+    QCOMPARE(bool(blocks[0].integrityFlags & IntegrityBadTime), changed);
 }
 
 void TestGpsPostprocess::longitudeJumpAcrossBlocks()
@@ -612,24 +650,31 @@ void TestGpsPostprocess::frontFillers_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<float>("duration");
+    QTest::addColumn<int>("gap"); // seconds lost after the first half of the points
     QTest::addColumn<int>("expectedPoints");
 
-    QTest::newRow("50 points, 60.9 s") << 50 << 60.9f << 60;
-    QTest::newRow("50 points, 50.9 s") << 50 << 50.9f << 50;
-    QTest::newRow("50 points, no duration") << 50 << -1.0f << 50;
-    QTest::newRow("50 points, duration no number") << 50 << std::numeric_limits<float>::quiet_NaN() << 50;
-    QTest::newRow("no points, 60 s") << 0 << 60.0f << 0;
-    QTest::newRow("3990 points, 4500 s: up to the capacity") << 3990 << 4500.0f << kMaxPoints;
-    QTest::newRow("full block, huge duration") << kMaxPoints << 1e30f << kMaxPoints;
+    QTest::newRow("50 points, 60.9 s") << 50 << 60.9f << 0 << 60;
+    QTest::newRow("50 points, 50.9 s") << 50 << 50.9f << 0 << 50;
+    QTest::newRow("50 points, no duration") << 50 << -1.0f << 0 << 50;
+    QTest::newRow("50 points, duration no number") << 50 << std::numeric_limits<float>::quiet_NaN() << 0 << 50;
+    QTest::newRow("no points, 60 s") << 0 << 60.0f << 0 << 0;
+    QTest::newRow("3990 points, 4500 s: up to the capacity") << 3990 << 4500.0f << 0 << kMaxPoints;
+    QTest::newRow("full block, huge duration") << kMaxPoints << 1e30f << 0 << kMaxPoints;
+    // Seconds missing inside the track are not missing in front of it.
+    QTest::newRow("50 points over 60 s, 60.9 s") << 50 << 60.9f << 10 << 50;
+    QTest::newRow("50 points over 55 s, 60.9 s") << 50 << 60.9f << 5 << 55;
 }
 
 void TestGpsPostprocess::frontFillers()
 {
     QFETCH(int, points);
     QFETCH(float, duration);
+    QFETCH(int, gap);
     QFETCH(int, expectedPoints);
 
-    const Track t = straight(points);
+    Track t = straight(points);
+    for (int i = points / 2; i < points; ++i)
+        t[size_t(i)].time += gap;
     place(0, t, duration);
     process_gps_data();
 
