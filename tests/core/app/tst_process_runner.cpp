@@ -1,6 +1,7 @@
 // Running external programs with bounded waits, and the private folder for their files.
 // /bin/sh stands in for the programs here, as the program under test.
 
+#include "file_bytes.h"
 #include "private_temp.h"
 #include "process_runner.h"
 
@@ -11,16 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestProcessRunner : public QObject
 {
