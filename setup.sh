@@ -17,7 +17,7 @@ packages=(
   ffmpeg libexiv2-dev exiv2 libimage-exiftool-perl
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   libjs-leaflet pulseaudio xvfb xauth openbox fonts-dejavu-core
-  gpsbabel libxml2-utils locales
+  gpsbabel libxml2-utils locales clang-format
 )
 
 missing=()

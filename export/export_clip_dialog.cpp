@@ -173,20 +173,24 @@ void exportClipDialog::cancel_btn_slot()
     accept();
 }
 
-QString exportClipDialog::choose_destination()
+bool exportClipDialog::choose_destination(QString *folder, QString *ffmpeg)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     const QString start = settings->value(QLatin1String(kMovieExportDirectoryKey), QDir::currentPath()).toString();
-    QString folder = prompts.chooseFolder(tr("Movie Destination Directory"), start);
-    if (folder.isEmpty()) {
+    *folder = prompts.chooseFolder(tr("Movie Destination Directory"), start);
+    if (folder->isEmpty()) {
         activateWindow();
         raise();
-        return QString();
+        return false;
     }
-    settings->setValue(QLatin1String(kMovieExportDirectoryKey), folder);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    settings->setValue(QLatin1String(kMovieExportDirectoryKey), *folder);
+    if (!folder->endsWith(QLatin1Char('/')))
+        *folder += QLatin1Char('/');
+    if (!find_ffmpeg(ffmpeg)) {
+        prompts.warn(tr("Could not find ffmpeg here: %1").arg(*ffmpeg));
+        return false;
+    }
+    return true;
 }
 
 void exportClipDialog::offer_reveal(const QString &shownName, const QString &path)
@@ -241,14 +245,9 @@ void exportClipDialog::export_clip_slot()
     pipSizePercentage = clamp_pip_size(field_number(ui->pipSize->text()));
     store_pip_size(pipSizePercentage);
 
-    const QString folder = choose_destination();
-    if (folder.isEmpty())
+    QString folder, ffmpeg;
+    if (!choose_destination(&folder, &ffmpeg))
         return;
-    QString ffmpeg;
-    if (!find_ffmpeg(&ffmpeg)) {
-        prompts.warn(tr("Could not find ffmpeg here: %1").arg(ffmpeg));
-        return;
-    }
 
     const MovieBlock &b = blocks[recordIndex];
     const QString stem = clip_stem(b.movieFile.fileName());
@@ -331,14 +330,9 @@ void exportClipDialog::export_image_sequence_slot()
                                  .arg(count + 1)))
         return;
 
-    const QString folder = choose_destination();
-    if (folder.isEmpty())
+    QString folder, ffmpeg;
+    if (!choose_destination(&folder, &ffmpeg))
         return;
-    QString ffmpeg;
-    if (!find_ffmpeg(&ffmpeg)) {
-        prompts.warn(tr("Could not find ffmpeg here: %1").arg(ffmpeg));
-        return;
-    }
     const QString log = kept_log_file(QStringLiteral("export_log.txt"));
     const QString pattern = folder
                             + image_sequence_pattern(QDir(folder).entryList(QDir::Files | QDir::Hidden),

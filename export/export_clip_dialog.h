@@ -52,8 +52,9 @@ public slots:
 
 private:
     ClipFields fields() const;
-    // Asks for the destination folder and remembers it; empty when the user cancelled.
-    QString choose_destination();
+    // Asks for the destination folder (ending in "/") and remembers it, then finds ffmpeg;
+    // false when the user cancelled or, with a warning, when ffmpeg is missing.
+    bool choose_destination(QString *folder, QString *ffmpeg);
     // The completion question after the last pass; the path is revealed on Yes.
     void offer_reveal(const QString &shownName, const QString &path);
 

@@ -47,13 +47,22 @@ bool read_exact_at(QFile &file, int64_t fileSize, int64_t offset, char *out, int
     return true;
 }
 
-bool read_be32(QIODevice &file, int64_t offset, uint32_t *value)
+namespace {
+
+bool read_word32(QIODevice &file, int64_t offset, uint32_t *value, bool bigEndian)
 {
     uchar bytes[4];
     if (!read_exact(file, offset, reinterpret_cast<char *>(bytes), 4))
         return false;
-    *value = qFromBigEndian<quint32>(bytes);
+    *value = bigEndian ? qFromBigEndian<quint32>(bytes) : qFromLittleEndian<quint32>(bytes);
     return true;
+}
+
+} // namespace
+
+bool read_be32(QIODevice &file, int64_t offset, uint32_t *value)
+{
+    return read_word32(file, offset, value, true);
 }
 
 bool read_be32(QIODevice &file, int64_t offset, int32_t *value)
@@ -67,11 +76,7 @@ bool read_be32(QIODevice &file, int64_t offset, int32_t *value)
 
 bool read_le32(QIODevice &file, int64_t offset, uint32_t *value)
 {
-    uchar bytes[4];
-    if (!read_exact(file, offset, reinterpret_cast<char *>(bytes), 4))
-        return false;
-    *value = qFromLittleEndian<quint32>(bytes);
-    return true;
+    return read_word32(file, offset, value, false);
 }
 
 float le_float(const char *bytes)

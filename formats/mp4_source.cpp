@@ -160,6 +160,14 @@ private:
         }
         return bytes == 0 || bytes_.read(payload + at, table.data(), bytes);
     }
+    // The table of a sample-table box that begins with its version and flags and its entry
+    // count ("stts", "stsc", "stco", "co64"): the count's entries of entryBytes after them.
+    bool read_counted_table(int64_t payload, int64_t length, int entryBytes, std::vector<uint8_t> &table)
+    {
+        uchar b[8];
+        return read_in_box(payload, length, 0, b, 8)
+               && read_table(payload, length, 8, qFromBigEndian<quint32>(b + 4), entryBytes, table);
+    }
 
     void consume(int64_t n)
     {
@@ -337,12 +345,8 @@ void TrackWalk::read_sample_description(int64_t payload, int64_t length)
 // "stts": version and flags, count, then (sample count, sample delta) pairs.
 void TrackWalk::read_sample_times(int64_t payload, int64_t length)
 {
-    uchar b[8];
-    if (!read_in_box(payload, length, 0, b, 8))
-        return;
-    const uint32_t count = qFromBigEndian<quint32>(b + 4);
     std::vector<uint8_t> table;
-    if (!read_table(payload, length, 8, count, 8, table))
+    if (!read_counted_table(payload, length, 8, table))
         return;
     s_.metaTimescale = s_.trackTimescale;
     s_.metaTrackDuration = s_.trackDuration;
@@ -393,17 +397,14 @@ void TrackWalk::read_sample_sizes(int64_t payload, int64_t length)
 // One entry of one sample per chunk says that each chunk is one payload.
 void TrackWalk::read_chunk_map(int64_t payload, int64_t length)
 {
-    uchar b[8];
-    if (!read_in_box(payload, length, 0, b, 8))
-        return;
-    const uint32_t count = qFromBigEndian<quint32>(b + 4);
     std::vector<uint8_t> table;
-    if (!read_table(payload, length, 8, count, 12, table))
+    if (!read_counted_table(payload, length, 12, table))
         return;
+    const size_t count = table.size() / 12;
     chunkMap_.resize(count);
-    for (uint32_t k = 0; k < count; ++k) {
-        chunkMap_[k].firstChunk = qFromBigEndian<quint32>(table.data() + size_t(k) * 12);
-        chunkMap_[k].samplesPerChunk = qFromBigEndian<quint32>(table.data() + size_t(k) * 12 + 4);
+    for (size_t k = 0; k < count; ++k) {
+        chunkMap_[k].firstChunk = qFromBigEndian<quint32>(table.data() + k * 12);
+        chunkMap_[k].samplesPerChunk = qFromBigEndian<quint32>(table.data() + k * 12 + 4);
     }
     if (chunkMap_.size() == 1 && chunkMap_[0].samplesPerChunk == 1)
         chunkMap_.clear();
@@ -412,17 +413,14 @@ void TrackWalk::read_chunk_map(int64_t payload, int64_t length)
 // "stco" (32-bit offsets) and "co64" (64-bit): version and flags, count, then the offsets.
 void TrackWalk::read_chunk_offsets(int64_t payload, int64_t length, bool wide)
 {
-    uchar b[8];
-    if (!read_in_box(payload, length, 0, b, 8))
-        return;
-    const uint32_t count = qFromBigEndian<quint32>(b + 4);
     const int entryBytes = wide ? 8 : 4;
     std::vector<uint8_t> table;
-    if (!read_table(payload, length, 8, count, entryBytes, table))
+    if (!read_counted_table(payload, length, entryBytes, table))
         return;
+    const size_t count = table.size() / size_t(entryBytes);
     chunkOffsets_.resize(count);
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint8_t *e = table.data() + size_t(k) * size_t(entryBytes);
+    for (size_t k = 0; k < count; ++k) {
+        const uint8_t *e = table.data() + k * size_t(entryBytes);
         chunkOffsets_[k] = wide ? qFromBigEndian<quint64>(e) : uint64_t(qFromBigEndian<quint32>(e));
     }
     haveChunks_ = true;

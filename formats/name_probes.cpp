@@ -1,6 +1,5 @@
 #include "name_probes.h"
 
-#include "scrambled_nmea.h"
 #include "side_file_names.h"
 #include "text_probes.h"
 
@@ -63,10 +62,4 @@ bool probe_info_sidecar()
     const QString info = find_side_file_info(video.absoluteDir(), video.fileName());
     QFile file(info);
     return !info.isEmpty() && file.open(QIODevice::ReadOnly);
-}
-
-bool probe_scrambled_nmea_mov(MainWindow *)
-{
-    const QString path = probe_video_path();
-    return path.endsWith(QLatin1String(".MOV")) && detect_scrambled_nmea(QFileInfo(path)) != kNoScrambledNmea;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Probes that start from the name of the probe video (the first-channel video of block
 // probe_index): the file-name patterns of cameras that record MPEG transport streams (some
-// then confirm with a text at the start of the file), a ".info" file beside the video, and
-// the ".MOV" videos whose NMEA text is scrambled. The patterns are case-sensitive and may
-// match anywhere in the text; their "." stands for any character.
+// then confirm with a text at the start of the file) and a ".info" file beside the video. The
+// patterns are case-sensitive and may match anywhere in the text; their "." stands for any
+// character.
 
 class MainWindow;
 
@@ -20,5 +20,3 @@ bool probe_ts_blueskysea();
 // The video's name with ".info" in place of its extension (in any letter case) names a file
 // that can be read.
 bool probe_info_sidecar();
-// A ".MOV" video (that exact case) whose NMEA text is stored raised by a constant.
-bool probe_scrambled_nmea_mov(MainWindow *window);

@@ -28,7 +28,7 @@ void keep_possible_points(MovieBlock &b, const PointRule &rule)
         if (kept != k)
             write_point(b, kept, read_point(b, k));
         anyTime = anyTime || !is_bad_gps_time(b.time[kept]);
-        anyPosition = anyPosition || !is_null_island(b.lat[kept], b.lon[kept]);
+        anyPosition = anyPosition || !both_coordinates_zero(b.lat[kept], b.lon[kept]);
         ++kept;
     }
     if (!anyTime && (rule.needsTime || !anyPosition))

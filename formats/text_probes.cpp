@@ -1,9 +1,7 @@
 #include "text_probes.h"
 
 #include "byte_search.h"
-#include "scrambled_subtitle_reader.h"
 #include "shared_tables.h"
-
 
 namespace {
 
@@ -55,9 +53,4 @@ bool probe_gnrmc_marker(MainWindow *)
         return false;
     uint64_t first = 0;
     return find_all_strings_in_file(path, kGnrmcTailBytes, kFromEnd, QByteArray("GNRMC"), &first, 1) > 0;
-}
-
-bool probe_scrambled_marker(MainWindow *window)
-{
-    return probe_string_in_file(window, kScrambledSubtitleMarker, 2000000);
 }

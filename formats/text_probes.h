@@ -24,6 +24,3 @@ bool probe_junk(MainWindow *window);
 bool probe_ligogpsinfo_marker(MainWindow *window);
 // "GNRMC" occurs in the last 30,000,000 bytes (the whole file when shorter).
 bool probe_gnrmc_marker(MainWindow *window);
-// The marker of the scrambled RMC sentences in a subtitle stream ("$GPRMC," substituted)
-// occurs, searched from the start with the limit 2,000,000. The window is not used.
-bool probe_scrambled_marker(MainWindow *window);

@@ -18,6 +18,7 @@
 #include "novatek_reader.h"
 #include "novatek_type.h"
 #include "pndm_reader.h"
+#include "scrambled_nmea.h"
 #include "scrambled_subtitle_reader.h"
 #include "shifted_rmc_reader.h"
 #include "subtitle_extraction.h"

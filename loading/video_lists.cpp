@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -40,19 +39,8 @@ bool compare_file_name(const QFileInfo &a, const QFileInfo &b)
 
 void sort_videos(QFileInfoList &videos, bool dateSort)
 {
-    // The modification times are read once per file, not once per comparison.
-    if (dateSort) {
-        std::vector<std::pair<QDateTime, QFileInfo>> keyed;
-        keyed.reserve(size_t(videos.size()));
-        for (const QFileInfo &v : qAsConst(videos))
-            keyed.emplace_back(v.lastModified(), v);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        videos.clear();
-        for (const auto &k : keyed)
-            videos.append(k.second);
-    } else {
-        std::stable_sort(videos.begin(), videos.end(), compare_file_name);
-    }
+    // Each QFileInfo keeps what it read of its file: a comparison reads no file.
+    std::stable_sort(videos.begin(), videos.end(), dateSort ? compare_last_modified : compare_file_name);
 }
 
 QStringList undecodable_folder_names(const QDir &folder, const QStringList &patterns)

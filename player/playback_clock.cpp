@@ -72,6 +72,18 @@ QDateTime displayed_date_time(const QDateTime &playbackTime, int timeOffsetSecon
     return playbackTime.addSecs(qint64(clockBiasSeconds) - timeOffsetSeconds);
 }
 
+namespace {
+
+// What the windows show of a point: its values with the block's presence flags and the
+// distance driven up to it (in GpsSample's field order).
+GpsSample sample_of(const GpsPoint &p, const MovieBlock &b, double distanceSoFar)
+{
+    return {p.sats,    p.lat,     p.lon,     p.bearing, p.alt,    distanceSoFar, p.speed,
+            p.gforceX, p.gforceY, p.gforceZ, p.hdop,    b.hasAlt, b.hasHdop,     b.hasSats};
+}
+
+} // namespace
+
 SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous)
 {
     SampleLookup result;
@@ -88,21 +100,7 @@ SampleLookup find_gps_sample(int block, int32_t key, const GpsSample &previous)
         distance += b.dist[i];
         if (b.time[i] < key)
             continue;
-        GpsSample &s = result.sample;
-        s.lat = b.lat[i];
-        s.lon = b.lon[i];
-        s.speed = b.speed[i];
-        s.bearing = b.bearing[i];
-        s.alt = b.alt[i];
-        s.hdop = b.hdop[i];
-        s.sats = b.sats[i];
-        s.gforceX = b.gforceX[i];
-        s.gforceY = b.gforceY[i];
-        s.gforceZ = b.gforceZ[i];
-        s.hasAlt = b.hasAlt;
-        s.hasHdop = b.hasHdop;
-        s.hasSats = b.hasSats;
-        s.distanceSoFar = distance;
+        result.sample = sample_of(read_point(b, i), b, distance);
         result.found = true;
         result.block = block;
         result.point = i;

@@ -19,12 +19,22 @@ bool first_point_offset(const QDateTime &start, int block, int *seconds)
     return true;
 }
 
-bool update_movie_time_offset()
+namespace {
+
+// first_point_offset for the video in the players.
+bool current_video_offset(int *seconds)
 {
     QDateTime start;
     int block = -1;
+    return current_video_start_time(&start, &block) && first_point_offset(start, block, seconds);
+}
+
+} // namespace
+
+bool update_movie_time_offset()
+{
     int offset = 0;
-    if (!current_video_start_time(&start, &block) || !first_point_offset(start, block, &offset))
+    if (!current_video_offset(&offset))
         return false;
     config.timeOffset = offset + config.timeBias + 2;
     return true;
@@ -32,10 +42,6 @@ bool update_movie_time_offset()
 
 int movie_time_offset()
 {
-    QDateTime start;
-    int block = -1;
     int offset = 0;
-    if (!current_video_start_time(&start, &block) || !first_point_offset(start, block, &offset))
-        return 0;
-    return offset;
+    return current_video_offset(&offset) ? offset : 0;
 }

@@ -65,7 +65,7 @@ bool first_fix_of_load(Position *fix)
     for (int bi = 0; bi < used_block_count(); ++bi) {
         const MovieBlock &b = blocks[bi];
         for (int i = 0; i < point_count(b); ++i) {
-            if (both_coordinates_set(b.lat[i], b.lon[i])) {
+            if (neither_coordinate_zero(b.lat[i], b.lon[i])) {
                 *fix = {b.lat[i], b.lon[i]};
                 return true;
             }
@@ -119,9 +119,9 @@ void repair_positions_and_measure()
         b.totalDist = 0.0;
         b.maxSpeed = 0.0;
         for (int i = 0; i < point_count(b); ++i) {
-            if (both_coordinates_set(b.lat[i], b.lon[i])) {
+            if (neither_coordinate_zero(b.lat[i], b.lon[i])) {
                 lastGood = {b.lat[i], b.lon[i]};
-            } else if (knowsAFix && is_null_island(b.lat[i], b.lon[i])) {
+            } else if (knowsAFix && both_coordinates_zero(b.lat[i], b.lon[i])) {
                 b.lat[i] = lastGood.lat;
                 b.lon[i] = lastGood.lon;
                 b.integrityFlags |= IntegrityZeroPosition;

@@ -8,12 +8,12 @@ bool is_possible_position(double lat, double lon)
     return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0;
 }
 
-bool is_null_island(double lat, double lon)
+bool both_coordinates_zero(double lat, double lon)
 {
     return std::fabs(lat) <= kNullTolerance && std::fabs(lon) <= kNullTolerance;
 }
 
-bool both_coordinates_set(double lat, double lon)
+bool neither_coordinate_zero(double lat, double lon)
 {
     return std::fabs(lat) > kNullTolerance && std::fabs(lon) > kNullTolerance;
 }

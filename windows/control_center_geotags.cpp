@@ -52,10 +52,14 @@ void warn_plain(QWidget *parent, const QString &text)
     box.exec();
 }
 
-int slot_of(const QObject *sender)
+// The geotag a row's button (by its object name) or list item (by its data) stands for; -1
+// when it names none, and while a load runs: the load resets the tables the geotags point into.
+int geotag_slot(const QString &name)
 {
+    if (load_in_progress())
+        return -1;
     bool ok = false;
-    const int slot = sender ? sender->objectName().toInt(&ok) : -1;
+    const int slot = name.toInt(&ok);
     return ok && slot >= 0 && slot < nGeotags ? slot : -1;
 }
 
@@ -239,11 +243,8 @@ void controlCenterDialog::update_geotag_distances(bool threeD, int block, int po
 
 void controlCenterDialog::tag_double_clicked_slot(QListWidgetItem *item)
 {
-    if (load_in_progress())
-        return;
-    bool ok = false;
-    const int slot = item ? item->data(Qt::UserRole).toString().toInt(&ok) : -1;
-    if (!ok || slot < 0 || slot >= nGeotags)
+    const int slot = geotag_slot(item ? item->data(Qt::UserRole).toString() : QString());
+    if (slot < 0)
         return;
     const Geotag &g = geotags[slot];
     const int m = g.block >= 0 && g.block < nBlocks ? mBlock_index_of(g.block) : -1;
@@ -260,9 +261,7 @@ void controlCenterDialog::tag_double_clicked_slot(QListWidgetItem *item)
 
 void controlCenterDialog::tag_settings_slot()
 {
-    if (load_in_progress())
-        return;
-    const int slot = slot_of(sender());
+    const int slot = geotag_slot(sender() ? sender()->objectName() : QString());
     if (slot < 0)
         return;
     const QString entered = ask_title(geotags[slot].title);
@@ -278,9 +277,7 @@ void controlCenterDialog::tag_settings_slot()
 
 void controlCenterDialog::delete_tag_slot()
 {
-    if (load_in_progress())
-        return;
-    const int slot = slot_of(sender());
+    const int slot = geotag_slot(sender() ? sender()->objectName() : QString());
     if (slot < 0)
         return;
     remove_geotag(slot);

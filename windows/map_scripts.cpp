@@ -188,7 +188,7 @@ QString geotag_marker_script(MapFamily family, const QString &label, const QStri
 
 bool is_route_point(double lat, double lon)
 {
-    return std::isfinite(lat) && std::isfinite(lon) && !is_null_island(lat, lon);
+    return std::isfinite(lat) && std::isfinite(lon) && !both_coordinates_zero(lat, lon);
 }
 
 namespace {

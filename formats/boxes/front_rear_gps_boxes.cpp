@@ -2,6 +2,7 @@
 
 #include "camera_reader_frame.h"
 #include "file_reads.h"
+#include "gps_box_video.h"
 #include "gps_record_parsers.h"
 #include "gps_tag_reader.h"
 #include "mp4_gps_tables.h"
@@ -60,12 +61,10 @@ void load_gps_data_gps_boxes(ReaderProgress &progress, int n)
     // after this run has ended, in a run of its own.
     bool rmcText = false;
     const auto readBlock = [&](int i) {
-        MovieBlock &b = blocks[i];
-        clear_block_track(b);
-        const QString path = b.movieFile.absoluteFilePath();
         QVector<int64_t> boxes;
-        if (index_mp4_gps_boxes(path, boxes, false) < 1)
+        if (!start_gps_box_video(blocks[i], &boxes))
             return BlockRead::Next;
+        const QString path = blocks[i].movieFile.absoluteFilePath();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return BlockRead::Next;

@@ -2,9 +2,9 @@
 
 #include "camera_reader_frame.h"
 #include "file_reads.h"
+#include "gps_box_video.h"
 #include "gps_record_parsers.h"
 #include "gps_tag_reader.h"
-#include "mp4_gps_tables.h"
 #include "shared_tables.h"
 #include "static_tables.h"
 
@@ -55,11 +55,8 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
 {
     DistanceTrail trail;
     const auto readBlock = [&](int i) {
-        MovieBlock &b = blocks[i];
-        clear_block_track(b);
-        const QString path = b.movieFile.absoluteFilePath();
         QVector<int64_t> boxes;
-        if (index_mp4_gps_boxes(path, boxes, false) < 1)
+        if (!start_gps_box_video(blocks[i], &boxes))
             return BlockRead::Next;
         GpsTag tag = e_GPRMC;
         if (hands_over(cameraType, &tag)) {
@@ -67,6 +64,7 @@ void load_gps_data_novatek(ReaderProgress &progress, int cameraType, int n)
             load_gps_data_tag(progress, tag, n);
             return BlockRead::Stop;
         }
+        const QString path = blocks[i].movieFile.absoluteFilePath();
         QFile file(path);
         // Records are 44 bytes spread over the whole video: a buffered file would read 16 KiB
         // at each of them.

@@ -46,7 +46,6 @@ public:
 
     int size() const { return points_.size(); }
     const QVector<GpsPoint> &points() const { return points_; }
-    double total_dist() const { return totalDist_; }
     unsigned carries() const { return carries_; }
     // The last stored fix after this track, to hand to the next video's track.
     const LastStoredFix &last() const { return last_; }

@@ -1,5 +1,7 @@
 #include "scrambled_nmea.h"
 
+#include "text_probes.h"
+
 #include <QFile>
 
 namespace {
@@ -68,4 +70,10 @@ int scrambled_nmea_shift(const QByteArray &window)
 {
     const int k = first_shift_found(window, QByteArray::fromHex(kScrambledNmeaMarkerHex));
     return k >= 0 ? k - kShiftBias : kNoScrambledNmea;
+}
+
+bool probe_scrambled_nmea_mov(MainWindow *)
+{
+    const QString path = probe_video_path();
+    return path.endsWith(QLatin1String(".MOV")) && detect_scrambled_nmea(QFileInfo(path)) != kNoScrambledNmea;
 }

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+class MainWindow;
+
 // The marker, as 14 hexadecimal digits: the text "$GPRMC," with every byte lowered by 36, so
 // that finding it raised by k means the camera raised its text by k - 36. The cipher (a plain
 // byte b stored as b + s modulo 256, on $xxRMC text) is the one ExifTool's QuickTimeStream.pl
@@ -24,3 +26,7 @@ int scrambled_nmea_shift(const QByteArray &window);
 // The 7-byte text that the reader looks for in a video scrambled by shift: the marker raised
 // by shift + 36 modulo 256 ("$GPRMC," as the camera stored it).
 QByteArray scrambled_nmea_marker(int shift);
+
+// The probe: a ".MOV" video (that exact case) whose NMEA text is stored raised by a constant.
+// The window is not used.
+bool probe_scrambled_nmea_mov(MainWindow *window);

@@ -6,6 +6,7 @@
 #include "shared_tables.h"
 #include "static_tables.h"
 #include "subtitle_extraction.h"
+#include "text_probes.h"
 
 #include <QRegExp>
 #include <QString>
@@ -111,4 +112,9 @@ void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const Subtitl
     // A video that begins with the second the previous one ended on does not store it twice;
     // trimmed after the cache writes, as are the blocks restored from them.
     drop_repeats_of_earlier_videos(n, [](int32_t time, int32_t lastTime) { return time == lastTime; });
+}
+
+bool probe_scrambled_marker(MainWindow *window)
+{
+    return probe_string_in_file(window, kScrambledSubtitleMarker, 2000000);
 }

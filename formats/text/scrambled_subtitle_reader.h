@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class MainWindow;
 class ReaderProgress;
 
 // The substitution: a character of code c from 43 ('+') to 82 ('R') stands for entry c - 43.
@@ -29,6 +30,10 @@ static_assert(sizeof(kScrambledSubtitleAlphabet) == kScrambledSubtitleCodes + 1,
 
 // What marks a scrambled sentence: "$GPRMC," through the substitution.
 constexpr char kScrambledSubtitleMarker[] = "HO71G>F";
+
+// The probe: the marker occurs in the probe video, searched from the start with the limit
+// 2,000,000. The window is not used.
+bool probe_scrambled_marker(MainWindow *window);
 
 // How much of a subtitle line is examined.
 constexpr int kMaxScrambledLineBytes = 2047;

@@ -22,6 +22,9 @@ std::vector<QByteArray> fuzz_seeds()
     std::vector<QByteArray> seeds;
     seeds.push_back(ts_program_tables(0x1000, {{0x1B, 0x0300}, {0x0F, 0x0301}}));
     seeds.push_back(ts_program_tables(0x0100, {{0x1B, 0x0100}, {0x06, 0x0300}}));
+    // Descriptor loops for the program and each stream, whose lengths the walk must step over.
+    seeds.push_back(ts_program_tables(0x1000, {{0x0F, 0x0301}, {0x1B, 0x0300}},
+                                      {QByteArray("\x05\x04HDMV", 6), QByteArray::fromHex("0a04656e6700")}));
     // As many streams as one packet's section holds, and many maps after one another.
     TsStreams many;
     for (int k = 0; k < 33; ++k)

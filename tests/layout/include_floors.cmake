@@ -1,5 +1,5 @@
 # Fails when a source file includes a header from a folder on a higher floor than its own, or
-# when a family of formats includes from another family.
+# when a family of formats includes from another family or the base of formats from a family.
 # The floors, from the ground up (a folder may include from its own floor's folder and from
 # every floor below it):
 #   app  <  track  <  formats (with its family subfolders)  <  loading
@@ -11,7 +11,7 @@
 # are not looked at.
 # Each subfolder of formats/ is a family (boxes, gopro, text, ...): a family includes from the
 # base of formats/ and the floors below, never from another family; what two families share
-# lives in the base.
+# lives in the base, and the base includes no family.
 #
 # Run: cmake -DSOURCE_DIR=<tree> -P include_floors.cmake
 
@@ -91,6 +91,8 @@ foreach(folder ${folders})
         family_of(${path_of_${name}} to_family)
         if(NOT from_family STREQUAL "" AND NOT to_family STREQUAL "" AND NOT from_family STREQUAL to_family)
           string(APPEND problems "  ${source} includes ${path_of_${name}} (a family of formats/ may include only from its base, not from another family)\n")
+        elseif(from_family STREQUAL "" AND NOT to_family STREQUAL "")
+          string(APPEND problems "  ${source} includes ${path_of_${name}} (the base of formats/ includes no family)\n")
         endif()
         continue()
       endif()
@@ -106,6 +108,6 @@ foreach(folder ${folders})
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "Includes that run up the floors or across the families of formats/:\n${problems}")
+  message(FATAL_ERROR "Includes that run up the floors, across the families of formats/ or from its base into a family:\n${problems}")
 endif()
 message(STATUS "Every include runs down the floors.")

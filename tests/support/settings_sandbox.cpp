@@ -1,8 +1,8 @@
 #include "settings_sandbox.h"
 
 #include "configuration.h"
+#include "file_bytes.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -21,8 +21,5 @@ QString SettingsSandbox::settingsFile() const
 
 QByteArray SettingsSandbox::settingsFileBytes() const
 {
-    QFile file(settingsFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return file_bytes(settingsFile());
 }

@@ -132,17 +132,25 @@ QByteArray pid_field(uint16_t pid)
     return QByteArray(1, char(0xE0 | (pid >> 8))) + QByteArray(1, char(pid & 0xFF));
 }
 
+// A 12-bit length (its four reserved bits set) and the descriptors.
+QByteArray descriptor_loop(const QByteArray &descriptors)
+{
+    const int length = descriptors.size();
+    return QByteArray(1, char(0xF0 | ((length >> 8) & 0x0F))) + QByteArray(1, char(length & 0xFF)) + descriptors;
+}
+
 } // namespace
 
-QByteArray ts_program_tables(uint16_t mapPid, const TsStreams &streams)
+QByteArray ts_program_tables(uint16_t mapPid, const TsStreams &streams, const TsDescriptors &descriptors)
 {
     const QByteArray pointer(1, '\0');
     const QByteArray association = table_section(0x00, 1, QByteArray("\x00\x01", 2) + pid_field(mapPid));
     QByteArray entries;
     for (const auto &s : streams)
-        entries += QByteArray(1, char(s.first)) + pid_field(s.second) + QByteArray("\xF0\x00", 2);
+        entries += QByteArray(1, char(s.first)) + pid_field(s.second) + descriptor_loop(descriptors.stream);
     const uint16_t pcrPid = streams.isEmpty() ? 0x1FFF : streams.first().second;
-    const QByteArray map = table_section(0x02, 1, pid_field(pcrPid) + QByteArray("\xF0\x00", 2) + entries);
+    const QByteArray map = table_section(0x02, 1,
+                                         pid_field(pcrPid) + descriptor_loop(descriptors.program) + entries);
     return ts_packet(kTablePid, true, kPayloadOnly, pointer + association)
            + ts_packet(mapPid, true, kPayloadOnly, pointer + map);
 }

@@ -38,7 +38,13 @@ QByteArray ts_gps_packets(int cameraType, const TsRecord &record);
 // association table (PID 0) naming program 1's map at mapPid, and that map listing streams as
 // (stream type, PID) pairs (0x1B H.264, 0x0F AAC, 0x06 private data, ...).
 using TsStreams = QVector<QPair<uint8_t, uint16_t>>;
-QByteArray ts_program_tables(uint16_t mapPid, const TsStreams &streams);
+// The descriptor loops of a map, written as given: the program's, after the PCR PID, and each
+// stream's, after its PID (none by default).
+struct TsDescriptors {
+    QByteArray program;
+    QByteArray stream;
+};
+QByteArray ts_program_tables(uint16_t mapPid, const TsStreams &streams, const TsDescriptors &descriptors = {});
 // A stream: per record, `between` video packets (and a table packet now and then), then the
 // record's packets; ends with `between` video packets.
 QByteArray ts_stream(int cameraType, const QVector<TsRecord> &records, int between = 3);

@@ -71,16 +71,17 @@ QVariant field_value(const Configuration &c, const QString &name)
 }
 
 // Every field that is both written and read back, for the round trip.
+// clang-format off
 #define KORVANE_SAVED_FIELDS(X) \
-    X(confVersion) \
-    X(outUnits) X(altUnits) X(tempUnits) X(dateSort) X(aspectMaintain) X(invertMouseZoomDir) X(windowsStayOnTop) \
-        X(windowsHideInBkgd) X(geotagAddress) X(useCache) X(imageType) X(newVersionCheck) X(mapType) X(mapStyle) \
-            X(mapMarker) X(mapMarkerSize) X(clickToGo) X(clickToGoGraph) X(northUp) X(autoScaleRoute) \
-                X(vmaxFixed) X(colorLevels) X(timeFormat) X(timeBias) X(clockBias) X(tripGapTime) X(utcOffset) \
-                    X(localTimeOffset) X(skip) X(instantReplay) X(dashboardVertical) X(autoSpeedo) \
-                        X(maxUserSpeedo) X(language) X(showAudioWidgets) X(lag) X(influence) X(threshold) \
-                            X(useProxy) X(proxyPort) X(proxyUseCred) X(autoload) X(autoloadDir) X(muted) \
-                                X(volume) X(brightness) X(contrast)
+    X(confVersion) X(outUnits) X(altUnits) X(tempUnits) X(dateSort) X(aspectMaintain) \
+    X(invertMouseZoomDir) X(windowsStayOnTop) X(windowsHideInBkgd) X(geotagAddress) X(useCache) \
+    X(imageType) X(newVersionCheck) X(mapType) X(mapStyle) X(mapMarker) X(mapMarkerSize) \
+    X(clickToGo) X(clickToGoGraph) X(northUp) X(autoScaleRoute) X(vmaxFixed) X(colorLevels) \
+    X(timeFormat) X(timeBias) X(clockBias) X(tripGapTime) X(utcOffset) X(localTimeOffset) X(skip) \
+    X(instantReplay) X(dashboardVertical) X(autoSpeedo) X(maxUserSpeedo) X(language) \
+    X(showAudioWidgets) X(lag) X(influence) X(threshold) X(useProxy) X(proxyPort) X(proxyUseCred) \
+    X(autoload) X(autoloadDir) X(muted) X(volume) X(brightness) X(contrast)
+// clang-format on
 
 void change(bool &v)
 {

@@ -2,6 +2,7 @@
 // /bin/sh stands in for the programs here, as the program under test. A program killed while
 // it starts one leaves nothing behind: neither the program it started nor a copy of itself.
 
+#include "file_bytes.h"
 #include "living_processes.h"
 #include "private_temp.h"
 #include "process_runner.h"
@@ -28,12 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The child: a program that starts "sleep 60 <marker>" through run_process and says how far it
 // got, until the test kills it. The variable says how Qt starts the program there: "clone" (with

@@ -2,6 +2,7 @@
 // and selection, validity checked by xmllint against the official GPX schemas, GPSBabel
 // reading the files back, and the rules that keep every file readable.
 
+#include "configuration.h"
 #include "csv_text.h"
 #include "export_services.h"
 #include "geojson_text.h"
@@ -406,7 +407,8 @@ private slots:
         QCOMPARE(features.size(), 2);
         const QJsonObject point = features.at(0).toObject().value(QLatin1String("geometry")).toObject();
         QCOMPARE(point.value(QLatin1String("type")).toString(), QStringLiteral("Point"));
-        QCOMPARE(point.value(QLatin1String("coordinates")).toArray().size(), 2);
+        // [longitude, latitude]; the altitude that is not a number left out.
+        QCOMPARE(point.value(QLatin1String("coordinates")).toArray(), (QJsonArray{-122.0312, 37.3318}));
         QVERIFY(features.at(1).toObject().value(QLatin1String("geometry")).isNull());
         // A geotags-only collection is still valid JSON.
         s.mode = enabledVideos;
@@ -414,6 +416,38 @@ private slots:
         QJsonParseError error;
         QJsonDocument::fromJson(make_geojson(s, fixture_geotags()), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
+    }
+
+    // Speeds and distances in the user's unit: the first video (36, 40, 44 km/h; 0.5 and
+    // 0.75 km apart) with mph chosen.
+    void speeds_in_the_users_unit_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QByteArrayList>("expected");
+        QTest::newRow("kml") << QStringLiteral("kml")
+                             << QByteArrayList{"<displayName>Speed (mph)</displayName>",
+                                               "<gx:value>22.37</gx:value>\n", "<gx:value>24.85</gx:value>\n",
+                                               "<gx:value>27.34</gx:value>\n"};
+        QTest::newRow("csv") << QStringLiteral("csv")
+                             << QByteArrayList{"  Speed(mph),| DistanceComputed(miles),|",
+                                               "-122.031200,|        22.4,|                     0.0,|",
+                                               "-122.031100,|        24.9,|                     0.3,|",
+                                               "-122.031000,|        27.3,|                     0.8,|"};
+        QTest::newRow("plain csv") << QStringLiteral("plain")
+                                   << QByteArrayList{",Speed(mph),DistanceComputed(miles),",
+                                                     "-122.031200, 22.4,   0.0,", "-122.031100, 24.9,   0.3,",
+                                                     "-122.031000, 27.3,   0.8,"};
+    }
+    void speeds_in_the_users_unit()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QByteArrayList, expected);
+        const TrackSelection s = fixture_selection(QStringLiteral("all"));
+        config.outUnits = 0;
+        select_speed_factor();
+        const QByteArray text = writer == QLatin1String("plain") ? make_plain_csv() : write_with(writer, s);
+        for (const QByteArray &part : expected)
+            QVERIFY2(text.contains(part), part.constData());
     }
 
     // A point without a known time gets no time element (never a date in 2106), and no

@@ -1,6 +1,7 @@
 // Subtitle streams through ffmpeg and ffprobe: file names, the packet listing, real runs on a
 // video made at test time, and missing programs.
 
+#include "file_bytes.h"
 #include "private_temp.h"
 #include "process_runner.h"
 #include "program_paths.h"
@@ -32,12 +33,6 @@ QString packet(const QString &ptsTime, const QString &pos, const QStringList &du
 
 const QString kMarkedDump = QStringLiteral("00000000: 0010 504e 444d 2c31 3233 3435 2c41 2c35  ..PNDM,12345,A,5");
 const QString kPlainDump = QStringLiteral("00000000: 000a 6865 6c6c 6f20 7465 7874            ..hello text");
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool write_file(const QString &path, const QByteArray &bytes)
 {

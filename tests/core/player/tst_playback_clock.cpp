@@ -286,6 +286,7 @@ private slots:
         QCOMPARE(r.sample.alt, b.alt[point]);
         QCOMPARE(r.sample.hdop, double(b.hdop[point]));
         QCOMPARE(r.sample.sats, b.sats[point]);
+        QCOMPARE(r.sample.gforceX, double(b.gforceX[point]));
         QCOMPARE(r.sample.gforceY, double(b.gforceY[point]));
         QCOMPARE(r.sample.gforceZ, double(b.gforceZ[point]));
         // The flags are the block's, not the previous sample's.

@@ -6,6 +6,7 @@
 #include "cache_folder.h"
 #include "configuration.h"
 #include "cpu_clock.h"
+#include "file_bytes.h"
 #include "gps_cache.h"
 #include "gps_points.h"
 #include "logged_warnings.h"
@@ -185,12 +186,6 @@ QString point_difference(const GpsPoint &got, const GpsPoint &want)
                 .arg(f.got, 0, 'g', 17)
                 .arg(f.want, 0, 'g', 17);
     return QString();
-}
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool write_bytes(const QString &path, const QByteArray &bytes)

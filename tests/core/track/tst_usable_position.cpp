@@ -49,14 +49,14 @@ private slots:
         QCOMPARE(is_possible_position(lat, lon), possible);
     }
 
-    // Rows: the coordinates, whether they are the "no fix" position, and whether they are a
-    // fix with neither coordinate at 0.
+    // Rows: the coordinates, whether both are 0 (the "no fix" position), and whether neither
+    // is (a fix that no "no fix" value can be mistaken for).
     void no_fix_data()
     {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");
-        QTest::addColumn<bool>("nullIsland");
-        QTest::addColumn<bool>("bothSet");
+        QTest::addColumn<bool>("bothZero");
+        QTest::addColumn<bool>("neitherZero");
         QTest::newRow("zero") << 0.0 << 0.0 << true << false;
         QTest::newRow("negative zero") << -0.0 << -0.0 << true << false;
         QTest::newRow("one finest unit off, both ways") << kNullTolerance << -kNullTolerance << true << false;
@@ -73,10 +73,10 @@ private slots:
     {
         QFETCH(double, lat);
         QFETCH(double, lon);
-        QFETCH(bool, nullIsland);
-        QFETCH(bool, bothSet);
-        QCOMPARE(is_null_island(lat, lon), nullIsland);
-        QCOMPARE(both_coordinates_set(lat, lon), bothSet);
+        QFETCH(bool, bothZero);
+        QFETCH(bool, neitherZero);
+        QCOMPARE(both_coordinates_zero(lat, lon), bothZero);
+        QCOMPARE(neither_coordinate_zero(lat, lon), neitherZero);
     }
 };
 

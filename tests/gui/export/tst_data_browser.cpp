@@ -7,6 +7,7 @@
 #include "play_order.h"
 #include "data_browser_dialog.h"
 #include "export_services.h"
+#include "file_bytes.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
 #include "text_out.h"
@@ -53,12 +54,6 @@ struct ScriptedBrowser {
     }
     Ui_dataBrowserDialog *ui() const { return dialog->ui; }
 };
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "csv_text.h"
 #include "data_browser_dialog.h"
 #include "export_services.h"
+#include "file_bytes.h"
 #include "fresh_window_fixture.h"
 #include "gpx_text.h"
 #include "mainwindow.h"
@@ -67,12 +68,6 @@ public:
 private:
     QTimer timer_;
 };
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -234,6 +234,25 @@ void TestTsGpsReader::records_data()
             << int(BLUESKYSEA_B4K_TS)
             << ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}}) + ts_stream(BLUESKYSEA_B4K_TS, five)
             << five;
+        // Descriptors as muxers write them: a registration ("HDMV") for the program, a
+        // language ("eng", no audio type) for each stream. Read as stream entries, either
+        // would hide the video on PID 0x0300.
+        const QByteArray registration("\x05\x04HDMV", 6);
+        const QByteArray language = QByteArray::fromHex("0a04") + "eng" + QByteArray(1, '\0');
+        QTest::newRow("a map with program descriptors declares PID 0x0300 video: no GPS packets")
+            << int(VIOFO_A119G_V3_TS)
+            << ts_program_tables(0x1000, {{0x1B, 0x0300}}, {registration, {}}) + ts_stream(VIOFO_A119G_V3_TS, five)
+            << Records();
+        QTest::newRow("a map with stream descriptors declares PID 0x0300 video: no GPS packets")
+            << int(INNOVV_K3_TS)
+            << ts_program_tables(0x1000, {{0x0F, 0x0301}, {0x1B, 0x0300}}, {{}, language})
+                   + ts_stream(INNOVV_K3_TS, five)
+            << Records();
+        QTest::newRow("a map with descriptors and private data on 0x0300: records read")
+            << int(INNOVV_K3_TS)
+            << ts_program_tables(0x1000, {{0x1B, 0x0100}, {0x06, 0x0300}}, {registration, language})
+                   + ts_stream(INNOVV_K3_TS, five)
+            << five;
         QTest::newRow("records before the tables declare 0x0300 video are read")
             << int(INNOVV_K3_TS)
             << ts_stream(INNOVV_K3_TS, five) + ts_program_tables(0x1000, {{0x1B, 0x0300}})

@@ -9,14 +9,12 @@
 #include "loaded_videos.h"
 #include "private_temp.h"
 #include "probe_chain.h"
-#include "process_runner.h"
-#include "program_paths.h"
 #include "scrambled_subtitle_reader.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "subtitle_extraction.h"
 #include "temp_tree.h"
-#include "text_probes.h"
+#include "test_clips.h"
 
 #include <QtTest>
 
@@ -452,37 +450,14 @@ void TestScrambledSubtitleReader::probeWindow()
 
 void TestScrambledSubtitleReader::realMp4WithThreeStreams()
 {
-    QString ffmpeg;
-    QVERIFY2(find_ffmpeg(&ffmpeg), "ffmpeg is needed to make the test video");
     QVERIFY(tree_->make({"v/"}));
-    QVERIFY(tree_->write("subs.srt", srt({kQuestionFrame, frame(rmc("100033")), frame(rmc("100034.50")),
-                                          frame(rmc("100036", "220314", "4717.11437,S", "00833.91522,E"))})));
-    const auto make = [&](const QString &name, bool withText) {
-        ProcessRun run;
-        run.program = ffmpeg;
-        run.arguments = QStringList{
-            "-nostdin", "-y",    "-f", "lavfi",          "-i", "testsrc=duration=6:size=160x120:rate=10",
-            "-f",       "lavfi", "-i", "sine=duration=6"};
-        if (withText)
-            run.arguments << "-i" << tree_->path("subs.srt") << "-map"
-                          << "0"
-                          << "-map"
-                          << "1"
-                          << "-map"
-                          << "2"
-                          << "-c:s"
-                          << "mov_text";
-        run.arguments << "-c:v"
-                      << "mpeg4"
-                      << "-c:a"
-                      << "aac"
-                      << "-f"
-                      << "mp4" << tree_->path("v/" + name);
-        run.timeoutMs = 120000;
-        return run_process(run).succeeded();
-    };
-    QVERIFY(make("FILE0001.MP4", true));
-    QVERIFY(make("FILE0002.MP4", false));
+    const QList<QByteArray> frames{kQuestionFrame, frame(rmc("100033")), frame(rmc("100034.50")),
+                                   frame(rmc("100036", "220314", "4717.11437,S", "00833.91522,E"))};
+    QStringList lines;
+    for (const QByteArray &f : frames)
+        lines << QString::fromLatin1(f);
+    QVERIFY2(make_subtitle_clip(tree_->path("v/FILE0001.MP4"), 6, lines), "ffmpeg is needed to make the test video");
+    QVERIFY(make_test_clip(tree_->path("v/FILE0002.MP4"), 6));
     QVERIFY(QFileInfo(tree_->path("v/FILE0001.MP4")).size() < 2000000);
     const auto check = [&]() {
         QCOMPARE(blocks[0].nPoints, 3);

@@ -7,13 +7,12 @@
 #include "configuration.h"
 #include "loaded_videos.h"
 #include "private_temp.h"
-#include "process_runner.h"
-#include "program_paths.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "subtitle_extraction.h"
 #include "subtitle_text_reader.h"
 #include "temp_tree.h"
+#include "test_clips.h"
 
 #include <QtTest>
 
@@ -286,37 +285,12 @@ void TestSubtitleTextReader::missingTextLeavesNoPoints()
 
 void TestSubtitleTextReader::realMp4WithThreeStreams()
 {
-    QString ffmpeg;
-    QVERIFY2(find_ffmpeg(&ffmpeg), "ffmpeg is needed to make the test video");
     QVERIFY(tree_->make({"v/"}));
-    QVERIFY(tree_->write("subs.srt", srt({kA2, QByteArray(kA2).replace("085956", "085957"), kG})));
-    const auto make = [&](const QString &name, bool withText) {
-        ProcessRun run;
-        run.program = ffmpeg;
-        run.arguments = QStringList{
-            "-nostdin", "-y",    "-f", "lavfi",          "-i", "testsrc=duration=4:size=160x120:rate=10",
-            "-f",       "lavfi", "-i", "sine=duration=4"};
-        if (withText)
-            run.arguments << "-i" << tree_->path("subs.srt") << "-map"
-                          << "0"
-                          << "-map"
-                          << "1"
-                          << "-map"
-                          << "2"
-                          << "-c:s"
-                          << "mov_text";
-        run.arguments << "-c:v"
-                      << "mpeg4"
-                      << "-c:a"
-                      << "aac"
-                      << "-f"
-                      << "mp4" << tree_->path("v/" + name);
-        run.timeoutMs = 120000;
-        const ProcessResult made = run_process(run);
-        return made.succeeded();
-    };
-    QVERIFY(make("FILE0001.MP4", true));
-    QVERIFY(make("FILE0002.MP4", false));
+    const QStringList lines{QString::fromLatin1(kA2),
+                            QString::fromLatin1(QByteArray(kA2).replace("085956", "085957")),
+                            QString::fromLatin1(kG)};
+    QVERIFY2(make_subtitle_clip(tree_->path("v/FILE0001.MP4"), 4, lines), "ffmpeg is needed to make the test video");
+    QVERIFY(make_test_clip(tree_->path("v/FILE0002.MP4"), 4));
     // A text left by an earlier run for a video of that name is not this video's.
     const QString stale = private_temp_file(subtitle_file_name("FILE0002.MP4"));
     QVERIFY(!stale.isEmpty());

@@ -1,0 +1,2 @@
+// What two families read with, in the base of formats/.
+#pragma once
