@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
@@ -81,7 +82,10 @@ void MainWindow::export_screenshot(bool fromKeyboardShortcut)
                          ->value(QLatin1String(kImageExportDirectoryKey),
                                  QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                          .toString();
-    if (!fromKeyboardShortcut) {
+    // P takes the stored folder without asking. A folder that is not there (the desktop folder
+    // of a new account that has none, one removed since) is asked for as the toolbar's button
+    // asks, and the answer kept, rather than a picture that cannot be written.
+    if (!fromKeyboardShortcut || !QFileInfo(folder).isDir()) {
         folder = QFileDialog::getExistingDirectory(this, tr("Image Export Destination Directory"), folder,
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (folder.isEmpty()) {
