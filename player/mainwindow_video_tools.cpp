@@ -86,7 +86,11 @@ void MainWindow::export_screenshot(bool fromKeyboardShortcut)
     // of a new account that has none, one removed since) is asked for as the toolbar's button
     // asks, and the answer kept, rather than a picture that cannot be written.
     if (!fromKeyboardShortcut || !QFileInfo(folder).isDir()) {
-        folder = QFileDialog::getExistingDirectory(this, tr("Image Export Destination Directory"), folder,
+        // The chooser opens in the nearest folder that is there, with no missing name typed in.
+        QString start = folder;
+        while (!start.isEmpty() && !QFileInfo(start).isDir() && !QFileInfo(start).isRoot())
+            start = QFileInfo(start).absolutePath();
+        folder = QFileDialog::getExistingDirectory(this, tr("Image Export Destination Directory"), start,
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (folder.isEmpty()) {
             raise_main_window(this);

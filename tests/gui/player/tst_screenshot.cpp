@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
-    // A folder that is not there is asked for with the toolbar's chooser and the answer kept:
+    // A folder that is not there is asked for with the toolbar's chooser (opened in the nearest
+    // folder that is there) and the answer kept:
     // a new account's home without the desktop folder the platform names, or a stored folder
     // removed since. P then writes into the folder chosen; a chooser closed writes nothing.
     void missing_folder_is_asked_for_data()
@@ -133,7 +134,7 @@ private slots:
                 boxes << box->text();
                 box->accept();
             } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-                choosers << files->windowTitle();
+                choosers << files->windowTitle() + QLatin1Char('|') + files->directory().absolutePath();
                 auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                 if (!answered || !name) {
                     files->reject();
@@ -148,7 +149,8 @@ private slots:
         window->export_screenshot(true);
         answerer.stop();
 
-        QCOMPARE(choosers, QStringList{"Image Export Destination Directory"});
+        // Opened in the nearest folder that is there.
+        QCOMPARE(choosers, QStringList{"Image Export Destination Directory|" + home.path()});
         QCOMPARE(boxes, QStringList());
         QCOMPARE(QDir(chosen.path()).entryList(QDir::Files).size(), answered ? 1 : 0);
         const QString kept = open_settings()->value("imageExportDirectory").toString();
