@@ -32,9 +32,9 @@ QSize primary_screen_size()
 // On X11 a window that is transient for the root window is transient for its program's whole
 // group of windows: the window manager keeps it above the main window and every other window of
 // Korvane's own, never above another program's windows. A dialog without a parent has no
-// window to be transient for otherwise (Qt names the program's hidden leader window, which
-// window managers ignore), and one kept above everything (_NET_WM_STATE_ABOVE) would cover the
-// manual or the file manager that Korvane itself opens.
+// window to be transient for otherwise (Qt names the program's hidden leader window, which a
+// window manager such as openbox does not count), and one kept above everything
+// (_NET_WM_STATE_ABOVE) would cover the manual or the file manager that Korvane itself opens.
 void keep_above_program_windows(QWidget *dialog)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !dialog->windowHandle())
