@@ -7,11 +7,13 @@
 #include "screen_areas.h"
 #include "static_tables.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QDesktopWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QWindow>
 
 #include <cstring>
 
@@ -25,6 +27,21 @@ QSize primary_screen_size()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
+}
+
+// On X11 a window that is transient for the root window is transient for its program's whole
+// group of windows: the window manager keeps it above the main window and every other window of
+// Korvane's own, never above another program's windows. A dialog without a parent has no
+// window to be transient for otherwise (Qt names the program's hidden leader window, which a
+// window manager such as openbox does not count), and one kept above everything
+// (_NET_WM_STATE_ABOVE) would cover the manual or the file manager that Korvane itself opens.
+void keep_above_program_windows(QWidget *dialog)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !dialog->windowHandle())
+        return;
+    QWidget *root = QApplication::desktop();
+    root->winId();
+    dialog->windowHandle()->setTransientParent(root->windowHandle());
 }
 
 } // namespace
@@ -44,7 +61,7 @@ void dialog_key_pressed(QKeyEvent *)
 void set_dialog_window_flags(QWidget *dialog)
 {
     if (config.windowsStayOnTop)
-        dialog->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+        dialog->setWindowFlags(Qt::Tool);
 }
 
 myDialog::myDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
@@ -166,6 +183,10 @@ void myDialog::leaveEvent(QEvent *) { }
 
 void myDialog::showEvent(QShowEvent *event)
 {
+    // Before the window system maps the window, which reads the transient parent then. A tool
+    // window with a parent stays above that parent already.
+    if (windowType() == Qt::Tool && !parentWidget())
+        keep_above_program_windows(this);
     QDialog::showEvent(event);
     restore_geometry();
 }

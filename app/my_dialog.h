@@ -20,7 +20,9 @@ extern bool syncMoveGuard;
 void dialog_key_pressed(QKeyEvent *event);
 
 // Makes a dialog a tool window that stays above the main window when windowsStayOnTop is
-// set; otherwise leaves its flags as they are. Applied once, at construction.
+// set (above Korvane's own windows only, never above other programs); otherwise leaves its
+// flags as they are, and a dialog without a parent is an ordinary window that the main window
+// may cover. Applied once, at construction.
 void set_dialog_window_flags(QWidget *dialog);
 
 // The settings group of a window's geometry: its title, except that both titles of the map

@@ -1,5 +1,8 @@
 #include "reveal_in_finder.h"
 
+#include "user_notice.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -42,5 +45,9 @@ void reveal_in_finder(const QString &path)
     if (show_item_over_dbus(file.absoluteFilePath()))
         return;
     const QString folder = file.isDir() ? file.absoluteFilePath() : file.absolutePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        // No file manager at all: the user can still go there by hand.
+        warn_user(QCoreApplication::translate("reveal_in_finder", "No file manager could be started to show:\n%1")
+                      .arg(file.absoluteFilePath()));
+    }
 }

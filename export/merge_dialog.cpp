@@ -8,6 +8,7 @@
 #include "shared_tables.h"
 #include "side_file_names.h"
 #include "static_tables.h"
+#include "text_box_fit.h"
 #include "video_tool_args.h"
 
 #include <QCheckBox>
@@ -39,8 +40,11 @@ bool folder_writable(const QString &folder)
 mergeDialog::mergeDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mergeDialog)
 {
     ui->setupUi(this);
-    // The note reads on the group's own background.
-    ui->plainTextEdit->viewport()->setAutoFillBackground(false);
+    // The note reads on the group's own background, whole at any font size: it has no scroll
+    // bars, so it is at least as tall as its text at its least width.
+    QPlainTextEdit *note = ui->plainTextEdit;
+    note->viewport()->setAutoFillBackground(false);
+    note->setMinimumHeight(qMax(note->minimumHeight(), plain_text_box_height(note, note->minimumWidth())));
     prompts = standard_video_tool_prompts(this);
     ui->playbackRateCombo->addItems(clipRateTable.labels);
     ui->playbackRateCombo->setCurrentIndex(kUnitClipRateRow);

@@ -34,7 +34,13 @@ void MainWindow::show_users_manual_slot()
     const QString path = resourcesDir + QLatin1Char('/') + userManualFileName;
     if (QFileInfo::exists(path)) {
         // Made from the path, so that a folder name with "#" or "%" still names the file.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+            // A desktop without a PDF viewer (or without a way to start one): the user can still
+            // open the file by hand.
+            QMessageBox::warning(this, appTitle,
+                                 tr("No program could be started to show the User's Manual:\n") + path,
+                                 QMessageBox::Ok);
+        }
         return;
     }
     QMessageBox::information(this, appTitle, tr("Could not find User's Manual PDF file: ") + path, QMessageBox::Ok);

@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
@@ -81,8 +82,15 @@ void MainWindow::export_screenshot(bool fromKeyboardShortcut)
                          ->value(QLatin1String(kImageExportDirectoryKey),
                                  QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                          .toString();
-    if (!fromKeyboardShortcut) {
-        folder = QFileDialog::getExistingDirectory(this, tr("Image Export Destination Directory"), folder,
+    // P takes the stored folder without asking. A folder that is not there (the desktop folder
+    // of a new account that has none, one removed since) is asked for as the toolbar's button
+    // asks, and the answer kept, rather than a picture that cannot be written.
+    if (!fromKeyboardShortcut || !QFileInfo(folder).isDir()) {
+        // The chooser opens in the nearest folder that is there, with no missing name typed in.
+        QString start = folder;
+        while (!start.isEmpty() && !QFileInfo(start).isDir() && !QFileInfo(start).isRoot())
+            start = QFileInfo(start).absolutePath();
+        folder = QFileDialog::getExistingDirectory(this, tr("Image Export Destination Directory"), start,
                                                    QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (folder.isEmpty()) {
             raise_main_window(this);

@@ -38,7 +38,7 @@ void store_geometry(const QString &group, const QPoint &pos, const QSize &size, 
 // What the platform adds around a shown dialog's client area.
 QSize frame_decoration()
 {
-    QDialog probe(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    QDialog probe(nullptr, Qt::Tool);
     probe.resize(200, 100);
     probe.show();
     return probe.frameGeometry().size() - probe.size();
@@ -98,7 +98,7 @@ private slots:
         // Compared with what Qt makes of the flags (it adds the default title-bar hints).
         QDialog reference;
         if (stayOnTop)
-            reference.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+            reference.setWindowFlags(Qt::Tool);
         QCOMPARE(dialog.windowFlags(), reference.windowFlags());
         QCOMPARE(dialog.windowType() == Qt::Tool, stayOnTop);
     }

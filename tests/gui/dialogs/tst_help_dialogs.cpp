@@ -366,6 +366,31 @@ private slots:
         window.close();
     }
 
+    // A desktop that cannot show the manual (no PDF viewer: the offscreen platform opens no
+    // document) says so and names the file, for the user to open by hand.
+    void users_manual_that_cannot_be_shown_is_named()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("Needs a desktop without a document viewer: the offscreen platform");
+        config.newVersionCheck = false;
+        MainWindow window;
+        QTemporaryDir resources;
+        QVERIFY(resources.isValid());
+        window.resourcesDir = resources.path();
+        const QString path = resources.path() + QLatin1Char('/') + userManualFileName;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a stand-in manual");
+        file.close();
+
+        const QList<SeenModal> seen = modals_during([&] { window.findChild<QAction *>("manualAction")->trigger(); },
+                                                    [] { return true; });
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, appTitle);
+        QVERIFY2(seen[0].text.endsWith(QLatin1Char('\n') + path), qPrintable(seen[0].text));
+        window.close();
+    }
+
     // The build typesets the manual into the program's own resource folder: Help > User
     // Manual opens it there, a real PDF of some pages, without a notice.
     void built_manual_opens_without_a_notice()

@@ -342,6 +342,8 @@ private slots:
         QFile gpx(out + "/merged_dashcam_videos.gpx");
         QVERIFY(gpx.open(QIODevice::ReadOnly));
         QCOMPARE(gpx.readAll().count("<trkpt "), 6);
+        // The dialog's note tells of the track written beside the merged video.
+        QVERIFY(d.ui->plainTextEdit->toPlainText().contains(QStringLiteral("GPX file")));
         QVERIFY(script.events.contains("save:Merge Videos|merged_dashcam_videos.mov|Video Files (*.mov)"));
         QCOMPARE(script.events.last(), "reveal:" + out + "/merged_dashcam_videos_2.0x.mov");
 

@@ -1,7 +1,9 @@
-// Addresses handed to the desktop: the file manager's URI of a video, and which addresses
-// open_url lets through to the desktop's handlers.
+// Addresses handed to the desktop: the file manager's URI of a video, which addresses
+// open_url lets through to the desktop's handlers, and the warning naming a file that no file
+// manager could show.
 
 #include "reveal_in_finder.h"
+#include "user_notice.h"
 #include "window_forwarders.h"
 
 #include <QDesktopServices>
@@ -66,6 +68,26 @@ private slots:
         for (const QString &scheme : schemes)
             QDesktopServices::unsetUrlHandler(scheme);
         QCOMPARE(catcher.urls.size(), opened ? 1 : 0);
+    }
+
+    // Without a file manager (none on the session bus, and a desktop that opens no folder: the
+    // offscreen platform) the user is told which file to look for by hand.
+    void reveal_without_file_manager_names_the_file()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("Needs a desktop without a file manager: the offscreen platform");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("clip 1.mov"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QStringList warnings;
+        const WarningHandler previous = set_warning_handler([&warnings](const QString &text) { warnings << text; });
+        reveal_in_finder(path);
+        set_warning_handler(previous);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].endsWith(QLatin1Char('\n') + path), qPrintable(warnings[0]));
     }
 };
 

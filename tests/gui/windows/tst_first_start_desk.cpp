@@ -20,6 +20,7 @@
 #include "test_artifacts.h"
 #include "ui_mainwindow.h"
 #include "window_pointers.h"
+#include "x_window_stack.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -284,6 +285,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!resizing || !resizing->isVisible(), 5000);
         const QStringList cut = cut_texts(window.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // The companion windows stay above the main window and above no other program: a window of
+    // another program opened over the screen (the manual's viewer, say) lies above them, and the
+    // main window brought to the front still lies below them.
+    void companion_windows_stay_above_the_main_window_only()
+    {
+        XWindowStack x;
+        QVERIFY(x.isValid());
+        const QList<QWidget *> companions{dataWin, mapWin, graphWin, controlCenterWin};
+        for (QWidget *w : companions)
+            QVERIFY2(!x.states(w->winId()).contains(QStringLiteral("_NET_WM_STATE_ABOVE")),
+                     qPrintable(w->windowTitle()));
+
+        const auto level = [&x](quintptr w) { return x.stacking().indexOf(w); };
+        const quintptr other = x.show_other_program_window(QGuiApplication::primaryScreen()->geometry());
+        const auto gone = qScopeGuard([&] { x.destroy_window(other); });
+        QVERIFY(QTest::qWaitFor([&] { return level(other) >= 0; }, kWmTimeoutMs));
+        QTest::qWait(300);
+        for (QWidget *w : companions)
+            QVERIFY2(level(w->winId()) < level(other), qPrintable(w->windowTitle() + " lies above another program"));
+
+        const quintptr main = window->winId();
+        window->activateWindow();
+        window->raise();
+        QVERIFY(QTest::qWaitFor([&] { return level(main) > level(other); }, kWmTimeoutMs));
+        for (QWidget *w : companions)
+            QVERIFY2(level(w->winId()) > level(main), qPrintable(w->windowTitle() + " lies below the main window"));
+        save_screen(QStringLiteral("companions-above-main"));
     }
 };
 
