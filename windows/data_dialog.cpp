@@ -13,6 +13,7 @@
 #include "qc_gauge_items.h"
 #include "shared_tables.h"
 #include "static_tables.h"
+#include "text_box_fit.h"
 #include "weather_report.h"
 #include "web_services.h"
 #include "window_effects.h"
@@ -27,7 +28,6 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTableView>
-#include <QtMath>
 
 namespace {
 
@@ -203,13 +203,8 @@ void dataDialog::fit_weather_page()
                         kWeatherButtonBox.bottom() + 1 - buttonHeight, buttonWidth, buttonHeight);
 
     QPlainTextEdit *summary = ui->summaryTextEdit;
-    const int inset = qCeil(summary->document()->documentMargin()) + summary->frameWidth();
-    const QRect text = summary->fontMetrics().boundingRect(QRect(0, 0, kSummaryBox.width() - 2 * inset, 1 << 20),
-                                                           Qt::TextWordWrap, summary->toPlainText());
     const int bottom = button->y();
-    // The text box wants one pixel beyond its margins before it counts the last line as seen;
-    // an empty one needs no room at all.
-    const int needed = summary->toPlainText().isEmpty() ? 0 : text.height() + 2 * inset + 1;
+    const int needed = plain_text_box_height(summary, kSummaryBox.width());
     const int top = qBound(0, bottom - needed, kSummaryBox.y());
     summary->setGeometry(kSummaryBox.x(), top, kSummaryBox.width(), bottom - top);
     for (QLabel *row : ui->weatherGroup->findChildren<QLabel *>())
