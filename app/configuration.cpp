@@ -4,6 +4,7 @@
 
 #include "credential_store.h"
 #include "formatting.h"
+#include "window_state_keys.h"
 
 #include <QSettings>
 #include <algorithm>
@@ -128,7 +129,7 @@ constexpr Key<bool> flagKeys[] = {
 
 constexpr Key<int32_t> integerKeys[] = {
     // Counted up by the main window at start-up, straight in the store.
-    {"startupCount", &Configuration::startupCount, Flow::ReadOnly},
+    {kStartupCountKey, &Configuration::startupCount, Flow::ReadOnly},
     {"imageType", &Configuration::imageType},
     {"mapStyle", &Configuration::mapStyle},
     {"outUnits", &Configuration::outUnits},

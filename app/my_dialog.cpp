@@ -6,6 +6,7 @@
 #include "program_paths.h"
 #include "screen_areas.h"
 #include "static_tables.h"
+#include "window_state_keys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,12 +76,12 @@ void myDialog::save_geometry()
 {
     const std::unique_ptr<QSettings> settings = open_settings();
     settings->beginGroup(geometry_group_name(windowTitle()));
-    settings->setValue(QStringLiteral("size"), size());
-    settings->setValue(QStringLiteral("pos"), pos());
+    settings->setValue(QLatin1String(kSizeKey), size());
+    settings->setValue(QLatin1String(kPosKey), pos());
     const QSize screen = primary_screen_size();
-    settings->beginGroup(QStringLiteral("screen"));
-    settings->setValue(QStringLiteral("width"), screen.width());
-    settings->setValue(QStringLiteral("height"), screen.height());
+    settings->beginGroup(QLatin1String(kScreenGroup));
+    settings->setValue(QLatin1String(kScreenWidthKey), screen.width());
+    settings->setValue(QLatin1String(kScreenHeightKey), screen.height());
     settings->endGroup();
     settings->endGroup();
     settings->sync();
@@ -94,16 +95,16 @@ void myDialog::restore_geometry()
     // A companion window that has never stored a place (the first run ended before it was
     // hidden, say by a crash) takes its first-run place rather than the screen's centre,
     // where the others without one would pile up. A stored size alone is kept.
-    const bool nothingStored = !settings->contains(QStringLiteral("pos"))
-                               && !settings->contains(QStringLiteral("size"));
+    const bool nothingStored = !settings->contains(QLatin1String(kPosKey))
+                               && !settings->contains(QLatin1String(kSizeKey));
     const bool placeByTable = row >= 0 && (is_first_run() || nothingStored);
     const QSize screen = primary_screen_size();
     const int W = screen.width();
     const int H = screen.height();
 
-    settings->beginGroup(QStringLiteral("screen"));
-    const int storedWidth = settings->value(QStringLiteral("width"), W).toInt();
-    const int storedHeight = settings->value(QStringLiteral("height"), H).toInt();
+    settings->beginGroup(QLatin1String(kScreenGroup));
+    const int storedWidth = settings->value(QLatin1String(kScreenWidthKey), W).toInt();
+    const int storedHeight = settings->value(QLatin1String(kScreenHeightKey), H).toInt();
     settings->endGroup();
 
     QPoint defaultPos;
@@ -117,14 +118,14 @@ void myDialog::restore_geometry()
         defaultPos = QPoint((W - width()) / 2, (H - height()) / 2);
     }
 
-    QPoint pos = settings->value(QStringLiteral("pos"), defaultPos).toPoint();
+    QPoint pos = settings->value(QLatin1String(kPosKey), defaultPos).toPoint();
     // Shift held alone while a window appears fetches it back from wherever it was left.
     if (QGuiApplication::keyboardModifiers() == Qt::ShiftModifier)
         pos = defaultPos;
     if (W < storedWidth || H < storedHeight) {
         // The screen got smaller: the stored place may now be out of reach.
-        settings->setValue(QStringLiteral("screen/width"), W);
-        settings->setValue(QStringLiteral("screen/height"), H);
+        settings->setValue(group_key(kScreenGroup, kScreenWidthKey), W);
+        settings->setValue(group_key(kScreenGroup, kScreenHeightKey), H);
         pos = defaultPos;
     }
     if (pos.x() > W || pos.y() > H) {
@@ -136,7 +137,7 @@ void myDialog::restore_geometry()
     if (placeByTable)
         resize(tableSize);
     else
-        resize(settings->value(QStringLiteral("size"), kFallbackDialogSize).toSize());
+        resize(settings->value(QLatin1String(kSizeKey), kFallbackDialogSize).toSize());
 
     const QPoint place = is_first_run() || placeByTable ? defaultPos : pos;
     syncMoveGuard = true;

@@ -15,6 +15,7 @@
 #include "web_services.h"
 #include "window_forwarders.h"
 #include "window_pointers.h"
+#include "window_state_keys.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -608,9 +609,9 @@ void preferencesDialog::closeEvent(QCloseEvent *event)
 void preferencesDialog::read_window_settings()
 {
     const std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QStringLiteral("prefsWindow"));
-    resize(settings->value(QStringLiteral("size"), QSize(400, 400)).toSize());
-    move(settings->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+    settings->beginGroup(QLatin1String(kPreferencesWindowGroup));
+    resize(settings->value(QLatin1String(kSizeKey), QSize(400, 400)).toSize());
+    move(settings->value(QLatin1String(kPosKey), QPoint(200, 200)).toPoint());
 }
 
 // ---- slots
@@ -863,7 +864,7 @@ void preferencesDialog::autoload_slot()
 
 void preferencesDialog::use_current_dir_slot()
 {
-    ui->autoloadDir->setText(open_settings()->value(QStringLiteral("movieDirectory"), QString()).toString());
+    ui->autoloadDir->setText(open_settings()->value(QLatin1String(kMovieDirectoryKey), QString()).toString());
     ui->autoloadCheckBox->setChecked(true);
 }
 

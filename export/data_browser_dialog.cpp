@@ -15,6 +15,7 @@
 #include "text_out.h"
 #include "ui_data_browser_dialog.h"
 #include "window_forwarders.h"
+#include "window_state_keys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,9 +27,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-const char *const kSettingsGroup = "Data Browser";
-const char *const kGpxVersionKey = "gpxVersion1";
 
 // The folder of the last saved file, for the rest of the run.
 QString lastExportFolder;
@@ -56,7 +54,7 @@ dataBrowserDialog::dataBrowserDialog(QWidget *parent) : myDialog(parent), ui(new
 
     {
         const std::unique_ptr<QSettings> settings = open_settings();
-        settings->beginGroup(QLatin1String(kSettingsGroup));
+        settings->beginGroup(QLatin1String(kDataBrowserGroup));
         gpxVersion1 = settings->value(QLatin1String(kGpxVersionKey), false).toBool();
     }
     mode = currentVideo;
@@ -259,7 +257,7 @@ void dataBrowserDialog::store_gpx_version(bool version1)
     gpxUpToDate = false;
     gpxVersion1 = version1;
     const std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QLatin1String(kSettingsGroup));
+    settings->beginGroup(QLatin1String(kDataBrowserGroup));
     settings->setValue(QLatin1String(kGpxVersionKey), version1);
     settings->endGroup();
     regenerate(mode);

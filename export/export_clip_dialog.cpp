@@ -10,6 +10,7 @@
 #include "static_tables.h"
 #include "video_tool_args.h"
 #include "window_forwarders.h"
+#include "window_state_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,8 +41,6 @@ double lastClipDuration = 5.0;
 float pipSizePercentage = 33.0f;
 bool gplNoticeShown = false;
 
-const char *const kPipSizeKey = "pipSizePercentage";
-const char *const kMovieExportDirectoryKey = "movieExportDirectory";
 const char *const kFfmpegSite = "https://ffmpeg.org";
 constexpr int kProbeTimeoutMs = 30000;
 

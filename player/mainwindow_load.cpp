@@ -29,6 +29,7 @@
 #include "window_effects.h"
 #include "window_forwarders.h"
 #include "window_pointers.h"
+#include "window_state_keys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -248,7 +249,7 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
     reset_playback_rate();
     if (dataWin)
         dataWin->show_vehicle();
-    open_settings()->setValue(QStringLiteral("movieDirectory"), folder.absolutePath());
+    open_settings()->setValue(QLatin1String(kMovieDirectoryKey), folder.absolutePath());
     reset_video_lists();
     if (graphWin)
         graphWin->set_audio_events_label(-1);

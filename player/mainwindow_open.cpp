@@ -12,6 +12,7 @@
 #include "video_analysis.h"
 #include "video_lists.h"
 #include "window_effects.h"
+#include "window_state_keys.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -28,7 +29,7 @@ namespace {
 
 QString start_folder()
 {
-    return open_settings()->value(QStringLiteral("movieDirectory"), QDir::currentPath()).toString();
+    return open_settings()->value(QLatin1String(kMovieDirectoryKey), QDir::currentPath()).toString();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "static_tables.h"
 #include "ui_mainwindow.h"
 #include "window_effects.h"
+#include "window_state_keys.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -34,7 +35,6 @@
 
 namespace {
 
-const char *const kImageExportDirectoryKey = "imageExportDirectory";
 constexpr int kAddexifTimeoutMs = 30000;
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "window_effects.h"
 #include "window_forwarders.h"
 #include "window_pointers.h"
+#include "window_state_keys.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -104,20 +105,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::save_window_state()
 {
     std::unique_ptr<QSettings> settings = open_settings();
-    settings->setValue(QStringLiteral("configuration/startupCount"), config.startupCount + 1);
-    settings->beginGroup(QStringLiteral("mainWindow"));
-    settings->setValue(QStringLiteral("size"), size());
-    settings->setValue(QStringLiteral("pos"), pos());
+    settings->setValue(group_key(kConfigurationGroup, kStartupCountKey), config.startupCount + 1);
+    settings->beginGroup(QLatin1String(kMainWindowGroup));
+    settings->setValue(QLatin1String(kSizeKey), size());
+    settings->setValue(QLatin1String(kPosKey), pos());
     settings->endGroup();
     save_pip_geometry();
     if (mapWin)
-        settings->setValue(mapGroupName + QStringLiteral("/mapVis"), mapWin->isVisible());
+        settings->setValue(group_key(mapGroupName, kMapVisibleKey), mapWin->isVisible());
     if (graphWin)
-        settings->setValue(graphWin->windowTitle() + QStringLiteral("/graphVis"), graphWin->isVisible());
+        settings->setValue(group_key(graphWin->windowTitle(), kGraphVisibleKey), graphWin->isVisible());
     if (dataWin)
-        settings->setValue(dataWin->windowTitle() + QStringLiteral("/dataVis"), dataWin->isVisible());
+        settings->setValue(group_key(dataWin->windowTitle(), kDashboardVisibleKey), dataWin->isVisible());
     if (controlCenterWin)
-        settings->setValue(controlCenterWin->windowTitle() + QStringLiteral("/controlCenterVis"),
+        settings->setValue(group_key(controlCenterWin->windowTitle(), kControlCenterVisibleKey),
                            controlCenterWin->isVisible());
     settings->sync();
 }
@@ -125,12 +126,12 @@ void MainWindow::save_window_state()
 void MainWindow::read_window_visibility(bool *graph, bool *map, bool *dashboard, bool *controlCenter)
 {
     std::unique_ptr<QSettings> settings = open_settings();
-    *graph = graphWin && settings->value(graphWin->windowTitle() + QStringLiteral("/graphVis"), true).toBool();
-    *map = mapWin && settings->value(mapGroupName + QStringLiteral("/mapVis"), true).toBool();
-    *dashboard = dataWin && settings->value(dataWin->windowTitle() + QStringLiteral("/dataVis"), true).toBool();
+    *graph = graphWin && settings->value(group_key(graphWin->windowTitle(), kGraphVisibleKey), true).toBool();
+    *map = mapWin && settings->value(group_key(mapGroupName, kMapVisibleKey), true).toBool();
+    *dashboard = dataWin && settings->value(group_key(dataWin->windowTitle(), kDashboardVisibleKey), true).toBool();
     if (controlCenterWin)
         *controlCenter =
-            settings->value(controlCenterWin->windowTitle() + QStringLiteral("/controlCenterVis"), true).toBool();
+            settings->value(group_key(controlCenterWin->windowTitle(), kControlCenterVisibleKey), true).toBool();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -152,9 +153,9 @@ void MainWindow::restore_main_window_state()
     const QSize defaultSize(row[2], row[3]);
     const QPoint defaultPos(row[0], row[1]);
     std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QStringLiteral("mainWindow"));
-    resize(firstRun ? defaultSize : settings->value(QStringLiteral("size"), defaultSize).toSize());
-    const QPoint place = firstRun ? defaultPos : settings->value(QStringLiteral("pos"), defaultPos).toPoint();
+    settings->beginGroup(QLatin1String(kMainWindowGroup));
+    resize(firstRun ? defaultSize : settings->value(QLatin1String(kSizeKey), defaultSize).toSize());
+    const QPoint place = firstRun ? defaultPos : settings->value(QLatin1String(kPosKey), defaultPos).toPoint();
     syncMoveGuard = true;
     move(place);
     syncMoveGuard = false;
@@ -163,7 +164,7 @@ void MainWindow::restore_main_window_state()
     place_frame_once_framed(this, place, firstRun ? default_placement_cell(PlacementMainWindow) : QRect());
     // A place on a monitor that is no longer there is out of reach.
     keep_on_screens(this);
-    config.syncWindows = settings->value(QStringLiteral("configuration/sync_windows"), false).toBool();
+    config.syncWindows = settings->value(group_key(kConfigurationGroup, kSyncWindowsKey), false).toBool();
     ui->arrangeWindowsAction->setChecked(config.syncWindows);
     update_sync_icons(config.syncWindows);
 }
@@ -206,10 +207,10 @@ void MainWindow::restore_pip_geometry()
     const QSize defaultSize(main.width() / 4, main.height() / 4);
     const QPoint defaultPos = main.topLeft() + QPoint(3, 3);
     std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QStringLiteral("pip"));
-    const bool stored = settings->contains(QStringLiteral("size")) && settings->contains(QStringLiteral("pos"));
-    QSize size = settings->value(QStringLiteral("size"), defaultSize).toSize();
-    QPoint pos = settings->value(QStringLiteral("pos"), defaultPos).toPoint();
+    settings->beginGroup(QLatin1String(kPipGroup));
+    const bool stored = settings->contains(QLatin1String(kSizeKey)) && settings->contains(QLatin1String(kPosKey));
+    QSize size = settings->value(QLatin1String(kSizeKey), defaultSize).toSize();
+    QPoint pos = settings->value(QLatin1String(kPosKey), defaultPos).toPoint();
     settings->endGroup();
     pipAtDefault = !stored || !stored_pip_usable(pos, size);
     if (pipAtDefault) {
@@ -241,9 +242,9 @@ void MainWindow::save_pip_geometry()
     if (nBlocks == 0)
         return;
     std::unique_ptr<QSettings> settings = open_settings();
-    settings->beginGroup(QStringLiteral("pip"));
-    settings->setValue(QStringLiteral("size"), ui->videoWidget2->frameGeometry().size());
-    settings->setValue(QStringLiteral("pos"), ui->videoWidget2->frameGeometry().topLeft());
+    settings->beginGroup(QLatin1String(kPipGroup));
+    settings->setValue(QLatin1String(kSizeKey), ui->videoWidget2->frameGeometry().size());
+    settings->setValue(QLatin1String(kPosKey), ui->videoWidget2->frameGeometry().topLeft());
     settings->endGroup();
     settings->sync();
 }

@@ -13,6 +13,7 @@
 #include "map_dialog.h"
 #include "my_dialog.h"
 #include "window_pointers.h"
+#include "window_state_keys.h"
 
 #include <QMoveEvent>
 #include <QSettings>
@@ -49,7 +50,7 @@ void MainWindow::moveEvent(QMoveEvent *event)
 void MainWindow::sync_windows_slot()
 {
     config.syncWindows = ui->arrangeWindowsAction->isChecked();
-    open_settings()->setValue(QStringLiteral("configuration/sync_windows"), config.syncWindows);
+    open_settings()->setValue(group_key(kConfigurationGroup, kSyncWindowsKey), config.syncWindows);
     update_sync_icons(config.syncWindows);
 }
 

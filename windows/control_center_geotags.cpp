@@ -17,6 +17,7 @@
 #include "static_tables.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
+#include "window_state_keys.h"
 
 #include <QDir>
 #include <QFile>
@@ -452,7 +453,7 @@ void controlCenterDialog::import_slot()
     QString folder;
     {
         const std::unique_ptr<QSettings> settings = open_settings();
-        folder = settings->value(QStringLiteral("movieDirectory"), QDir::currentPath()).toString();
+        folder = settings->value(QLatin1String(kMovieDirectoryKey), QDir::currentPath()).toString();
     }
     const QString name = QFileDialog::getOpenFileName(this, tr("Select GeoTag File to Open"), folder,
                                                       tr("GeoTags (*%1)").arg(QStringLiteral(".text")));

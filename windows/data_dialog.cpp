@@ -18,6 +18,7 @@
 #include "web_services.h"
 #include "window_effects.h"
 #include "window_forwarders.h"
+#include "window_state_keys.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -31,7 +32,6 @@
 
 namespace {
 
-const char *const kVehicleImageKey = "compassPointer";
 const QString kNormalWeatherStyle = QStringLiteral("color: rgb(194, 228, 255);");
 // The form's places of the weather summary and its button on the weather page.
 const QRect kSummaryBox(6, 126, 198, 26);

@@ -19,6 +19,7 @@
 #include "static_tables.h"
 #include "video_selection.h"
 #include "window_forwarders.h"
+#include "window_state_keys.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -116,9 +117,9 @@ mapDialog::mapDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mapDialog)
     {
         const std::unique_ptr<QSettings> settings = open_settings();
         settings->beginGroup(mapGroupName);
-        ui->routeCheckBox->setChecked(settings->value(QStringLiteral("showRoute"), true).toBool());
-        ui->markersCheckBox->setChecked(settings->value(QStringLiteral("showMarkers"), false).toBool());
-        follow = settings->value(QStringLiteral("follow"), true).toBool();
+        ui->routeCheckBox->setChecked(settings->value(QLatin1String(kMapShowRouteKey), true).toBool());
+        ui->markersCheckBox->setChecked(settings->value(QLatin1String(kMapShowMarkersKey), false).toBool());
+        follow = settings->value(QLatin1String(kMapFollowKey), true).toBool();
         ui->followCheckBox->setChecked(follow);
         settings->endGroup();
     }
@@ -135,7 +136,7 @@ mapDialog::mapDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mapDialog)
 
     {
         const std::unique_ptr<QSettings> settings = open_settings();
-        resize(settings->value(mapGroupName + QStringLiteral("/size"), QSize(624, 395)).toSize());
+        resize(settings->value(group_key(mapGroupName, kSizeKey), QSize(624, 395)).toSize());
     }
 
     lastLat = 0.0;
@@ -273,9 +274,9 @@ void mapDialog::finishLoading(bool)
     double lon = lastLon;
     if (!positionShown) {
         const std::unique_ptr<QSettings> settings = open_settings();
-        settings->beginGroup(QStringLiteral("mapWindow"));
-        lat = settings->value(QStringLiteral("lastLat"), 37.3318).toDouble();
-        lon = settings->value(QStringLiteral("lastLon"), -122.02955).toDouble();
+        settings->beginGroup(QLatin1String(kMapLastPositionGroup));
+        lat = settings->value(QLatin1String(kMapLastLatKey), 37.3318).toDouble();
+        lon = settings->value(QLatin1String(kMapLastLonKey), -122.02955).toDouble();
         settings->endGroup();
     }
     ui->mapStyleCombo->setCurrentIndex(config.mapStyle);
@@ -399,7 +400,7 @@ void mapDialog::toggle_route_slot()
     else
         js_clear_polylines();
     const std::unique_ptr<QSettings> settings = open_settings();
-    settings->setValue(mapGroupName + QStringLiteral("/showRoute"), shown);
+    settings->setValue(group_key(mapGroupName, kMapShowRouteKey), shown);
 }
 
 void mapDialog::toggle_markers_slot()
@@ -410,14 +411,14 @@ void mapDialog::toggle_markers_slot()
     else
         js_clear_markers();
     const std::unique_ptr<QSettings> settings = open_settings();
-    settings->setValue(mapGroupName + QStringLiteral("/showMarkers"), shown);
+    settings->setValue(group_key(mapGroupName, kMapShowMarkersKey), shown);
 }
 
 void mapDialog::toggle_follow_slot()
 {
     follow = ui->followCheckBox->isChecked();
     const std::unique_ptr<QSettings> settings = open_settings();
-    settings->setValue(mapGroupName + QStringLiteral("/follow"), follow);
+    settings->setValue(group_key(mapGroupName, kMapFollowKey), follow);
 }
 
 void mapDialog::map_style_combo_slot(int index)
@@ -524,10 +525,10 @@ void mapDialog::update_key_needed_text()
 void mapDialog::closeEvent(QCloseEvent *)
 {
     const std::unique_ptr<QSettings> settings = open_settings();
-    settings->setValue(QStringLiteral("mapWindow/lastLat"), lastLat);
-    settings->setValue(QStringLiteral("mapWindow/lastLon"), lastLon);
-    settings->setValue(mapGroupName + QStringLiteral("/size"), size());
-    settings->setValue(mapGroupName + QStringLiteral("/pos"), pos());
+    settings->setValue(group_key(kMapLastPositionGroup, kMapLastLatKey), lastLat);
+    settings->setValue(group_key(kMapLastPositionGroup, kMapLastLonKey), lastLon);
+    settings->setValue(group_key(mapGroupName, kSizeKey), size());
+    settings->setValue(group_key(mapGroupName, kPosKey), pos());
     settings->sync();
     hide();
 }
