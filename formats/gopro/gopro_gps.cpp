@@ -2,7 +2,9 @@
 
 #include "finite_number.h"
 #include "gpmf_parser.h"
+#include "gps_points.h"
 #include "mp4_source.h"
+#include "shared_tables.h"
 
 #include <QtGlobal>
 
@@ -68,11 +70,9 @@ uint32_t gopro_payload_limit(double seconds)
     return limit >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(limit);
 }
 
-int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<bool()> &keepGoing)
+int load_gopro_gps(const QString &path, MovieBlock &block, const std::function<bool()> &keepGoing)
 {
-    if (!track)
-        return 0;
-    track->count = 0;
+    block.nPoints = 0;
     std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
     if (!source)
         return 0;
@@ -87,7 +87,7 @@ int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<b
     std::vector<double> values;
     const uint32_t payloads = qMin(mp4_payload_count(source.get()),
                                    gopro_payload_limit(double(mp4_duration(source.get()))));
-    for (uint32_t i = 0; i < payloads && track->count < uint32_t(kMaxPoints); ++i) {
+    for (uint32_t i = 0; i < payloads && point_count(block) < kMaxPoints; ++i) {
         if (keepGoing && i > 0 && i % kGoProPayloadsPerPoll == 0 && !keepGoing()) {
             result = kGoProWalkCancelled;
             break;
@@ -133,19 +133,15 @@ int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<b
                 continue;
             const float t = float(j) * step + start;
             // A time no whole second of a video can have keeps no sample.
-            if (!(t >= 0.0f && t < 4294967296.0f))
+            if (!(t >= 0.0f && t < 2147483648.0f))
                 continue;
             const int64_t second = int64_t(t);
             if (second == previousSecond)
                 continue;
             previousSecond = second;
-            const uint32_t k = track->count;
-            track->time[k] = uint32_t(second);
-            track->lat[k] = v[0];
-            track->lon[k] = v[1];
-            track->alt[k] = v[2];
-            track->speed[k] = float_or_zero(v[3] * kKmhPerMetrePerSecond);
-            if (++track->count == uint32_t(kMaxPoints))
+            GpsPoint p = fix_point(int32_t(second), v[0], v[1], float_or_zero(v[3] * kKmhPerMetrePerSecond));
+            p.alt = v[2];
+            if (!append_point(block, p, kPointFix | kPointAlt))
                 break;
         }
     }

@@ -2,6 +2,7 @@
 // must keep its payloads inside the file and its counts within its tables; the track list within
 // the file's handler boxes; the track within kMaxPoints.
 
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gopro_fixtures.h"
@@ -44,11 +45,13 @@ void fuzz_one(const QByteArray &input)
     if (mp4_tracks(path, &tracks))
         FUZZ_REQUIRE(tracks.size() <= size_t(input.size()) / 20);
 
-    static GoProTrack track;
-    load_gopro_gps(path, &track);
-    FUZZ_REQUIRE(track.count <= uint32_t(kMaxPoints));
-    for (uint32_t k = 0; k < track.count; ++k)
-        FUZZ_REQUIRE(std::isfinite(track.lat[k]) && std::isfinite(track.speed[k]) && std::isfinite(track.alt[k]));
+    if (!fuzz_blocks_ready())
+        return;
+    MovieBlock &track = blocks[0];
+    load_gopro_gps(path, track);
+    fuzz_check_points(track, track.nPoints, kFuzzFix);
+    for (int k = 0; k < track.nPoints; ++k)
+        FUZZ_REQUIRE(std::isfinite(track.alt[k]));
 }
 
 std::vector<QByteArray> fuzz_seeds()
