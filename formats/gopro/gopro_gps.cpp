@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -62,11 +63,14 @@ bool stream_without_fix(const GpmfState &gps)
 
 } // namespace
 
-uint32_t gopro_payload_limit(double seconds)
+uint32_t gopro_payload_limit(double seconds, int64_t fileSize)
 {
-    if (!(seconds > 0.0))
-        return kGoProExtraPayloads;
-    const double limit = std::ceil(seconds) * kGoProPayloadsPerSecond + kGoProExtraPayloads;
+    // A payload worth reading holds a GPS item, and a real file's payloads lie side by side:
+    // the file has room for no more of them than this, whatever its index says.
+    const double bySize = fileSize > 0 ? double(fileSize / kSmallestGpsPayload) : 0.0;
+    const double bySeconds = seconds > 0.0 ? std::ceil(seconds) * kGoProPayloadsPerSecond + kGoProExtraPayloads
+                                           : double(kGoProExtraPayloads);
+    const double limit = std::min(bySize, bySeconds);
     return limit >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(limit);
 }
 
@@ -85,8 +89,10 @@ int load_gopro_gps(const QString &path, MovieBlock &block, const std::function<b
     int64_t previousSecond = -1;
     std::vector<uint8_t> payload;
     std::vector<double> values;
+    // The video's own duration, not the metadata track's, whose tables a damaged or hostile file
+    // may stretch to any length.
     const uint32_t payloads = qMin(mp4_payload_count(source.get()),
-                                   gopro_payload_limit(double(mp4_duration(source.get()))));
+                                   gopro_payload_limit(mp4_video_seconds(source.get()), source->fileSize));
     for (uint32_t i = 0; i < payloads && point_count(block) < kMaxPoints; ++i) {
         if (keepGoing && i > 0 && i % kGoProPayloadsPerPoll == 0 && !keepGoing()) {
             result = kGoProWalkCancelled;

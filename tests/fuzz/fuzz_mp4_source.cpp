@@ -70,8 +70,23 @@ std::vector<QByteArray> fuzz_seeds()
     const QByteArray good = gopro_file(payloads).bytes();
     std::vector<QByteArray> seeds{good, gopro_file(payloads, runs).bytes(), gopro_file(payloads, wide).bytes(),
                                   gopro_file(payloads, ntsc).bytes()};
-    // A long track of small payloads, a run of tiny boxes, a deep tree, and cuts of a good file.
-    seeds.push_back(gopro_file(QVector<QByteArray>(3000, gopro_payload(gps5_stream(gps_fixes(1))))).bytes());
+    // Two metadata tracks listing the same payloads; a video track giving the length where the
+    // movie gives none.
+    GpmdLayout twoTracks;
+    twoTracks.metadataTracks = 2;
+    seeds.push_back(gopro_file(payloads, twoTracks).bytes());
+    GpmdLayout videoLength;
+    videoLength.movieTicks = 0;
+    videoLength.videoTicks = 540000;
+    seeds.push_back(gopro_file(payloads, videoLength).bytes());
+    // A long track of small payloads, the same with every payload at one place of a movie that
+    // says it lasts a day, a run of tiny boxes, a deep tree, and cuts of a good file.
+    const QVector<QByteArray> small(3000, gopro_payload(gps5_stream(gps_fixes(1))));
+    seeds.push_back(gopro_file(small).bytes());
+    GpmdLayout stacked;
+    stacked.movieTicks = 86400000;
+    stacked.onePayloadStored = true;
+    seeds.push_back(gopro_file(small, stacked).bytes());
     QByteArray tiny;
     for (int k = 0; k < 5000; ++k)
         tiny += box("free");

@@ -72,8 +72,11 @@ private slots:
     void samplesWithoutFixAreDropped_data();
     void samplesWithoutFixAreDropped();
     void unusableStreamsGiveNoPoint();
+    void onlyTheFirstMetadataTrackIsRead();
     void trackStopsAtMaxPoints();
     void payloadsReadAreBoundedByTheDuration();
+    void payloadsReadAreBoundedByTheVideo_data();
+    void payloadsReadAreBoundedByTheVideo();
     void walkEndsWhenToldToStop();
     void readerAnchorsTrackToFileDate();
     void cancelIsHeardWhileAVideoIsRead();
@@ -515,6 +518,29 @@ void TestGoProReader::unusableStreamsGiveNoPoint()
     QVERIFY(std::fabs(track.lat[0] - 45.007) < 1e-9);
 }
 
+// A GoPro file of two metadata tracks (both listing the same payloads, 18 samples each a second):
+// the first one alone is indexed, so ten seconds of telemetry give ten points over ten seconds,
+// not twenty stretched over twenty.
+void TestGoProReader::onlyTheFirstMetadataTrackIsRead()
+{
+    GpmdLayout layout;
+    layout.metadataTracks = 2;
+    const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(10, 18), layout));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(mp4_duration(source.get()), 10.0f);
+    QCOMPARE(mp4_payload_count(source.get()), 10u);
+    QCOMPARE(source->tracks.size(), size_t(3));
+    mp4_close_source(source);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, 10);
+    for (int k = 0; k < 10; ++k) {
+        QCOMPARE(track.time[k], k);
+        QVERIFY(std::fabs(track.lat[k] - gps_fixes(1, 18 * k)[0].lat) < 1e-7);
+    }
+}
+
 void TestGoProReader::trackStopsAtMaxPoints()
 {
     const QString path = write("a.mp4", gopro_file(gps5_payloads(kMaxPoints + 100, 1), GpmdLayout()));
@@ -547,11 +573,57 @@ void TestGoProReader::payloadsReadAreBoundedByTheDuration()
     MovieBlock &track = blocks[0];
     QCOMPARE(load_gopro_gps(path, track), 0);
     const long long calls = read_calls() - before - counting;
-    const uint32_t limit = gopro_payload_limit(10.0);
+    const uint32_t limit = gopro_payload_limit(10.0, QFileInfo(path).size());
     QCOMPARE(limit, 10 * kGoProPayloadsPerSecond + kGoProExtraPayloads);
     // The file's start and its "moov" of 20,000 entries in a few reads, then one read a payload.
     QVERIFY2(calls <= limit + 4, qPrintable(QString::number(calls)));
     QCOMPARE(track.nPoints, 1);
+}
+
+// A metadata track whose own tables stretch 2,000 small payloads over 2,000 seconds: the walk
+// reads as many as the video's duration calls for (its movie header's, else its video track's),
+// and never more than the file has room for. Counted in points, one a payload read.
+void TestGoProReader::payloadsReadAreBoundedByTheVideo_data()
+{
+    QTest::addColumn<int64_t>("movieTicks");  // of 1000 a second
+    QTest::addColumn<uint32_t>("videoTicks"); // of 90000 a second
+    QTest::addColumn<bool>("onePayloadStored");
+    QTest::addColumn<double>("seconds"); // the video's, as the walk takes it
+
+    QTest::newRow("the movie lasts 10 s") << int64_t(10000) << 0u << false << 10.0;
+    QTest::newRow("no movie duration, the video track lasts 10 s") << int64_t(0) << 900000u << false << 10.0;
+    QTest::newRow("the movie says a day, its 2,000 payloads are one payload")
+        << int64_t(86400000) << 0u << true << 86400.0;
+}
+
+void TestGoProReader::payloadsReadAreBoundedByTheVideo()
+{
+    QFETCH(int64_t, movieTicks);
+    QFETCH(uint32_t, videoTicks);
+    QFETCH(bool, onePayloadStored);
+    QFETCH(double, seconds);
+    const int payloads = 2000;
+    GpmdLayout layout;
+    layout.movieTicks = movieTicks;
+    layout.videoTicks = videoTicks;
+    layout.onePayloadStored = onePayloadStored;
+    const QString path = write(
+        "GX010001.MP4", gopro_file(QVector<QByteArray>(payloads, gopro_payload(gps5_stream(gps_fixes(1)))), layout));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(int(mp4_payload_count(source.get())), payloads);
+    QCOMPARE(mp4_duration(source.get()), float(payloads));
+    QCOMPARE(mp4_video_seconds(source.get()), seconds);
+    mp4_close_source(source);
+
+    const int64_t size = QFileInfo(path).size();
+    const int limit = int(gopro_payload_limit(seconds, size));
+    QVERIFY2(limit < payloads / 4, qPrintable(QString::number(limit)));
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    // One point a payload read: payload i falls in second i.
+    QCOMPARE(track.nPoints, limit);
+    QCOMPARE(track.time[limit - 1], limit - 1);
 }
 
 void TestGoProReader::walkEndsWhenToldToStop()
