@@ -13,6 +13,9 @@ class QRegExp;
 
 struct MovieBlock;
 
+// A sentence's checksum as written after it: "*" and two hex digits.
+constexpr int kNmeaChecksumBytes = 3;
+
 // The text with every damaged sentence blanked out (spaces, so that positions stay): one that
 // carries a "*hh" checksum that is not the XOR of its characters between "$" (or the text's
 // start, where the embedded forms begin) and "*". A sentence without a checksum (no "*" and

@@ -53,7 +53,8 @@ QByteArray unscramble_marked_text(const QByteArray &line)
     QByteArray plain = line.mid(start, end - start);
     for (char &c : plain)
         c = unscrambled(c);
-    return plain;
+    // The checksum goes with the sentence, so that a damaged sentence is known as one.
+    return plain + line.mid(end, kNmeaChecksumBytes);
 }
 
 QVector<GpsPoint> parse_unscrambled_line(const QByteArray &plain)
