@@ -53,6 +53,9 @@ struct MovieBlock {
     bool hasHdop = false;
     bool hasGforce = false;
     bool endStamped = false;
+    // The GPS side file found for the video that could not be read, named at the end of the
+    // load ("" for none).
+    QString unreadableSideFile;
 };
 
 extern MovieBlock blocks[kMaxBlocks];

@@ -275,6 +275,7 @@ int32_t compact_fix_time(const QString &text)
 
 void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state)
 {
+        ++state.sentences;
     for_each_sentence_match(gga_pattern(), line, [&](const QRegExp &m) {
         state.ggaTimeOfDayMs = time_of_day_ms(m, 1);
         state.ggaSats = m.cap(10).toInt();
@@ -288,6 +289,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
         }
     });
 
+        ++state.sentences;
     for_each_sentence_match(gprmcRegExp, line, [&](const QRegExp &m) {
         const RmcFix fix = gprmc_match_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon, knots_to_kmh(fix.knots));
@@ -298,10 +300,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // A void fix keeps the last position and speed of the file (0 before its first fix).
     const float voidSpeed = knots_to_kmh(state.lastKnots);
+        ++state.sentences;
     for_each_sentence_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
         add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat, state.lastLon, voidSpeed);
     });
 
+        ++state.sentences;
     for_each_sentence_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
         const RmcFix fix = split_rmc_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon, knots_to_kmh(fix.knots));
@@ -312,6 +316,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
 
     // G-sensor values belong to the next fix; of several lines between two fixes the last
     // one stays.
+        ++state.sentences;
     for_each_sentence_match(gsensor_pattern(), line, [&](const QRegExp &m) {
         if (state.n >= kMaxPoints)
             return;

@@ -555,6 +555,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!boxTexts.isEmpty(), 2000);
         QVERIFY(boxTexts.last().startsWith("You are trying to load one or more unpaired 2nd channel videos."));
     }
+    // A side file that cannot be read (UTF-16 without its byte-order mark) is named once at the
+    // end of the load; the same log behind its mark loads.
+    void side_file_not_read_is_told()
+    {
+        const QString folder = root.filePath("utf16");
+        QVERIFY(QDir().mkpath(folder));
+        const QString log = "$GPRMC,100000.00,A,5000.000,N,00800.000,E,010.0,090.0,030619,,,A\r\n"
+                            "$GPRMC,100001.00,A,5000.001,N,00800.000,E,010.0,090.0,030619,,,A\r\n";
+        const QByteArray utf16(reinterpret_cast<const char *>(log.utf16()), log.size() * 2);
+        for (const QString &video : {QStringLiteral("marked"), QStringLiteral("unmarked")}) {
+            QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/" + video + ".MP4"));
+            QFile side(folder + "/" + video + ".nmea");
+            QVERIFY(side.open(QIODevice::WriteOnly));
+            side.write(video == "marked" ? QByteArray("\xFF\xFE") + utf16 : utf16);
+        }
+        config.dateSort = false;
+        window->load_folder(folder);
+        QCOMPARE(nBlocks, 2);
+        QCOMPARE(blocks[0].movieFile.fileName(), QString("marked.MP4"));
+        QVERIFY(blocks[0].nPoints >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes_besides_player_wait().isEmpty(), 2000);
+        const QStringList told = boxes_besides_player_wait().filter("could not be read");
+        QCOMPARE(told, QStringList{"These GPS side files could not be read:\nunmarked.nmea"});
+    }
+
 
     // Closing the window while a load waits for the players ends the load there: no reader
     // runs on the released tables. Last, since the window is gone afterwards.

@@ -1,6 +1,7 @@
 // The analysis of a load's videos: ffmpeg once per batch of 200, videos with a ".cacheF" left
 // out, and no ".cacheF" for a video whose length stayed unknown. A stand-in ffmpeg (a shell
-// script written by the test) describes every input it is given and logs each run's count.
+// script written by the test) describes every input it is given and logs each run's count. And
+// the warning at the end of a load, with the videos and side files it names.
 
 #include "cache_folder.h"
 #include "configuration.h"
@@ -226,17 +227,21 @@ private slots:
         QTest::addColumn<int>("beyond");
         QTest::addColumn<int>("undecodable");
         QTest::addColumn<int>("unknown");
+        QTest::addColumn<int>("sideFiles");
         QTest::addColumn<int>("cut");
         QTest::addColumn<QStringList>("lines");
         const QString beyond800 =
             "800 videos were left out: a load takes at most 1200 videos, the first 1200 in load order.";
         const QString cutHeading = "The GPS track of these videos was cut at 4000 points, the most one "
                                    "video holds; later points were left out:";
-        QTest::newRow("800 past the limit") << 800 << 0 << 0 << 0 << QStringList{beyond800};
+        const QString sideFileHeading = "These GPS side files could not be read:";
+        QTest::newRow("800 past the limit") << 800 << 0 << 0 << 0 << 0 << QStringList{beyond800};
         QTest::newRow("one past the limit")
-            << 1 << 0 << 0 << 0
+            << 1 << 0 << 0 << 0 << 0
             << QStringList{"1 video was left out: a load takes at most 1200 videos, the first 1200 in load order."};
-        QTest::newRow("a track cut") << 0 << 0 << 0 << 1 << QStringList{cutHeading, "c0.mp4"};
+        QTest::newRow("a track cut") << 0 << 0 << 0 << 0 << 1 << QStringList{cutHeading, "c0.mp4"};
+        QTest::newRow("side files not read")
+            << 0 << 0 << 0 << 2 << 0 << QStringList{sideFileHeading, "s0.nmea", "s1.nmea"};
         QStringList all{beyond800, "", "15 files could not be opened because of the characters in their names:"};
         for (int i = 0; i < 15; ++i)
             all << QString("n%1.mp4").arg(i);
@@ -245,16 +250,17 @@ private slots:
             << "v0.mp4"
             << "v1.mp4"
             << "v2.mp4";
+        all << "" << sideFileHeading << "s0.nmea";
         all << "" << cutHeading << "c0.mp4"
-            << "c1.mp4"
-            << "and 2 more";
-        QTest::newRow("everything, twenty names in all") << 800 << 15 << 3 << 4 << all;
+            << "and 3 more";
+        QTest::newRow("everything, twenty names in all") << 800 << 15 << 3 << 1 << 4 << all;
     }
     void warning_tells_the_limits()
     {
         QFETCH(int, beyond);
         QFETCH(int, undecodable);
         QFETCH(int, unknown);
+        QFETCH(int, sideFiles);
         QFETCH(int, cut);
         QFETCH(QStringList, lines);
         LoadLeftOut leftOut;
@@ -263,6 +269,8 @@ private slots:
             leftOut.undecodable << QString("n%1.mp4").arg(i);
         for (int i = 0; i < unknown; ++i)
             leftOut.withoutDuration << QString("v%1.mp4").arg(i);
+        for (int i = 0; i < sideFiles; ++i)
+            leftOut.sideFilesNotRead << QString("s%1.nmea").arg(i);
         for (int i = 0; i < cut; ++i)
             leftOut.atPointLimit << QString("c%1.mp4").arg(i);
         QCOMPARE(load_left_out_text(leftOut).split('\n'), lines);
@@ -279,6 +287,21 @@ private slots:
         QCOMPARE(videos_at_point_limit(), (QStringList{"t0.mp4", "t2.mp4"}));
         nBlocks = 2;
         QCOMPARE(videos_at_point_limit(), QStringList{"t0.mp4"});
+    }
+
+    void side_files_not_read_are_named()
+    {
+        nBlocks = 3;
+        const QString sideFiles[] = {"/v/t0.nmea", "", "/v/t2.log"};
+        for (int i = 0; i < 3; ++i) {
+            blocks[i].movieFile = QFileInfo(QString("/v/t%1.mp4").arg(i));
+            blocks[i].unreadableSideFile = sideFiles[i];
+        }
+        QCOMPARE(side_files_not_read(), (QStringList{"t0.nmea", "t2.log"}));
+        nBlocks = 2;
+        QCOMPARE(side_files_not_read(), QStringList{"t0.nmea"});
+        for (MovieBlock &b : blocks)
+            b.unreadableSideFile.clear();
     }
 };
 
