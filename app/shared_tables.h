@@ -53,8 +53,10 @@ struct MovieBlock {
     bool hasHdop = false;
     bool hasGforce = false;
     bool endStamped = false;
-    // The GPS side file found for the video that could not be read, named at the end of the
-    // load ("" for none).
+    // What the end of the load tells the user: a reader had a further point for this video when
+    // it already held kMaxPoints (the points after them were left out); the GPS side file found
+    // for it that could not be read ("" for none).
+    bool cutAtMaxPoints = false;
     QString unreadableSideFile;
 };
 

@@ -154,7 +154,7 @@ QStringList videos_at_point_limit()
 {
     QStringList names;
     for (int i = 0; i < loaded_count(); ++i)
-        if (blocks[i].nPoints >= kMaxPoints)
+        if (blocks[i].cutAtMaxPoints)
             names << blocks[i].movieFile.fileName();
     return names;
 }

@@ -33,15 +33,16 @@ constexpr int kNamedUnreadableVideos = 20;
 // The warning's text naming the videos whose length could not be read.
 QString videos_without_duration_text(const QStringList &names);
 
-// The file names of the loaded videos whose track holds as many points as a video can
-// (kMaxPoints): their readers stop there, and any later fixes are left out. In block order.
+// The file names of the loaded videos whose reader had more points for them than a video
+// holds (cutAtMaxPoints): their tracks end at kMaxPoints points, the later ones left out. A
+// track of exactly kMaxPoints points is whole. In block order.
 QStringList videos_at_point_limit();
 
-// What a load could not use, for the one warning at its end.
 // The file names of the GPS side files found for the loaded videos that could not be read
 // (unreadableSideFile), in block order.
 QStringList side_files_not_read();
 
+// What a load could not use, for the one warning at its end.
 struct LoadLeftOut {
     int beyondBlockLimit = 0;     // videos past the first kMaxBlocks of the load
     QStringList undecodable;      // names that are not text in the file-name encoding

@@ -77,6 +77,7 @@ uint32_t gopro_payload_limit(double seconds, int64_t fileSize)
 int load_gopro_gps(const QString &path, MovieBlock &block, const std::function<bool()> &keepGoing)
 {
     block.nPoints = 0;
+    block.cutAtMaxPoints = false;
     std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
     if (!source)
         return 0;
@@ -93,7 +94,8 @@ int load_gopro_gps(const QString &path, MovieBlock &block, const std::function<b
     // may stretch to any length.
     const uint32_t payloads = qMin(mp4_payload_count(source.get()),
                                    gopro_payload_limit(mp4_video_seconds(source.get()), source->fileSize));
-    for (uint32_t i = 0; i < payloads && point_count(block) < kMaxPoints; ++i) {
+    bool full = false;
+    for (uint32_t i = 0; i < payloads && !full; ++i) {
         if (keepGoing && i > 0 && i % kGoProPayloadsPerPoll == 0 && !keepGoing()) {
             result = kGoProWalkCancelled;
             break;
@@ -147,8 +149,10 @@ int load_gopro_gps(const QString &path, MovieBlock &block, const std::function<b
             previousSecond = second;
             GpsPoint p = fix_point(int32_t(second), v[0], v[1], float_or_zero(v[3] * kKmhPerMetrePerSecond));
             p.alt = v[2];
-            if (!append_point(block, p, kPointFix | kPointAlt))
+            if (!append_point(block, p, kPointFix | kPointAlt)) {
+                full = true;
                 break;
+            }
         }
     }
     mp4_close_source(source);

@@ -34,9 +34,10 @@ uint32_t gopro_payload_limit(double seconds, int64_t fileSize);
 // other values are not written). A stream whose GPSF says no fix (below 2) gives no sample, nor
 // does a sample at exactly 0,0; a stream too narrow for the elements, or whose scaling fails,
 // gives none either. Payloads too small to hold a GPS item are not read, nor those past
-// gopro_payload_limit of the video's duration and the file's size. keepGoing (when given) is
-// asked after every kGoProPayloadsPerPoll payloads; when it says no, the walk ends and
-// kGoProWalkCancelled is returned. Otherwise returns 0 when the file was read (also when it holds
-// no telemetry), else the status of the payload time or parser set-up that stopped the walk; the
-// block holds the samples kept either way.
+// gopro_payload_limit of the video's duration and the file's size; the walk ends at the first
+// sample the full block has no room for (the block is cutAtMaxPoints then, else not). keepGoing
+// (when given) is asked after every kGoProPayloadsPerPoll payloads; when it says no, the walk
+// ends and kGoProWalkCancelled is returned. Otherwise returns 0 when the file was read (also when
+// it holds no telemetry), else the status of the payload time or parser set-up that stopped the
+// walk; the block holds the samples kept either way.
 int load_gopro_gps(const QString &path, MovieBlock &block, const std::function<bool()> &keepGoing = {});

@@ -24,6 +24,7 @@ FileOutcome read_side_file(QFile &file, MovieBlock &block, NmeaFileState &state)
 {
     SideFileLineReader lines(file);
     QByteArray line;
+    block.cutAtMaxPoints = false;
     while (lines.next(&line)) {
         if (line.startsWith("t0 ="))
             return FileOutcome::NexarLog;
@@ -54,9 +55,9 @@ int read_all(ReaderProgress &progress, const QDir &folder, int count)
         NmeaFileState state;
         if (read_side_file(file, block, state) == FileOutcome::NexarLog)
             return 1;
-        file.close();
         if (state.sentences == 0 && file.size() > 0)
             block.unreadableSideFile = path;
+        file.close();
         if (block.nPoints != 0 && !find_gps_ext(folder, name).isEmpty())
             load_gsensor_3gf(folder, block);
     }

@@ -7,6 +7,9 @@
 #include "configuration.h"
 #include "gps_cache.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
+#include "nmea_reader.h"
+#include "scripted_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
 #include "video_analysis.h"
@@ -276,17 +279,52 @@ private slots:
         QCOMPARE(load_left_out_text(leftOut).split('\n'), lines);
     }
 
-    void full_tracks_are_named()
+    void cut_tracks_are_named()
     {
         nBlocks = 3;
-        const int points[] = {kMaxPoints, kMaxPoints - 1, kMaxPoints};
+        const bool cut[] = {true, false, true};
         for (int i = 0; i < 3; ++i) {
             blocks[i].movieFile = QFileInfo(QString("/v/t%1.mp4").arg(i));
-            blocks[i].nPoints = points[i];
+            blocks[i].nPoints = kMaxPoints;
+            blocks[i].cutAtMaxPoints = cut[i];
         }
         QCOMPARE(videos_at_point_limit(), (QStringList{"t0.mp4", "t2.mp4"}));
         nBlocks = 2;
         QCOMPARE(videos_at_point_limit(), QStringList{"t0.mp4"});
+        for (MovieBlock &b : blocks)
+            b.cutAtMaxPoints = false;
+    }
+
+    // An NMEA log of exactly as many fixes as a video holds loads whole and is not named; one
+    // fix more is left out, and the video is named.
+    void tracks_at_the_point_limit_data()
+    {
+        QTest::addColumn<int>("fixes");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("one below the limit") << kMaxPoints - 1 << QStringList();
+        QTest::newRow("exactly the limit") << kMaxPoints << QStringList();
+        QTest::newRow("one over the limit") << kMaxPoints + 1 << QStringList{"V0.MP4"};
+    }
+    void tracks_at_the_point_limit()
+    {
+        QFETCH(int, fixes);
+        QFETCH(QStringList, named);
+        const QDateTime start(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);
+        QByteArray log;
+        for (int i = 0; i < fixes; ++i) {
+            const QDateTime t = start.addSecs(i);
+            log += nmea_sentence("GPRMC," + QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1()
+                                 + ".00,A,4807.038,N,01131.000,W,022.4,,"
+                                 + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,")
+                   + "\n";
+        }
+        TempTree tree;
+        QVERIFY(tree.write("V0.nmea", log));
+        QVERIFY(load_video_names(tree.dir(), {"V0.MP4"}));
+        ScriptedProgress progress;
+        QCOMPARE(load_gps_data_nmea(progress, tree.dir(), 1), 0);
+        QCOMPARE(blocks[0].nPoints, qMin(fixes, kMaxPoints));
+        QCOMPARE(videos_at_point_limit(), named);
     }
 
     void side_files_not_read_are_named()

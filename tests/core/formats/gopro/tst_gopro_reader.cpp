@@ -73,6 +73,7 @@ private slots:
     void samplesWithoutFixAreDropped();
     void unusableStreamsGiveNoPoint();
     void onlyTheFirstMetadataTrackIsRead();
+    void trackStopsAtMaxPoints_data();
     void trackStopsAtMaxPoints();
     void payloadsReadAreBoundedByTheDuration();
     void payloadsReadAreBoundedByTheVideo_data();
@@ -541,13 +542,28 @@ void TestGoProReader::onlyTheFirstMetadataTrackIsRead()
     }
 }
 
+// A track of exactly as many seconds as a block holds is whole; one more second is cut, and the
+// walk says so.
+void TestGoProReader::trackStopsAtMaxPoints_data()
+{
+    QTest::addColumn<int>("payloads");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("exactly the limit") << kMaxPoints << false;
+    QTest::newRow("one second more") << kMaxPoints + 1 << true;
+    QTest::newRow("a hundred more") << kMaxPoints + 100 << true;
+}
+
 void TestGoProReader::trackStopsAtMaxPoints()
 {
-    const QString path = write("a.mp4", gopro_file(gps5_payloads(kMaxPoints + 100, 1), GpmdLayout()));
+    QFETCH(int, payloads);
+    QFETCH(bool, cut);
+    const QString path = write("a.mp4", gopro_file(gps5_payloads(payloads, 1), GpmdLayout()));
     MovieBlock &track = blocks[0];
+    track.cutAtMaxPoints = !cut;
     QCOMPARE(load_gopro_gps(path, track), 0);
     QCOMPARE(track.nPoints, kMaxPoints);
     QCOMPARE(track.time[kMaxPoints - 1], kMaxPoints - 1);
+    QCOMPARE(track.cutAtMaxPoints, cut);
 }
 
 // A sample table of 20,000 payloads in a track of ten seconds: the camera writes one a second,

@@ -435,23 +435,27 @@ void TestNmeaReader::countZeroTouchesNothing()
 void TestNmeaReader::fullBlock_data()
 {
     QTest::addColumn<QString>("sideFile");
+    QTest::addColumn<int>("fixes");
     QTest::addColumn<QByteArray>("tail"); // after the fixes
     QTest::addColumn<int>("result");
 
-    QTest::newRow("fixes beyond the capacity dropped") << "V0.nmea" << QByteArray() << 0;
-    QTest::newRow("Nexar line still seen after a full block") << "V0.nmea" << QByteArray("t0 = 1700000000\n") << 1;
+    QTest::newRow("fixes beyond the capacity dropped") << "V0.nmea" << kMaxPoints + 30 << QByteArray() << 0;
+    QTest::newRow("exactly the capacity: whole") << "V0.nmea" << kMaxPoints << QByteArray() << 0;
+    QTest::newRow("Nexar line still seen after a full block")
+        << "V0.nmea" << kMaxPoints + 30 << QByteArray("t0 = 1700000000\n") << 1;
 }
 
 void TestNmeaReader::fullBlock()
 {
     QFETCH(QString, sideFile);
+    QFETCH(int, fixes);
     QFETCH(QByteArray, tail);
     QFETCH(int, result);
 
     // Every fix with its G-sensor line before it and its GGA after it.
     const QDateTime start(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);
     QByteArray log;
-    for (int i = 0; i < kMaxPoints + 30; ++i) {
+    for (int i = 0; i < fixes; ++i) {
         const QDateTime t = start.addSecs(i);
         const QByteArray hms = QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1() + ".00";
         log += "$GSENSOR," + QByteArray::number(i + 1) + ",0,0\n";
@@ -471,6 +475,9 @@ void TestNmeaReader::fullBlock()
 
     const MovieBlock &b = blocks[0];
     QCOMPARE(b.nPoints, result == 0 ? kMaxPoints : 99);
+    // Only fixes left out make a track cut.
+    if (result == 0)
+        QCOMPARE(b.cutAtMaxPoints, fixes > kMaxPoints);
     const int last = kMaxPoints - 1;
     QCOMPARE(b.time[last], int(start.toSecsSinceEpoch()) + last);
     QCOMPARE(b.alt[last], double(last + 1));
@@ -538,13 +545,6 @@ void TestNmeaReader::longDrive()
     QCOMPARE(b.gforceZ[last], float(last % 3));
 }
 
-// Sentences with long digit runs made a backtracking engine try every split of them: a file of
-// such lines froze the program for minutes with no way to cancel.
-void TestNmeaReader::hostileLogReadsQuickly()
-{
-    TempTree tree;
-    QVector<int> points;
-    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
 // A log saved by a desktop editor: UTF-16 of either byte order or UTF-8, each with its byte-order
 // mark, gives the points of the plain log. Long enough that the reading's stretches end inside
 // lines.
@@ -631,6 +631,13 @@ void TestNmeaReader::unreadableSideFilesAreNamed()
     QCOMPARE(blocks[1].nPoints, 1);
 }
 
+// Sentences with long digit runs made a backtracking engine try every split of them: a file of
+// such lines froze the program for minutes with no way to cancel.
+void TestNmeaReader::hostileLogReadsQuickly()
+{
+    TempTree tree;
+    QVector<int> points;
+    const TimeGrowth growth = time_growth([&](int scale) -> TimedWork {
         const bool staged = stage_one(tree, hostile_nmea_log(128 * 1024 * scale, kMaxSideFileLineBytes / 8 * scale));
         return [&, staged] {
             read_staged(tree);

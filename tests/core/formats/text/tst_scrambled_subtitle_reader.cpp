@@ -389,7 +389,9 @@ void TestScrambledSubtitleReader::blockHoldsAtMostMaxPoints()
     load({srt(lines), srt({frame(rmc("235959"))})});
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
     QCOMPARE(blocks[0].time[kMaxPoints - 1], utc(2014, 3, 22, 1, 6, 39));
+    QVERIFY(blocks[0].cutAtMaxPoints);
     QCOMPARE(blocks[1].nPoints, 1);
+    QVERIFY(!blocks[1].cutAtMaxPoints);
 }
 
 void TestScrambledSubtitleReader::writesOnlyTimePositionAndSpeed()
