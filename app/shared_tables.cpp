@@ -114,6 +114,8 @@ void reset_movie_blocks(double speedFactor)
         b.hasHdop = false;
         b.hasGforce = false;
         b.endStamped = false;
+        b.cutAtMaxPoints = false;
+        b.unreadableSideFile.clear();
     }
     free_audio_arrays();
 

@@ -53,6 +53,11 @@ struct MovieBlock {
     bool hasHdop = false;
     bool hasGforce = false;
     bool endStamped = false;
+    // What the end of the load tells the user: a reader had a further point for this video when
+    // it already held kMaxPoints (the points after them were left out); the GPS side file found
+    // for it that could not be read ("" for none).
+    bool cutAtMaxPoints = false;
+    QString unreadableSideFile;
 };
 
 extern MovieBlock blocks[kMaxBlocks];

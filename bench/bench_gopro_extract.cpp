@@ -10,6 +10,7 @@
 #include "process_io.h"
 #include "gopro_fixtures.h"
 #include "gopro_gps.h"
+#include "shared_tables.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -51,7 +51,7 @@ struct Extraction {
     long long calls = 0; // read calls of the last run
 };
 
-Extraction time_extraction(const QString &path, GoProTrack *track, int runs)
+Extraction time_extraction(const QString &path, MovieBlock &track, int runs)
 {
     std::vector<double> times;
     Extraction e;
@@ -86,17 +86,19 @@ int main(int argc, char **argv)
     if (!file.write(path))
         return 1;
 
-    std::unique_ptr<GoProTrack> track(new GoProTrack());
-    const Extraction hour = time_extraction(path, track.get(), kRuns);
+    if (allocate_all_point_arrays() != -1)
+        return 1;
+    MovieBlock &track = blocks[0];
+    const Extraction hour = time_extraction(path, track, kRuns);
     const double extractMs = hour.medianMs;
     const long long read = hour.bytes;
-    const uint32_t points = track->count;
+    const int points = track.nPoints;
 
     // A 10-second clip as the camera writes it: the telemetry at the end of a small file.
     const QString clip = dir.filePath("GX010002.MP4");
     if (!gopro_file(gps5_payloads(kClipPayloads)).write(clip))
         return 1;
-    const Extraction tenSeconds = time_extraction(clip, track.get(), kClipRuns);
+    const Extraction tenSeconds = time_extraction(clip, track, kClipRuns);
 
     QProcess exiftool;
     const auto start = std::chrono::steady_clock::now();
@@ -107,10 +109,10 @@ int main(int argc, char **argv)
     const int exiftoolLines = done ? exiftool.readAllStandardOutput().count('\n') : 0;
 
     std::printf("file_bytes=%lld\n", static_cast<long long>(QFileInfo(path).size()));
-    std::printf("gopro_points=%u\n", points);
+    std::printf("gopro_points=%d\n", points);
     std::printf("gopro_extract_ms=%.2f\n", extractMs);
     std::printf("gopro_reads_per_payload=%.3f\n", double(hour.calls) / double(kPayloads));
-    std::printf("gopro_clip_points=%u\n", track->count);
+    std::printf("gopro_clip_points=%d\n", int(track.nPoints));
     std::printf("gopro_clip_extract_ms=%.3f\n", tenSeconds.medianMs);
     std::printf("gopro_clip_reads_per_payload=%.3f\n", double(tenSeconds.calls) / double(kClipPayloads));
     std::printf("gopro_bytes_read=%lld\n", read);

@@ -33,8 +33,13 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
             keep_possible_points(blocks[i], rule);
             continue;
         }
+        // Only this reading can tell whether the video held more points than a block does.
+        blocks[i].cutAtMaxPoints = false;
         const BlockRead next = readBlock(i);
         MovieBlock &block = blocks[i];
+        // A count beyond the arrays is a reader's word that the video held more points.
+        if (block.nPoints > kMaxPoints)
+            room_for_point(block, block.nPoints - 1);
         block.nPoints = qBound(0, block.nPoints, kMaxPoints);
         readInRun.append(i);
         if (run.saveAfterEachBlock && !run.speedUnitPass) {
@@ -91,6 +96,7 @@ void drop_repeats_of_earlier_videos(int n, const std::function<bool(int32_t time
 void clear_block_track(MovieBlock &block)
 {
     block.nPoints = 0;
+    block.cutAtMaxPoints = false;
     block.totalDist = 0.0;
     block.hasAlt = block.hasSats = block.hasHdop = block.hasGforce = false;
 }
@@ -129,8 +135,9 @@ bool DistanceTrail::append_point(int block, const GpsPoint &point, unsigned valu
 
 void DistanceTrail::append_fixes(int block, int count, const std::function<GpsPoint(int k)> &fix, unsigned values)
 {
-    for (int k = 0; k < count && point_count(blocks[block]) < kMaxPoints; ++k)
-        append_point(block, fix(k), values);
+    for (int k = 0; k < count; ++k)
+        if (!append_point(block, fix(k), values))
+            break;
     total_distance(block);
 }
 

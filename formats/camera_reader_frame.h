@@ -45,7 +45,7 @@ enum class BlockRead {
 // Runs a reader over blocks 0 .. n - 1: before block i the progress shows "Processing i+1 of
 // n..." and a Cancel there makes nBlocks i and ends the loop; a block restored from its cache
 // is done; any other block is handed to readBlock, which writes its points, and its nPoints is
-// then held to 0 .. kMaxPoints. afterLoop (when given) runs once after the loop, however it
+// then held to 0 .. kMaxPoints (a count above it marks the block cutAtMaxPoints). afterLoop (when given) runs once after the loop, however it
 // ended, before the speed-unit pass and the cache writes. Every block, read or restored, keeps
 // only its possible points (keep_possible_points), before it is saved. No camera layout read
 // under the frame stores a signed speed: a negative one is a record of bytes that were none, and
@@ -63,7 +63,7 @@ QVector<int> run_camera_reader(ReaderProgress &progress, int n, const CameraRead
 void drop_repeats_of_earlier_videos(int n, const std::function<bool(int32_t time, int32_t lastTime)> &repeats);
 
 // Empties a block before its video is read: no points, no distance, none of the optional
-// values.
+// values, not cut.
 void clear_block_track(MovieBlock &block);
 
 // Distances and bearings of the points as a reader stores them, carried from the last point of
@@ -77,8 +77,8 @@ public:
     // Appends the given values of point to block (append_point) and measures it as add_point
     // does; false, storing and measuring nothing, when the block is full.
     bool append_point(int block, const GpsPoint &point, unsigned values);
-    // Appends fix(0) .. fix(count - 1) to block in order, each as append_point does, until
-    // the block is full (no fix is read after that); then sets the block's totalDist.
+    // Appends fix(0) .. fix(count - 1) to block in order, each as append_point does, until one
+    // finds the block full (no fix is read after that); then sets the block's totalDist.
     void append_fixes(int block, int count, const std::function<GpsPoint(int k)> &fix, unsigned values);
     // totalDist of block: the sum of its points' dist.
     static void total_distance(int block);

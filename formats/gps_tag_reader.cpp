@@ -66,7 +66,7 @@ struct TagVideoState {
 
 // Where a video's records lie: record k's window starts at offsets[k] + base.
 struct RecordList {
-    std::vector<uint64_t> offsets = std::vector<uint64_t>(kMaxPoints);
+    std::vector<uint64_t> offsets = std::vector<uint64_t>(kMaxGatheredRecords);
     int count = 0;
     int64_t base = 0;
 };
@@ -76,7 +76,7 @@ RecordList find_records(const QFileInfo &video, const TagForm &form, const Subti
 {
     const QString path = video.absoluteFilePath();
     RecordList r;
-    r.count = read_gps_box_table(path, r.offsets.data(), kMaxPoints);
+    r.count = read_gps_box_table(path, r.offsets.data(), kMaxGatheredRecords);
     if (r.count > 0) {
         const uint64_t first = r.offsets[0];
         const uint64_t tagAt = find_string_in_file(path, int64_t(first), kFromStart, form.text, kBoxTagSearchLimit);
@@ -88,11 +88,12 @@ RecordList find_records(const QFileInfo &video, const TagForm &form, const Subti
             r.count = 0;
     }
     if (r.count <= 0 && listPackets) {
-        r.count = qBound(0, listPackets(video, r.offsets.data()), kMaxPoints);
+        r.count = qBound(0, listPackets(video, r.offsets.data()), kMaxGatheredRecords);
         r.base = kPacketWindowBase;
     }
     if (r.count <= 0) {
-        r.count = int(find_all_strings_in_file(path, 0, kFromStart, form.text, r.offsets.data(), kMaxPoints));
+        r.count = int(
+            find_all_strings_in_file(path, 0, kFromStart, form.text, r.offsets.data(), kMaxGatheredRecords));
         r.base = 0;
         if (r.count > 0)
             state.wholeFileSearched = true;
@@ -121,11 +122,11 @@ QString window_text(QFile &file, int64_t start, int window)
 int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, int points, TagVideoState &state)
 {
     for (const RmcFix &fix : embedded_rmc_fixes(text, rmcForm)) {
-        if (points >= kMaxPoints)
-            break;
         if (fix.time <= state.lastKeptRmcTime)
             continue;
-        write_point(block, points++, fix_point(fix.time, fix.lat, fix.lon, knots_to_kmh(fix.knots)), kPointFix);
+        if (!write_point(block, points, fix_point(fix.time, fix.lat, fix.lon, knots_to_kmh(fix.knots)), kPointFix))
+            break;
+        ++points;
         state.lastKeptRmcTime = fix.time;
     }
     return points;
@@ -136,7 +137,7 @@ int add_rmc_points(const QString &text, EmbeddedRmc rmcForm, MovieBlock &block, 
 int add_camera_line_points(const QString &text, GpsTag tag, MovieBlock &block, int points)
 {
     const QRegularExpressionMatch m = camera_line_pattern(tag).match(text);
-    if (m.hasMatch() && points < kMaxPoints) {
+    if (m.hasMatch() && room_for_point(block, points)) {
         GpsPoint p;
         p.time = camera_fix_time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
                                  m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), true);
@@ -178,7 +179,7 @@ void read_tag_block(int index, GpsTag tag, const SubtitlePacketLister &listPacke
     const TagForm form = tag_form(tag);
     const RecordList records = find_records(block.movieFile, form, listPackets, state);
     int points = 0;
-    for (int k = 0; k < records.count && points < kMaxPoints; ++k) {
+    for (int k = 0; k < records.count && !block.cutAtMaxPoints; ++k) {
         const int64_t start = int64_t(records.offsets[size_t(k)]) + records.base;
         const QString text = window_text(file, start, form.window);
         if (text.isEmpty())
@@ -199,7 +200,7 @@ void read_tag_block(int index, GpsTag tag, const SubtitlePacketLister &listPacke
 
 int list_pndm_packets(const QFileInfo &video, uint64_t *positions)
 {
-    std::vector<double> times(kMaxPoints);
+    std::vector<double> times(kMaxGatheredRecords);
     return dump_subtitle_packets(video, positions, times.data());
 }
 

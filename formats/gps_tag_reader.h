@@ -19,7 +19,7 @@ enum GpsTag {
 };
 
 // The byte positions in the video of its subtitle packets that carry "PNDM", in packet order,
-// into positions (kMaxPoints entries); returns how many. The program asks ffprobe.
+// into positions (kMaxGatheredRecords entries); returns how many. The program asks ffprobe.
 using SubtitlePacketLister = std::function<int(const QFileInfo &video, uint64_t *positions)>;
 
 // Reads blocks 0 .. n - 1 under the reader frame (progress, Cancel, the GPS cache first and

@@ -2,6 +2,7 @@
 
 #include "byte_search.h"
 #include "file_reads.h"
+#include "gps_points.h"
 #include "shared_tables.h"
 
 #include <QFile>
@@ -149,7 +150,7 @@ bool scan_gps_table(QFile &file, int64_t child, int64_t childEnd, QVector<int64_
             continue;
         list.append(int64_t(target));
         ++*count;
-        if (firstOnly || *count >= kMaxPoints)
+        if (firstOnly || *count >= kMaxGatheredRecords)
             return false;
     }
     return true;

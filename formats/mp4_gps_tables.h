@@ -49,7 +49,8 @@ uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, ui
 // Walks the top-level boxes to "moov" and its children to each "gps " table, whose 8-byte
 // entries (offset, size) start 16 bytes into it; appends to list every listed offset whose
 // box is "free" with the tag "GPS ", in table order (list is never cleared). With firstOnly
-// it returns 1 at the first such box; otherwise the number appended, at most kMaxPoints.
+// it returns 1 at the first such box; otherwise the number appended, at most
+// kMaxGatheredRecords (one more than a block holds, to tell a reader that a video holds more).
 // 0 when the file cannot be opened. Sizes in the 64-bit form (size word 1) are read. Stray bytes
 // after the last box, a box that runs past the end of the file, a size of 0 or one below the
 // box's header end the walk at its level; the boxes listed until then stand.

@@ -211,6 +211,9 @@ private:
     int64_t open_[kMaxOpenBoxes] = {};
     int depth_ = 0;
     uint32_t currentType_ = 0;
+    // The walk is inside the track it indexes; that track has been met.
+    bool inChosenTrack_ = false;
+    bool chosenTrackMet_ = false;
     // A "stsz" of one size for all: the size and the count it claims.
     uint32_t sameSize_ = 0;
     uint32_t sameSizeCount_ = 0;
@@ -266,7 +269,7 @@ void TrackWalk::walk()
             read_handler(payload, length);
         else if (type == mp4_fourcc("stsd"))
             read_sample_description(payload, length);
-        else if (currentType_ == wantType_ && wantType_ != 0) {
+        else if (inChosenTrack_ && currentType_ == wantType_) {
             if (type == mp4_fourcc("stts"))
                 read_sample_times(payload, length);
             else if (type == mp4_fourcc("stsz"))
@@ -309,8 +312,6 @@ void TrackWalk::read_times(int64_t payload, int64_t length, bool movie)
     }
     s_.trackTimescale = timescale;
     s_.trackDuration = duration;
-    if (s_.videoLength == 0.0 && timescale != 0)
-        s_.videoLength = double(float(double(duration) / double(timescale)));
 }
 
 // "hdlr": version and flags, component type, handler type. The data handler of a QuickTime
@@ -324,8 +325,17 @@ void TrackWalk::read_handler(int64_t payload, int64_t length)
     if (handler == mp4_fourcc("alis"))
         return;
     currentType_ = handler;
-    if (qFromBigEndian<quint32>(b + 4) != mp4_fourcc("dhlr"))
-        s_.tracks.push_back({handler, 0});
+    if (qFromBigEndian<quint32>(b + 4) == mp4_fourcc("dhlr"))
+        return;
+    s_.tracks.push_back({handler, 0});
+    // The track's "mdhd" comes before its handler.
+    if (handler == mp4_fourcc("vide") && s_.videoLength == 0.0 && s_.trackTimescale != 0)
+        s_.videoLength = double(s_.trackDuration) / double(s_.trackTimescale);
+    // Only the first track of the wanted kind is indexed: the tables of a second one would add
+    // to its duration and replace its payloads.
+    inChosenTrack_ = !chosenTrackMet_ && handler == wantType_ && wantType_ != 0;
+    if (inChosenTrack_)
+        chosenTrackMet_ = true;
 }
 
 // "stsd": version and flags, entry count, then the first entry's size and format. A track of
@@ -338,8 +348,12 @@ void TrackWalk::read_sample_description(int64_t payload, int64_t length)
     const uint32_t format = qFromBigEndian<quint32>(b + 12);
     if (!s_.tracks.empty() && s_.tracks.back().format == 0)
         s_.tracks.back().format = format;
-    if (currentType_ == wantType_ && wantType_ != 0 && format != wantFormat_)
+    if (currentType_ == wantType_ && wantType_ != 0 && format != wantFormat_) {
         currentType_ = 0;
+        // A track of the wanted handler but another format is not the one: a later track may be.
+        if (inChosenTrack_)
+            chosenTrackMet_ = inChosenTrack_ = false;
+    }
 }
 
 // "stts": version and flags, count, then (sample count, sample delta) pairs.
@@ -566,4 +580,13 @@ int mp4_payload_time(const Mp4Source *source, uint32_t index, float *start, floa
 float mp4_duration(const Mp4Source *source)
 {
     return source ? float_or_zero(source->metaDuration) : 0.0f;
+}
+
+double mp4_video_seconds(const Mp4Source *source)
+{
+    if (!source)
+        return 0.0;
+    if (source->movieTimescale != 0 && source->movieDuration != 0)
+        return double(source->movieDuration) / double(source->movieTimescale);
+    return source->videoLength;
 }

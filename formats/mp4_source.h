@@ -1,7 +1,7 @@
 #pragma once
 // The index of one timed-metadata track of an MP4 file: a walk of the box tree (32- and
-// 64-bit box sizes) finds the track whose handler type and sample format match ("meta" and
-// "gpmd" for GoPro's GPMF telemetry) and indexes its samples, the payloads, from its sample
+// 64-bit box sizes) finds the first track whose handler type and sample format match ("meta"
+// and "gpmd" for GoPro's GPMF telemetry) and indexes its samples, the payloads, from its sample
 // tables: sizes from "stsz", chunks from "stco" or "co64", samples per chunk from "stsc", the
 // time span from "stts". Payloads are then read one at a time into a buffer the caller reuses.
 //
@@ -32,7 +32,7 @@ struct Mp4Source {
     std::vector<uint32_t> sizes;   // bytes of each sample of the selected track
     std::vector<uint64_t> offsets; // file offset of each payload
     uint32_t payloadCount = 0;
-    double videoLength = 0.0;  // seconds: the first track duration that is not 0
+    double videoLength = 0.0;  // seconds of the first video track ("vide"), from its "mdhd"
     double metaDuration = 0.0; // seconds of the selected track from its "stts"
     uint32_t movieTimescale = 0;
     uint64_t movieDuration = 0;
@@ -57,8 +57,9 @@ constexpr uint32_t mp4_fourcc(const char (&code)[5])
            | (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
 }
 
-// Opens the file and indexes its track of that handler type and sample format. Null when the
-// file cannot be opened; a file without such a track gives a source of 0 payloads and duration 0.
+// Opens the file and indexes its first track of that handler type and sample format (a further
+// one is not read). Null when the file cannot be opened; a file without such a track gives a
+// source of 0 payloads and duration 0.
 std::unique_ptr<Mp4Source> open_mp4_source(const QString &path, uint32_t handlerType, uint32_t sampleFormat);
 // The tracks of an MP4 or MOV file, from one walk of its box tree that reads no sample table.
 // False when the file cannot be opened or its first box is none that such a file begins with
@@ -79,3 +80,6 @@ bool mp4_get_payload(Mp4Source *source, std::vector<uint8_t> &buffer, uint32_t i
 int mp4_payload_time(const Mp4Source *source, uint32_t index, float *start, float *end);
 // Seconds of the selected track (0 for no source).
 float mp4_duration(const Mp4Source *source);
+// Seconds of the video itself: the movie's duration ("mvhd"), else its first video track's; 0
+// when neither is known (or for no source). The selected track's own tables do not count.
+double mp4_video_seconds(const Mp4Source *source);

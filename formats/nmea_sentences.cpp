@@ -140,9 +140,8 @@ void add_fix(MovieBlock &block, NmeaFileState &state, int32_t time, int timeOfDa
              float speed)
 {
     const int n = state.n;
-    if (n >= kMaxPoints)
+    if (!write_point(block, n, fix_point(time, lat, lon, speed), kPointFix | kPointSats | kPointHdop | kPointAlt))
         return;
-    write_point(block, n, fix_point(time, lat, lon, speed), kPointFix | kPointSats | kPointHdop | kPointAlt);
     if (state.ggaWaiting) {
         store_gga(block, n, state);
         state.ggaWaiting = false;
@@ -276,6 +275,7 @@ int32_t compact_fix_time(const QString &text)
 void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &state)
 {
     for_each_sentence_match(gga_pattern(), line, [&](const QRegExp &m) {
+        ++state.sentences;
         state.ggaTimeOfDayMs = time_of_day_ms(m, 1);
         state.ggaSats = m.cap(10).toInt();
         state.ggaHdop = float_or_zero(m.cap(11));
@@ -289,6 +289,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     });
 
     for_each_sentence_match(gprmcRegExp, line, [&](const QRegExp &m) {
+        ++state.sentences;
         const RmcFix fix = gprmc_match_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon, knots_to_kmh(fix.knots));
         state.lastLat = fix.lat;
@@ -299,10 +300,12 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     // A void fix keeps the last position and speed of the file (0 before its first fix).
     const float voidSpeed = knots_to_kmh(state.lastKnots);
     for_each_sentence_match(void_rmc_pattern(), line, [&](const QRegExp &m) {
+        ++state.sentences;
         add_fix(block, state, fix_time(m, 4, 1), time_of_day_ms(m, 1), state.lastLat, state.lastLon, voidSpeed);
     });
 
     for_each_sentence_match(gnrmc_pattern(), line, [&](const QRegExp &m) {
+        ++state.sentences;
         const RmcFix fix = split_rmc_fix(m);
         add_fix(block, state, fix.time, time_of_day_ms(m, 1), fix.lat, fix.lon, knots_to_kmh(fix.knots));
         state.lastLat = fix.lat;
@@ -313,6 +316,7 @@ void apply_nmea_line(const QString &line, MovieBlock &block, NmeaFileState &stat
     // G-sensor values belong to the next fix; of several lines between two fixes the last
     // one stays.
     for_each_sentence_match(gsensor_pattern(), line, [&](const QRegExp &m) {
+        ++state.sentences;
         if (state.n >= kMaxPoints)
             return;
         float z = float_or_zero(m.cap(3));

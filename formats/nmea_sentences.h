@@ -13,6 +13,9 @@ class QRegExp;
 
 struct MovieBlock;
 
+// A sentence's checksum as written after it: "*" and two hex digits.
+constexpr int kNmeaChecksumBytes = 3;
+
 // The text with every damaged sentence blanked out (spaces, so that positions stay): one that
 // carries a "*hh" checksum that is not the XOR of its characters between "$" (or the text's
 // start, where the embedded forms begin) and "*". A sentence without a checksum (no "*" and
@@ -26,7 +29,8 @@ void for_each_sentence_match(const QRegExp &pattern, const QString &text,
 
 // Reading state of one side file; a fresh one for every file.
 struct NmeaFileState {
-    int n = 0; // points stored so far: the index of the next fix
+    int n = 0;         // points stored so far: the index of the next fix
+    int sentences = 0; // sentences of any kind read so far, damaged ones not counted
     double lastLat = 0.0;
     double lastLon = 0.0;
     float lastKnots = 0.0f;

@@ -1,6 +1,7 @@
 #include "subtitle_extraction.h"
 
 #include "finite_number.h"
+#include "gps_points.h"
 #include "mp4_source.h"
 #include "private_temp.h"
 #include "process_runner.h"
@@ -170,7 +171,7 @@ int parse_pndm_packets(QTextStream &listing, uint64_t *pos, double *ptsTime)
     QString line;
     // Each packet's time and position overwrite the previous packet's until a line of its
     // data dump shows the marker, which keeps them and moves on to the next entry.
-    while (count < kMaxPoints && listing.readLineInto(&line)) {
+    while (count < kMaxGatheredRecords && listing.readLineInto(&line)) {
         // Only ffprobe's own "key=value" lines: a data dump whose text shows "pos=" is data.
         if (line.startsWith(timeKey)) {
             ptsTime[count] = finite_or_zero(line.midRef(timeKey.size()).toDouble()) + kPacketTimeOffset;

@@ -35,7 +35,8 @@ bool may_hold_subtitle_stream(const QFileInfo &video);
 
 // Has ffprobe list the packets of the video's subtitle streams and fills pos (byte offset in
 // the video) and ptsTime (seconds) for every packet whose data shows the marker "PNDM", in
-// listing order. Both arrays hold kMaxPoints entries; further packets are dropped. Returns the
+// listing order. Both arrays hold kMaxGatheredRecords entries (one more than a block's points);
+// further packets are dropped. Returns the
 // number filled: 0 when ffprobe is missing or fails or no packet carries the marker.
 int dump_subtitle_packets(const QFileInfo &video, uint64_t *pos, double *ptsTime);
 

@@ -41,6 +41,7 @@ namespace {
 struct KeptTrack {
     int block = 0;
     bool hasAlt = false, hasSats = false, hasHdop = false, hasGforce = false, endStamped = false;
+    bool cutAtMaxPoints = false;
     QFileInfo gpsFile;
     std::vector<GpsPoint> points;
 };
@@ -53,6 +54,7 @@ template <typename From, typename To> void copy_track_flags(const From &from, To
     to.hasHdop = from.hasHdop;
     to.hasGforce = from.hasGforce;
     to.endStamped = from.endStamped;
+    to.cutAtMaxPoints = from.cutAtMaxPoints;
     to.gpsFile = from.gpsFile;
 }
 

@@ -5,6 +5,7 @@
 #include "shared_tables.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QVector>
 
 #include <vector>
@@ -122,6 +123,11 @@ QString load_left_out_text(const LoadLeftOut &leftOut)
                      .arg(named_lines(leftOut.withoutDuration, room));
         room -= qMin(room, int(leftOut.withoutDuration.size()));
     }
+    if (!leftOut.sideFilesNotRead.isEmpty()) {
+        parts << QCoreApplication::translate("MainWindow", "These GPS side files could not be read:\n%1")
+                     .arg(named_lines(leftOut.sideFilesNotRead, room));
+        room -= qMin(room, int(leftOut.sideFilesNotRead.size()));
+    }
     if (!leftOut.atPointLimit.isEmpty())
         parts << QCoreApplication::translate("MainWindow",
                                              "The GPS track of these videos was cut at %1 points, "
@@ -148,8 +154,17 @@ QStringList videos_at_point_limit()
 {
     QStringList names;
     for (int i = 0; i < loaded_count(); ++i)
-        if (blocks[i].nPoints >= kMaxPoints)
+        if (blocks[i].cutAtMaxPoints)
             names << blocks[i].movieFile.fileName();
+    return names;
+}
+
+QStringList side_files_not_read()
+{
+    QStringList names;
+    for (int i = 0; i < loaded_count(); ++i)
+        if (!blocks[i].unreadableSideFile.isEmpty())
+            names << QFileInfo(blocks[i].unreadableSideFile).fileName();
     return names;
 }
 

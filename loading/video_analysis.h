@@ -33,24 +33,30 @@ constexpr int kNamedUnreadableVideos = 20;
 // The warning's text naming the videos whose length could not be read.
 QString videos_without_duration_text(const QStringList &names);
 
-// The file names of the loaded videos whose track holds as many points as a video can
-// (kMaxPoints): their readers stop there, and any later fixes are left out. In block order.
+// The file names of the loaded videos whose reader had more points for them than a video
+// holds (cutAtMaxPoints): their tracks end at kMaxPoints points, the later ones left out. A
+// track of exactly kMaxPoints points is whole. In block order.
 QStringList videos_at_point_limit();
+
+// The file names of the GPS side files found for the loaded videos that could not be read
+// (unreadableSideFile), in block order.
+QStringList side_files_not_read();
 
 // What a load could not use, for the one warning at its end.
 struct LoadLeftOut {
-    int beyondBlockLimit = 0;    // videos past the first kMaxBlocks of the load
-    QStringList undecodable;     // names that are not text in the file-name encoding
-    QStringList withoutDuration; // videos whose length could not be read
-    QStringList atPointLimit;    // videos whose track was cut at kMaxPoints points
+    int beyondBlockLimit = 0;     // videos past the first kMaxBlocks of the load
+    QStringList undecodable;      // names that are not text in the file-name encoding
+    QStringList withoutDuration;  // videos whose length could not be read
+    QStringList sideFilesNotRead; // GPS side files that could not be read
+    QStringList atPointLimit;     // videos whose track was cut at kMaxPoints points
 };
 
 // The one warning at the end of a load about what it could not use: first how many videos
 // were past the limit of a load, then the files whose names are not text in the file-name
 // encoding ("N files could not be opened because of the characters in their names:"), then
-// the videos whose length could not be read, then those whose track was cut at the point
-// limit; at most kNamedUnreadableVideos names in all, the others counted ("and N more").
-// "" when there is nothing to tell.
+// the videos whose length could not be read, then the GPS side files that could not be read,
+// then the videos whose track was cut at the point limit; at most kNamedUnreadableVideos names
+// in all, the others counted ("and N more"). "" when there is nothing to tell.
 QString load_left_out_text(const LoadLeftOut &leftOut);
 // The same for names and lengths alone.
 QString videos_left_out_text(const QStringList &undecodable, const QStringList &withoutDuration);

@@ -282,6 +282,7 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
             blocks[i].nPoints = 0;
     // As the readers left the tracks: the post-processing may drop points of a full one.
     const QStringList atPointLimit = videos_at_point_limit();
+    const QStringList sideFilesNotRead = side_files_not_read();
 
     ui->videoWidget->show();
     ui->videoWidget2->raise();
@@ -351,12 +352,13 @@ void MainWindow::run_load(const QFileInfoList &files, const QDir &folder, const 
         });
 
     // What the load could not use is named rather than passed over in silence: videos past the
-    // limit of a load, files whose names cannot be opened, videos ffmpeg could not describe and
-    // tracks cut at the point limit.
+    // limit of a load, files whose names cannot be opened, videos ffmpeg could not describe, GPS
+    // side files that could not be read and tracks cut at the point limit.
     LoadLeftOut leftOut;
     leftOut.beyondBlockLimit = fronts_beyond_limit(files);
     leftOut.undecodable = undecodable;
     leftOut.withoutDuration = analysed ? videos_without_duration() : QStringList();
+    leftOut.sideFilesNotRead = sideFilesNotRead;
     leftOut.atPointLimit = atPointLimit;
     const QString leftOutText = load_left_out_text(leftOut);
     if (!leftOutText.isEmpty() && !closingDown)

@@ -14,16 +14,19 @@ namespace {
 
 // Raised whenever what a file means changes, so that files written before count as a bad
 // version and their videos are read again. 2: a file holds what its video alone gives (files
-// of version 1 could hold points that a reader carried over from the video before it).
-constexpr qint16 kGpsCacheVersion = 2;
+// of version 1 could hold points that a reader carried over from the video before it). 3: the
+// header tells whether the track was cut at kMaxPoints; and the readers of scrambled subtitles,
+// GoPro files and UTF-16 NMEA logs give other points than before.
+constexpr qint16 kGpsCacheVersion = 3;
 
-// The five presence flags, in the order the header holds them.
+// The six flags, in the order the header holds them.
 struct PresenceFlags {
     bool hasAlt = false;
     bool hasSats = false;
     bool hasHdop = false;
     bool hasGforce = false;
     bool endStamped = false;
+    bool cutAtMaxPoints = false;
 };
 
 int record_bytes(const PresenceFlags &f)
@@ -39,7 +42,7 @@ constexpr int kLargestGpsCacheFile = kGpsCacheHeaderBytes
 
 PresenceFlags flags_of(const MovieBlock &b)
 {
-    return {b.hasAlt, b.hasSats, b.hasHdop, b.hasGforce, b.endStamped};
+    return {b.hasAlt, b.hasSats, b.hasHdop, b.hasGforce, b.endStamped, b.cutAtMaxPoints};
 }
 
 // The block at index when it exists and its point arrays were allocated.
@@ -65,7 +68,8 @@ QByteArray encode_points(const MovieBlock &b, int count)
     bytes.reserve(kGpsCacheHeaderBytes + count * record_bytes(f));
     QDataStream out(&bytes, QIODevice::WriteOnly);
     // The stream's default double precision writes every float as an 8-byte double.
-    out << kGpsCacheVersion << f.hasAlt << f.hasSats << f.hasHdop << f.hasGforce << f.endStamped << qint32(count);
+    out << kGpsCacheVersion << f.hasAlt << f.hasSats << f.hasHdop << f.hasGforce << f.endStamped
+        << f.cutAtMaxPoints << qint32(count);
     for (int i = 0; i < count; ++i) {
         out << qint32(b.time[i]) << b.lat[i] << b.lon[i] << b.speed[i] << b.dist[i] << b.cumDist[i] << b.bearing[i];
         if (f.hasGforce)
@@ -128,7 +132,7 @@ int load_gps_cache(int index)
         return discard_damaged_cache_file(kGpsCacheKind, b->movieFile);
     PresenceFlags f;
     qint32 count = 0;
-    in >> f.hasAlt >> f.hasSats >> f.hasHdop >> f.hasGforce >> f.endStamped >> count;
+    in >> f.hasAlt >> f.hasSats >> f.hasHdop >> f.hasGforce >> f.endStamped >> f.cutAtMaxPoints >> count;
     // Only a file exactly as long as its header says was written whole.
     if (count < 1 || count > kMaxPoints || bytes.size() != kGpsCacheHeaderBytes + count * record_bytes(f))
         return discard_damaged_cache_file(kGpsCacheKind, b->movieFile);
@@ -138,6 +142,7 @@ int load_gps_cache(int index)
     b->hasHdop = f.hasHdop;
     b->hasGforce = f.hasGforce;
     b->endStamped = f.endStamped;
+    b->cutAtMaxPoints = f.cutAtMaxPoints;
     b->nPoints = count;
     decode_points(in, count, *b);
     return kCacheDone;

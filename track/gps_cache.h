@@ -13,7 +13,7 @@ constexpr int kCacheOff = 1;           // config.useCache is off; no file touche
 constexpr int kCacheNoFile = 2;        // load: no cache folder, or no readable file
 constexpr int kCacheExists = 2;        // save: the file is already there and stays as it is
 constexpr int kCacheBadVersion = 3;    // load: the file's version is not the current one (".cache":
-                                       // 2, ".cacheF": 1); a file of an older version is removed
+                                       // 3, ".cacheF": 1); a file of an older version is removed
 constexpr int kCacheWriteFailed = 3;   // save: the file could not be created or written
 constexpr int kCacheEvictFailed = 4;   // save: the oldest file of a full kind would not go
 constexpr int kCacheNothingToSave = 5; // save: no points, or none with a position
@@ -22,9 +22,10 @@ constexpr int kCacheDamaged = 6;       // load: cut short, too long, a count out
                                        // number, say); the file is removed so that a good one can
                                        // replace it
 
-// Sizes of the ".cache" layout: the header, the record without optional groups and the
-// optional groups (G-forces, altitude, HDOP, satellites); and of the whole ".cacheF".
-constexpr int kGpsCacheHeaderBytes = 11;
+// Sizes of the ".cache" layout: the header (version, the four presence flags, endStamped,
+// cutAtMaxPoints, the count), the record without optional groups and the optional groups
+// (G-forces, altitude, HDOP, satellites); and of the whole ".cacheF".
+constexpr int kGpsCacheHeaderBytes = 12;
 constexpr int kGpsCacheRecordBytes = 60;
 constexpr int kGpsCacheGforceBytes = 24;
 constexpr int kGpsCacheAltBytes = 8;
@@ -32,7 +33,7 @@ constexpr int kGpsCacheHdopBytes = 8;
 constexpr int kGpsCacheSatsBytes = 4;
 constexpr int kVideoInfoCacheBytes = 26;
 
-// Restores the block's presence flags, nPoints and points. Anything but kCacheDone leaves the
+// Restores the block's presence flags, endStamped, cutAtMaxPoints, nPoints and points. Anything but kCacheDone leaves the
 // block as it was. Arrays of an absent optional group are not touched.
 int load_gps_cache(int block);
 // Writes the block's points unless the file exists; evicts the oldest ".cache" first when

@@ -34,8 +34,19 @@ GpsPoint read_point(const MovieBlock &b, int i)
     return p;
 }
 
-void write_point(MovieBlock &b, int i, const GpsPoint &p, unsigned values)
+bool room_for_point(MovieBlock &b, int i)
 {
+    if (i >= kMaxPoints) {
+        b.cutAtMaxPoints = true;
+        return false;
+    }
+    return i >= 0;
+}
+
+bool write_point(MovieBlock &b, int i, const GpsPoint &p, unsigned values)
+{
+    if (!b.time || !room_for_point(b, i))
+        return false;
     if (values & kPointTime)
         b.time[i] = p.time;
     if (values & kPointLat)
@@ -64,14 +75,14 @@ void write_point(MovieBlock &b, int i, const GpsPoint &p, unsigned values)
         b.hdop[i] = p.hdop;
     if (values & kPointSats)
         b.sats[i] = p.sats;
+    return true;
 }
 
 bool append_point(MovieBlock &b, const GpsPoint &p, unsigned values)
 {
     const int k = point_count(b);
-    if (!b.time || k >= kMaxPoints)
+    if (!write_point(b, k, p, values))
         return false;
-    write_point(b, k, p, values);
     b.nPoints = k + 1;
     return true;
 }

@@ -49,12 +49,25 @@ enum PointValue : unsigned {
 // A point of the values most camera records give (kPointFix); the others as a GpsPoint's.
 GpsPoint fix_point(int32_t time, double lat, double lon, float speed);
 
+// Readers that gather a video's records (offsets, packets) before they store them gather up to
+// this many: one more than a block holds, so that storing the last one tells that the video held
+// more points than were kept.
+constexpr int kMaxGatheredRecords = kMaxPoints + 1;
+
+// Whether point index lies within the block's arrays. An index at or beyond kMaxPoints does not:
+// a reader that has a point for it marks the block cutAtMaxPoints, its later points left out.
+// Every reader's points pass here (write_point, append_point), so a track of exactly kMaxPoints
+// points is never taken for a cut one.
+bool room_for_point(MovieBlock &block, int index);
+
 GpsPoint read_point(const MovieBlock &block, int index);
-void write_point(MovieBlock &block, int index, const GpsPoint &point, unsigned values = kPointAll);
+// Writes the given values of point as point index of block; false, writing nothing, when
+// room_for_point says no (or the block has no arrays).
+bool write_point(MovieBlock &block, int index, const GpsPoint &point, unsigned values = kPointAll);
 
 // Writes the given values of point as the block's next point and counts it in nPoints.
-// Returns false, writing nothing, when the block already holds kMaxPoints points or has no
-// arrays.
+// Returns false, writing nothing, when the block already holds kMaxPoints points (see
+// room_for_point) or has no arrays.
 bool append_point(MovieBlock &block, const GpsPoint &point, unsigned values);
 
 // The number of blocks in use and of points in a block, kept inside the tables' capacity so

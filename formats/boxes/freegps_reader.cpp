@@ -222,7 +222,7 @@ int freegps_entries(const QString &path, int cameraType, uint64_t *entries, int 
     const FreeGpsType *t = type_of(cameraType);
     if (!t || capacity <= 0)
         return 0;
-    capacity = qMin(capacity, kMaxPoints);
+    capacity = qMin(capacity, kMaxGatheredRecords);
     switch (t->finder) {
     case Finder::GpsBoxTable: return read_gps_box_table(path, entries, capacity);
     case Finder::StcoOrGps: return read_stco_or_gps_table(path, entries, capacity);
@@ -259,7 +259,7 @@ void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n)
     const FreeGpsType *t = type_of(cameraType);
     DistanceTrail trail;
     QVector<int> readFromVideo;
-    std::vector<uint64_t> entries(static_cast<size_t>(kMaxPoints));
+    std::vector<uint64_t> entries(static_cast<size_t>(kMaxGatheredRecords));
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         clear_block_track(b);
@@ -275,11 +275,11 @@ void load_gps_data_freeGPS(ReaderProgress &progress, int cameraType, int n)
         const QDateTime modified = QFileInfo(path).lastModified();
         if (modified.isValid())
             dates.referenceDay = modified.addMSecs(video_length_ms(b.duration, 0, b.timeLapseFactor)).date().day();
-        const int count = freegps_entries(path, cameraType, entries.data(), kMaxPoints);
+        const int count = freegps_entries(path, cameraType, entries.data(), kMaxGatheredRecords);
         QFile file(path);
         if (count < 1 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
-        for (int k = 0; k < count && b.nPoints < kMaxPoints; ++k) {
+        for (int k = 0; k < count && !b.cutAtMaxPoints; ++k) {
             const FreeGpsFix fix = read_freegps_fix(file, entries[size_t(k)], k, cameraType, dates);
             if (fix.stored)
                 trail.append_point(i, fix, kPointFix);

@@ -63,7 +63,7 @@ void run_box_reader(ReaderProgress &progress, int n, const BoxReader &reader)
         if (index_mp4_gps_boxes(path, boxes, false) < 1 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return BlockRead::Next;
         const unsigned values = reader.gforce ? kPointFix | kPointGforce : kPointFix;
-        for (int k = 0; k < boxes.size() && b.nPoints < kMaxPoints; ++k) {
+        for (int k = 0; k < boxes.size() && !b.cutAtMaxPoints; ++k) {
             const BoxFix fix = reader.read(file, boxes[k]);
             if (!fix.stored)
                 continue;

@@ -54,7 +54,7 @@ GpsPoint parse_gpsdata_record(const QByteArray &window)
 
 void load_gps_data_miofive_s1(ReaderProgress &progress, int n)
 {
-    std::vector<uint64_t> offsets(kMaxPoints);
+    std::vector<uint64_t> offsets(kMaxGatheredRecords);
     QByteArray window(kWindowBytes, '\0');
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
@@ -62,7 +62,7 @@ void load_gps_data_miofive_s1(ReaderProgress &progress, int n)
         QFile file(b.movieFile.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
-        const int count = qBound(0, read_gpsdata_box(i, offsets.data(), kMaxPoints), kMaxPoints);
+        const int count = qBound(0, read_gpsdata_box(i, offsets.data(), kMaxGatheredRecords), kMaxGatheredRecords);
         const int64_t size = file.size();
         for (int k = 0; k < count; ++k) {
             // A window reaching past the end holds the bytes up to the end; one beyond it, none.
@@ -73,9 +73,9 @@ void load_gps_data_miofive_s1(ReaderProgress &progress, int n)
                 window.fill('\0');
             // Every record is a point, even one without a fix: all its fields are written, so
             // nothing of an earlier load can show through.
-            write_point(b, k, parse_gpsdata_record(window.left(int(length))), kPointFix);
+            if (!append_point(b, parse_gpsdata_record(window.left(int(length))), kPointFix))
+                break;
         }
-        b.nPoints = count;
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, timed_records_run(), readBlock);

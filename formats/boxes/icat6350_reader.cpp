@@ -41,7 +41,7 @@ int read_icat6350_text(const QByteArray &tail, MovieBlock &block)
     // One pass over the text, each search from the end of the previous match (a search of its
     // own per line would check the whole text again every time).
     QRegularExpressionMatchIterator matches = line_form().globalMatch(text);
-    while (n < kMaxPoints && matches.hasNext()) {
+    while (matches.hasNext()) {
         const QRegularExpressionMatch m = matches.next();
         QString date = QStringLiteral("20");
         for (int g = 1; g <= 6; ++g)
@@ -51,7 +51,9 @@ int read_icat6350_text(const QByteArray &tail, MovieBlock &block)
         const double lon = ddmm_degrees(number_or_zero(m.captured(10)))
                            * (m.captured(9) == QLatin1String("W") ? -1 : 1);
         const float speed = finite_or_zero(float(number_or_zero(m.captured(11))));
-        write_point(block, n++, fix_point(compact_fix_time(date), lat, lon, speed), kPointFix);
+        if (!write_point(block, n, fix_point(compact_fix_time(date), lat, lon, speed), kPointFix))
+            break;
+        ++n;
     }
     return n;
 }

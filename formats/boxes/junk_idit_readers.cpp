@@ -113,10 +113,10 @@ void load_gps_data_garminDC20(ReaderProgress &progress, uint64_t, int n)
         const int32_t size = le_i32_at(track, 4);
         if (size < kDc20RecordBytes)
             return BlockRead::Next;
-        // The count the size gives, held to the file's end and to the point limit.
+        // The count the size gives, held to the file's end and to one more than a block holds.
         const int64_t first = trackAt + kTrackHeaderBytes;
         const int64_t inFile = (file.size() - first) / kDc20RecordBytes;
-        const int count = int(qMin<int64_t>(qMin<int64_t>(size / kDc20RecordBytes, inFile), kMaxPoints));
+        const int count = int(qMin<int64_t>(qMin<int64_t>(size / kDc20RecordBytes, inFile), kMaxGatheredRecords));
         if (count <= 0)
             return BlockRead::Next;
         std::vector<char> bytes(size_t(count) * kDc20RecordBytes);
@@ -127,10 +127,10 @@ void load_gps_data_garminDC20(ReaderProgress &progress, uint64_t, int n)
             const GpsPoint fix = fix_point(int32_t(le_u32_at(r, 16)), double(le_i32_at(r, 12)) / kDc20UnitsPerDegree,
                                            double(le_i32_at(r, 8)) / kDc20UnitsPerDegree,
                                            float(qFromLittleEndian<qint16>(r + 6)));
-            write_point(b, k, fix, kPointFix);
+            if (!append_point(b, fix, kPointFix))
+                break;
             unit.add(fix.lat, fix.lon, fix.speed);
         }
-        b.nPoints = count;
         return BlockRead::Next;
     };
     const auto afterLoop = [&]() {
@@ -192,7 +192,8 @@ void load_gps_data_cobraCDR855BT(ReaderProgress &progress, int n)
             return BlockRead::Next;
         const QByteArray payload = file.read(kCobraReadBytes);
         const CobraRecords records = scan_cobra_records(payload, b.lat, b.lon, b.speed, kMaxPoints);
-        // Past the point limit the records are not read.
+        // Past the point limit the records are not read; the frame holds the count to it and
+        // tells that the rest was left out.
         const int count = qMin(records.count, kMaxPoints);
         for (int k = 0; k < count; ++k) {
             if (b.lat[k] > 90.0 || b.lat[k] < -90.0)
@@ -206,7 +207,7 @@ void load_gps_data_cobraCDR855BT(ReaderProgress &progress, int n)
             lastSpeed = b.speed[k];
             b.time[k] = int32_t(int64_t(records.start) + k);
         }
-        b.nPoints = count;
+        b.nPoints = records.count;
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, timed_records_run(), readBlock);
@@ -226,7 +227,7 @@ void load_gps_data_lamax(ReaderProgress &progress, int n)
         if (payloadAt == 0 || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
         char r[kLamaxRecordBytes];
-        for (int64_t at = int64_t(payloadAt) + kLamaxFirstRecord; b.nPoints < kMaxPoints; at += kLamaxRecordBytes) {
+        for (int64_t at = int64_t(payloadAt) + kLamaxFirstRecord;; at += kLamaxRecordBytes) {
             if (!read_exact(file, at, r, kLamaxRecordBytes))
                 break; // the end of the file
             for (char &c : r)

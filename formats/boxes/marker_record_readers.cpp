@@ -54,13 +54,15 @@ void read_marked_records(MovieBlock &b, const QString &path, const std::vector<u
         return;
     const int64_t size = file.size();
     std::vector<char> r(static_cast<size_t>(recordBytes));
-    for (int m = 0; m < count && b.nPoints < kMaxPoints; ++m) {
+    for (int m = 0; m < count; ++m) {
         const int64_t at = int64_t(markers[size_t(m)]) + fromMarker;
         if (at < 0 || at + recordBytes > size || !read_exact(file, at, r.data(), recordBytes))
             continue;
         GpsPoint fix;
-        if (!decode(r.data(), &fix) || !append_point(b, fix, kPointFix))
+        if (!decode(r.data(), &fix))
             continue;
+        if (!append_point(b, fix, kPointFix))
+            break;
         if (stored)
             stored(b.nPoints - 1);
     }
@@ -75,8 +77,9 @@ void clear_block(MovieBlock &b)
 // Every occurrence of the marker from the start position to the end of the file.
 int find_markers(const QString &path, int64_t offset, int whence, const char *marker, std::vector<uint64_t> &out)
 {
-    out.assign(size_t(kMaxPoints), 0);
-    return int(find_all_strings_in_file(path, offset, whence, QByteArray(marker), out.data(), uint64_t(kMaxPoints)));
+    out.assign(size_t(kMaxGatheredRecords), 0);
+    return int(find_all_strings_in_file(path, offset, whence, QByteArray(marker), out.data(),
+                                        uint64_t(kMaxGatheredRecords)));
 }
 
 // --- Nextbase 302G: a 68-byte record from the first byte of "JUNK" -------------------------

@@ -55,12 +55,13 @@ bool read_metadata_track_fix(QIODevice &file, uint64_t c, GpsPoint *fix)
 
 void load_gps_data_vantrueN2S(ReaderProgress &progress, int n)
 {
-    std::vector<uint32_t> chunks(kMaxPoints);
+    std::vector<uint32_t> chunks(kMaxGatheredRecords);
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         clear_block_track(b);
         const QString path = b.movieFile.absoluteFilePath();
-        const int count = qBound(0, read_metadata_stco_table(path, chunks.data(), kMaxPoints), kMaxPoints);
+        const int count = qBound(0, read_metadata_stco_table(path, chunks.data(), kMaxGatheredRecords),
+                                 kMaxGatheredRecords);
         QFile file(path);
         if (count == 0 || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
@@ -68,7 +69,8 @@ void load_gps_data_vantrueN2S(ReaderProgress &progress, int n)
             GpsPoint fix;
             if (!read_metadata_track_fix(file, chunks[size_t(k)], &fix))
                 break; // a chunk beyond the end: the table is not this file's
-            append_point(b, fix, kPointFix);
+            if (!append_point(b, fix, kPointFix))
+                break;
         }
         return BlockRead::Next;
     };

@@ -56,8 +56,8 @@ bool read_pndm_fix(QIODevice &file, uint64_t pos, GpsPoint *fix)
 
 void load_gps_data_garmin(ReaderProgress &progress, int n)
 {
-    std::vector<uint64_t> positions(kMaxPoints);
-    std::vector<double> times(kMaxPoints);
+    std::vector<uint64_t> positions(kMaxGatheredRecords);
+    std::vector<double> times(kMaxGatheredRecords);
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         b.nPoints = 0;
@@ -66,13 +66,13 @@ void load_gps_data_garmin(ReaderProgress &progress, int n)
         const QString path = b.movieFile.absoluteFilePath();
         const int64_t t0 = file_wall_clock_base(path);
         const int packets = qBound(0, dump_subtitle_packets(QFileInfo(path), positions.data(), times.data()),
-                                   kMaxPoints);
+                                   kMaxGatheredRecords);
         QFile file(path);
         if (packets == 0 || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
         bool taken = false;
         int64_t lastSecond = 0;
-        for (int p = 0; p < packets && b.nPoints < kMaxPoints; ++p) {
+        for (int p = 0; p < packets && !b.cutAtMaxPoints; ++p) {
             const int64_t s = whole_seconds(times[size_t(p)]);
             // One point per whole second, from its first packet.
             if (taken && s == lastSecond)
@@ -83,7 +83,8 @@ void load_gps_data_garmin(ReaderProgress &progress, int n)
             taken = true;
             lastSecond = s;
             fix.time = point_time(t0, s);
-            append_point(b, fix, kPointFix);
+            if (!append_point(b, fix, kPointFix))
+                break;
         }
         return BlockRead::Next;
     };

@@ -2,10 +2,13 @@
 
 #include "finite_number.h"
 #include "gpmf_parser.h"
+#include "gps_points.h"
 #include "mp4_source.h"
+#include "shared_tables.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -60,19 +63,21 @@ bool stream_without_fix(const GpmfState &gps)
 
 } // namespace
 
-uint32_t gopro_payload_limit(double seconds)
+uint32_t gopro_payload_limit(double seconds, int64_t fileSize)
 {
-    if (!(seconds > 0.0))
-        return kGoProExtraPayloads;
-    const double limit = std::ceil(seconds) * kGoProPayloadsPerSecond + kGoProExtraPayloads;
+    // A payload worth reading holds a GPS item, and a real file's payloads lie side by side:
+    // the file has room for no more of them than this, whatever its index says.
+    const double bySize = fileSize > 0 ? double(fileSize / kSmallestGpsPayload) : 0.0;
+    const double bySeconds = seconds > 0.0 ? std::ceil(seconds) * kGoProPayloadsPerSecond + kGoProExtraPayloads
+                                           : double(kGoProExtraPayloads);
+    const double limit = std::min(bySize, bySeconds);
     return limit >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(limit);
 }
 
-int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<bool()> &keepGoing)
+int load_gopro_gps(const QString &path, MovieBlock &block, const std::function<bool()> &keepGoing)
 {
-    if (!track)
-        return 0;
-    track->count = 0;
+    block.nPoints = 0;
+    block.cutAtMaxPoints = false;
     std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
     if (!source)
         return 0;
@@ -85,9 +90,12 @@ int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<b
     int64_t previousSecond = -1;
     std::vector<uint8_t> payload;
     std::vector<double> values;
+    // The video's own duration, not the metadata track's, whose tables a damaged or hostile file
+    // may stretch to any length.
     const uint32_t payloads = qMin(mp4_payload_count(source.get()),
-                                   gopro_payload_limit(double(mp4_duration(source.get()))));
-    for (uint32_t i = 0; i < payloads && track->count < uint32_t(kMaxPoints); ++i) {
+                                   gopro_payload_limit(mp4_video_seconds(source.get()), source->fileSize));
+    bool full = false;
+    for (uint32_t i = 0; i < payloads && !full; ++i) {
         if (keepGoing && i > 0 && i % kGoProPayloadsPerPoll == 0 && !keepGoing()) {
             result = kGoProWalkCancelled;
             break;
@@ -133,20 +141,18 @@ int load_gopro_gps(const QString &path, GoProTrack *track, const std::function<b
                 continue;
             const float t = float(j) * step + start;
             // A time no whole second of a video can have keeps no sample.
-            if (!(t >= 0.0f && t < 4294967296.0f))
+            if (!(t >= 0.0f && t < 2147483648.0f))
                 continue;
             const int64_t second = int64_t(t);
             if (second == previousSecond)
                 continue;
             previousSecond = second;
-            const uint32_t k = track->count;
-            track->time[k] = uint32_t(second);
-            track->lat[k] = v[0];
-            track->lon[k] = v[1];
-            track->alt[k] = v[2];
-            track->speed[k] = float_or_zero(v[3] * kKmhPerMetrePerSecond);
-            if (++track->count == uint32_t(kMaxPoints))
+            GpsPoint p = fix_point(int32_t(second), v[0], v[1], float_or_zero(v[3] * kKmhPerMetrePerSecond));
+            p.alt = v[2];
+            if (!append_point(block, p, kPointFix | kPointAlt)) {
+                full = true;
                 break;
+            }
         }
     }
     mp4_close_source(source);

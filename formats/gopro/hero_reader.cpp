@@ -11,12 +11,11 @@
 #include <QFileInfo>
 
 #include <limits>
-#include <memory>
 
 namespace {
 
 // Seconds since 1970 of a sample: the time of the block's last sample is the file's date.
-int32_t anchored_time(int64_t firstSecond, uint32_t sampleSecond)
+int32_t anchored_time(int64_t firstSecond, int32_t sampleSecond)
 {
     const int64_t t = firstSecond + int64_t(sampleSecond);
     if (t > std::numeric_limits<int32_t>::max() || t < std::numeric_limits<int32_t>::min())
@@ -28,29 +27,23 @@ int32_t anchored_time(int64_t firstSecond, uint32_t sampleSecond)
 
 void load_gps_data_hero(ReaderProgress &progress, int n)
 {
-    std::unique_ptr<GoProTrack> track(new GoProTrack());
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         const QString path = b.movieFile.absoluteFilePath();
         // A long sample table takes a while: Cancel is heard while it is read.
-        if (load_gopro_gps(path, track.get(), [&] { return reader_keep_going(progress, i); })
-            == kGoProWalkCancelled) {
+        if (load_gopro_gps(path, b, [&] { return reader_keep_going(progress, i); }) == kGoProWalkCancelled) {
             // The video is dropped with the load's end: none of it stays or is cached.
             b.nPoints = 0;
             return BlockRead::Stop;
         }
-        const int count = int(qMin<uint32_t>(track->count, uint32_t(kMaxPoints)));
         b.hasAlt = true;
-        b.nPoints = count;
+        // The walk timed each point in seconds from the start of the video.
+        const int count = point_count(b);
         if (count > 0) {
             const int64_t modified = QFileInfo(path).lastModified().toSecsSinceEpoch();
-            const int64_t first = modified - int64_t(track->time[count - 1]);
-            for (int k = 0; k < count; ++k) {
-                GpsPoint p = fix_point(anchored_time(first, track->time[k]), track->lat[k], track->lon[k],
-                                       track->speed[k]);
-                p.alt = track->alt[k];
-                write_point(b, k, p, kPointFix | kPointAlt);
-            }
+            const int64_t first = modified - int64_t(b.time[count - 1]);
+            for (int k = 0; k < count; ++k)
+                b.time[k] = anchored_time(first, b.time[k]);
         }
         for (int k = 0; k < count; ++k)
             geoid_separation(&b.geoidCorrection[k], b.lat[k], b.lon[k]);

@@ -64,11 +64,10 @@ bool store_record(const QString &line, double t0, double unit, MovieBlock &block
     const double knots = m.captured(6).toDouble(&okSpeed);
     if (!(okTime && okLat && okLon && okSpeed))
         return false;
-    write_point(block, n,
-                fix_point(record_time(t0, units, unit), scaled_ddmm_to_degrees(lat), scaled_ddmm_to_degrees(lon),
-                          knots_to_kmh(knots)),
-                kPointFix);
-    return true;
+    return write_point(block, n,
+                       fix_point(record_time(t0, units, unit), scaled_ddmm_to_degrees(lat),
+                                 scaled_ddmm_to_degrees(lon), knots_to_kmh(knots)),
+                       kPointFix);
 }
 
 // Reads one log into block; false when its header cannot be read. The block is then left as
@@ -81,12 +80,13 @@ bool read_log(QFile &file, MovieBlock &block)
     if (!read_header_number(lines, &t0) || !read_header_number(lines, &unit))
         return false;
     int n = 0;
+    block.cutAtMaxPoints = false;
     QByteArray line;
     while (lines.next(&line)) {
         const QString text = QString::fromUtf8(line);
         qCDebug(lcNexarLog).noquote() << text;
         // A full block keeps its first kMaxPoints fixes; later records are skipped.
-        if (n < kMaxPoints && store_record(text, t0, unit, block, n))
+        if (!block.cutAtMaxPoints && store_record(text, t0, unit, block, n))
             ++n;
     }
     block.nPoints = n;

@@ -20,11 +20,11 @@ QString find_gps_ext(const QDir &folder, const QString &name)
 enum class FileOutcome { Read, NexarLog };
 
 // Reads one side file into block; stops at a Nexar Beam log without writing nPoints.
-FileOutcome read_side_file(QFile &file, MovieBlock &block)
+FileOutcome read_side_file(QFile &file, MovieBlock &block, NmeaFileState &state)
 {
     SideFileLineReader lines(file);
-    NmeaFileState state;
     QByteArray line;
+    block.cutAtMaxPoints = false;
     while (lines.next(&line)) {
         if (line.startsWith("t0 ="))
             return FileOutcome::NexarLog;
@@ -46,10 +46,17 @@ int read_all(ReaderProgress &progress, const QDir &folder, int count)
         if (!reader_next_video(progress, i, count))
             return 0;
         QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        // A side file that cannot be opened, or gives nothing although it holds text, is named
+        // at the end of the load.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            block.unreadableSideFile = path;
             continue;
-        if (read_side_file(file, block) == FileOutcome::NexarLog)
+        }
+        NmeaFileState state;
+        if (read_side_file(file, block, state) == FileOutcome::NexarLog)
             return 1;
+        if (state.sentences == 0 && file.size() > 0)
+            block.unreadableSideFile = path;
         file.close();
         if (block.nPoints != 0 && !find_gps_ext(folder, name).isEmpty())
             load_gsensor_3gf(folder, block);

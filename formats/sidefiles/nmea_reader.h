@@ -8,7 +8,8 @@ class ReaderProgress;
 
 // Fills blocks 0 .. count-1 from their side files in folder: gpsFile, the fixes (time, lat,
 // lon, speed), altitude, satellites and HDOP with the fix of their time, G-forces, nPoints
-// and the presence flags; then a video's ".3gf" file when it has a ".gps" log and points.
+// and the presence flags; then a video's ".3gf" file when it has a ".gps" log and points. A
+// log that cannot be opened, or holds bytes but no sentence, is the video's unreadableSideFile.
 // Returns
 //   -1  a video without any side file was met; the reading stopped there;
 //    0  every video was read, the user cancelled (nBlocks is cut at that video), or count <= 0;

@@ -185,7 +185,7 @@ int read_line(const QString &line, bool yearFirst, MovieBlock &block, int n)
             pos = end > start ? end : start + 1;
             if (overlaps(start, end))
                 continue;
-            if (n >= kMaxPoints)
+            if (!room_for_point(block, n))
                 return n;
             taken.append({start, end});
             GpsPoint p;
@@ -238,8 +238,9 @@ void read_orbix_log(QIODevice &device, bool yearFirst, MovieBlock &block)
     SideFileLineReader lines(device);
     QByteArray line;
     int n = 0;
+    block.cutAtMaxPoints = false;
     // A full block keeps its first kMaxPoints records; the rest of the log is not read.
-    while (n < kMaxPoints && lines.next(&line))
+    while (!block.cutAtMaxPoints && lines.next(&line))
         n = read_line(QString::fromUtf8(line), yearFirst, block, n);
     block.nPoints = n;
 }

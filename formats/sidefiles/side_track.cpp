@@ -7,8 +7,10 @@ bool SideTrack::add(GpsPoint fix, unsigned carries, Speed speed)
 {
     if (last_.valid && fix.time == last_.time)
         return false;
-    if (points_.size() >= kMaxPoints)
+    if (points_.size() >= kMaxPoints) {
+        cut_ = true;
         return false;
+    }
     if (points_.isEmpty()) {
         fix.dist = 0.0;
         fix.bearing = 0.0;
@@ -36,6 +38,8 @@ void SideTrack::store(MovieBlock &block) const
     for (int k = 0; k < points_.size(); ++k)
         write_point(block, k, points_.at(k));
     block.nPoints = points_.size();
+    // A fix refused for want of room tells that the track was cut, as room_for_point does.
+    block.cutAtMaxPoints = cut_;
     block.totalDist = totalDist_;
     block.hasAlt = carries_ & kCarriesAlt;
     block.hasSats = carries_ & kCarriesSats;

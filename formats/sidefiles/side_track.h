@@ -50,7 +50,8 @@ public:
     // The last stored fix after this track, to hand to the next video's track.
     const LastStoredFix &last() const { return last_; }
 
-    // Writes the fixes to block 0 .. size-1, nPoints, totalDist and the four presence flags.
+    // Writes the fixes to block 0 .. size-1, nPoints, totalDist, the four presence flags and
+    // cutAtMaxPoints (whether a fix was refused because the track was full).
     void store(MovieBlock &block) const;
 
 private:
@@ -58,4 +59,5 @@ private:
     QVector<GpsPoint> points_;
     double totalDist_ = 0.0;
     unsigned carries_ = kCarriesNothing;
+    bool cut_ = false;
 };

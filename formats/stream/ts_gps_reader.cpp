@@ -223,7 +223,7 @@ void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
         walk_ts_gps_packets(file, cameraType, [&](GpsPoint fix) {
             if (countedFromFileDate)
                 fix.time = point_time(t0, b.nPoints);
-            return append_point(b, fix, kPointFix) && b.nPoints < kMaxPoints;
+            return append_point(b, fix, kPointFix);
         });
         return BlockRead::Next;
     };

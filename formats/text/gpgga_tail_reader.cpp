@@ -126,12 +126,12 @@ void load_gps_data_gpgga_tail(ReaderProgress &progress, int n)
         QByteArray bytes(int(length), '\0');
         if (!read_exact(file, int64_t(first), bytes.data(), length))
             return BlockRead::Next;
-        const QVector<GpsPoint> points = gpgga_tail_points(gpgga_tail_text(bytes), kMaxPoints);
+        const QVector<GpsPoint> points = gpgga_tail_points(gpgga_tail_text(bytes), kMaxGatheredRecords);
         // Satellites, HDOP and altitude are written for every point, 0 without a GGA sentence
         // of its time: no value of an earlier load stays.
-        for (int k = 0; k < points.size(); ++k)
-            write_point(b, k, points[k], kGpggaTailValues);
-        b.nPoints = points.size();
+        for (const GpsPoint &p : points)
+            if (!append_point(b, p, kGpggaTailValues))
+                break;
         if (b.nPoints > 0)
             b.hasAlt = b.hasSats = b.hasHdop = true;
         return BlockRead::Next;

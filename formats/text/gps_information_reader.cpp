@@ -136,27 +136,24 @@ bool load_gps_data_gps_information(ReaderProgress &progress, int n)
         if (title < 0)
             return BlockRead::Next;
         const int64_t size = file.size();
-        int count = 0;
         char record[kInformationRecordText];
-        for (int64_t at = title + kInformationFirstRecord; count < kMaxPoints && at < size;
+        for (int64_t at = title + kInformationFirstRecord; !b.cutAtMaxPoints && at < size;
              at += kInformationRecordBytes) {
             const qint64 got = file.seek(at) ? file.read(record, kInformationRecordText) : -1;
             if (got <= 0)
                 break;
             const QByteArray text = information_record_text(QByteArray(record, int(got)));
             for (const InformationPoint &p : information_record_points(text)) {
-                if (count >= kMaxPoints)
-                    break;
                 if (p.time == lastFixTime)
                     continue;
-                if (p.fix)
-                    lastFixTime = p.time;
                 // Without a fix the position and speed are stored as 0, never left from an
                 // earlier load; the post-processing fills them from the neighbours.
-                write_point(b, count++, p, kPointFix | kPointGforce);
+                if (!append_point(b, p, kPointFix | kPointGforce))
+                    break;
+                if (p.fix)
+                    lastFixTime = p.time;
             }
         }
-        b.nPoints = count;
         b.totalDist = 0.0;
         b.hasAlt = b.hasSats = b.hasHdop = false;
         b.hasGforce = true;

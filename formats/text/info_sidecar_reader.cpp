@@ -83,17 +83,12 @@ void load_gps_data_info(ReaderProgress &progress, int n)
         QFile file(found);
         if (found.isEmpty() || !file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
-        int count = 0;
         SideFileLineReader lines(file);
         QByteArray line;
-        while (count < kMaxPoints && lines.next(&line)) {
-            for (const GpsPoint &r : info_line_records(line)) {
-                if (count >= kMaxPoints)
+        while (!b.cutAtMaxPoints && lines.next(&line))
+            for (const GpsPoint &r : info_line_records(line))
+                if (!append_point(b, r, kInfoRecordValues))
                     break;
-                write_point(b, count++, r, kInfoRecordValues);
-            }
-        }
-        b.nPoints = count;
         b.hasSats = b.hasGforce = true;
         b.hasAlt = b.hasHdop = false;
         return BlockRead::Next;

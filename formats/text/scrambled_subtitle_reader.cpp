@@ -54,7 +54,8 @@ QByteArray unscramble_marked_text(const QByteArray &line)
     QByteArray plain = line.mid(start, end - start);
     for (char &c : plain)
         c = unscrambled(c);
-    return plain;
+    // The checksum goes with the sentence, so that a damaged sentence is known as one.
+    return plain + line.mid(end, kNmeaChecksumBytes);
 }
 
 QVector<GpsPoint> parse_unscrambled_line(const QByteArray &plain)
@@ -84,12 +85,11 @@ void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const Subtitl
         if (!text.isOpen())
             return BlockRead::Next;
         MovieBlock &b = blocks[i];
-        int count = 0;
         b.nPoints = 0;
         bool haveKept = false;
         int32_t lastKept = 0;
         QByteArray line;
-        while (count < kMaxPoints && text.next(&line)) {
+        while (!b.cutAtMaxPoints && text.next(&line)) {
             const QByteArray plain = unscramble_marked_text(line);
             if (plain.isNull())
                 continue;
@@ -97,15 +97,12 @@ void load_gps_data_scrambled_nmea(ReaderProgress &progress, int n, const Subtitl
             // The camera repeats a subtitle entry while its fix stays the same: one point.
             if (fixes.isEmpty() || (haveKept && fixes.last().time == lastKept))
                 continue;
-            for (const GpsPoint &fix : fixes) {
-                if (count >= kMaxPoints)
+            for (const GpsPoint &fix : fixes)
+                if (!append_point(b, fix, kPointFix))
                     break;
-                write_point(b, count++, fix, kPointFix);
-            }
             haveKept = true;
             lastKept = fixes.last().time;
         }
-        b.nPoints = count;
         return BlockRead::Next;
     };
     run_camera_reader(progress, n, run, readBlock);

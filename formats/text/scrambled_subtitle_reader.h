@@ -2,8 +2,8 @@
 // Cameras (the Roadhawk dashcams) that write each RMC sentence into the subtitle stream of the
 // video with its characters substituted: a subtitle line holds some scrambled G-sensor text, the
 // scrambled sentence from "$GPRMC," up to its "*", then the checksum and "~" as they are. ffmpeg
-// copies the stream out as text; the marked part of each line is unscrambled and read with the
-// program's RMC expression.
+// copies the stream out as text; the marked part of each line is unscrambled, its checksum
+// checked, and read with the program's RMC expression.
 
 #include "gps_points.h"
 #include "subtitle_stream_text.h"
@@ -39,12 +39,14 @@ bool probe_scrambled_marker(MainWindow *window);
 constexpr int kMaxScrambledLineBytes = 2047;
 
 // The marked part of a line unscrambled: from the first character of the marker's first
-// occurrence up to the first "*" after it (not included). Characters outside the codes of the
-// substitution stay as they are. Null when the line holds no marker or no "*" after it.
+// occurrence up to the first "*" after it, followed by that "*" and the checksum after it as the
+// camera writes them (at most two characters, never substituted). Characters outside the codes
+// of the substitution stay as they are. Null when the line holds no marker or no "*" after it.
 QByteArray unscramble_marked_text(const QByteArray &line);
 
-// Every match of gprmcRegExp in the plain text, in order, each search going on from the end of
-// the previous match: the year "20" + yy below 38 and "19" + yy from 38 on, the second whole
+// Every match of gprmcRegExp in the plain text that is no damaged sentence (a "*hh" checksum
+// that does not match, as for_each_sentence_match skips it), in order, each search going on from
+// the end of the previous match: the year "20" + yy below 38 and "19" + yy from 38 on, the second whole
 // (a fraction dropped), ddmm.mmmm coordinates negative for "S" and "W", knots as km/h: the
 // points of RMC sentences as this reader stores them (kPointFix; time 0 when the date and time
 // do not parse).

@@ -50,7 +50,7 @@ QVector<GpsPoint> shifted_rmc_fixes(const QByteArray &window, int shift)
 
 void load_gps_data_gprmc_mov(ReaderProgress &progress, int n)
 {
-    std::vector<uint64_t> offsets(kMaxPoints);
+    std::vector<uint64_t> offsets(kMaxGatheredRecords);
     const auto readBlock = [&](int i) {
         MovieBlock &b = blocks[i];
         b.nPoints = 0;
@@ -63,20 +63,16 @@ void load_gps_data_gprmc_mov(ReaderProgress &progress, int n)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return BlockRead::Next;
-        int count = 0;
         char window[kShiftedRmcWindowBytes];
-        for (uint64_t k = 0; k < found && count < kMaxPoints; ++k) {
+        for (uint64_t k = 0; k < found && !b.cutAtMaxPoints; ++k) {
             // A window that reaches past the end of the file holds the bytes up to it.
             const qint64 got = file.seek(qint64(offsets[k])) ? file.read(window, kShiftedRmcWindowBytes) : -1;
             if (got <= 0)
                 continue;
-            for (const GpsPoint &fix : shifted_rmc_fixes(QByteArray(window, int(got)), shift)) {
-                if (count >= kMaxPoints)
+            for (const GpsPoint &fix : shifted_rmc_fixes(QByteArray(window, int(got)), shift))
+                if (!append_point(b, fix, kPointFix))
                     break;
-                write_point(b, count++, fix, kPointFix);
-            }
         }
-        b.nPoints = count;
         b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = false;
         return BlockRead::Next;
     };

@@ -55,16 +55,15 @@ void load_gps_data_subtitles(ReaderProgress &progress, const QFileInfoList &file
         blocks[i].movieFile = files[i];
     nBlocks = n;
     progress.begin(n);
-    const auto readLine = [](const QString &line, MovieBlock &b, int *count) {
+    const auto readLine = [](const QString &line, MovieBlock &b) {
         for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
-            if (*count >= kMaxPoints)
-                break;
             GpsPoint p = fix_point(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"),
                                    group_float(m, kSpeedGroup));
             p.gforceX = group_float(m, kGforceXGroup);
             p.gforceZ = group_float(m, kGforceZGroup);
             p.gforceY = group_float(m, kGforceYGroup);
-            write_point(b, (*count)++, p, kPointFix | kPointGforce);
+            if (!append_point(b, p, kPointFix | kPointGforce))
+                break;
             b.hasGforce = true;
         }
     };

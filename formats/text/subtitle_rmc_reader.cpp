@@ -51,13 +51,14 @@ void load_gps_data_subtitle_rmc(ReaderProgress &progress, const QFileInfoList &f
     // begins with the second the previous one ended on does not store it twice.
     bool havePrevious = false;
     int32_t previousTime = 0;
-    const auto readLine = [&](const QString &line, MovieBlock &b, int *count) {
+    const auto readLine = [&](const QString &line, MovieBlock &b) {
         GpsPoint fix;
         if (!last_rmc_fix_of_line(line, &fix))
             return;
         if (havePrevious && fix.time == previousTime)
             return;
-        write_point(b, (*count)++, fix, kPointFix);
+        if (!append_point(b, fix, kPointFix))
+            return;
         havePrevious = true;
         previousTime = fix.time;
     };

@@ -72,14 +72,14 @@ bool read_subtitle_stream_points(ReaderProgress &progress, int i, int n, const S
         return true;
     }
     MovieBlock &b = blocks[i];
-    int count = 0;
+    b.nPoints = 0;
+    b.cutAtMaxPoints = false;
     QByteArray bytes;
-    while (count < kMaxPoints && text.next(&bytes)) {
+    while (!b.cutAtMaxPoints && text.next(&bytes)) {
         const QString line = QString::fromUtf8(bytes);
         if (has_long_number_run(line))
             continue;
-        readLine(line, b, &count);
+        readLine(line, b);
     }
-    b.nPoints = count;
     return true;
 }

@@ -54,14 +54,13 @@ private:
     std::unique_ptr<SideFileLineReader> lines_;
 };
 
-// Stores the points of one line of a block's text from index *count on, counting *count up;
-// never at or beyond kMaxPoints.
-using SubtitleLinePoints = std::function<void(const QString &line, MovieBlock &block, int *count)>;
+// Stores the points of one line of a block's text after those it holds (append_point).
+using SubtitleLinePoints = std::function<void(const QString &line, MovieBlock &block)>;
 
 // Video i of n for the readers that take a whole load over: moves the progress on, copies the
-// text stream out and hands each line (up to kMaxSubtitleLineBytes bytes, as UTF-8, none
-// holding a long run of digits) to readLine until the block has kMaxPoints points, then sets
-// the block's nPoints. A video whose stream gives no copy keeps its points as they were, and a
-// note goes to the log. False when the load stops here: Cancel, or ffmpeg is missing.
+// text stream out, empties the block and hands each line (up to kMaxSubtitleLineBytes bytes, as
+// UTF-8, none holding a long run of digits) to readLine until a point finds the block full
+// (cutAtMaxPoints). A video whose stream gives no copy keeps its points as they were, and a note
+// goes to the log. False when the load stops here: Cancel, or ffmpeg is missing.
 bool read_subtitle_stream_points(ReaderProgress &progress, int i, int n, const SubtitleExtractor &extract,
                                  const SubtitleLinePoints &readLine);

@@ -66,31 +66,35 @@ class BlockWriter
 public:
     BlockWriter(int block, TextPass &pass) : b_(blocks[block]), pass_(pass) { }
 
-    bool full() const { return b_.nPoints >= kMaxPoints; }
     double distanceSum() const { return distanceSum_; }
 
     // A point whose speed was recorded; G values in X, Z, Y order as the camera writes them.
-    void recorded(int32_t time, double lat, double lon, float speed, float x, float z, float y)
+    // False, storing nothing, when the block is full.
+    bool recorded(int32_t time, double lat, double lon, float speed, float x, float z, float y)
     {
         GpsPoint p = fix_point(time, lat, lon, speed);
         p.gforceX = x;
         p.gforceY = y;
         p.gforceZ = z;
-        write_point(b_, b_.nPoints++, p, kPointFix | kPointGforce);
+        if (!append_point(b_, p, kPointFix | kPointGforce))
+            return false;
         b_.hasGforce = true;
+        return true;
     }
 
-    // A point whose speed, distance and bearing come from the last such point of the pass.
+    // A point whose speed, distance and bearing come from the last such point of the pass; its
+    // index, or -1 (nothing stored) when the block is full.
     int computed(int32_t time, double lat, double lon)
     {
-        const int k = b_.nPoints++;
         GpsPoint p = fix_point(time, lat, lon, 0.0f);
         double speed = 0.0;
         if (pass_.havePrevious)
             compute_distance_speed_bearing(uint32_t(pass_.previousTime), uint32_t(time), &p.dist, &p.bearing,
                                            &speed, pass_.previousLat, pass_.previousLon, lat, lon);
         p.speed = float(speed);
-        write_point(b_, k, p, kPointFix | kPointDist | kPointBearing);
+        if (!append_point(b_, p, kPointFix | kPointDist | kPointBearing))
+            return -1;
+        const int k = b_.nPoints - 1;
         distanceSum_ += p.dist;
         pass_.havePrevious = true;
         pass_.previousTime = time;
@@ -114,28 +118,27 @@ bool repeats_last_point(const TextPass &pass, int32_t lastTime)
     return pass.havePrevious && lastTime == pass.previousTime;
 }
 
-// An A1 or A2 record: the speed as recorded, the G values in the camera's X, Z, Y order.
-void record_with_speed(BlockWriter &w, const QRegularExpressionMatch &m)
+// An A1 or A2 record: the speed as recorded, the G values in the camera's X, Z, Y order. False
+// when the block is full.
+bool record_with_speed(BlockWriter &w, const QRegularExpressionMatch &m)
 {
-    w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"),
-               float_or_zero(m.captured(13)), float_or_zero(m.captured(14)), float_or_zero(m.captured(15)),
-               float_or_zero(m.captured(16)));
+    return w.recorded(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"),
+                      float_or_zero(m.captured(13)), float_or_zero(m.captured(14)), float_or_zero(m.captured(15)),
+                      float_or_zero(m.captured(16)));
 }
 
-// Reads one line's points; false once the block is full.
+// Reads one line's points; false once a point finds the block full.
 bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
 {
     for (const QRegularExpressionMatch &m : all_matches(fix_line_form(), line)) {
-        if (w.full())
+        if (!record_with_speed(w, m))
             return false;
-        record_with_speed(w, m);
         pass.readA1 = true;
     }
     bool lineHasA2 = false;
     for (const QRegularExpressionMatch &m : all_matches(form_a2(), line)) {
-        if (w.full())
+        if (!record_with_speed(w, m))
             return false;
-        record_with_speed(w, m);
         lineHasA2 = true;
     }
     if (!pass.readA1) {
@@ -144,11 +147,9 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
             // A camera that repeats a subtitle entry repeats its line: one point for it.
             if (repeats_last_point(pass, a_form_time(a3.back())))
                 return true;
-            for (const QRegularExpressionMatch &m : a3) {
-                if (w.full())
+            for (const QRegularExpressionMatch &m : a3)
+                if (w.computed(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W")) < 0)
                     return false;
-                w.computed(a_form_time(m), degrees_minutes(m, 7, 9, "S"), degrees_minutes(m, 10, 12, "W"));
-            }
         }
     }
     const std::vector<QRegularExpressionMatch> g = all_matches(form_g(), line);
@@ -160,9 +161,9 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         if (repeats_last_point(pass, g_time(g.back())))
             return true;
         for (const QRegularExpressionMatch &m : g) {
-            if (w.full())
-                return false;
             const int k = w.computed(g_time(m), signed_degrees(m, 12, 11, "S"), signed_degrees(m, 14, 13, "W"));
+            if (k < 0)
+                return false;
             MovieBlock &b = w.block();
             b.gforceX[k] = float_or_zero(m.captured(2));
             b.gforceZ[k] = float_or_zero(m.captured(3));
@@ -171,15 +172,13 @@ bool read_line(const QString &line, BlockWriter &w, TextPass &pass)
         }
     }
     if (!lineHasA2) {
-        for (const QRegularExpressionMatch &m : all_matches(form_a4(), line)) {
-            if (w.full())
+        for (const QRegularExpressionMatch &m : all_matches(form_a4(), line))
+            if (!w.recorded(a_form_time(m), signed_degrees(m, 7, 8, "S"), signed_degrees(m, 9, 10, "W"),
+                            knots_to_kmh(float_or_zero(m.captured(11))), float_or_zero(m.captured(13)),
+                            float_or_zero(m.captured(14)), float_or_zero(m.captured(15))))
                 return false;
-            w.recorded(a_form_time(m), signed_degrees(m, 7, 8, "S"), signed_degrees(m, 9, 10, "W"),
-                       knots_to_kmh(float_or_zero(m.captured(11))), float_or_zero(m.captured(13)),
-                       float_or_zero(m.captured(14)), float_or_zero(m.captured(15)));
-        }
     }
-    return !w.full();
+    return true;
 }
 
 } // namespace

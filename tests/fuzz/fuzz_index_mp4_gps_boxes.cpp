@@ -3,6 +3,7 @@
 #include "binary_fixtures.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
+#include "gps_points.h"
 #include "mp4_gps_tables.h"
 #include "shared_tables.h"
 
@@ -12,7 +13,7 @@ void fuzz_one(const QByteArray &input)
     const bool firstOnly = in.u8() & 1;
     QVector<int64_t> list;
     const int n = index_mp4_gps_boxes(fuzz_file(in.rest()), list, firstOnly);
-    FUZZ_REQUIRE(n >= 0 && n <= kMaxPoints && n <= list.size());
+    FUZZ_REQUIRE(n >= 0 && n <= kMaxGatheredRecords && n <= list.size());
     FUZZ_REQUIRE(!firstOnly || n <= 1);
 }
 

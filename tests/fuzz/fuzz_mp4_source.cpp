@@ -2,6 +2,7 @@
 // must keep its payloads inside the file and its counts within its tables; the track list within
 // the file's handler boxes; the track within kMaxPoints.
 
+#include "fuzz_blocks.h"
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
 #include "gopro_fixtures.h"
@@ -44,11 +45,13 @@ void fuzz_one(const QByteArray &input)
     if (mp4_tracks(path, &tracks))
         FUZZ_REQUIRE(tracks.size() <= size_t(input.size()) / 20);
 
-    static GoProTrack track;
-    load_gopro_gps(path, &track);
-    FUZZ_REQUIRE(track.count <= uint32_t(kMaxPoints));
-    for (uint32_t k = 0; k < track.count; ++k)
-        FUZZ_REQUIRE(std::isfinite(track.lat[k]) && std::isfinite(track.speed[k]) && std::isfinite(track.alt[k]));
+    if (!fuzz_blocks_ready())
+        return;
+    MovieBlock &track = blocks[0];
+    load_gopro_gps(path, track);
+    fuzz_check_points(track, track.nPoints, kFuzzFix);
+    for (int k = 0; k < track.nPoints; ++k)
+        FUZZ_REQUIRE(std::isfinite(track.alt[k]));
 }
 
 std::vector<QByteArray> fuzz_seeds()
@@ -67,8 +70,23 @@ std::vector<QByteArray> fuzz_seeds()
     const QByteArray good = gopro_file(payloads).bytes();
     std::vector<QByteArray> seeds{good, gopro_file(payloads, runs).bytes(), gopro_file(payloads, wide).bytes(),
                                   gopro_file(payloads, ntsc).bytes()};
-    // A long track of small payloads, a run of tiny boxes, a deep tree, and cuts of a good file.
-    seeds.push_back(gopro_file(QVector<QByteArray>(3000, gopro_payload(gps5_stream(gps_fixes(1))))).bytes());
+    // Two metadata tracks listing the same payloads; a video track giving the length where the
+    // movie gives none.
+    GpmdLayout twoTracks;
+    twoTracks.metadataTracks = 2;
+    seeds.push_back(gopro_file(payloads, twoTracks).bytes());
+    GpmdLayout videoLength;
+    videoLength.movieTicks = 0;
+    videoLength.videoTicks = 540000;
+    seeds.push_back(gopro_file(payloads, videoLength).bytes());
+    // A long track of small payloads, the same with every payload at one place of a movie that
+    // says it lasts a day, a run of tiny boxes, a deep tree, and cuts of a good file.
+    const QVector<QByteArray> small(3000, gopro_payload(gps5_stream(gps_fixes(1))));
+    seeds.push_back(gopro_file(small).bytes());
+    GpmdLayout stacked;
+    stacked.movieTicks = 86400000;
+    stacked.onePayloadStored = true;
+    seeds.push_back(gopro_file(small, stacked).bytes());
     QByteArray tiny;
     for (int k = 0; k < 5000; ++k)
         tiny += box("free");

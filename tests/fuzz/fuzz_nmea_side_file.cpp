@@ -1,5 +1,6 @@
 // NMEA side files of any bytes beside one video: RMC, GGA and G-sensor lines, overlong lines,
-// cut lines, every kind of line end, a Nexar Beam header.
+// cut lines, every kind of line end, a Nexar Beam header, UTF-16 logs of either byte order and
+// UTF-8 with a byte-order mark (one cut inside a character).
 
 #include "fuzz_blocks.h"
 #include "fuzz_checks.h"
@@ -30,7 +31,21 @@ std::vector<QByteArray> fuzz_seeds()
     QByteArray many;
     for (int s = 0; s <= kMaxPoints; ++s)
         many += QByteArray(rmc).replace("123456", QByteArray::number(100000 + s));
+    // The log as a desktop editor saves it: UTF-16 behind its byte-order mark.
+    const QString text = QString::fromLatin1(rmc + gga + "$GSENSOR,0.01,-0.02,0.98\r\n");
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : text) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
     return {
+        le,
+        be,
+        le.left(le.size() - 3),
+        "\xEF\xBB\xBF" + rmc,
+        QByteArray("\xFF\xFE") + QByteArray("\x3D\xD8\x00\xDE", 4) + QByteArray(rmc).replace('\n', '\0'),
         rmc + gga + "$GSENSOR,0.01,-0.02,0.98\n",
         QByteArray(rmc).replace('\n', "\r") + QByteArray(rmc).replace('\n', "\r\n"),
         QByteArray(rmc).replace(",A,", ",V,") + QByteArray(rmc).replace("230324", "320324"),

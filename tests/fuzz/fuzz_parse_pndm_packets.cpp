@@ -2,7 +2,7 @@
 
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
-#include "shared_tables.h"
+#include "gps_points.h"
 #include "subtitle_extraction.h"
 
 #include <QTextStream>
@@ -11,12 +11,12 @@
 
 void fuzz_one(const QByteArray &input)
 {
-    GuardedTable<uint64_t> pos(kMaxPoints);
-    GuardedTable<double> times(kMaxPoints);
+    GuardedTable<uint64_t> pos(kMaxGatheredRecords);
+    GuardedTable<double> times(kMaxGatheredRecords);
     QByteArray text = input;
     QTextStream in(&text);
     const int n = parse_pndm_packets(in, pos.data(), times.data());
-    FUZZ_REQUIRE(n >= 0 && n <= kMaxPoints);
+    FUZZ_REQUIRE(n >= 0 && n <= kMaxGatheredRecords);
     FUZZ_REQUIRE(pos.guard_intact() && times.guard_intact());
     for (int i = 0; i < n; ++i)
         FUZZ_REQUIRE(std::isfinite(times.data()[i]));
@@ -30,9 +30,9 @@ std::vector<QByteArray> fuzz_seeds()
     QByteArray many;
     for (int i = 0; i < 300; ++i)
         many += marked;
-    // More marked packets than a block holds.
+    // More marked packets than the listing gathers.
     QByteArray tooMany;
-    for (int i = 0; i <= kMaxPoints; ++i)
+    for (int i = 0; i <= kMaxGatheredRecords; ++i)
         tooMany += marked;
     return {
         marked + plain + marked,

@@ -1,8 +1,9 @@
-// The line parse of the scrambled subtitle reader: unscrambling the marked part of a line and
-// reading it with the RMC expression; also the RMC reading of the raw bytes, as if unscrambled.
+// The line parse of the scrambled subtitle reader: unscrambling the marked part of a line with
+// its checksum and reading it with the RMC expression; also the RMC reading of the raw bytes, as if unscrambled.
 
 #include "fuzz_checks.h"
 #include "fuzz_target.h"
+#include "nmea_sentences.h"
 #include "scrambled_subtitle_reader.h"
 
 #include <cmath>
@@ -38,8 +39,10 @@ void fuzz_one(const QByteArray &input)
     const QByteArray plain = unscramble_marked_text(line);
     if (!plain.isNull()) {
         FUZZ_REQUIRE(plain.startsWith("$GPRMC,"));
-        FUZZ_REQUIRE(!plain.contains('*'));
-        FUZZ_REQUIRE(plain.size() < line.size());
+        // The sentence's one "*" begins the checksum that ends the text.
+        const int star = plain.indexOf('*');
+        FUZZ_REQUIRE(star > 0 && plain.size() - star <= kNmeaChecksumBytes);
+        FUZZ_REQUIRE(plain.size() <= line.size());
         check_fixes(parse_unscrambled_line(plain), plain);
     }
     check_fixes(parse_unscrambled_line(line), line);

@@ -522,30 +522,62 @@ private slots:
     }
 
     // A side file with more fixes than a video's track holds: the track keeps the first 4000,
-    // and the load says so once at its end.
+    // and the load says so once at its end. A side file of exactly 4000 fixes beside it loads
+    // whole and is not named.
     void track_cut_at_the_point_limit_is_told()
     {
         const QString folder = root.filePath("long");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/long.MP4"));
-        QFile side(folder + "/long.nmea");
-        QVERIFY(side.open(QIODevice::WriteOnly));
-        const QDateTime start(QDate(2019, 6, 3), QTime(10, 0), Qt::UTC);
-        for (int k = 0; k < kMaxPoints + 100; ++k) {
-            const QDateTime time = start.addSecs(k);
-            side.write(QString("$GPRMC,%1.00,A,5000.%2,N,00800.000,E,010.0,090.0,%3,,,A\n")
-                           .arg(QLocale::c().toString(time, QStringLiteral("HHmmss")))
-                           .arg(k % 1000, 3, 10, QChar('0'))
-                           .arg(QLocale::c().toString(time, QStringLiteral("ddMMyy")))
-                           .toLatin1());
-        }
-        side.close();
+        const auto write_side_file = [&](const QString &video, int fixes, const QDateTime &start) {
+            if (!QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/" + video + ".MP4"))
+                return false;
+            QFile side(folder + "/" + video + ".nmea");
+            if (!side.open(QIODevice::WriteOnly))
+                return false;
+            for (int k = 0; k < fixes; ++k) {
+                const QDateTime time = start.addSecs(k);
+                side.write(QString("$GPRMC,%1.00,A,5000.%2,N,00800.000,E,010.0,090.0,%3,,,A\n")
+                               .arg(QLocale::c().toString(time, QStringLiteral("HHmmss")))
+                               .arg(k % 1000, 3, 10, QChar('0'))
+                               .arg(QLocale::c().toString(time, QStringLiteral("ddMMyy")))
+                               .toLatin1());
+            }
+            return true;
+        };
+        QVERIFY(write_side_file("exact", kMaxPoints, QDateTime(QDate(2019, 6, 2), QTime(10, 0), Qt::UTC)));
+        QVERIFY(write_side_file("long", kMaxPoints + 100, QDateTime(QDate(2019, 6, 3), QTime(10, 0), Qt::UTC)));
+        config.dateSort = false;
         window->load_folder(folder);
-        QCOMPARE(nBlocks, 1);
+        QCOMPARE(nBlocks, 2);
         QTRY_VERIFY_WITH_TIMEOUT(!boxes_besides_player_wait().isEmpty(), 2000);
         const QStringList told = boxes_besides_player_wait().filter("was cut at");
         QCOMPARE(told, QStringList{"The GPS track of these videos was cut at 4000 points, the most one video "
                                    "holds; later points were left out:\nlong.MP4"});
+    }
+
+    // A side file that cannot be read (UTF-16 without its byte-order mark) is named once at the
+    // end of the load; the same log behind its mark loads.
+    void side_file_not_read_is_told()
+    {
+        const QString folder = root.filePath("utf16");
+        QVERIFY(QDir().mkpath(folder));
+        const QString log = "$GPRMC,100000.00,A,5000.000,N,00800.000,E,010.0,090.0,030619,,,A\r\n"
+                            "$GPRMC,100001.00,A,5000.001,N,00800.000,E,010.0,090.0,030619,,,A\r\n";
+        const QByteArray utf16(reinterpret_cast<const char *>(log.utf16()), log.size() * 2);
+        for (const QString &video : {QStringLiteral("marked"), QStringLiteral("unmarked")}) {
+            QVERIFY(QFile::copy(clipFolder + "/" + clip_stem(0) + "_NF.MP4", folder + "/" + video + ".MP4"));
+            QFile side(folder + "/" + video + ".nmea");
+            QVERIFY(side.open(QIODevice::WriteOnly));
+            side.write(video == "marked" ? QByteArray("\xFF\xFE") + utf16 : utf16);
+        }
+        config.dateSort = false;
+        window->load_folder(folder);
+        QCOMPARE(nBlocks, 2);
+        QCOMPARE(blocks[0].movieFile.fileName(), QString("marked.MP4"));
+        QVERIFY(blocks[0].nPoints >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes_besides_player_wait().isEmpty(), 2000);
+        const QStringList told = boxes_besides_player_wait().filter("could not be read");
+        QCOMPARE(told, QStringList{"These GPS side files could not be read:\nunmarked.nmea"});
     }
 
     void only_rear_videos_load_nothing()

@@ -132,7 +132,7 @@ QByteArray GoProFile::bytes() const
 namespace {
 
 QByteArray track(uint32_t trackId, const QByteArray &handler, const QByteArray &format, uint32_t timescale,
-                 const QByteArray &tables)
+                 const QByteArray &tables, uint32_t duration = 0)
 {
     // A sample entry: six reserved bytes and data reference 1, the "url " of this file.
     const QByteArray stsd = full_box("stsd", be32(1) + box(format, QByteArray(6, '\0') + be16(1)));
@@ -140,7 +140,7 @@ QByteArray track(uint32_t trackId, const QByteArray &handler, const QByteArray &
     const QByteArray minf = box(
         "minf", box("gmhd", QByteArray()) + full_box("hdlr", "dhlr" + QByteArray("alis") + QByteArray(12, '\0'))
                     + box("dinf", full_box("dref", be32(1) + full_box("url ", QByteArray(), 0, 1))) + stbl);
-    const QByteArray mdhd = full_box("mdhd", be32(0) + be32(0) + be32(timescale) + be32(0) + be32(0));
+    const QByteArray mdhd = full_box("mdhd", be32(0) + be32(0) + be32(timescale) + be32(duration) + be32(0));
     const QByteArray hdlr = full_box("hdlr", QByteArray("mhlr") + handler + QByteArray(12, '\0'));
     // tkhd: times, track ID, reserved, duration, reserved, layer, group, volume, reserved,
     // the identity matrix, width and height.
@@ -191,6 +191,10 @@ GoProFile gopro_file(const QVector<QByteArray> &payloads, const GpmdLayout &layo
     QVector<uint64_t> chunkOffsets;
     int next = 0;
     for (uint32_t n : perChunk) {
+        if (layout.onePayloadStored && !data.isEmpty()) {
+            chunkOffsets.append(uint64_t(dataStart));
+            continue;
+        }
         if (!data.isEmpty())
             data += QByteArray(layout.gapBetweenChunks, char(0xEE));
         chunkOffsets.append(uint64_t(dataStart + data.size()));
@@ -200,13 +204,16 @@ GoProFile gopro_file(const QVector<QByteArray> &payloads, const GpmdLayout &layo
     const int64_t mdatSize = mdatHeader + layout.holeBytes + data.size();
 
     const QByteArray tables = gpmd_tables(payloads, perChunk, chunkOffsets, layout.sampleDelta, layout.co64);
-    const uint32_t duration = uint32_t(payloads.size()) * layout.sampleDelta;
+    const uint32_t duration = layout.movieTicks >= 0 ? uint32_t(layout.movieTicks)
+                                                     : uint32_t(payloads.size()) * layout.sampleDelta;
     QByteArray moov = full_box("mvhd",
                                be32(0) + be32(0) + be32(layout.timescale) + be32(duration) + QByteArray(80, '\0'));
     // A video track first: its tables are never read.
     moov += track(1, "vide", "avc1", 90000,
-                  full_box("stts", be32(0)) + full_box("stsz", be32(0) + be32(0)) + full_box("stco", be32(0)));
-    moov += track(2, layout.handlerType, layout.sampleFormat, layout.timescale, tables);
+                  full_box("stts", be32(0)) + full_box("stsz", be32(0) + be32(0)) + full_box("stco", be32(0)),
+                  layout.videoTicks);
+    for (int t = 0; t < layout.metadataTracks; ++t)
+        moov += track(uint32_t(2 + t), layout.handlerType, layout.sampleFormat, layout.timescale, tables);
     if (!layout.udta.isEmpty())
         moov += box("udta", layout.udta);
     moov = box("moov", moov);

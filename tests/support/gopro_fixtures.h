@@ -61,6 +61,10 @@ struct GpmdLayout {
     QByteArray udta;           // a "udta" box's payload in "moov" when not empty
     QByteArray sampleFormat = "gpmd";
     QByteArray handlerType = "meta";
+    int64_t movieTicks = -1;       // the duration "mvhd" gives; -1: the payloads' span
+    uint32_t videoTicks = 0;       // the video track's duration at 90,000 ticks a second
+    int metadataTracks = 1;        // a second one lists the same payloads again
+    bool onePayloadStored = false; // every chunk offset points at the first payload (all alike)
 };
 
 // The pieces of the file (over zeros) and its size.
@@ -71,7 +75,7 @@ struct GoProFile {
     QByteArray bytes() const; // the whole file (small files only)
 };
 
-// ftyp, mdat (hole, then the chunks), moov with mvhd, a video track and the metadata track.
+// ftyp, mdat (hole, then the chunks), moov with mvhd, a video track and the metadata track(s).
 GoProFile gopro_file(const QVector<QByteArray> &payloads, const GpmdLayout &layout = GpmdLayout());
 
 // Adds a "meta"/"gpmd" track with the payloads (one a second of sampleDelta ticks at the time

@@ -2,6 +2,7 @@
 // video made at test time, and missing programs.
 
 #include "file_bytes.h"
+#include "gps_points.h"
 #include "private_temp.h"
 #include "process_runner.h"
 #include "program_paths.h"
@@ -170,8 +171,8 @@ void TestSubtitleExtraction::parsesListing()
     QFETCH(QList<quint64>, positions);
     QFETCH(QList<double>, times);
 
-    std::vector<uint64_t> pos(kMaxPoints, 0);
-    std::vector<double> ptsTime(kMaxPoints, 0.0);
+    std::vector<uint64_t> pos(kMaxGatheredRecords, 0);
+    std::vector<double> ptsTime(kMaxGatheredRecords, 0.0);
     QTextStream in(&listing);
     const int count = parse_pndm_packets(in, pos.data(), ptsTime.data());
     QCOMPARE(count, positions.size());
@@ -183,18 +184,22 @@ void TestSubtitleExtraction::parsesListing()
 
 void TestSubtitleExtraction::listingStopsAtCapacity()
 {
+    // One packet more than a block holds is listed, so that a reader can tell the video holds
+    // more; the listing stops there.
+    const int capacity = kMaxGatheredRecords;
+    QCOMPARE(capacity, kMaxPoints + 1);
     QString listing;
-    for (int i = 0; i <= kMaxPoints; ++i)
+    for (int i = 0; i <= capacity; ++i)
         listing += packet(QString::number(i), QString::number(1000 + i), {kMarkedDump});
     // One guard entry past the capacity must stay untouched.
-    std::vector<uint64_t> pos(kMaxPoints + 1, 7);
-    std::vector<double> ptsTime(kMaxPoints + 1, -1.0);
+    std::vector<uint64_t> pos(capacity + 1, 7);
+    std::vector<double> ptsTime(capacity + 1, -1.0);
     QTextStream in(&listing);
-    QCOMPARE(parse_pndm_packets(in, pos.data(), ptsTime.data()), kMaxPoints);
-    QCOMPARE(pos[kMaxPoints - 1], uint64_t(1000 + kMaxPoints - 1));
-    QCOMPARE(ptsTime[kMaxPoints - 1], kMaxPoints - 1 + 0.02);
-    QCOMPARE(pos[kMaxPoints], uint64_t(7));
-    QCOMPARE(ptsTime[kMaxPoints], -1.0);
+    QCOMPARE(parse_pndm_packets(in, pos.data(), ptsTime.data()), capacity);
+    QCOMPARE(pos[capacity - 1], uint64_t(1000 + capacity - 1));
+    QCOMPARE(ptsTime[capacity - 1], capacity - 1 + 0.02);
+    QCOMPARE(pos[capacity], uint64_t(7));
+    QCOMPARE(ptsTime[capacity], -1.0);
 }
 
 void TestSubtitleExtraction::extractsSubtitleStream_data()
@@ -250,8 +255,8 @@ void TestSubtitleExtraction::extractsSubtitleStream()
 
 void TestSubtitleExtraction::dumpsMarkedPackets()
 {
-    std::vector<uint64_t> pos(kMaxPoints, 0);
-    std::vector<double> ptsTime(kMaxPoints, 0.0);
+    std::vector<uint64_t> pos(kMaxGatheredRecords, 0);
+    std::vector<double> ptsTime(kMaxGatheredRecords, 0.0);
     const int count = dump_subtitle_packets(QFileInfo(video_), pos.data(), ptsTime.data());
     QCOMPARE(count, 2);
     QCOMPARE(ptsTime[0], 0.52);
@@ -280,8 +285,8 @@ void TestSubtitleExtraction::missingProgramsAreReported()
 
     QString subtitlePath = QStringLiteral("untouched");
     const bool ran = extract_subtitles(QFileInfo(video_), 2, &subtitlePath);
-    std::vector<uint64_t> pos(kMaxPoints, 0);
-    std::vector<double> ptsTime(kMaxPoints, 0.0);
+    std::vector<uint64_t> pos(kMaxGatheredRecords, 0);
+    std::vector<double> ptsTime(kMaxGatheredRecords, 0.0);
     const int count = dump_subtitle_packets(QFileInfo(video_), pos.data(), ptsTime.data());
 
     set_warning_handler(previous);

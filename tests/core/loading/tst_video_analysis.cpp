@@ -1,11 +1,15 @@
 // The analysis of a load's videos: ffmpeg once per batch of 200, videos with a ".cacheF" left
 // out, and no ".cacheF" for a video whose length stayed unknown. A stand-in ffmpeg (a shell
-// script written by the test) describes every input it is given and logs each run's count.
+// script written by the test) describes every input it is given and logs each run's count. And
+// the warning at the end of a load, with the videos and side files it names.
 
 #include "cache_folder.h"
 #include "configuration.h"
 #include "gps_cache.h"
 #include "loaded_videos.h"
+#include "nmea_fixtures.h"
+#include "nmea_reader.h"
+#include "scripted_progress.h"
 #include "shared_tables.h"
 #include "temp_tree.h"
 #include "video_analysis.h"
@@ -226,17 +230,21 @@ private slots:
         QTest::addColumn<int>("beyond");
         QTest::addColumn<int>("undecodable");
         QTest::addColumn<int>("unknown");
+        QTest::addColumn<int>("sideFiles");
         QTest::addColumn<int>("cut");
         QTest::addColumn<QStringList>("lines");
         const QString beyond800 =
             "800 videos were left out: a load takes at most 1200 videos, the first 1200 in load order.";
         const QString cutHeading = "The GPS track of these videos was cut at 4000 points, the most one "
                                    "video holds; later points were left out:";
-        QTest::newRow("800 past the limit") << 800 << 0 << 0 << 0 << QStringList{beyond800};
+        const QString sideFileHeading = "These GPS side files could not be read:";
+        QTest::newRow("800 past the limit") << 800 << 0 << 0 << 0 << 0 << QStringList{beyond800};
         QTest::newRow("one past the limit")
-            << 1 << 0 << 0 << 0
+            << 1 << 0 << 0 << 0 << 0
             << QStringList{"1 video was left out: a load takes at most 1200 videos, the first 1200 in load order."};
-        QTest::newRow("a track cut") << 0 << 0 << 0 << 1 << QStringList{cutHeading, "c0.mp4"};
+        QTest::newRow("a track cut") << 0 << 0 << 0 << 0 << 1 << QStringList{cutHeading, "c0.mp4"};
+        QTest::newRow("side files not read")
+            << 0 << 0 << 0 << 2 << 0 << QStringList{sideFileHeading, "s0.nmea", "s1.nmea"};
         QStringList all{beyond800, "", "15 files could not be opened because of the characters in their names:"};
         for (int i = 0; i < 15; ++i)
             all << QString("n%1.mp4").arg(i);
@@ -245,16 +253,17 @@ private slots:
             << "v0.mp4"
             << "v1.mp4"
             << "v2.mp4";
+        all << "" << sideFileHeading << "s0.nmea";
         all << "" << cutHeading << "c0.mp4"
-            << "c1.mp4"
-            << "and 2 more";
-        QTest::newRow("everything, twenty names in all") << 800 << 15 << 3 << 4 << all;
+            << "and 3 more";
+        QTest::newRow("everything, twenty names in all") << 800 << 15 << 3 << 1 << 4 << all;
     }
     void warning_tells_the_limits()
     {
         QFETCH(int, beyond);
         QFETCH(int, undecodable);
         QFETCH(int, unknown);
+        QFETCH(int, sideFiles);
         QFETCH(int, cut);
         QFETCH(QStringList, lines);
         LoadLeftOut leftOut;
@@ -263,22 +272,74 @@ private slots:
             leftOut.undecodable << QString("n%1.mp4").arg(i);
         for (int i = 0; i < unknown; ++i)
             leftOut.withoutDuration << QString("v%1.mp4").arg(i);
+        for (int i = 0; i < sideFiles; ++i)
+            leftOut.sideFilesNotRead << QString("s%1.nmea").arg(i);
         for (int i = 0; i < cut; ++i)
             leftOut.atPointLimit << QString("c%1.mp4").arg(i);
         QCOMPARE(load_left_out_text(leftOut).split('\n'), lines);
     }
 
-    void full_tracks_are_named()
+    void cut_tracks_are_named()
     {
         nBlocks = 3;
-        const int points[] = {kMaxPoints, kMaxPoints - 1, kMaxPoints};
+        const bool cut[] = {true, false, true};
         for (int i = 0; i < 3; ++i) {
             blocks[i].movieFile = QFileInfo(QString("/v/t%1.mp4").arg(i));
-            blocks[i].nPoints = points[i];
+            blocks[i].nPoints = kMaxPoints;
+            blocks[i].cutAtMaxPoints = cut[i];
         }
         QCOMPARE(videos_at_point_limit(), (QStringList{"t0.mp4", "t2.mp4"}));
         nBlocks = 2;
         QCOMPARE(videos_at_point_limit(), QStringList{"t0.mp4"});
+        for (MovieBlock &b : blocks)
+            b.cutAtMaxPoints = false;
+    }
+
+    // An NMEA log of exactly as many fixes as a video holds loads whole and is not named; one
+    // fix more is left out, and the video is named.
+    void tracks_at_the_point_limit_data()
+    {
+        QTest::addColumn<int>("fixes");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("one below the limit") << kMaxPoints - 1 << QStringList();
+        QTest::newRow("exactly the limit") << kMaxPoints << QStringList();
+        QTest::newRow("one over the limit") << kMaxPoints + 1 << QStringList{"V0.MP4"};
+    }
+    void tracks_at_the_point_limit()
+    {
+        QFETCH(int, fixes);
+        QFETCH(QStringList, named);
+        const QDateTime start(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);
+        QByteArray log;
+        for (int i = 0; i < fixes; ++i) {
+            const QDateTime t = start.addSecs(i);
+            log += nmea_sentence("GPRMC," + QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1()
+                                 + ".00,A,4807.038,N,01131.000,W,022.4,,"
+                                 + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,")
+                   + "\n";
+        }
+        TempTree tree;
+        QVERIFY(tree.write("V0.nmea", log));
+        QVERIFY(load_video_names(tree.dir(), {"V0.MP4"}));
+        ScriptedProgress progress;
+        QCOMPARE(load_gps_data_nmea(progress, tree.dir(), 1), 0);
+        QCOMPARE(blocks[0].nPoints, qMin(fixes, kMaxPoints));
+        QCOMPARE(videos_at_point_limit(), named);
+    }
+
+    void side_files_not_read_are_named()
+    {
+        nBlocks = 3;
+        const QString sideFiles[] = {"/v/t0.nmea", "", "/v/t2.log"};
+        for (int i = 0; i < 3; ++i) {
+            blocks[i].movieFile = QFileInfo(QString("/v/t%1.mp4").arg(i));
+            blocks[i].unreadableSideFile = sideFiles[i];
+        }
+        QCOMPARE(side_files_not_read(), (QStringList{"t0.nmea", "t2.log"}));
+        nBlocks = 2;
+        QCOMPARE(side_files_not_read(), QStringList{"t0.nmea"});
+        for (MovieBlock &b : blocks)
+            b.unreadableSideFile.clear();
     }
 };
 

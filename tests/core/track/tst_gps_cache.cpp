@@ -33,13 +33,17 @@
 #include <unistd.h>
 
 // The version of the points' files: raised when each file came to hold what its video alone
-// gives. The video info's files are still of version 1.
-constexpr qint16 kGpsFileVersion = 2;
+// gives (2), then when the header came to tell a track cut at the point limit and readers came to
+// give other points (3). The video info's files are still of version 1.
+constexpr qint16 kGpsFileVersion = 3;
 constexpr qint16 kVideoInfoFileVersion = 1;
+// Version, four presence flags, end-stamped, cut, count.
+constexpr int kHeaderBytes = 2 + 6 + 4;
 
-// The five presence flags of a block, in the order of the file's header.
+// The six flags of a block, in the order of the file's header.
 struct Flags {
     bool alt, sats, hdop, gforce, endStamped;
+    bool cut = false;
 };
 Q_DECLARE_METATYPE(Flags)
 
@@ -113,6 +117,7 @@ void fill_block(int block, int count, const Flags &f)
     b.hasHdop = f.hdop;
     b.hasGforce = f.gforce;
     b.endStamped = f.endStamped;
+    b.cutAtMaxPoints = f.cut;
     b.nPoints = count;
     for (int i = 0; i < count; ++i)
         write_point(b, i, sample_point(i));
@@ -122,7 +127,7 @@ void fill_block(int block, int count, const Flags &f)
 void clobber_block(int block, int count)
 {
     MovieBlock &b = blocks[block];
-    b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = b.endStamped = false;
+    b.hasAlt = b.hasSats = b.hasHdop = b.hasGforce = b.endStamped = b.cutAtMaxPoints = false;
     b.nPoints = 0;
     for (int i = 0; i < count; ++i)
         write_point(b, i, sentinel_point());
@@ -134,7 +139,7 @@ void clobber_block(int block, int count)
 QByteArray expected_gps_file(int count, const Flags &f)
 {
     QByteArray out = be_i16(kGpsFileVersion) + be_bool(f.alt) + be_bool(f.sats) + be_bool(f.hdop)
-                     + be_bool(f.gforce) + be_bool(f.endStamped) + be_i32(count);
+                     + be_bool(f.gforce) + be_bool(f.endStamped) + be_bool(f.cut) + be_i32(count);
     for (int i = 0; i < count; ++i) {
         const GpsPoint p = sample_point(i);
         out += be_i32(p.time) + be_f64(p.lat) + be_f64(p.lon) + be_f64(p.speed) + be_f64(p.dist)
@@ -364,15 +369,17 @@ void TestGpsCache::flagCombos()
     QTest::addColumn<QByteArray>("header"); // for 3 points
 
     QTest::newRow("no optional group") << Flags{false, false, false, false, false} << 60
-                                       << QByteArray::fromHex("0002000000000000000003");
+                                       << QByteArray::fromHex("000300000000000000000003");
     QTest::newRow("alt and sats") << Flags{true, true, false, false, false} << 72
-                                  << QByteArray::fromHex("0002010100000000000003");
+                                  << QByteArray::fromHex("000301010000000000000003");
     QTest::newRow("gforce only") << Flags{false, false, false, true, false} << 84
-                                 << QByteArray::fromHex("0002000000010000000003");
+                                 << QByteArray::fromHex("000300000001000000000003");
     QTest::newRow("hdop, end-stamped") << Flags{false, false, true, false, true} << 68
-                                       << QByteArray::fromHex("0002000001000100000003");
-    QTest::newRow("everything") << Flags{true, true, true, true, true} << 104
-                                << QByteArray::fromHex("0002010101010100000003");
+                                       << QByteArray::fromHex("000300000100010000000003");
+    QTest::newRow("cut at the point limit")
+        << Flags{false, false, false, false, false, true} << 60 << QByteArray::fromHex("000300000000000100000003");
+    QTest::newRow("everything") << Flags{true, true, true, true, true, true} << 104
+                                << QByteArray::fromHex("000301010101010100000003");
 }
 
 void TestGpsCache::gpsLayout_data()
@@ -389,10 +396,11 @@ void TestGpsCache::gpsLayout()
     fill_block(0, 3, flags);
     QCOMPARE(save_gps_cache(0), kCacheDone);
     const QByteArray written = file_bytes(cache_file_name(0, blocks[0].movieFile));
-    QCOMPARE(written.size(), 11 + 3 * recordBytes);
-    QCOMPARE(written.left(11).toHex(), header.toHex());
+    QCOMPARE(written.size(), kHeaderBytes + 3 * recordBytes);
+    QCOMPARE(kGpsCacheHeaderBytes, kHeaderBytes);
+    QCOMPARE(written.left(kHeaderBytes).toHex(), header.toHex());
     // The first record's speed, a float 12.5, as the 8-byte double 12.5.
-    QCOMPARE(written.mid(11 + 4 + 8 + 8, 8).toHex(), QByteArray("4029000000000000"));
+    QCOMPARE(written.mid(kHeaderBytes + 4 + 8 + 8, 8).toHex(), QByteArray("4029000000000000"));
     QCOMPARE(written.toHex(), expected_gps_file(3, flags).toHex());
 }
 
@@ -417,6 +425,7 @@ void TestGpsCache::gpsRoundTrip()
     QCOMPARE(b.hasHdop, flags.hdop);
     QCOMPARE(b.hasGforce, flags.gforce);
     QCOMPARE(b.endStamped, flags.endStamped);
+    QCOMPARE(b.cutAtMaxPoints, flags.cut);
     const GpsPoint untouched = sentinel_point();
     for (int i = 0; i < 6; ++i) {
         GpsPoint want = i < 5 ? sample_point(i) : untouched;
@@ -439,7 +448,7 @@ void TestGpsCache::fullTrackRoundTrip()
     const Flags all{true, true, true, true, false};
     fill_block(0, kMaxPoints, all);
     QCOMPARE(save_gps_cache(0), kCacheDone);
-    QCOMPARE(QFileInfo(cache_file_name(0, blocks[0].movieFile)).size(), qint64(11 + kMaxPoints * 104));
+    QCOMPARE(QFileInfo(cache_file_name(0, blocks[0].movieFile)).size(), qint64(kHeaderBytes + kMaxPoints * 104));
     clobber_block(0, kMaxPoints);
     QCOMPARE(load_gps_cache(0), kCacheDone);
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
@@ -498,7 +507,7 @@ void TestGpsCache::loadStatuses_data()
         QTest::addRow("%sempty folder name", k) << kind << int(EmptyFolderName) << kCacheNoFile;
         QTest::addRow("%sno file", k) << kind << int(NoFile) << kCacheNoFile;
         if (kind == 0)
-            QTest::addRow("%sversion 1, before each video was kept alone", k)
+            QTest::addRow("%sthe version before, without the cut flag", k)
                 << kind << int(OlderVersion) << kCacheBadVersion;
         QTest::addRow("%sa newer version", k) << kind << int(NewerVersion) << kCacheBadVersion;
         QTest::addRow("%sversion 0", k) << kind << int(Version0) << kCacheBadVersion;
@@ -702,11 +711,11 @@ void TestGpsCache::damagedFileRefused_data()
     QTest::addColumn<QByteArray>("append");
     QTest::addColumn<int>("count"); // patched into the header unless 0
 
-    const int whole = 11 + 3 * 104;
+    const int whole = kHeaderBytes + 3 * 104;
     QTest::newRow("points: empty file") << 0 << 0 << QByteArray() << 0;
     QTest::newRow("points: one byte") << 0 << 1 << QByteArray() << 0;
-    QTest::newRow("points: header cut") << 0 << 10 << QByteArray() << 0;
-    QTest::newRow("points: header only") << 0 << 11 << QByteArray() << 0;
+    QTest::newRow("points: header cut") << 0 << kHeaderBytes - 1 << QByteArray() << 0;
+    QTest::newRow("points: header only") << 0 << kHeaderBytes << QByteArray() << 0;
     QTest::newRow("points: last byte missing") << 0 << whole - 1 << QByteArray() << 0;
     QTest::newRow("points: last record missing") << 0 << whole - 104 << QByteArray() << 0;
     QTest::newRow("points: a byte too many") << 0 << -1 << QByteArray(1, '\0') << 0;
@@ -737,7 +746,7 @@ void TestGpsCache::damagedFileRefused()
     if (keepBytes >= 0)
         bytes.truncate(keepBytes);
     if (count != 0)
-        bytes.replace(7, 4, be_i32(count));
+        bytes.replace(kHeaderBytes - 4, 4, be_i32(count));
     bytes += append;
     QVERIFY(write_bytes(file, bytes));
 

@@ -219,12 +219,17 @@ void TestFreeGpsReader::recordsWithoutAPoint()
     QCOMPARE(blocks[0].nPoints, 0);
 }
 
+// The boxes of a video with more records than a block holds: its first kMaxPoints are kept and
+// the block says it was cut; exactly kMaxPoints records are a whole track.
 void TestFreeGpsReader::pointLimit()
 {
-    QVERIFY(load({freegps_video(A119FW20, kMaxPoints + 50)}));
+    QVERIFY(load({freegps_video(A119FW20, kMaxPoints + 50), freegps_video(A119FW20, kMaxPoints)}));
     ScriptedProgress progress;
-    load_gps_data_freeGPS(progress, A119FW20, 1);
+    load_gps_data_freeGPS(progress, A119FW20, 2);
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
+    QVERIFY(blocks[0].cutAtMaxPoints);
+    QCOMPARE(blocks[1].nPoints, kMaxPoints);
+    QVERIFY(!blocks[1].cutAtMaxPoints);
 }
 
 QTEST_GUILESS_MAIN(TestFreeGpsReader)

@@ -72,8 +72,12 @@ private slots:
     void samplesWithoutFixAreDropped_data();
     void samplesWithoutFixAreDropped();
     void unusableStreamsGiveNoPoint();
+    void onlyTheFirstMetadataTrackIsRead();
+    void trackStopsAtMaxPoints_data();
     void trackStopsAtMaxPoints();
     void payloadsReadAreBoundedByTheDuration();
+    void payloadsReadAreBoundedByTheVideo_data();
+    void payloadsReadAreBoundedByTheVideo();
     void walkEndsWhenToldToStop();
     void readerAnchorsTrackToFileDate();
     void cancelIsHeardWhileAVideoIsRead();
@@ -95,6 +99,8 @@ void TestGoProReader::init()
     QVERIFY(tree_->make({"cache/", "v/"}));
     cacheFolder = tree_->path("cache");
     config.useCache = false;
+    // The walk fills block 0 as a reader does.
+    QCOMPARE(allocate_all_point_arrays(), -1);
 }
 
 void TestGoProReader::indexReadsEveryPayload_data()
@@ -211,12 +217,12 @@ void TestGoProReader::otherTracksGiveNoPayloads()
     QVERIFY(source);
     QCOMPARE(mp4_payload_count(source.get()), 0u);
     QCOMPARE(mp4_duration(source.get()), 0.0f);
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(track.count, 0u);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, 0);
     QVERIFY(!open_mp4_source(tree_->path("v/missing.mp4"), mp4_fourcc("meta"), mp4_fourcc("gpmd")));
-    QCOMPARE(load_gopro_gps(tree_->path("v/missing.mp4"), &track), 0);
-    QCOMPARE(track.count, 0u);
+    QCOMPARE(load_gopro_gps(tree_->path("v/missing.mp4"), track), 0);
+    QCOMPARE(track.nPoints, 0);
 }
 
 void TestGoProReader::payloadsOutsideTheFileAreRefused()
@@ -284,9 +290,9 @@ void TestGoProReader::oneSizeForAllIsBoundedByTheFile()
     QCOMPARE(int(mp4_payload_count(source.get())), payloads);
     // No size is kept for a sample the index cannot place.
     QCOMPARE(int(source->sizes.size()), payloads);
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(tree_->path("v/a.mp4"), &track), 0);
-    QCOMPARE(track.count, 0u);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(tree_->path("v/a.mp4"), track), 0);
+    QCOMPARE(track.nPoints, 0);
 }
 
 void TestGoProReader::onePositionedReadPerPayload()
@@ -303,10 +309,10 @@ void TestGoProReader::onePositionedReadPerPayload()
     long long before = read_calls();
     const long long counting = read_calls() - before;
     before = read_calls();
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
     const long long calls = read_calls() - before - counting;
-    QCOMPARE(int(track.count), payloads);
+    QCOMPARE(track.nPoints, payloads);
     QVERIFY2(calls <= payloads + 2, qPrintable(QString::number(calls)));
 }
 
@@ -347,16 +353,16 @@ void TestGoProReader::everyTruncationIsSafe()
     GpmdLayout layout;
     layout.samplesPerChunk = {2, 1};
     const QByteArray good = gopro_file(gps5_payloads(3, 2), layout).bytes();
-    GoProTrack track;
+    MovieBlock &track = blocks[0];
     const QString path = tree_->path("v/t.mp4");
     QVERIFY(tree_->write("v/t.mp4", good));
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(track.count, 3u); // two samples in each second
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, 3); // two samples in each second
     for (int n = good.size() - 1; n >= 0; --n) {
         QVERIFY(QFile::resize(path, n));
-        load_gopro_gps(path, &track);
+        load_gopro_gps(path, track);
         // Only the "moov" at the end holds the tables: cut anywhere, no payload is indexed.
-        QVERIFY2(track.count == 0, qPrintable(QString::number(n)));
+        QVERIFY2(track.nPoints == 0, qPrintable(QString::number(n)));
     }
 }
 
@@ -389,12 +395,12 @@ void TestGoProReader::oneSamplePerSecond()
     GpmdLayout layout;
     layout.sampleDelta = delta;
     const QString path = write("a.mp4", gopro_file(gps5_payloads(payloads, samplesEach), layout));
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(int(track.count), times.size());
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, times.size());
     const QVector<GpsFix> all = gps_fixes(payloads * samplesEach);
     for (int k = 0; k < times.size(); ++k) {
-        QCOMPARE(track.time[k], times[k]);
+        QCOMPARE(uint32_t(track.time[k]), times[k]);
         const GpsFix &f = all[fixes[k]];
         QVERIFY2(std::fabs(track.lat[k] - f.lat) < 1e-7, qPrintable(QString::number(k)));
         QVERIFY(std::fabs(track.lon[k] - f.lon) < 1e-7);
@@ -413,11 +419,11 @@ void TestGoProReader::streamPreferenceAndValues()
                                        gopro_payload(gps9_stream({fast})),
                                        gopro_payload(gpri_stream({fast}) + gpmf_nest("STRM", QByteArray()))};
     const QString path = write("a.mp4", gopro_file(payloads, GpmdLayout()));
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(track.count, 3u);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, 3);
     for (uint32_t k = 0; k < 3; ++k) {
-        QCOMPARE(track.time[k], k);
+        QCOMPARE(track.time[k], int32_t(k));
         QVERIFY(std::fabs(track.lat[k] - 51.5) < 1e-9);
         QVERIFY(std::fabs(track.lon[k] + 0.12) < 1e-9);
         QVERIFY(std::fabs(track.alt[k] - 35.25) < 1e-9);
@@ -432,9 +438,9 @@ void TestGoProReader::karmaStreamReadByItsOwnPositions()
     const GpsFix drone{33.1, -117.3, 412.75, 0.0, 7.5};
     const QString path = write("a.mp4",
                                gopro_file({gopro_payload(gpri_stream({drone, drone}), "Karma")}, GpmdLayout()));
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(track.count, 1u);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, 1);
     QVERIFY2(std::fabs(track.lat[0] - 33.1) < 1e-9, qPrintable(QString::number(track.lat[0])));
     QVERIFY2(std::fabs(track.lon[0] + 117.3) < 1e-9, qPrintable(QString::number(track.lon[0])));
     QVERIFY2(std::fabs(track.alt[0] - 412.75) < 1e-9, qPrintable(QString::number(track.alt[0])));
@@ -482,11 +488,11 @@ void TestGoProReader::samplesWithoutFixAreDropped()
     QFETCH(QVector<uint32_t>, times);
     QFETCH(double, firstLat);
     const QString path = write("a.mp4", gopro_file(payloads, GpmdLayout()));
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(int(track.count), times.size());
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, times.size());
     for (int k = 0; k < times.size(); ++k) {
-        QCOMPARE(track.time[k], times[k]);
+        QCOMPARE(uint32_t(track.time[k]), times[k]);
         QVERIFY(track.lat[k] != 0.0 && track.alt[k] != 0.0);
     }
     QVERIFY2(std::fabs(track.lat[0] - firstLat) < 1e-9, qPrintable(QString::number(track.lat[0], 'f', 7)));
@@ -506,20 +512,58 @@ void TestGoProReader::unusableStreamsGiveNoPoint()
         gopro_payload(gpmf_nest("STRM", scal5 + gpmf_item("GPS5", 'l', 20, 0, QByteArray()))),
         gopro_payload(gps5_stream(gps_fixes(1, 7)))};
     const QString path = write("a.mp4", gopro_file(payloads, GpmdLayout()));
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(track.count, 1u);
-    QCOMPARE(track.time[0], 5u);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, 1);
+    QCOMPARE(track.time[0], 5);
     QVERIFY(std::fabs(track.lat[0] - 45.007) < 1e-9);
+}
+
+// A GoPro file of two metadata tracks (both listing the same payloads, 18 samples each a second):
+// the first one alone is indexed, so ten seconds of telemetry give ten points over ten seconds,
+// not twenty stretched over twenty.
+void TestGoProReader::onlyTheFirstMetadataTrackIsRead()
+{
+    GpmdLayout layout;
+    layout.metadataTracks = 2;
+    const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(10, 18), layout));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(mp4_duration(source.get()), 10.0f);
+    QCOMPARE(mp4_payload_count(source.get()), 10u);
+    QCOMPARE(source->tracks.size(), size_t(3));
+    mp4_close_source(source);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, 10);
+    for (int k = 0; k < 10; ++k) {
+        QCOMPARE(track.time[k], k);
+        QVERIFY(std::fabs(track.lat[k] - gps_fixes(1, 18 * k)[0].lat) < 1e-7);
+    }
+}
+
+// A track of exactly as many seconds as a block holds is whole; one more second is cut, and the
+// walk says so.
+void TestGoProReader::trackStopsAtMaxPoints_data()
+{
+    QTest::addColumn<int>("payloads");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("exactly the limit") << kMaxPoints << false;
+    QTest::newRow("one second more") << kMaxPoints + 1 << true;
+    QTest::newRow("a hundred more") << kMaxPoints + 100 << true;
 }
 
 void TestGoProReader::trackStopsAtMaxPoints()
 {
-    const QString path = write("a.mp4", gopro_file(gps5_payloads(kMaxPoints + 100, 1), GpmdLayout()));
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
-    QCOMPARE(int(track.count), kMaxPoints);
-    QCOMPARE(track.time[kMaxPoints - 1], uint32_t(kMaxPoints - 1));
+    QFETCH(int, payloads);
+    QFETCH(bool, cut);
+    const QString path = write("a.mp4", gopro_file(gps5_payloads(payloads, 1), GpmdLayout()));
+    MovieBlock &track = blocks[0];
+    track.cutAtMaxPoints = !cut;
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    QCOMPARE(track.nPoints, kMaxPoints);
+    QCOMPARE(track.time[kMaxPoints - 1], kMaxPoints - 1);
+    QCOMPARE(track.cutAtMaxPoints, cut);
 }
 
 // A sample table of 20,000 payloads in a track of ten seconds: the camera writes one a second,
@@ -542,30 +586,76 @@ void TestGoProReader::payloadsReadAreBoundedByTheDuration()
     long long before = read_calls();
     const long long counting = read_calls() - before;
     before = read_calls();
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track), 0);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
     const long long calls = read_calls() - before - counting;
-    const uint32_t limit = gopro_payload_limit(10.0);
+    const uint32_t limit = gopro_payload_limit(10.0, QFileInfo(path).size());
     QCOMPARE(limit, 10 * kGoProPayloadsPerSecond + kGoProExtraPayloads);
     // The file's start and its "moov" of 20,000 entries in a few reads, then one read a payload.
     QVERIFY2(calls <= limit + 4, qPrintable(QString::number(calls)));
-    QCOMPARE(track.count, 1u);
+    QCOMPARE(track.nPoints, 1);
+}
+
+// A metadata track whose own tables stretch 2,000 small payloads over 2,000 seconds: the walk
+// reads as many as the video's duration calls for (its movie header's, else its video track's),
+// and never more than the file has room for. Counted in points, one a payload read.
+void TestGoProReader::payloadsReadAreBoundedByTheVideo_data()
+{
+    QTest::addColumn<int64_t>("movieTicks");  // of 1000 a second
+    QTest::addColumn<uint32_t>("videoTicks"); // of 90000 a second
+    QTest::addColumn<bool>("onePayloadStored");
+    QTest::addColumn<double>("seconds"); // the video's, as the walk takes it
+
+    QTest::newRow("the movie lasts 10 s") << int64_t(10000) << 0u << false << 10.0;
+    QTest::newRow("no movie duration, the video track lasts 10 s") << int64_t(0) << 900000u << false << 10.0;
+    QTest::newRow("the movie says a day, its 2,000 payloads are one payload")
+        << int64_t(86400000) << 0u << true << 86400.0;
+}
+
+void TestGoProReader::payloadsReadAreBoundedByTheVideo()
+{
+    QFETCH(int64_t, movieTicks);
+    QFETCH(uint32_t, videoTicks);
+    QFETCH(bool, onePayloadStored);
+    QFETCH(double, seconds);
+    const int payloads = 2000;
+    GpmdLayout layout;
+    layout.movieTicks = movieTicks;
+    layout.videoTicks = videoTicks;
+    layout.onePayloadStored = onePayloadStored;
+    const QString path = write(
+        "GX010001.MP4", gopro_file(QVector<QByteArray>(payloads, gopro_payload(gps5_stream(gps_fixes(1)))), layout));
+    std::unique_ptr<Mp4Source> source = open_mp4_source(path, mp4_fourcc("meta"), mp4_fourcc("gpmd"));
+    QVERIFY(source);
+    QCOMPARE(int(mp4_payload_count(source.get())), payloads);
+    QCOMPARE(mp4_duration(source.get()), float(payloads));
+    QCOMPARE(mp4_video_seconds(source.get()), seconds);
+    mp4_close_source(source);
+
+    const int64_t size = QFileInfo(path).size();
+    const int limit = int(gopro_payload_limit(seconds, size));
+    QVERIFY2(limit < payloads / 4, qPrintable(QString::number(limit)));
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track), 0);
+    // One point a payload read: payload i falls in second i.
+    QCOMPARE(track.nPoints, limit);
+    QCOMPARE(track.time[limit - 1], limit - 1);
 }
 
 void TestGoProReader::walkEndsWhenToldToStop()
 {
     const QString path = write("GX010001.MP4", gopro_file(gps5_payloads(1000, 1), GpmdLayout()));
     int polls = 0;
-    GoProTrack track;
-    QCOMPARE(load_gopro_gps(path, &track, [&] { return ++polls < 2; }), kGoProWalkCancelled);
+    MovieBlock &track = blocks[0];
+    QCOMPARE(load_gopro_gps(path, track, [&] { return ++polls < 2; }), kGoProWalkCancelled);
     QCOMPARE(polls, 2);
     // One sample a second, payload i at second i: the walk stopped before the second poll's
     // payload.
-    QCOMPARE(track.count, 2 * kGoProPayloadsPerPoll);
+    QCOMPARE(track.nPoints, int(2 * kGoProPayloadsPerPoll));
     // Asked on and on, it reads the whole track.
     polls = 0;
-    QCOMPARE(load_gopro_gps(path, &track, [&] { return ++polls > 0; }), 0);
-    QCOMPARE(track.count, 1000u);
+    QCOMPARE(load_gopro_gps(path, track, [&] { return ++polls > 0; }), 0);
+    QCOMPARE(track.nPoints, 1000);
     QCOMPARE(polls, int(999 / kGoProPayloadsPerPoll));
 }
 

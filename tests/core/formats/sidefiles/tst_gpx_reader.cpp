@@ -556,18 +556,27 @@ void TestGpxReader::fullBlockKeepsFirstFixes()
     QByteArray points;
     for (int k = 0; k < kMaxPoints + 100; ++k)
         points += trkpt(k % 50, k);
+    // A track of exactly as many fixes as a block holds is whole.
+    QByteArray exactly;
+    for (int k = 0; k < kMaxPoints; ++k)
+        exactly += trkpt(k % 50, kMaxPoints + 300 + k);
     TempTree tree;
     QVERIFY(tree.write("A.gpx", gpx("<trk><trkseg>" + points + "</trkseg></trk>")));
     QVERIFY(tree.write("B.gpx", gpx("<trk><trkseg>" + trkpt(0, kMaxPoints + 200) + "</trkseg></trk>")));
-    QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4"}));
+    QVERIFY(tree.write("C.gpx", gpx("<trk><trkseg>" + exactly + "</trkseg></trk>")));
+    QVERIFY(load_video_names(tree.dir(), {"A.MP4", "B.MP4", "C.MP4"}));
     ScriptedProgress progress;
 
-    QCOMPARE(load_gpx(progress, tree.dir(), 2), 1);
+    QCOMPARE(load_gpx(progress, tree.dir(), 3), 1);
 
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
     QCOMPARE(blocks[0].time[kMaxPoints - 1], kT0 + kMaxPoints - 1);
+    QVERIFY(blocks[0].cutAtMaxPoints);
     QCOMPARE(blocks[1].nPoints, 1);
     QCOMPARE(blocks[1].time[0], kT0 + kMaxPoints + 200);
+    QVERIFY(!blocks[1].cutAtMaxPoints);
+    QCOMPARE(blocks[2].nPoints, kMaxPoints);
+    QVERIFY(!blocks[2].cutAtMaxPoints);
 }
 
 void TestGpxReader::fullLoadOfVideosWithCancel()

@@ -1,6 +1,7 @@
 // NMEA side files: fixes, altitudes, G-forces, the video-by-video run and its results.
 
 #include "cpu_clock.h"
+#include "gps_points.h"
 #include "hostile_nmea.h"
 #include "loaded_videos.h"
 #include "nmea_fixtures.h"
@@ -11,6 +12,7 @@
 #include "temp_tree.h"
 
 #include <QDateTime>
+#include <QTextCodec>
 #include <QLocale>
 #include <QtEndian>
 #include <QtTest>
@@ -112,6 +114,9 @@ private slots:
     void fullBlock_data();
     void fullBlock();
     void longDrive();
+    void textEncodings_data();
+    void textEncodings();
+    void unreadableSideFilesAreNamed();
     void hostileLogReadsQuickly();
 };
 
@@ -430,23 +435,27 @@ void TestNmeaReader::countZeroTouchesNothing()
 void TestNmeaReader::fullBlock_data()
 {
     QTest::addColumn<QString>("sideFile");
+    QTest::addColumn<int>("fixes");
     QTest::addColumn<QByteArray>("tail"); // after the fixes
     QTest::addColumn<int>("result");
 
-    QTest::newRow("fixes beyond the capacity dropped") << "V0.nmea" << QByteArray() << 0;
-    QTest::newRow("Nexar line still seen after a full block") << "V0.nmea" << QByteArray("t0 = 1700000000\n") << 1;
+    QTest::newRow("fixes beyond the capacity dropped") << "V0.nmea" << kMaxPoints + 30 << QByteArray() << 0;
+    QTest::newRow("exactly the capacity: whole") << "V0.nmea" << kMaxPoints << QByteArray() << 0;
+    QTest::newRow("Nexar line still seen after a full block")
+        << "V0.nmea" << kMaxPoints + 30 << QByteArray("t0 = 1700000000\n") << 1;
 }
 
 void TestNmeaReader::fullBlock()
 {
     QFETCH(QString, sideFile);
+    QFETCH(int, fixes);
     QFETCH(QByteArray, tail);
     QFETCH(int, result);
 
     // Every fix with its G-sensor line before it and its GGA after it.
     const QDateTime start(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);
     QByteArray log;
-    for (int i = 0; i < kMaxPoints + 30; ++i) {
+    for (int i = 0; i < fixes; ++i) {
         const QDateTime t = start.addSecs(i);
         const QByteArray hms = QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1() + ".00";
         log += "$GSENSOR," + QByteArray::number(i + 1) + ",0,0\n";
@@ -466,6 +475,9 @@ void TestNmeaReader::fullBlock()
 
     const MovieBlock &b = blocks[0];
     QCOMPARE(b.nPoints, result == 0 ? kMaxPoints : 99);
+    // Only fixes left out make a track cut.
+    if (result == 0)
+        QCOMPARE(b.cutAtMaxPoints, fixes > kMaxPoints);
     const int last = kMaxPoints - 1;
     QCOMPARE(b.time[last], int(start.toSecsSinceEpoch()) + last);
     QCOMPARE(b.alt[last], double(last + 1));
@@ -531,6 +543,92 @@ void TestNmeaReader::longDrive()
     QVERIFY(b.hasGforce);
     QCOMPARE(b.gforceX[last], float(last % 100));
     QCOMPARE(b.gforceZ[last], float(last % 3));
+}
+
+// A log saved by a desktop editor: UTF-16 of either byte order or UTF-8, each with its byte-order
+// mark, gives the points of the plain log. Long enough that the reading's stretches end inside
+// lines.
+void TestNmeaReader::textEncodings_data()
+{
+    QTest::addColumn<QByteArray>("codec"); // "" for the plain log
+    QTest::addColumn<QByteArray>("mark");
+
+    QTest::newRow("UTF-16LE") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE");
+    QTest::newRow("UTF-16BE") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF");
+    QTest::newRow("UTF-8 with a mark") << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBF");
+}
+
+void TestNmeaReader::textEncodings()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, mark);
+
+    const QDateTime start(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);
+    QByteArray log;
+    for (int i = 0; i < 1200; ++i) {
+        const QDateTime t = start.addSecs(i);
+        const QByteArray hms = QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1() + ".00";
+        log += "$GSENSOR," + QByteArray::number(i % 7) + ",0,1\r\n";
+        log += nmea_sentence("GPRMC," + hms + ",A,4807.038,N,01131." + QByteArray::number(100 + i) + ",W,022.4,,"
+                             + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,")
+               + "\r\n";
+        log += nmea_sentence("GPGGA," + hms + ",4807.038,N,01131.000,W,1,08,0.9," + QByteArray::number(i)
+                             + ".0,M,46.9,M,,")
+               + "\r\n";
+    }
+    TempTree tree;
+    QCOMPARE(read_one(tree, log), 0);
+    QCOMPARE(blocks[0].nPoints, 1200);
+    QVector<GpsPoint> plain;
+    for (int k = 0; k < blocks[0].nPoints; ++k)
+        plain << read_point(blocks[0], k);
+
+    QTextCodec *encoding = QTextCodec::codecForName(codec);
+    QVERIFY(encoding);
+    QTextCodec::ConverterState noMark(QTextCodec::IgnoreHeader);
+    const QString text = QString::fromLatin1(log);
+    const QByteArray encoded = mark + encoding->fromUnicode(text.constData(), text.size(), &noMark);
+    QVERIFY(!encoded.mid(mark.size()).startsWith(mark));
+    QCOMPARE(read_one(tree, encoded), 0);
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, plain.size());
+    QVERIFY(b.hasAlt && b.hasGforce);
+    for (int k = 0; k < plain.size(); ++k) {
+        const GpsPoint p = read_point(b, k);
+        QCOMPARE(p.time, plain[k].time);
+        QCOMPARE(p.lon, plain[k].lon);
+        QCOMPARE(p.alt, plain[k].alt);
+        QCOMPARE(p.gforceX, plain[k].gforceX);
+    }
+    QVERIFY(b.unreadableSideFile.isEmpty());
+}
+
+// A side file that the reader cannot open, or that holds text without one sentence it knows (a
+// UTF-16 log without its mark, a log of another kind), is the video's unreadable side file, to be
+// named at the end of the load; an empty log, a log of G-sensor lines only, and a readable one
+// are not.
+void TestNmeaReader::unreadableSideFilesAreNamed()
+{
+    const QString text = QString::fromLatin1(kRmc + "\r\n" + kRmc + "\r\n");
+    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    TempTree tree;
+    QVERIFY(tree.write("V0.nmea", utf16));
+    QVERIFY(tree.write("V1.nmea", kRmc + "\n"));
+    QVERIFY(tree.write("V2.nmea", "time,lat,lon\n1,2,3\n"));
+    QVERIFY(tree.write("V3.nmea", QByteArray()));
+    QVERIFY(tree.make({"V4.nmea/"}));
+    QVERIFY(tree.write("V5.nmea", "$GSENSOR,1,2,3\n"));
+    const QStringList videos{"V0.MP4", "V1.MP4", "V2.MP4", "V3.MP4", "V4.MP4", "V5.MP4"};
+    QVERIFY(load_video_names(tree.dir(), videos));
+    ScriptedProgress progress;
+
+    QCOMPARE(load_gps_data_nmea(progress, tree.dir(), videos.size()), 0);
+
+    const QStringList named{"V0.nmea", "", "V2.nmea", "", "V4.nmea", ""};
+    for (int i = 0; i < videos.size(); ++i)
+        QCOMPARE(QFileInfo(blocks[i].unreadableSideFile).fileName(), named[i]);
+    QCOMPARE(blocks[0].nPoints, 0);
+    QCOMPARE(blocks[1].nPoints, 1);
 }
 
 // Sentences with long digit runs made a backtracking engine try every split of them: a file of

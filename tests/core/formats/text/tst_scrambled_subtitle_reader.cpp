@@ -57,10 +57,24 @@ QByteArray checksum(const QByteArray &sentence)
 }
 
 // A subtitle line as the camera writes it: G-sensor text and the sentence scrambled, then the
-// checksum and "~".
+// checksum of `written` and "~".
+QByteArray frame(const QByteArray &sentence, const QByteArray &written)
+{
+    return scramble("X0000.2340Y-000.0720Z0000.9900G0001.0400" + sentence) + '*' + checksum(written) + '~';
+}
+
 QByteArray frame(const QByteArray &sentence)
 {
-    return scramble("X0000.2340Y-000.0720Z0000.9900G0001.0400" + sentence) + '*' + checksum(sentence) + '~';
+    return frame(sentence, sentence);
+}
+
+// The frame of a sentence one digit of which changed after its checksum was written: the
+// latitude 53 degrees becomes 58, five degrees (555 km) further north.
+QByteArray changed_digit_frame(const QByteArray &sentence)
+{
+    QByteArray changed = sentence;
+    changed.replace("5359.", "5859.");
+    return frame(changed, sentence);
 }
 
 QByteArray rmc(const QByteArray &time, const QByteArray &date = "220314", const QByteArray &lat = "5359.4172,N",
@@ -107,6 +121,7 @@ private slots:
     void lines();
     void repeatedSecondsStoreOnePoint_data();
     void repeatedSecondsStoreOnePoint();
+    void changedDigitsGiveNoPoints();
     void lineLimits_data();
     void lineLimits();
     void blockHoldsAtMostMaxPoints();
@@ -188,9 +203,10 @@ void TestScrambledSubtitleReader::publishedFrames()
     QFETCH(float, speed);
 
     const QByteArray plain = unscramble_marked_text(scrambled);
-    QCOMPARE(plain, sentence);
-    // The camera's own checksum agrees with the sentence the alphabet gives.
-    QCOMPARE(checksum(plain), scrambled.mid(scrambled.indexOf('*') + 1, 2));
+    // The sentence comes with the camera's checksum as written, which agrees with the sentence
+    // the alphabet gives.
+    QCOMPARE(plain, sentence + scrambled.mid(scrambled.indexOf('*'), 3));
+    QCOMPARE(checksum(sentence), scrambled.mid(scrambled.indexOf('*') + 1, 2));
     QCOMPARE(frame(sentence).mid(frame(sentence).indexOf(kScrambledSubtitleMarker)),
              scrambled.mid(scrambled.indexOf(kScrambledSubtitleMarker)));
 
@@ -232,7 +248,14 @@ void TestScrambledSubtitleReader::lines_data()
     QTest::newRow("the marker twice: read to the first star")
         << frame(rmc("100033")) + frame(rmc("100034")) << QVector<int>{t} << lat << lon;
     QTest::newRow("two sentences before the star: both")
-        << scramble(rmc("100033") + rmc("100034")) + "*00~" << QVector<int>{t, t + 1} << lat << lon;
+        << scramble(rmc("100033") + rmc("100034")) + "*" + checksum(rmc("100034")) + "~" << QVector<int>{t, t + 1}
+        << lat << lon;
+    QTest::newRow("a changed digit in the latitude")
+        << changed_digit_frame(rmc("100033")) << QVector<int>{} << 0.0 << 0.0;
+    QTest::newRow("a changed digit in the time")
+        << frame(rmc("100034"), rmc("100033")) << QVector<int>{} << 0.0 << 0.0;
+    QTest::newRow("no checksum after the star: read")
+        << frame(rmc("100033")).left(frame(rmc("100033")).indexOf('*') + 1) << QVector<int>{t} << lat << lon;
     QTest::newRow("text before the marker ignored")
         << "<font>" + frame(rmc("100033")) << QVector<int>{t} << lat << lon;
     QTest::newRow("no marker: a plain sentence") << rmc("100033") + "*59" << QVector<int>{} << 0.0 << 0.0;
@@ -291,8 +314,8 @@ void TestScrambledSubtitleReader::repeatedSecondsStoreOnePoint_data()
     QTest::newRow("over a video without text")
         << QList<QList<QByteArray>>{{at(1), at(2)}, {}, {at(2), at(3)}} << QList<QList<int>>{{1, 2}, {}, {3}};
     QTest::newRow("a line of two sentences compares its last")
-        << QList<QList<QByteArray>>{{at(2), scramble(rmc("100001") + rmc("100002")) + "*00~",
-                                     scramble(rmc("100002") + rmc("100003")) + "*00~"}}
+        << QList<QList<QByteArray>>{{at(2), scramble(rmc("100001") + rmc("100002")) + "*" + checksum(rmc("100002")),
+                                     scramble(rmc("100002") + rmc("100003")) + "*" + checksum(rmc("100003"))}}
         << QList<QList<int>>{{2, 2, 3}};
 }
 
@@ -309,6 +332,20 @@ void TestScrambledSubtitleReader::repeatedSecondsStoreOnePoint()
         QCOMPARE(blocks[i].nPoints, seconds[i].size());
         for (int k = 0; k < seconds[i].size(); ++k)
             QCOMPARE(blocks[i].time[k], utc(2014, 3, 22, 10, 0, seconds[i][k]));
+    }
+}
+
+// Two sentences among five had a digit changed after their checksums were written: the track
+// holds the other three, none of them 555 km off.
+void TestScrambledSubtitleReader::changedDigitsGiveNoPoints()
+{
+    const auto at = [](int s) { return rmc("1000" + QByteArray::number(s).rightJustified(2, '0')); };
+    load({srt({frame(at(1)), changed_digit_frame(at(2)), frame(at(3)), changed_digit_frame(at(4)), frame(at(5))})});
+    const MovieBlock &b = blocks[0];
+    QCOMPARE(b.nPoints, 3);
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(b.time[k], utc(2014, 3, 22, 10, 0, 1 + 2 * k));
+        QVERIFY2(qAbs(b.lat[k] - ddmm(5359.4172)) < 1e-7, qPrintable(QString::number(b.lat[k], 'f', 7)));
     }
 }
 
@@ -350,7 +387,9 @@ void TestScrambledSubtitleReader::blockHoldsAtMostMaxPoints()
     load({srt(lines), srt({frame(rmc("235959"))})});
     QCOMPARE(blocks[0].nPoints, kMaxPoints);
     QCOMPARE(blocks[0].time[kMaxPoints - 1], utc(2014, 3, 22, 1, 6, 39));
+    QVERIFY(blocks[0].cutAtMaxPoints);
     QCOMPARE(blocks[1].nPoints, 1);
+    QVERIFY(!blocks[1].cutAtMaxPoints);
 }
 
 void TestScrambledSubtitleReader::writesOnlyTimePositionAndSpeed()
