@@ -15,6 +15,7 @@
 #include "screen_areas.h"
 #include "shared_tables.h"
 #include "window_effects.h"
+#include "window_forwarders.h"
 #include "window_pointers.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,8 @@ void MainWindow::rebuild_dashboard(bool vertical)
     if (nBlocks > 0 && block)
         dataWin->set_fields_visible(block->hasAlt, block->hasHdop, block->hasSats);
     save_settings();
+    // The new dashboard starts at zero, and while paused no tick comes to show the moment.
+    refresh_main_window();
 }
 
 void MainWindow::animate_window(QWidget *w, int x, int y, int width, int height)
