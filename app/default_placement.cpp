@@ -91,12 +91,18 @@ void fit_default_placement(const QRect &available, int titleBarHeight, const Des
         return qMax(qMax(F - T, least.controlCenterClientHeight), content);
     };
 
-    int side = qMin(W, qMax(defaultPlacementTable[PlacementMap][2], least.sideClientWidth));
+    // The main window keeps its least width: a window cannot be made narrower than that, and a
+    // column taking more would lie over its right edge. The column never gets less than its
+    // quarter of the area; its windows make do with the width left (the map hides its
+    // controls, the control center's list scrolls).
+    const int quarter = defaultPlacementTable[PlacementMap][2];
+    const int widest = least.mainClientWidth > 0 ? qMax(quarter, W - least.mainClientWidth) : W;
+    int side = qMin(widest, qMax(quarter, least.sideClientWidth));
     int wanted = wantedAt(side);
     if (wanted > roomAt(side)) {
         // Each try lays the control center out again: a few pixels apart is fine enough.
         constexpr int kWidenStep = 8;
-        for (int wider = side + kWidenStep; wider <= W - least.mainClientWidth; wider += kWidenStep) {
+        for (int wider = side + kWidenStep; wider <= widest; wider += kWidenStep) {
             const int wantedWider = wantedAt(wider);
             if (wantedWider <= roomAt(wider)) {
                 side = wider;

@@ -102,7 +102,7 @@ private slots:
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<int>("titleBar");
-        // strip, dashboard, graph width, side, control center, map
+        // strip, dashboard, graph width, side, control center, map[, main window width]
         QTest::addColumn<QVector<int>>("least");
         QTest::addColumn<bool>("stripUnderSide");
         QTest::newRow("1920 x 1080, nothing asked")
@@ -118,6 +118,12 @@ private slots:
             << QRect(0, 0, 1920, 1080) << 22 << QVector<int>{251, 194, 430, 520, 303, 249} << false;
         QTest::newRow("1366 x 768, control center taller than the map leaves")
             << QRect(0, 0, 1366, 768) << 25 << QVector<int>{251, 194, 430, 520, 303, 249} << true;
+        // A desktop font of 120 dots per inch: the map's controls want a column of 522 pixels,
+        // the main window 946; the column gets what the main window leaves.
+        QTest::newRow("1366 x 768 at 120 dpi")
+            << QRect(0, 0, 1366, 768) << 30 << QVector<int>{281, 194, 526, 522, 182, 254, 946} << true;
+        QTest::newRow("1920 x 1080 at 120 dpi")
+            << QRect(0, 0, 1920, 1080) << 30 << QVector<int>{281, 194, 526, 522, 182, 254, 946} << false;
     }
     void fitted_to_least_sizes()
     {
@@ -132,6 +138,7 @@ private slots:
         sizes.sideClientWidth = least[3];
         sizes.controlCenterClientHeight = least[4];
         sizes.mapClientHeight = least[5];
+        sizes.mainClientWidth = least.value(6);
         compute_default_placement(area, titleBar, sizes.stripClientHeight);
         QVector<int> plain;
         for (const auto &row : defaultPlacementTable)
@@ -168,8 +175,12 @@ private slots:
         QCOMPARE(frames[PlacementGraph].bottom(), area.bottom());
         QVERIFY(defaultPlacementTable[PlacementGraph][3] >= sizes.stripClientHeight);
         QVERIFY(defaultPlacementTable[PlacementGraph][2] >= sizes.graphClientWidth);
-        QVERIFY(defaultPlacementTable[PlacementMap][2] >= sizes.sideClientWidth);
-        QVERIFY(defaultPlacementTable[PlacementControlCenter][2] >= sizes.sideClientWidth);
+        // The main window keeps its least width; the right column has its own where that leaves
+        // room for it.
+        QVERIFY(defaultPlacementTable[PlacementMainWindow][2] >= sizes.mainClientWidth);
+        const int sideLeast = qMin(sizes.sideClientWidth, area.width() - sizes.mainClientWidth);
+        QVERIFY(defaultPlacementTable[PlacementMap][2] >= sideLeast);
+        QVERIFY(defaultPlacementTable[PlacementControlCenter][2] >= sideLeast);
         // The map keeps its least height; the control center has its own unless the map
         // would then have less.
         QVERIFY(defaultPlacementTable[PlacementMap][3] >= sizes.mapClientHeight);
