@@ -154,6 +154,7 @@ void MainWindow::prepare_widgets()
     ui->trackNumberLabel->setText(QString());
     ui->durationLabel->setText(QString());
     ui->jumpToComboBoxMac->insertItem(0, QStringLiteral("Vmax"));
+    fit_jump_to_width(ui->jumpToComboBoxMac->itemText(0));
     ui->volumeSliderMac->setRange(0, 100);
     ui->volumeSliderMac->setValue(100);
     ui->muteButtonMac->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
