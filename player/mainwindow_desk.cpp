@@ -94,8 +94,9 @@ void MainWindow::rebuild_dashboard(bool vertical)
     dataWin->show();
     raise_main_window(dataWin);
     dataWin->show_vehicle();
-    // Held to the orientation's maximum size.
-    dataWin->resize(1000, 1000);
+    // Held to the orientation's maximum size; lying, it keeps the height it was given (at the
+    // first start, the strip's).
+    dataWin->resize(1000, vertical ? 1000 : dataWin->height());
     const MovieBlock *block = current_movie_block();
     if (nBlocks > 0 && block)
         dataWin->set_fields_visible(block->hasAlt, block->hasHdop, block->hasSats);

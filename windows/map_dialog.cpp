@@ -144,6 +144,13 @@ mapDialog::mapDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mapDialog)
     controlsMinHeight = minimumSizeHint().height();
     // The first resize decides whether the controls come back.
     ui->frame->hide();
+    bareMinHeight = minimumSizeHint().height();
+}
+
+int mapDialog::least_height_at(int clientWidth) const
+{
+    // The controls show where they fit (show_controls_for_width).
+    return clientWidth > controlsMinWidth ? controlsMinHeight : bareMinHeight;
 }
 
 mapDialog::~mapDialog()

@@ -177,6 +177,7 @@ private slots:
     void calendarShowsEveryWeek();
     void readoutsAreNeverCut_data();
     void readoutsAreNeverCut();
+    void lyingDashboardFillsATallerStrip();
 };
 
 void TstDataDialog::initTestCase()
@@ -677,6 +678,31 @@ void TstDataDialog::readoutsAreNeverCut()
             QVERIFY2(label->contentsRect().height() >= text.height(), name.constData());
         }
     }
+}
+
+// Lying in the strip under the main window beside a taller graph window, the dashboard is
+// as high as the strip: its speedometer, pages and read-outs stand whole in the middle.
+void TstDataDialog::lyingDashboardFillsATallerStrip()
+{
+    config.dashboardVertical = false;
+    dataDialog dialog;
+    dialog.show();
+    dialog.resize(620, 281);
+    QTRY_COMPARE(dialog.size(), QSize(620, 281));
+    QApplication::processEvents();
+    save_test_artifact(&dialog, QStringLiteral("dashboard-lying-in-a-taller-strip"));
+    const int top = (281 - dataDialog::kHorizontalHeight) / 2;
+    for (const char *name : {"speedometerGroup", "stackedWidget", "groupBox_3"}) {
+        auto *w = child<QWidget>(dialog, name);
+        QVERIFY2(w->y() == top, name);
+        QVERIFY2(dialog.rect().contains(w->geometry()), name);
+    }
+    auto *arrows = child<QWidget>(dialog, "layoutWidget");
+    QVERIFY(dialog.rect().contains(arrows->geometry()));
+    // Back at its least height, the content stands at the top again.
+    dialog.resize(620, dataDialog::kHorizontalHeight);
+    QTRY_COMPARE(dialog.height(), int(dataDialog::kHorizontalHeight));
+    QCOMPARE(child<QWidget>(dialog, "speedometerGroup")->y(), 0);
 }
 
 QTEST_MAIN(TstDataDialog)
