@@ -8,7 +8,6 @@
 
 #include "compiled_resources.h"
 #include "configuration.h"
-#include "load_guard.h"
 #include "map_click.h"
 #include "map_geotags.h"
 #include "map_page.h"
@@ -296,9 +295,8 @@ void mapDialog::finishLoading(bool)
     lastLon = lon;
     show_geotags();
     // The playback position may have moved while the window was hidden: the current moment is
-    // shown again (not while a load fills the tables).
-    if (!load_in_progress())
-        refresh_main_window();
+    // shown again.
+    refresh_main_window();
 }
 
 void mapDialog::add_js_object_slot() { }
