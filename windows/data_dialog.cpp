@@ -296,8 +296,13 @@ void dataDialog::create_speedometer_items(float minValue, float maxValue, const 
 
     gauge->addBackground(7);
     gauge->addGlass(88);
-    gauge->addValues(80)->setValueRange(minValue, maxValue);
+    QcValuesItem *values = gauge->addValues(80);
+    values->setValueRange(minValue, maxValue);
     gauge->addDegrees(65)->setValueRange(minValue, maxValue);
+    // The speed's large figures stand between the distance above them, the unit below and the
+    // scale's lowest numbers beside them, at one size for every speed up to the maximum.
+    needleLabel->keepClearOf({distanceLabel, unitsLabel, values});
+    needleLabel->setWidestText(needle_label_text(maxValue));
 
     const QRect group = ui->speedometerGroup->frameGeometry();
     const float s = 0.94f * float(group.height());
