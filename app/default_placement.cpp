@@ -63,40 +63,52 @@ QRect default_placement_cell(int row)
 
 void fit_default_placement(const QRect &available, int titleBarHeight, const DeskLeastSizes &least)
 {
-    compute_default_placement(available, titleBarHeight, least.stripClientHeight);
+    compute_default_placement(available, titleBarHeight, qMax(least.stripClientHeight, least.dashboardClientHeight));
     const int W = available.width();
     const int H = available.height();
     const int T = titleBarHeight;
     const int dashboardWidth = defaultPlacementTable[PlacementDashboard][2];
     const int strip = H - defaultPlacementTable[PlacementGraph][1] + available.y();
     const int F = static_cast<int>(0.2 * H);
-    const int dashboardHeight = least.dashboardClientHeight > 0 ? qMin(least.dashboardClientHeight, strip - T)
-                                                                : strip - T;
     // The dashboard and the graph window side by side under the main window, or under both
     // columns when the main window is too narrow for them.
     const auto stripUnderSideAt = [&](int side) { return W - side - dashboardWidth < least.graphClientWidth; };
-    // The right column ends at the strip, or, when only the dashboard lies under it (the
-    // graph window ends left of the column), at the dashboard, which stands at the strip's
-    // bottom.
-    const auto columnHeightAt = [&](int side) {
+    // Where only the dashboard lies under the right column (the graph window ends left of it),
+    // the column can reach down into the strip, as far as the dashboard's least height leaves.
+    const auto dashboardAloneUnderSideAt = [&](int side) {
+        return stripUnderSideAt(side) && side <= dashboardWidth;
+    };
+    const int dashboardLeast = least.dashboardClientHeight > 0 ? qMin(least.dashboardClientHeight, strip - T)
+                                                               : strip - T;
+    const auto columnReachAt = [&](int side) {
         if (!stripUnderSideAt(side))
             return H;
-        return side <= dashboardWidth ? H - dashboardHeight - T : H - strip;
+        return dashboardAloneUnderSideAt(side) ? H - dashboardLeast - T : H - strip;
     };
     // The control center grows down into the map, which keeps at least its least height,
     // and never less than its title bar's height of picture.
-    const auto roomAt = [&](int side) { return columnHeightAt(side) - 2 * T - qMax(T, least.mapClientHeight); };
+    const auto mapLeastAt = [&](int side) {
+        return qMax(T, least.mapHeightAt ? least.mapHeightAt(side) : least.mapClientHeight);
+    };
+    const auto roomAt = [&](int side) { return columnReachAt(side) - 2 * T - mapLeastAt(side); };
+    const int askedLeast = qMax(F - T, least.controlCenterClientHeight);
     const auto wantedAt = [&](int side) {
         const int content = least.controlCenterHeightAt ? least.controlCenterHeightAt(side) : 0;
-        return qMax(qMax(F - T, least.controlCenterClientHeight), content);
+        return qMax(askedLeast, content);
     };
 
-    int side = qMin(W, qMax(defaultPlacementTable[PlacementMap][2], least.sideClientWidth));
+    // The main window keeps its least width: a window cannot be made narrower than that, and a
+    // column taking more would lie over its right edge. The column never gets less than its
+    // quarter of the area; its windows make do with the width left (the map hides its
+    // controls, the control center's list scrolls).
+    const int quarter = defaultPlacementTable[PlacementMap][2];
+    const int widest = least.mainClientWidth > 0 ? qMax(quarter, W - least.mainClientWidth) : W;
+    int side = qMin(widest, qMax(quarter, least.sideClientWidth));
     int wanted = wantedAt(side);
     if (wanted > roomAt(side)) {
         // Each try lays the control center out again: a few pixels apart is fine enough.
         constexpr int kWidenStep = 8;
-        for (int wider = side + kWidenStep; wider <= W - least.mainClientWidth; wider += kWidenStep) {
+        for (int wider = side + kWidenStep; wider <= widest; wider += kWidenStep) {
             const int wantedWider = wantedAt(wider);
             if (wantedWider <= roomAt(wider)) {
                 side = wider;
@@ -108,8 +120,19 @@ void fit_default_placement(const QRect &available, int titleBarHeight, const Des
     const int A = W - side;
     const bool stripUnderSide = stripUnderSideAt(side);
     const int stripWidth = stripUnderSide ? W : A;
-    const int columnHeight = columnHeightAt(side);
-    const int controlCenterHeight = qMin(wanted, roomAt(side));
+    // A content that reads whole at no width asks only for the control center's least height:
+    // its list scrolls.
+    const bool whole = wanted <= roomAt(side);
+    const int asked = whole ? wanted : askedLeast;
+    // The strip reads as one: the dashboard is as high as the graph window beside it, so that
+    // no bare desktop lies between it and the window above, unless the column above it needs
+    // to reach down into the strip (then the dashboard stands as high as the column leaves).
+    const int mapLeast = mapLeastAt(side);
+    int columnHeight = columnReachAt(side);
+    if (dashboardAloneUnderSideAt(side))
+        columnHeight = qBound(H - strip, asked + 2 * T + mapLeast, columnHeight);
+    const int dashboardHeight = dashboardAloneUnderSideAt(side) ? H - columnHeight - T : strip - T;
+    const int controlCenterHeight = whole ? wanted : columnHeight - 2 * T - mapLeast;
 
     const int rows[kDefaultPlacementRows][4] = {
         {0, 0, A, H - strip - T},                                                                // main window

@@ -46,25 +46,30 @@ QRect default_placement_cell(int row);
 // fonts; a zero asks for nothing.
 struct DeskLeastSizes {
     int stripClientHeight = 0;     // the graph window's (and the dashboard's) height
-    int dashboardClientHeight = 0; // the dashboard's own height: it stands at the strip's bottom
+    int dashboardClientHeight = 0; // the dashboard's: the strip is at least as high
     int graphClientWidth = 0;      // the graph window with its audio row whole
     int sideClientWidth = 0;       // the control center and the map with its controls
     int controlCenterClientHeight = 0;
     int mapClientHeight = 0; // what the control center growing down leaves the map
-    int mainClientWidth = 0; // what the right column widening leaves the main window
+    int mainClientWidth = 0; // the main window's least width, which the right column leaves it
     // The control center's height for its content to read whole at a client width (a text that
     // wraps needs less when wider); empty when controlCenterClientHeight says it all.
     std::function<int(int clientWidth)> controlCenterHeightAt;
+    // The map's least height at a client width (a narrow map hides its controls); empty when
+    // mapClientHeight says it all.
+    std::function<int(int clientWidth)> mapHeightAt;
 };
 
 // compute_default_placement, then every window given at least its least size: the right
-// column widens (the main window gives up width), the control center grows down (the map
-// gives up height down to its least), and the dashboard stands at the bottom of the strip. When the main window
-// is then too narrow for the dashboard and the graph window beside each other, the strip runs
-// under the right column too, across the whole area. A control center whose content does not
-// fit above the map at that width widens the column further, as far as the main window's
-// least width allows, until it fits; when it fits at no such width the column keeps its width
-// and the control center takes what the map leaves.
+// column widens (the main window gives up width, never below its least width: where both do
+// not fit, the column takes what the main window leaves), the control center grows down (the
+// map gives up height down to its least), and the dashboard fills the strip beside the graph
+// window.
+// When the main window is then too narrow for the dashboard and the graph window beside each
+// other, the strip runs under the right column too, across the whole area. A control center
+// whose content does not fit above the map at that width widens the column further, as far as
+// the main window's least width allows, until it fits; when it fits at no such width the
+// column keeps its width and the control center takes what the map leaves (its list scrolls).
 void fit_default_placement(const QRect &available, int titleBarHeight, const DeskLeastSizes &least);
 
 // The frame rectangle made to lie inside area: it keeps its top-left corner and gives up

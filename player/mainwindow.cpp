@@ -153,7 +153,11 @@ void MainWindow::prepare_widgets()
 
     ui->trackNumberLabel->setText(QString());
     ui->durationLabel->setText(QString());
+    // The notice shown while the window's size changes takes its text's size in the running
+    // font: the form's 100 pixels cut "Resizing..." to "esizing.".
+    ui->resizeLabel->setFixedSize(ui->resizeLabel->sizeHint().expandedTo(ui->resizeLabel->minimumSize()));
     ui->jumpToComboBoxMac->insertItem(0, QStringLiteral("Vmax"));
+    fit_jump_to_width(ui->jumpToComboBoxMac->itemText(0));
     ui->volumeSliderMac->setRange(0, 100);
     ui->volumeSliderMac->setValue(100);
     ui->muteButtonMac->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));

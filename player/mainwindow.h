@@ -111,6 +111,8 @@ public:
     // Makes the block current and leaves the players playing.
     void select_video(int block);
     void fill_jump_to_list();
+    // The Jump To box's least width for its Vmax entry and the widest a load can bring.
+    void fit_jump_to_width(const QString &vmaxEntry);
     void update_channel_actions(int block, int layout);
     // The current video shows both channels (front/rear with picture-in-picture).
     bool is_dual_channel() const;

@@ -15,6 +15,7 @@
 #include "screen_areas.h"
 #include "shared_tables.h"
 #include "window_effects.h"
+#include "window_forwarders.h"
 #include "window_pointers.h"
 
 #include <QCoreApplication>
@@ -93,12 +94,15 @@ void MainWindow::rebuild_dashboard(bool vertical)
     dataWin->show();
     raise_main_window(dataWin);
     dataWin->show_vehicle();
-    // Held to the orientation's maximum size.
-    dataWin->resize(1000, 1000);
+    // Held to the orientation's maximum size; lying, it keeps the height it was given (at the
+    // first start, the strip's).
+    dataWin->resize(1000, vertical ? 1000 : dataWin->height());
     const MovieBlock *block = current_movie_block();
     if (nBlocks > 0 && block)
         dataWin->set_fields_visible(block->hasAlt, block->hasHdop, block->hasSats);
     save_settings();
+    // The new dashboard starts at zero, and while paused no tick comes to show the moment.
+    refresh_main_window();
 }
 
 void MainWindow::animate_window(QWidget *w, int x, int y, int width, int height)

@@ -11,6 +11,7 @@
 #include "current_block.h"
 #include "data_dialog.h"
 #include "graph_dialog.h"
+#include "load_guard.h"
 #include "map_dialog.h"
 #include "formatting.h"
 #include "play_order.h"
@@ -188,7 +189,9 @@ void MainWindow::timerEvent(QTimerEvent *event)
 
 void refresh_main_window()
 {
-    if (mainWin && nBlocks != 0 && !config.ignoreGps)
+    // While a load fills the tables no video is current yet: a moment shown then (the
+    // companion windows' redraws during a load ask for one) would be a stale one, "0 mph".
+    if (mainWin && nBlocks != 0 && !config.ignoreGps && !load_in_progress())
         mainWin->timerEvent(nullptr);
 }
 

@@ -131,14 +131,25 @@ void MainWindow::fill_jump_to_list()
         if (blocks[i].enabled)
             entries << jump_to_entry_text(i, config.timeFormat);
     list->addItems(entries);
-    // The box is at least as wide as the Vmax entry at the desktop's font, so that it is
-    // never cut ("Vmax (68 mph" at a font wider than the one the form was drawn for).
+    fit_jump_to_width(entries.first());
+}
+
+void MainWindow::fit_jump_to_width(const QString &vmaxEntry)
+{
+    // The box is at least as wide as the Vmax entry at the desktop's font, so that it is never
+    // cut ("Vmax (68 mph" at a font wider than the one the form was drawn for), and from the
+    // start as wide as a Vmax of three digits, so that a load does not widen the window past
+    // its first place beside the control center and the map.
+    QComboBox *list = ui->jumpToComboBoxMac;
     QStyleOptionComboBox option;
     option.initFrom(list);
     const QFontMetrics metrics(list->font());
-    const QSize text(metrics.horizontalAdvance(entries.first()), metrics.height());
-    list->setMinimumWidth(qMax(kJumpToMinimumWidth,
-                               list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width()));
+    int width = kJumpToMinimumWidth;
+    for (const QString &entry : {vmaxEntry, jump_to_vmax_text(888.0f, 1.0, 0), jump_to_vmax_text(888.0f, 1.0, 1)}) {
+        const QSize text(metrics.horizontalAdvance(entry), metrics.height());
+        width = qMax(width, list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list).width());
+    }
+    list->setMinimumWidth(width);
 }
 
 void MainWindow::jump_to_activated_slot(int index)

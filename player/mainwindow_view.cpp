@@ -153,14 +153,18 @@ void MainWindow::switch_channels()
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     resizeTimer.start(500);
-    if (nBlocks != 0) {
+    // The notice stands in for the pictures while the size changes. While a load runs no video
+    // is current (the window manager may still be placing the window): the load lays the
+    // pictures out when it ends.
+    if (nBlocks != 0 && !load_in_progress()) {
         ui->videoWidget2->hide();
         ui->videoWidget->hide();
         ui->resizeLabel->setStyleSheet(QStringLiteral("color: rgb(113, 137, 255)"));
         ui->resizeLabel->move((width() - ui->resizeLabel->width()) / 2, 30);
         ui->resizeLabel->show();
     } else {
-        ui->videoWidget->hide();
+        if (nBlocks == 0)
+            ui->videoWidget->hide();
         ui->resizeLabel->hide();
     }
     QMainWindow::resizeEvent(event);
@@ -168,7 +172,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::resize_done_slot()
 {
-    if (nBlocks == 0)
+    if (nBlocks == 0 || load_in_progress())
         return;
     ui->videoWidget->show();
     if (is_dual_channel())

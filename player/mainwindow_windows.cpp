@@ -41,8 +41,14 @@ void MainWindow::compute_default_placement()
     least.sideClientWidth = qMax(mapWin ? mapWin->controls_min_width() + 1 + kBorderAllowance : 0,
                                  controlCenterWin ? controlCenterWin->minimumSizeHint().width() : 0);
     least.controlCenterClientHeight = controlCenterWin ? controlCenterWin->minimumSizeHint().height() : 0;
-    // The map is as wide as its controls: it is as high as it is with them shown.
+    // The map is as high as it is with its controls shown, where its column is wide enough
+    // for them.
     least.mapClientHeight = mapWin ? qMax(mapWin->minimumHeight(), mapWin->controls_min_height()) : 0;
+    if (mapWin) {
+        least.mapHeightAt = [this](int clientWidth) {
+            return mapWin->least_height_at(clientWidth - kBorderAllowance);
+        };
+    }
     least.mainClientWidth = minimumSizeHint().width();
     // The control center's welcome reads whole, without scrolling, at the width it is given.
     if (controlCenterWin) {

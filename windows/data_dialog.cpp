@@ -141,17 +141,33 @@ void dataDialog::layout_horizontal()
 {
     ui->line->hide();
     ui->line_2->hide();
-    // The limits first: the form's vertical maximum would otherwise cut the new width.
-    setMaximumSize(620, kHorizontalHeight);
+    // The limits first: the form's vertical maximum would otherwise cut the new width. The
+    // window may be higher than its content, as high as the graph window beside it in the
+    // strip under the main window: the content then stands in its middle.
+    setMaximumSize(620, QWIDGETSIZE_MAX);
     setMinimumSize(219, kHorizontalHeight);
     resize(610, kHorizontalHeight);
-    ui->groupBox_3->setGeometry(420, 0, 181, 190);
-    ui->stackedWidget->setGeometry(210, 0, 210, 201);
     ui->compassGraphicsView->setGeometry(0, 0, 181, 171);
     ui->compassGraphicsView->setMinimumSize(125, 125);
     ui->compassGraphicsView->setMaximumSize(12500, 12500);
     ui->carGraphicsView->move(44, 40);
-    ui->layoutWidget->setGeometry(275, 170, 62, 27);
+    place_horizontal_content();
+}
+
+void dataDialog::place_horizontal_content()
+{
+    const int top = qMax(0, (height() - kHorizontalHeight) / 2);
+    ui->speedometerGroup->move(0, top);
+    ui->groupBox_3->setGeometry(420, top, 181, 190);
+    ui->stackedWidget->setGeometry(210, top, 210, 201);
+    ui->layoutWidget->setGeometry(275, top + 170, 62, 27);
+}
+
+void dataDialog::resizeEvent(QResizeEvent *event)
+{
+    myDialog::resizeEvent(event);
+    if (!config.dashboardVertical)
+        place_horizontal_content();
 }
 
 void dataDialog::fit_readouts()
@@ -275,8 +291,13 @@ void dataDialog::create_speedometer_items(float minValue, float maxValue, const 
 
     gauge->addBackground(7);
     gauge->addGlass(88);
-    gauge->addValues(80)->setValueRange(minValue, maxValue);
+    QcValuesItem *values = gauge->addValues(80);
+    values->setValueRange(minValue, maxValue);
     gauge->addDegrees(65)->setValueRange(minValue, maxValue);
+    // The speed's large figures stand between the distance above them, the unit below and the
+    // scale's lowest numbers beside them, at one size for every speed up to the maximum.
+    needleLabel->keepClearOf({distanceLabel, unitsLabel, values});
+    needleLabel->setWidestText(needle_label_text(maxValue));
 
     const QRect group = ui->speedometerGroup->frameGeometry();
     const float s = 0.94f * float(group.height());

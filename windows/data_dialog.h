@@ -23,7 +23,7 @@ class dataDialog : public myDialog
     Q_OBJECT
 
 public:
-    // The client height of the horizontal layout, which the window keeps.
+    // The client height of the horizontal layout: the window's least, its content's height.
     static constexpr int kHorizontalHeight = 194;
 
     explicit dataDialog(QWidget *parent = nullptr);
@@ -54,6 +54,7 @@ public:
 protected:
     // Moves the other windows along while the sync lock is on.
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -69,6 +70,8 @@ public slots:
 
 private:
     void layout_horizontal();
+    // Lying, the content stands in the middle of a window higher than it.
+    void place_horizontal_content();
     void fit_readouts();
     void fit_calendar();
     void fit_weather_page();

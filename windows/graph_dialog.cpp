@@ -565,6 +565,8 @@ void graphDialog::redraw_speed_graph()
     draw_graph_frame(GraphSpeed, config.graphTicks[GraphSpeed], config.graphMin[GraphSpeed],
                      config.graphMax[GraphSpeed]);
     draw_graph_curve(GraphSpeed);
+    // The cursor went with the old scene; while paused no tick comes to draw it again.
+    refresh_main_window();
 }
 
 void graphDialog::remove_cursor_items(int kind)

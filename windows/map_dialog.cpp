@@ -8,7 +8,6 @@
 
 #include "compiled_resources.h"
 #include "configuration.h"
-#include "load_guard.h"
 #include "map_click.h"
 #include "map_geotags.h"
 #include "map_page.h"
@@ -145,6 +144,13 @@ mapDialog::mapDialog(QWidget *parent) : myDialog(parent), ui(new Ui_mapDialog)
     controlsMinHeight = minimumSizeHint().height();
     // The first resize decides whether the controls come back.
     ui->frame->hide();
+    bareMinHeight = minimumSizeHint().height();
+}
+
+int mapDialog::least_height_at(int clientWidth) const
+{
+    // The controls show where they fit (show_controls_for_width).
+    return clientWidth > controlsMinWidth ? controlsMinHeight : bareMinHeight;
 }
 
 mapDialog::~mapDialog()
@@ -290,9 +296,8 @@ void mapDialog::finishLoading(bool)
     lastLon = lon;
     show_geotags();
     // The playback position may have moved while the window was hidden: the current moment is
-    // shown again (not while a load fills the tables).
-    if (!load_in_progress())
-        refresh_main_window();
+    // shown again.
+    refresh_main_window();
 }
 
 void mapDialog::add_js_object_slot() { }

@@ -48,6 +48,8 @@ public:
     // The least width at which the window shows its controls, and its least height with them.
     int controls_min_width() const { return controlsMinWidth; }
     int controls_min_height() const { return controlsMinHeight; }
+    // The least height at a width: with the controls where they show, without them elsewhere.
+    int least_height_at(int clientWidth) const;
     // The next position update pans the map.
     void request_recenter();
     // After a successful load: route, start markers, a recentre, then the Route and Markers
@@ -108,6 +110,7 @@ private:
     QStringList styleSnippets{QString(), QString(), QString(), QString()};
     int controlsMinWidth = 0;
     int controlsMinHeight = 0;
+    int bareMinHeight = 0;
     double lastLat = 0.0;
     double lastLon = 0.0;
     bool follow = true;

@@ -79,26 +79,93 @@ QcLabelItem::QcLabelItem(QObject *parent) : QcItem(parent), mFontFamily(QString:
     setPosition(50);
 }
 
-void QcLabelItem::draw(QPainter *painter)
+namespace {
+
+// The rectangle a single line of text covers with its letters when drawn into a box at its
+// top-left corner, as QPainter::drawText lays it out; an underline below them included.
+QRectF letters_in_box(const QFontMetricsF &metrics, const QString &text, const QRectF &box, bool underline)
+{
+    QRectF letters = metrics.tightBoundingRect(text).translated(box.left(), box.top() + metrics.ascent());
+    if (underline && !letters.isEmpty())
+        letters.setBottom(
+            qMax(letters.bottom(), box.top() + metrics.ascent() + metrics.underlinePos() + metrics.lineWidth()));
+    return letters;
+}
+
+} // namespace
+
+QcLabelItem::Layout QcLabelItem::layout(const QString &text, int pointSize)
+{
+    Layout l;
+    l.font = gauge_font(mFontFamily);
+    l.font.setPointSize(pointSize);
+    l.font.setWeight(75);
+    l.font.setItalic(false);
+    l.font.setUnderline(mUnderline);
+    const QFontMetricsF metrics(l.font, parentWidget());
+    const QSizeF size = metrics.size(Qt::TextSingleLine, text);
+    // Straight below the centre.
+    const QPointF centre = getPoint(270.0f, adjustRect(position()));
+    l.box = QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+    l.letters = letters_in_box(metrics, text, l.box, mUnderline);
+    return l;
+}
+
+int QcLabelItem::fitted_point_size()
 {
     resetRect();
     const float r = getRadius(rect());
-    const int pointSize = int(mFontSize * r / 5.0f);
+    int pointSize = int(mFontSize * r / 5.0f);
+    QVector<QRectF> others;
+    for (const QPointer<QcItem> &item : qAsConst(mKeptClearOf))
+        if (item)
+            others += item->textRects();
+    const QString sized = mWidestText.isEmpty() ? mText : mWidestText;
+    const auto clear = [&](int size) {
+        const QRectF letters = layout(sized, size).letters.adjusted(-1, -1, 1, 1);
+        for (const QRectF &other : qAsConst(others))
+            if (letters.intersects(other))
+                return false;
+        return true;
+    };
+    while (pointSize > 0 && !clear(pointSize))
+        --pointSize;
+    return pointSize;
+}
+
+void QcLabelItem::draw(QPainter *painter)
+{
+    const int pointSize = fitted_point_size();
     // A gauge too small for a readable letter writes none.
     if (pointSize <= 0)
         return;
-    QFont font = gauge_font(mFontFamily);
-    font.setPointSize(pointSize);
-    font.setWeight(75);
-    font.setItalic(false);
-    font.setUnderline(mUnderline);
-    const QSizeF size = QFontMetricsF(font).size(Qt::TextSingleLine, mText);
-    // Straight below the centre.
-    const QPointF centre = getPoint(270.0f, adjustRect(position()));
-    const QRectF box(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
-    painter->setFont(font);
+    const Layout l = layout(mText, pointSize);
+    painter->setFont(l.font);
     painter->setPen(QPen(mColor));
-    painter->drawText(box, Qt::TextSingleLine, mText, &mLastTextRect);
+    painter->drawText(l.box, Qt::TextSingleLine, mText, &mLastTextRect);
+}
+
+QVector<QRectF> QcLabelItem::textRects()
+{
+    const int pointSize = fitted_point_size();
+    if (pointSize <= 0 || mText.isEmpty())
+        return {};
+    return {layout(mText, pointSize).letters};
+}
+
+void QcLabelItem::keepClearOf(const QList<QcItem *> &items)
+{
+    mKeptClearOf.clear();
+    for (QcItem *item : items)
+        if (item && item != this)
+            mKeptClearOf << item;
+    update();
+}
+
+void QcLabelItem::setWidestText(const QString &text)
+{
+    mWidestText = text;
+    update();
 }
 
 void QcLabelItem::setFontSize(float factor)
@@ -211,30 +278,52 @@ QcValuesItem::QcValuesItem(QObject *parent) : QcScaleItem(parent)
     setPosition(70);
 }
 
-void QcValuesItem::draw(QPainter *painter)
+QVector<QcValuesItem::Number> QcValuesItem::numbers(QFont *font)
 {
     const QRectF square = resetRect();
     const QPointF c = square.center();
     const double pointSize = double(0.1f * getRadius(adjustRect(99)));
     if (!(pointSize > 0.0))
-        return;
-    QFont font = gauge_font(QString::fromLatin1(kGaugeFontFamily));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    font.setItalic(true);
-    painter->setFont(font);
-    painter->setPen(Qt::white);
-    const QFontMetricsF metrics(font);
+        return {};
+    *font = gauge_font(QString::fromLatin1(kGaugeFontFamily));
+    font->setPointSizeF(pointSize);
+    font->setBold(true);
+    font->setItalic(true);
+    const QFontMetricsF metrics(*font, parentWidget());
     const float fraction = 1.0f - position() / 100.0f;
+    QVector<Number> out;
     for (float v : gauge_value_labels(scale(), mStep)) {
-        const QString text = gauge_value_text(v);
+        Number n;
+        n.text = gauge_value_text(v);
         const QPointF p = getPoint(getDegFromValue(v), square);
         const QPointF anchor = QLineF(p, c).pointAt(double(fraction));
-        const QSizeF size = metrics.size(Qt::TextSingleLine, text);
-        painter->drawText(
-            QRectF(anchor.x() - size.width() / 2, anchor.y() - size.height() / 2, size.width(), size.height()),
-            Qt::TextSingleLine | Qt::AlignCenter, text);
+        const QSizeF size = metrics.size(Qt::TextSingleLine, n.text);
+        n.box = QRectF(anchor.x() - size.width() / 2, anchor.y() - size.height() / 2, size.width(), size.height());
+        n.letters = letters_in_box(metrics, n.text, n.box, false);
+        out << n;
     }
+    return out;
+}
+
+void QcValuesItem::draw(QPainter *painter)
+{
+    QFont font;
+    const QVector<Number> all = numbers(&font);
+    if (all.isEmpty())
+        return;
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    for (const Number &n : all)
+        painter->drawText(n.box, Qt::TextSingleLine | Qt::AlignCenter, n.text);
+}
+
+QVector<QRectF> QcValuesItem::textRects()
+{
+    QFont font;
+    QVector<QRectF> rects;
+    for (const Number &n : numbers(&font))
+        rects << n.letters;
+    return rects;
 }
 
 void QcValuesItem::setStep(float step)

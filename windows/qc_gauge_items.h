@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QPen>
+#include <QPointer>
 #include <QString>
 
 // The family the gauges name; where it is not installed a family Debian ships stands in.
@@ -46,6 +47,7 @@ class QcLabelItem : public QcItem
 public:
     explicit QcLabelItem(QObject *parent = nullptr);
     void draw(QPainter *painter) override;
+    QVector<QRectF> textRects() override;
 
     void setFontSize(float factor);
     void setUnderline(bool on);
@@ -54,14 +56,32 @@ public:
     QString fontFamily();
     void setColor(const QColor &color);
     QRectF lastTextRect();
+    // The label keeps clear of these items' letters: its font is made smaller, down from its
+    // size, until its letters lie apart from theirs (with a pixel between).
+    void keepClearOf(const QList<QcItem *> &items);
+    // The widest text the label will show: the font is sized for it, so that the size stays
+    // whatever the label shows. Empty: sized for its own text.
+    void setWidestText(const QString &text);
 
 private:
+    // The font, the line box and the letters' rectangle of a text at the present size.
+    struct Layout {
+        QFont font;
+        QRectF box;
+        QRectF letters;
+    };
+    Layout layout(const QString &text, int pointSize);
+    // The point size the label is drawn at; 0 when no letter is readable.
+    int fitted_point_size();
+
     float mFontSize = 1.0f;
     bool mUnderline = false;
     QString mText = QStringLiteral("%");
     QString mFontFamily;
     QColor mColor = Qt::white;
     QRectF mLastTextRect;
+    QList<QPointer<QcItem>> mKeptClearOf;
+    QString mWidestText;
 };
 
 class QcArcItem : public QcScaleItem
@@ -122,9 +142,18 @@ class QcValuesItem : public QcScaleItem
 public:
     explicit QcValuesItem(QObject *parent = nullptr);
     void draw(QPainter *painter) override;
+    QVector<QRectF> textRects() override;
     void setStep(float step);
 
 private:
+    // Each number's text, line box and letters' rectangle at the present size, in font.
+    struct Number {
+        QString text;
+        QRectF box;
+        QRectF letters;
+    };
+    QVector<Number> numbers(QFont *font);
+
     float mStep = 10.0f;
 };
 

@@ -81,6 +81,11 @@ int QcItem::type()
     return 50;
 }
 
+QVector<QRectF> QcItem::textRects()
+{
+    return {};
+}
+
 void QcItem::update()
 {
     if (mParentWidget)

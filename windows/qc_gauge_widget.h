@@ -66,6 +66,9 @@ public:
 
     virtual void draw(QPainter *painter) = 0;
     virtual int type();
+    // Where the item's letters lie when drawn at the widget's present size (the letters
+    // themselves, not their line boxes); none for an item without text.
+    virtual QVector<QRectF> textRects();
 
     void update();
     float position();

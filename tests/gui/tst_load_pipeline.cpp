@@ -175,6 +175,49 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
     }
 
+    // While a load fills the tables no video is current: the window shows no moment of it (a
+    // forced refresh, which the companion windows' redraws during a load ask for, waits for
+    // the load) and no notice of a resize (the window manager places the window meanwhile).
+    // Once a video shows, a resize puts up the notice with its whole text, and takes it down.
+    void a_load_shows_nothing_stale()
+    {
+        config.dateSort = true;
+        QLabel *speed = form<QLabel>("speedLabel");
+        QLabel *date = form<QLabel>("dateLabel");
+        QLabel *resizing = form<QLabel>("resizeLabel");
+        const QSize size = window->size();
+        bool seen = false;
+        bool noticeDuring = false;
+        QStringList during;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (seen || !load_in_progress() || nBlocks == 0)
+                return;
+            seen = true;
+            speed->setText("as before");
+            date->setText("as before");
+            refresh_main_window();
+            during << speed->text() << date->text();
+            window->resize(size + QSize(0, 8));
+            QCoreApplication::processEvents();
+            noticeDuring = resizing->isVisible();
+        });
+        watch.start(5);
+        window->process_command_line({"korvane", "--input=" + clipFolder});
+        watch.stop();
+        QVERIFY(seen);
+        QCOMPARE(during, QStringList({"as before", "as before"}));
+        QVERIFY(!noticeDuring);
+
+        QTRY_VERIFY_WITH_TIMEOUT(playing_first(), kPlayerPatienceMs);
+        window->resize(size);
+        QTRY_VERIFY(resizing->isVisible());
+        const int needed = resizing->fontMetrics().horizontalAdvance(resizing->text());
+        QVERIFY2(resizing->contentsRect().width() >= needed,
+                 qPrintable(QString("%1 px of %2").arg(resizing->contentsRect().width()).arg(needed)));
+        QTRY_VERIFY_WITH_TIMEOUT(!resizing->isVisible(), 5000);
+    }
+
     // Doors used while a load runs are refused; the running load ends as it began.
     // Videos of a Novatek-family camera, with no side file: the chain tells the camera from
     // the GPS box, its reader gives every fix, the GPS cache keeps them and the videos play.

@@ -102,7 +102,7 @@ private slots:
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<int>("titleBar");
-        // strip, dashboard, graph width, side, control center, map
+        // strip, dashboard, graph width, side, control center, map[, main window width]
         QTest::addColumn<QVector<int>>("least");
         QTest::addColumn<bool>("stripUnderSide");
         QTest::newRow("1920 x 1080, nothing asked")
@@ -118,6 +118,12 @@ private slots:
             << QRect(0, 0, 1920, 1080) << 22 << QVector<int>{251, 194, 430, 520, 303, 249} << false;
         QTest::newRow("1366 x 768, control center taller than the map leaves")
             << QRect(0, 0, 1366, 768) << 25 << QVector<int>{251, 194, 430, 520, 303, 249} << true;
+        // A desktop font of 120 dots per inch: the map's controls want a column of 522 pixels,
+        // the main window 946; the column gets what the main window leaves.
+        QTest::newRow("1366 x 768 at 120 dpi")
+            << QRect(0, 0, 1366, 768) << 30 << QVector<int>{281, 194, 526, 522, 182, 254, 946} << true;
+        QTest::newRow("1920 x 1080 at 120 dpi")
+            << QRect(0, 0, 1920, 1080) << 30 << QVector<int>{281, 194, 526, 522, 182, 254, 946} << false;
     }
     void fitted_to_least_sizes()
     {
@@ -132,6 +138,7 @@ private slots:
         sizes.sideClientWidth = least[3];
         sizes.controlCenterClientHeight = least[4];
         sizes.mapClientHeight = least[5];
+        sizes.mainClientWidth = least.value(6);
         compute_default_placement(area, titleBar, sizes.stripClientHeight);
         QVector<int> plain;
         for (const auto &row : defaultPlacementTable)
@@ -157,6 +164,13 @@ private slots:
         for (int r = 0; r < frames.size(); ++r)
             met = met || (r != PlacementMap && frames[r].intersects(underMap));
         QVERIFY2(met, qPrintable(QStringLiteral("nothing under the map at ") + text(map)));
+        // The dashboard is as high as the graph window beside it, or, where the right column
+        // above it needs the room (the map then at its least height), it meets the map.
+        const QRect dashboard = frames[PlacementDashboard];
+        if (dashboard.top() != frames[PlacementGraph].top()) {
+            QCOMPARE(dashboard.top(), map.bottom() + 1);
+            QCOMPARE(defaultPlacementTable[PlacementMap][3], qMax(titleBar, sizes.mapClientHeight));
+        }
         if (least == QVector<int>{194, 0, 0, 0, 0, 0}) {
             QVector<int> fitted;
             for (const auto &row : defaultPlacementTable)
@@ -168,20 +182,92 @@ private slots:
         QCOMPARE(frames[PlacementGraph].bottom(), area.bottom());
         QVERIFY(defaultPlacementTable[PlacementGraph][3] >= sizes.stripClientHeight);
         QVERIFY(defaultPlacementTable[PlacementGraph][2] >= sizes.graphClientWidth);
-        QVERIFY(defaultPlacementTable[PlacementMap][2] >= sizes.sideClientWidth);
-        QVERIFY(defaultPlacementTable[PlacementControlCenter][2] >= sizes.sideClientWidth);
+        // The main window keeps its least width; the right column has its own where that leaves
+        // room for it.
+        QVERIFY(defaultPlacementTable[PlacementMainWindow][2] >= sizes.mainClientWidth);
+        const int sideLeast = qMin(sizes.sideClientWidth, area.width() - sizes.mainClientWidth);
+        QVERIFY(defaultPlacementTable[PlacementMap][2] >= sideLeast);
+        QVERIFY(defaultPlacementTable[PlacementControlCenter][2] >= sideLeast);
         // The map keeps its least height; the control center has its own unless the map
         // would then have less.
         QVERIFY(defaultPlacementTable[PlacementMap][3] >= sizes.mapClientHeight);
         if (defaultPlacementTable[PlacementMap][3] > sizes.mapClientHeight)
             QVERIFY(defaultPlacementTable[PlacementControlCenter][3] >= sizes.controlCenterClientHeight);
-        if (sizes.dashboardClientHeight > 0)
-            QCOMPARE(defaultPlacementTable[PlacementDashboard][3], sizes.dashboardClientHeight);
+        QVERIFY(defaultPlacementTable[PlacementDashboard][3] >= sizes.dashboardClientHeight);
         // The strip under the right column only when the main window is too narrow for it.
         QCOMPARE(frames[PlacementGraph].width() + frames[PlacementDashboard].width() == area.width(),
                  stripUnderSide);
         QCOMPARE(frames[PlacementDashboard].right(),
                  stripUnderSide ? area.right() : frames[PlacementMainWindow].right());
+    }
+
+    // The strip under the main window reads as one: the dashboard is as high as the graph
+    // window beside it, with no bare desktop above it, wherever the right column above it can
+    // spare the room. Where the column needs it (the control center's content reading whole
+    // above the map at its least height), the dashboard stands lower and meets the map.
+    void strip_reads_as_one_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("titleBar");
+        // strip, graph width, side, control center, map with its controls, map without them,
+        // main window width
+        QTest::addColumn<QVector<int>>("least");
+        QTest::addColumn<int>("content"); // the control center's height for its content
+        QTest::addColumn<bool>("asOne");
+        const QVector<int> desktop{267, 462, 455, 160, 249, 200, 888};
+        const QVector<int> dpi120{281, 526, 522, 182, 254, 205, 946};
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << 25 << desktop << 228 << true;
+        QTest::newRow("1920 x 1080 at 120 dpi") << QRect(0, 0, 1920, 1080) << 30 << dpi120 << 300 << true;
+        QTest::newRow("1366 x 768, no content asked") << QRect(0, 0, 1366, 768) << 25 << desktop << 0 << true;
+        // A narrow map hides its controls and needs less height; the welcome, whole at no width
+        // the main window leaves, scrolls.
+        QTest::newRow("1366 x 768 at 120 dpi") << QRect(0, 0, 1366, 768) << 30 << dpi120 << 400 << true;
+        QTest::newRow("1366 x 768, the welcome whole above the map")
+            << QRect(0, 0, 1366, 768) << 25 << desktop << 228 << false;
+    }
+    void strip_reads_as_one()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, titleBar);
+        QFETCH(QVector<int>, least);
+        QFETCH(int, content);
+        QFETCH(bool, asOne);
+        DeskLeastSizes sizes;
+        sizes.stripClientHeight = least[0];
+        sizes.dashboardClientHeight = 194;
+        sizes.graphClientWidth = least[1];
+        sizes.sideClientWidth = least[2];
+        sizes.controlCenterClientHeight = least[3];
+        sizes.mapClientHeight = least[4];
+        sizes.mainClientWidth = least[6];
+        const int controlsWidth = least[2];
+        const int withControls = least[4], without = least[5];
+        sizes.mapHeightAt = [=](int width) { return width >= controlsWidth ? withControls : without; };
+        sizes.controlCenterHeightAt = [=](int) { return content; };
+        fit_default_placement(area, titleBar, sizes);
+        QVector<QRect> frames;
+        for (const auto &row : defaultPlacementTable)
+            frames << QRect(row[0], row[1], row[2], row[3] + titleBar);
+        const QRect dashboard = frames[PlacementDashboard];
+        const QRect map = frames[PlacementMap];
+        QRegion bare(QRect(dashboard.left(), dashboard.top() - 1, dashboard.width(), 1));
+        for (const QRect &frame : frames)
+            bare -= QRegion(frame);
+        QCOMPARE(dashboard.top() == frames[PlacementGraph].top(), asOne);
+        QCOMPARE(bare.isEmpty(), asOne);
+        if (!asOne) {
+            QCOMPARE(dashboard.top(), map.bottom() + 1);
+            QVERIFY(defaultPlacementTable[PlacementControlCenter][3] >= content);
+        }
+        for (int r = 0; r < frames.size(); ++r) {
+            QVERIFY(area.contains(frames[r]));
+            for (int o = 0; o < r; ++o)
+                QVERIFY(!frames[r].intersects(frames[o]));
+        }
+        // The map keeps its least height at its width, the control center its own.
+        const int mapLeast = map.width() >= controlsWidth ? withControls : without;
+        QVERIFY(defaultPlacementTable[PlacementMap][3] >= mapLeast);
+        QVERIFY(defaultPlacementTable[PlacementControlCenter][3] >= sizes.controlCenterClientHeight);
     }
 
     // A control center whose text wraps takes width from the main window until it reads whole

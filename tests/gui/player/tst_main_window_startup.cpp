@@ -8,6 +8,7 @@
 #include "data_dialog.h"
 #include "cache_folder.h"
 #include "fake_credential_backend.h"
+#include "fake_tracks.h"
 #include "held_modifiers.h"
 #include "graph_dialog.h"
 #include "loaded_videos.h"
@@ -24,6 +25,7 @@
 #include "test_clips.h"
 #include "load_guard.h"
 #include "window_pointers.h"
+#include "ui_mainwindow.h"
 
 #include <QtWidgets>
 #include <QSettings>
@@ -157,6 +159,41 @@ private slots:
                                                                .arg(button->width())
                                                                .arg(needed)));
         }
+        window.close();
+    }
+
+    // What a load writes into the main window (the playback position, the video count, the
+    // fastest speed in the Jump To box) fits in the room the window had before it: its least
+    // width stays, so that a load does not widen it over the control center and the map beside
+    // it on a small screen.
+    void a_load_keeps_the_least_width_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        for (int points : {8, 9, 12})
+            QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(points))) << points;
+    }
+    void a_load_keeps_the_least_width()
+    {
+        QFETCH(int, pointSize);
+        const ApplicationFont font(pointSize);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int before = window.minimumSizeHint().width();
+        Ui_MainWindow *ui = window.form();
+        const int jumpToBefore = ui->jumpToComboBoxMac->minimumWidth();
+        // A video whose fastest speed has three digits.
+        QVERIFY(prepare_track_table(1));
+        fill_track(0, 10, 48.1, 11.5, 0.0001, 0.0001, 150.0f, 10.0f);
+        nBlocks = 1;
+        const auto emptied = qScopeGuard([] { nBlocks = 0; });
+        ui->durationLabel->setText(duration_label_text(12 * 60000 + 34000, 56 * 60000 + 7000));
+        ui->trackNumberLabel->setText(QCoreApplication::translate("MainWindow", "%1 of %2 videos").arg(1).arg(1));
+        window.fill_jump_to_list();
+        const QString vmax = ui->jumpToComboBoxMac->itemText(0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Vmax \\(\\d{3} ")).match(vmax).hasMatch(), qPrintable(vmax));
+        QCOMPARE(ui->jumpToComboBoxMac->minimumWidth(), jumpToBefore);
+        QCOMPARE(window.minimumSizeHint().width(), before);
         window.close();
     }
 

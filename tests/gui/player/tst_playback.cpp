@@ -4,6 +4,7 @@
 // among them, Play after the end, hiding videos while playing and the start skip.
 // The clips are made with ffmpeg when the test starts.
 
+#include "audio_events.h"
 #include "binary_fixtures.h"
 #include "test_clips.h"
 #include "configuration.h"
@@ -385,6 +386,9 @@ private slots:
         QTest::newRow("unit changed in Preferences") << "unit";
         QTest::newRow("unit swapped on the dashboard") << "swap";
         QTest::newRow("jump from the route or the graph") << "jump";
+        QTest::newRow("dashboard built vertical") << "vertical";
+        QTest::newRow("dashboard built horizontal") << "horizontal";
+        QTest::newRow("audio events found") << "audio";
     }
     void paused_moment_shows_in_every_window()
     {
@@ -410,10 +414,23 @@ private slots:
             prefs.close();
         } else if (action == QLatin1String("swap")) {
             dataWin->swap_units_slot();
+        } else if (action == QLatin1String("vertical") || action == QLatin1String("horizontal")) {
+            if (action == QLatin1String("vertical"))
+                window->dashboard_vert_slot();
+            else
+                window->dashboard_horiz_slot();
+            QVERIFY(dataWin && dataWin->isVisible());
+        } else if (action == QLatin1String("audio")) {
+            QString ffprobe;
+            if (!find_ffprobe(&ffprobe))
+                QSKIP("ffprobe is needed");
+            find_audio_events();
+            QVERIFY(blocks[currentBlock].audioLoaded);
         } else {
             goto_video_position(1, 2500);
             QCOMPARE(currentBlock, 1);
         }
+        QVERIFY(!window->is_playing());
 
         const float speed = float(currentSample.speed * config.speedFactor);
         QCOMPARE(form<QLabel>("speedLabel")->text(), speed_label_text(speed, config.outUnits));
@@ -428,6 +445,10 @@ private slots:
         auto *distanceLabel = gauge_item<QcLabelItem>(35.0f);
         QVERIFY(distanceLabel);
         QCOMPARE(distanceLabel->text(), distance);
+        auto *latitude = dataWin->findChild<QLCDNumber *>(QStringLiteral("latitudeNumber"));
+        QVERIFY(latitude);
+        QVERIFY2(qAbs(latitude->value() - qAbs(currentSample.lat)) < 1e-5,
+                 qPrintable(QString::number(latitude->value())));
         const QStringList graph = graph_cursor_texts();
         QVERIFY2(graph.contains(QStringLiteral("cursor")), qPrintable(graph.join(" | ")));
         QVERIFY2(
@@ -444,8 +465,11 @@ private slots:
             prefs.ui->outKmRadioButton->click();
         } else if (action == QLatin1String("swap")) {
             dataWin->swap_units_slot();
+        } else if (action == QLatin1String("vertical")) {
+            window->dashboard_horiz_slot();
         }
         QCOMPARE(config.outUnits, 1);
+        QVERIFY(!config.dashboardVertical);
     }
 
     void goto_position_keeps_playback_as_it_was_data()

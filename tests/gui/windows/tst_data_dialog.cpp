@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "data_dialog.h"
 #include "fake_credential_backend.h"
+#include "gauge_geometry.h"
 #include "my_dialog.h"
 #include "qc_gauge_items.h"
 #include "settings_sandbox.h"
@@ -177,6 +178,9 @@ private slots:
     void calendarShowsEveryWeek();
     void readoutsAreNeverCut_data();
     void readoutsAreNeverCut();
+    void lyingDashboardFillsATallerStrip();
+    void needleNumberKeepsClearOfTheOtherTexts_data();
+    void needleNumberKeepsClearOfTheOtherTexts();
 };
 
 void TstDataDialog::initTestCase()
@@ -677,6 +681,97 @@ void TstDataDialog::readoutsAreNeverCut()
             QVERIFY2(label->contentsRect().height() >= text.height(), name.constData());
         }
     }
+}
+
+// Lying in the strip under the main window beside a taller graph window, the dashboard is
+// as high as the strip: its speedometer, pages and read-outs stand whole in the middle.
+void TstDataDialog::lyingDashboardFillsATallerStrip()
+{
+    config.dashboardVertical = false;
+    dataDialog dialog;
+    dialog.show();
+    dialog.resize(620, 281);
+    QTRY_COMPARE(dialog.size(), QSize(620, 281));
+    QApplication::processEvents();
+    save_test_artifact(&dialog, QStringLiteral("dashboard-lying-in-a-taller-strip"));
+    const int top = (281 - dataDialog::kHorizontalHeight) / 2;
+    for (const char *name : {"speedometerGroup", "stackedWidget", "groupBox_3"}) {
+        auto *w = child<QWidget>(dialog, name);
+        QVERIFY2(w->y() == top, name);
+        QVERIFY2(dialog.rect().contains(w->geometry()), name);
+    }
+    auto *arrows = child<QWidget>(dialog, "layoutWidget");
+    QVERIFY(dialog.rect().contains(arrows->geometry()));
+    // Back at its least height, the content stands at the top again.
+    dialog.resize(620, dataDialog::kHorizontalHeight);
+    QTRY_COMPARE(dialog.height(), int(dataDialog::kHorizontalHeight));
+    QCOMPARE(child<QWidget>(dialog, "speedometerGroup")->y(), 0);
+}
+
+void TstDataDialog::needleNumberKeepsClearOfTheOtherTexts_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<float>("fastestKmh");
+    QTest::addColumn<float>("speed"); // in the display unit
+    QTest::addColumn<double>("distance");
+    QTest::newRow("100 kmh on a gauge to 110") << 1 << 100.0f << 100.0f << 12.3456;
+    QTest::newRow("186 kmh on a gauge to 190") << 1 << 186.0f << 186.0f << 0.4;
+    QTest::newRow("288 kmh on a gauge to 290") << 1 << 288.0f << 288.0f << 1234.5;
+    QTest::newRow("74 mph on a gauge to 80") << 0 << 120.0f << 74.0f << 0.5;
+    QTest::newRow("standing") << 1 << 100.0f << 0.0f << 0.0;
+}
+
+// The speed under the needle, in its large yellow figures, lies apart from the distance
+// written above it, the unit below it and the scale's numbers beside it, also with three
+// digits; and it is drawn where its rectangle says.
+void TstDataDialog::needleNumberKeepsClearOfTheOtherTexts()
+{
+    QFETCH(int, units);
+    QFETCH(float, fastestKmh);
+    QFETCH(float, speed);
+    QFETCH(double, distance);
+    config.outUnits = units;
+    select_speed_factor();
+    config.autoSpeedo = true;
+    GlobalStats.fastestSpeed = fastestKmh;
+    dataDialog dialog;
+    dialog.show();
+    dialog.setup_speedometer();
+    const QDateTime now = QDateTime::currentDateTime();
+    dialog.show_speed_heading(now, speed, 0.0);
+    dialog.update_position(now, false, false, false, 0, 48.0, 11.5, speed, distance, 0.0, 1.0f, 0.0);
+    auto *gauge = dialog.findChild<QcGaugeWidget *>();
+    // As the screen shows it, at the screen's dots per inch.
+    const QImage image = gauge->grab().toImage();
+    image.save(QDir(test_artifacts_dir()).filePath(artifact_name("gauge-number") + ".png"));
+
+    QcLabelItem *number = label_at(dialog, 60);
+    QCOMPARE(number->text(), needle_label_text(speed));
+    const QVector<QRectF> numberRects = number->textRects();
+    QCOMPARE(numberRects.size(), 1);
+    const QRectF at = numberRects.first();
+    QVector<QRectF> others = label_at(dialog, 35)->textRects() + label_at(dialog, 85)->textRects();
+    for (QcItem *item : gauge->items())
+        if (auto *values = qobject_cast<QcValuesItem *>(item))
+            others += values->textRects();
+    QVERIFY(others.size() > 3);
+    const auto text = [](const QRectF &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const QRectF &other : others)
+        QVERIFY2(!at.intersects(other), qPrintable(text(at) + " over " + text(other)));
+    // Every yellow pixel of the picture belongs to the number.
+    const QRectF drawn = at.adjusted(-1.5, -1.5, 1.5, 1.5);
+    int yellowOutside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) < 90 && !drawn.contains(QPointF(x + 0.5, y + 0.5)))
+                ++yellowOutside;
+        }
+    QCOMPARE(yellowOutside, 0);
+    // Still large enough to read.
+    QVERIFY(at.height() > 8);
 }
 
 QTEST_MAIN(TstDataDialog)

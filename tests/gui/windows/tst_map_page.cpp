@@ -422,10 +422,13 @@ void MapPageTest::width_shows_the_controls_and_close_keeps_the_place()
     QCOMPARE(window->windowTitle(), QStringLiteral("Map"));
     // The least size told for the first places is the one with the controls shown.
     QCOMPARE(window->minimumSizeHint(), QSize(window->controls_min_width(), window->controls_min_height()));
+    QCOMPARE(window->least_height_at(window->width()), window->controls_min_height());
     window->resize(220, 400);
     QTRY_VERIFY(!frame->isVisible());
     QCOMPARE(window->windowTitle(), mapWindowTitle);
     QVERIFY(window->minimumSizeHint().height() < window->controls_min_height());
+    // Too narrow for its controls, the window needs only its picture's height.
+    QCOMPARE(window->least_height_at(window->width()), window->minimumSizeHint().height());
 
     window->update_map_position(45.5, -73.25, 10.0, 0.0);
     window->close();

@@ -329,8 +329,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(framed_by_window_manager(dataWin), kWmTimeoutMs);
         const QRect avail = available_area_of(window.get());
         QVERIFY(move_and_wait(window.get(), avail.topLeft() + QPoint(200, 100)));
-        window->resize(900, avail.height() - 200);
-        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(900, avail.height() - 200), kWmTimeoutMs);
+        // At least the window's least width, which the desktop's font decides.
+        const QSize tall(qMax(900, window->minimumSizeHint().width()), avail.height() - 200);
+        window->resize(tall);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), tall, kWmTimeoutMs);
         settle();
         QMap<QWidget *, QRect> before;
         for (QWidget *w : {static_cast<QWidget *>(mapWin), static_cast<QWidget *>(graphWin),
