@@ -46,7 +46,7 @@ QRect default_placement_cell(int row);
 // fonts; a zero asks for nothing.
 struct DeskLeastSizes {
     int stripClientHeight = 0;     // the graph window's (and the dashboard's) height
-    int dashboardClientHeight = 0; // the dashboard's: the strip is at least as high
+    int dashboardClientHeight = 0; // the dashboard's least: the strip is at least as high
     int graphClientWidth = 0;      // the graph window with its audio row whole
     int sideClientWidth = 0;       // the control center and the map with its controls
     int controlCenterClientHeight = 0;
@@ -64,12 +64,14 @@ struct DeskLeastSizes {
 // column widens (the main window gives up width, never below its least width: where both do
 // not fit, the column takes what the main window leaves), the control center grows down (the
 // map gives up height down to its least), and the dashboard fills the strip beside the graph
-// window.
-// When the main window is then too narrow for the dashboard and the graph window beside each
-// other, the strip runs under the right column too, across the whole area. A control center
-// whose content does not fit above the map at that width widens the column further, as far as
-// the main window's least width allows, until it fits; when it fits at no such width the
-// column keeps its width and the control center takes what the map leaves (its list scrolls).
+// window. When the main window is then too narrow for the dashboard and the graph window
+// beside each other, the strip runs under the right column too, across the whole area. A
+// control center whose content does not fit above the map at that width widens the column
+// further, as far as the main window's least width allows, until it fits; when it fits at no
+// such width the column keeps its width and the control center takes what the map leaves (its
+// list scrolls). Where only the dashboard lies under the column and the column's windows need
+// more than the strip's top leaves them, the column reaches down into the strip and the
+// dashboard stands as high as it leaves, down to the dashboard's least height.
 void fit_default_placement(const QRect &available, int titleBarHeight, const DeskLeastSizes &least);
 
 // The frame rectangle made to lie inside area: it keeps its top-left corner and gives up

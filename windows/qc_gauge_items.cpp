@@ -116,10 +116,15 @@ int QcLabelItem::fitted_point_size()
     resetRect();
     const float r = getRadius(rect());
     int pointSize = int(mFontSize * r / 5.0f);
+    // Two labels keeping clear of each other: the one asked second takes its own size.
+    if (mFitting)
+        return pointSize;
+    mFitting = true;
     QVector<QRectF> others;
     for (const QPointer<QcItem> &item : qAsConst(mKeptClearOf))
         if (item)
             others += item->textRects();
+    mFitting = false;
     const QString sized = mWidestText.isEmpty() ? mText : mWidestText;
     const auto clear = [&](int size) {
         const QRectF letters = layout(sized, size).letters.adjusted(-1, -1, 1, 1);

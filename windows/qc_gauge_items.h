@@ -82,6 +82,7 @@ private:
     QRectF mLastTextRect;
     QList<QPointer<QcItem>> mKeptClearOf;
     QString mWidestText;
+    bool mFitting = false;
 };
 
 class QcArcItem : public QcScaleItem

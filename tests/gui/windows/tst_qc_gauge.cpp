@@ -38,6 +38,7 @@ private slots:
     void paintedNeedleAtZeroAndAtMaximum_data();
     void paintedNeedleAtZeroAndAtMaximum();
     void labelIsCentredBelowTheHub();
+    void labelKeepsClearOfOtherLetters();
     void attitudeHorizonFollowsPitchAndRoll_data();
     void attitudeHorizonFollowsPitchAndRoll();
 };
@@ -176,6 +177,48 @@ void TstQcGauge::labelIsCentredBelowTheHub()
     QVERIFY2(qAbs(drawn.center().x() - 99) < 3 && qAbs(drawn.center().y() - 159) < 3,
              qPrintable(QStringLiteral("%1 %2").arg(drawn.center().x()).arg(drawn.center().y())));
     QCOMPARE(label->fontFamily(), QStringLiteral("Meiryo UI"));
+}
+
+// A label that keeps clear of another gets smaller until their letters lie apart, sized for
+// its widest text whatever it shows; two that keep clear of each other do not ask forever.
+void TstQcGauge::labelKeepsClearOfOtherLetters()
+{
+    QcGaugeWidget gauge;
+    gauge.resize(200, 200);
+    QcLabelItem *upper = gauge.addLabel(35);
+    upper->setText(QStringLiteral("12.35 km"));
+    upper->setFontSize(0.6f);
+    QcLabelItem *number = gauge.addLabel(60);
+    number->setText(QStringLiteral("7"));
+    number->setFontSize(2.0f);
+    const QRectF alone = number->textRects().value(0);
+    QVERIFY(alone.intersects(upper->textRects().value(0)));
+
+    number->keepClearOf({upper});
+    const QRectF apart = number->textRects().value(0);
+    QVERIFY(!apart.isEmpty());
+    QVERIFY(!apart.intersects(upper->textRects().value(0)));
+    QVERIFY(apart.height() < alone.height());
+    // Sized for its widest text, a single digit is as high as three, where alone it would
+    // be higher (three digits reach the scale's numbers beside it).
+    QcValuesItem *side = gauge.addValues(80);
+    side->setValueRange(0, 190);
+    number->keepClearOf({upper, side});
+    number->setText(QStringLiteral("8"));
+    const QRectF free = number->textRects().value(0);
+    number->setWidestText(QStringLiteral("188"));
+    const QRectF sized = number->textRects().value(0);
+    QVERIFY(sized.height() < free.height());
+    number->setText(QStringLiteral("188"));
+    const QRectF three = number->textRects().value(0);
+    QCOMPARE(three.height(), sized.height());
+    for (const QRectF &other : side->textRects() + upper->textRects())
+        QVERIFY(!three.intersects(other));
+
+    upper->keepClearOf({number});
+    QImage image(200, 200, QImage::Format_ARGB32);
+    gauge.render(&image);
+    QVERIFY(!number->textRects().value(0).intersects(upper->textRects().value(0)));
 }
 
 void TstQcGauge::attitudeHorizonFollowsPitchAndRoll_data()
