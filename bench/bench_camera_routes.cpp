@@ -8,12 +8,14 @@
 //   ordinary_load_route_check_ms      median of the runs, the route check from call to answer
 //   no_gps_folder_gps_step_ms         median of the runs, the short clips
 //   no_gps_folder_large_gps_step_ms   median of the runs, the 24 MB clips
+//   no_gps_folder_*_cpu_ms            the same steps' CPU time in this process, median
 //   no_gps_folder_large_read_mb       megabytes this process read in one such step
 
 #include "binary_fixtures.h"
 #include "cache_folder.h"
 #include "camera_routes.h"
 #include "configuration.h"
+#include "cpu_clock.h"
 #include "gps_source_step.h"
 #include "process_io.h"
 #include "reader_progress.h"
@@ -35,7 +37,7 @@ namespace {
 
 constexpr int kVideos = 5;
 constexpr int kClipSeconds = 2;
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 constexpr int kLargeClipBytes = 24 * 1000 * 1000;
 
 double median(std::vector<double> values)
@@ -44,27 +46,37 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The GPS-source step of a load of files, as the main window runs it: median milliseconds over
-// the runs, and the bytes read by the last run.
-double gps_step_ms(const QFileInfoList &files, const QString &folder, long long *bytesRead)
+struct StepFigures {
+    double ms = -1.0;        // median
+    double cpuMs = -1.0;     // median
+    long long bytesRead = 0; // by the last run
+};
+
+// The GPS-source step of a load of files, as the main window runs it.
+StepFigures gps_step(const QFileInfoList &files, const QString &folder)
 {
-    std::vector<double> times;
+    StepFigures figures;
+    std::vector<double> times, cpuTimes;
     for (int run = 0; run < kRuns; ++run) {
         SilentProgress progress;
         const long long before = bytes_read();
         QElapsedTimer timer;
         timer.start();
+        CpuClock cpu;
         read_gps_as_a_load_does(progress, files, QDir(folder), extract_once(extract_subtitles));
+        cpuTimes.push_back(double(cpu.elapsed()));
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        *bytesRead = bytes_read() - before;
+        figures.bytesRead = bytes_read() - before;
         for (int i = 0; i < files.size(); ++i) {
             if (blocks[i].nPoints != 0) {
                 std::fprintf(stderr, "a clip without GPS gave points\n");
-                return -1.0;
+                return StepFigures();
             }
         }
     }
-    return median(times);
+    figures.ms = median(times);
+    figures.cpuMs = median(cpuTimes);
+    return figures;
 }
 
 // Copies of the clip, each followed by a "free" box of pseudo-random bytes.
@@ -130,18 +142,19 @@ int main(int argc, char **argv)
         return 1;
     cacheFolder = large.filePath(QStringLiteral("cache"));
     config.useCache = false;
-    long long read = 0;
-    const double small = gps_step_ms(files, dir.path(), &read);
+    const StepFigures small = gps_step(files, dir.path());
     const QFileInfoList largeFiles = large_clips(files, large.path());
     if (largeFiles.isEmpty()) {
         std::fprintf(stderr, "the large clips could not be written\n");
         return 1;
     }
-    const double big = gps_step_ms(largeFiles, large.path(), &read);
-    if (small < 0 || big < 0)
+    const StepFigures big = gps_step(largeFiles, large.path());
+    if (small.ms < 0 || big.ms < 0)
         return 1;
-    std::printf("no_gps_folder_gps_step_ms=%.1f\n", small);
-    std::printf("no_gps_folder_large_gps_step_ms=%.1f\n", big);
-    std::printf("no_gps_folder_large_read_mb=%.1f\n", double(read) / 1e6);
+    std::printf("no_gps_folder_gps_step_ms=%.1f\n", small.ms);
+    std::printf("no_gps_folder_gps_step_cpu_ms=%.1f\n", small.cpuMs);
+    std::printf("no_gps_folder_large_gps_step_ms=%.1f\n", big.ms);
+    std::printf("no_gps_folder_large_gps_step_cpu_ms=%.1f\n", big.cpuMs);
+    std::printf("no_gps_folder_large_read_mb=%.1f\n", double(big.bytesRead) / 1e6);
     return 0;
 }

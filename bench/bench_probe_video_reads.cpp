@@ -2,15 +2,19 @@
 // the VIOFO_A119G_V3_TS layout between video packets) loaded alone, as the program loads a
 // folder (the route check, then the ordinary pairing, side-file search and probe chain, with
 // the program's subtitle extraction and the GPS cache off), once under a name of that camera
-// and once under a name no camera uses. The bytes this process read during the load, divided
-// by the file's size (ffmpeg's reads, in processes of their own, do not count). Goal: at most 1.5.
-//   probe_video_reads_viofo_ts   the name "\d{14}_\d{6}.TS": the TS reader reads the track
-//   probe_video_reads_plain_ts   the name "CLIP0001.TS": no probe answers, the last resort runs
-//   probe_video_points_viofo_ts  the points the camera's name gave (600), as a check
-//   probe_video_load_ms_*        the same loads' time, median of the runs
+// and once under a name no camera uses. The bytes read during the load, divided by the file's
+// size, median of the runs. Goal: at most 1.5.
+//   probe_video_reads_viofo_ts      the name "\d{14}_\d{6}.TS": the TS reader reads the track
+//   probe_video_reads_plain_ts      the name "CLIP0001.TS": no probe answers, the last resort runs
+//   probe_video_own_reads_*         the same less the reads of the ffmpeg runs that the load waited
+//                                   for (copying the text stream out, which this stream lacks)
+//   probe_video_points_viofo_ts     the points the camera's name gave (600), as a check
+//   probe_video_load_ms_*           the same loads' time, median of the runs
+//   probe_video_load_cpu_ms_*       this process's CPU time in them (ffmpeg's not counted), median
 
 #include "cache_folder.h"
 #include "configuration.h"
+#include "cpu_clock.h"
 #include "gps_source_step.h"
 #include "process_io.h"
 #include "program_paths.h"
@@ -34,32 +38,42 @@ namespace {
 
 constexpr int kRecords = 600;
 constexpr int kPacketsBetween = 66; // 67 packets of 188 bytes a record: about 7.5 MB
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 struct LoadFigures {
-    double reads = 0.0; // bytes read / file size, median
-    double ms = 0.0;    // median
+    double reads = 0.0;    // bytes read / file size, median
+    double ownReads = 0.0; // the same without ffmpeg's
+    double ms = 0.0;       // median
+    double cpuMs = 0.0;    // median
     int points = 0;
 };
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 LoadFigures measure(const QString &path)
 {
     const QFileInfo video(path);
-    std::vector<double> reads, times;
+    std::vector<double> reads, ownReads, times, cpuTimes;
     int points = 0;
     for (int run = 0; run < kRuns; ++run) {
         const long long before = bytes_read();
+        const long long ownBefore = thread_bytes_read();
         QElapsedTimer timer;
         timer.start();
+        CpuClock cpu;
         SilentProgress progress;
         read_gps_as_a_load_does(progress, {video}, video.absoluteDir(), extract_once(extract_subtitles));
+        cpuTimes.push_back(double(cpu.elapsed()));
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         reads.push_back(double(bytes_read() - before) / double(video.size()));
+        ownReads.push_back(double(thread_bytes_read() - ownBefore) / double(video.size()));
         points = blocks[0].nPoints;
     }
-    std::sort(reads.begin(), reads.end());
-    std::sort(times.begin(), times.end());
-    return {reads[reads.size() / 2], times[times.size() / 2], points};
+    return {median(reads), median(ownReads), median(times), median(cpuTimes), points};
 }
 
 bool write_file(const QString &path, const QByteArray &bytes)
@@ -102,8 +116,12 @@ int main(int argc, char **argv)
     std::printf("probe_video_ffmpeg_found=%d\n", haveFfmpeg ? 1 : 0);
     std::printf("probe_video_reads_viofo_ts=%.2f\n", camera.reads);
     std::printf("probe_video_reads_plain_ts=%.2f\n", none.reads);
+    std::printf("probe_video_own_reads_viofo_ts=%.2f\n", camera.ownReads);
+    std::printf("probe_video_own_reads_plain_ts=%.2f\n", none.ownReads);
     std::printf("probe_video_points_viofo_ts=%d\n", camera.points);
     std::printf("probe_video_load_ms_viofo_ts=%.1f\n", camera.ms);
     std::printf("probe_video_load_ms_plain_ts=%.1f\n", none.ms);
+    std::printf("probe_video_load_cpu_ms_viofo_ts=%.1f\n", camera.cpuMs);
+    std::printf("probe_video_load_cpu_ms_plain_ts=%.1f\n", none.cpuMs);
     return 0;
 }
