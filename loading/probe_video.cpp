@@ -1,5 +1,6 @@
 #include "probe_video.h"
 
+#include "mp4_gps_tables.h"
 #include "mp4_source.h"
 #include "shared_tables.h"
 
@@ -27,11 +28,15 @@ bool probe_video_readable(const QFileInfo &video)
     if (!fresh.isFile())
         return false;
     QFile file(fresh.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() <= 0)
         return false;
-    file.close();
     if (!box_container_name(fresh))
         return true;
+    // A clip whose index came first keeps it when the recording is cut off: its movie data then
+    // runs past the end of the file, and the GPS records that follow the movie data are gone.
+    if (!top_level_boxes_fit(file))
+        return false;
+    file.close();
     std::vector<Mp4Track> tracks;
     return mp4_tracks(fresh.absoluteFilePath(), &tracks) && !tracks.empty();
 }
