@@ -41,19 +41,25 @@ bool probe_video_readable(const QFileInfo &video)
     return mp4_tracks(fresh.absoluteFilePath(), &tracks) && !tracks.empty();
 }
 
-int readable_probe_index(int n)
+std::vector<int> readable_probe_candidates(int n, int most)
 {
+    std::vector<int> candidates;
     const int count = qMin(n, int(kMaxBlocks));
-    if (count < 1)
-        return 0;
     const int middle = count / 2;
-    for (int distance = 0; distance < count; ++distance) {
+    for (int distance = 0; distance < count && int(candidates.size()) < most; ++distance) {
         const int later = middle + distance;
         const int earlier = middle - distance;
         if (later < count && probe_video_readable(blocks[later].movieFile))
-            return later;
-        if (distance > 0 && earlier >= 0 && probe_video_readable(blocks[earlier].movieFile))
-            return earlier;
+            candidates.push_back(later);
+        if (int(candidates.size()) < most && distance > 0 && earlier >= 0
+            && probe_video_readable(blocks[earlier].movieFile))
+            candidates.push_back(earlier);
     }
-    return middle;
+    return candidates;
+}
+
+int readable_probe_index(int n)
+{
+    const std::vector<int> first = readable_probe_candidates(n, 1);
+    return first.empty() ? qMax(0, qMin(n, int(kMaxBlocks)) / 2) : first.front();
 }

@@ -9,12 +9,17 @@
 
 #include <QFileInfo>
 
+#include <vector>
+
 // The video opens as a regular file and holds bytes; an MP4 or MOV file has, besides, a box
 // index that lists at least one track, and its top-level boxes end inside the file.
 bool probe_video_readable(const QFileInfo &video);
 
-// The probe video of blocks 0 .. n - 1: the middle one (n / 2) when it is readable, otherwise
-// the first readable one in the order middle + 1, middle - 1, middle + 2, middle - 2, ...
-// (later before earlier at the same distance), and the middle one again when none is
-// readable. 0 for n < 1.
+// The readable videos of blocks 0 .. n - 1 nearest the middle (n / 2), in the order middle,
+// middle + 1, middle - 1, middle + 2, middle - 2, ... (later before earlier at the same
+// distance): at most `most` of them, fewer when fewer are readable.
+std::vector<int> readable_probe_candidates(int n, int most);
+
+// The probe video of blocks 0 .. n - 1: the first of readable_probe_candidates, and the middle
+// one when none is readable. 0 for n < 1.
 int readable_probe_index(int n);
