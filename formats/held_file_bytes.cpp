@@ -2,11 +2,12 @@
 
 #include "file_reads.h"
 
-#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +19,18 @@ std::vector<HeldFileBytes *> &holders()
 {
     thread_local std::vector<HeldFileBytes *> list;
     return list;
+}
+
+// The size and modification time of the regular file at path; false when it is none. One
+// system call: every search of a held file asks whether it is still the file that was held.
+bool regular_file_state(const QString &path, int64_t *size, int64_t *modifiedNs)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *size = int64_t(st.st_size);
+    *modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    return true;
 }
 
 // The memory an ended holder gave back, for the next holder of this thread.
@@ -52,11 +65,10 @@ private:
 
 HeldFileBytes::HeldFileBytes(const QString &path) : path_(path), file_(path)
 {
-    const QFileInfo info(path);
+    int64_t size = 0;
     // A named pipe or a device under a video's name is no file to hold.
-    if (info.isFile() && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (regular_file_state(path, &size, &modifiedNs_) && file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         size_ = file_.size();
-        modified_ = info.lastModified();
         const auto add = [this](int64_t start, int64_t bytes) {
             Stretch s;
             s.start = start;
@@ -88,8 +100,8 @@ HeldFileBytes::~HeldFileBytes()
 
 bool HeldFileBytes::unchanged() const
 {
-    const QFileInfo now(path_);
-    return size_ >= 0 && now.size() == size_ && now.lastModified() == modified_;
+    int64_t size = 0, modifiedNs = 0;
+    return size_ >= 0 && regular_file_state(path_, &size, &modifiedNs) && size == size_ && modifiedNs == modifiedNs_;
 }
 
 HeldFileBytes::Stretch *HeldFileBytes::loaded_stretch(int64_t pos, int64_t n)

@@ -18,7 +18,6 @@
 // served from memory: its readers read the file as it now is.
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QString>
@@ -72,7 +71,7 @@ private:
     QString path_;
     QFile file_;
     int64_t size_ = -1;
-    QDateTime modified_;
+    int64_t modifiedNs_ = 0; // the modification time in nanoseconds since 1970
     std::vector<Stretch> stretches_;
     std::unique_ptr<char[]> memory_;
     int64_t capacity_ = 0; // of memory_

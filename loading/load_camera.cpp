@@ -4,8 +4,6 @@
 #include "probe_video.h"
 #include "shared_tables.h"
 
-#include <vector>
-
 namespace {
 
 // The probe video and the two after it in the probe video's order.
@@ -23,26 +21,23 @@ LoadCamera find_load_camera(const ProbeChain &chain, MainWindow *window, int n)
     LoadCamera camera;
     camera.asked = true;
     camera.n = n;
-    camera.probeIndex = readable_probe_index(n);
     if (n < 1)
         return camera;
-    // The others are looked for only when the probe video is no camera's.
-    std::vector<int> videos{camera.probeIndex};
-    for (size_t k = 0; k < videos.size(); ++k) {
-        probe_index = videos[k];
-        auto bytes = std::make_shared<HeldFileBytes>(video_path(probe_index));
+    ProbeCandidates candidates(n);
+    int video = candidates.next();
+    // No video is readable: the middle one is asked all the same (its name may tell the camera).
+    camera.probeIndex = video >= 0 ? video : qMin(n, int(kMaxBlocks)) / 2;
+    if (video < 0)
+        video = camera.probeIndex;
+    for (int asked = 0; video >= 0 && asked < kVideosAsked; ++asked, video = candidates.next()) {
+        probe_index = video;
+        auto bytes = std::make_shared<HeldFileBytes>(video_path(video));
         const ChainAnswer answer = ask_probe_chain(chain, window);
         if (answer.row >= 0) {
-            camera.probeIndex = probe_index;
+            camera.probeIndex = video;
             camera.answer = answer;
             camera.bytes = bytes;
             break;
-        }
-        if (k == 0) {
-            const std::vector<int> candidates = readable_probe_candidates(n, kVideosAsked);
-            for (int c : candidates)
-                if (c != videos.front())
-                    videos.push_back(c);
         }
     }
     probe_index = camera.probeIndex;

@@ -6,8 +6,6 @@
 
 #include <QFile>
 
-#include <vector>
-
 namespace {
 
 // Files of the ISO box family as cameras name them; other containers (AVI, transport
@@ -41,25 +39,23 @@ bool probe_video_readable(const QFileInfo &video)
     return mp4_tracks(fresh.absoluteFilePath(), &tracks) && !tracks.empty();
 }
 
-std::vector<int> readable_probe_candidates(int n, int most)
+ProbeCandidates::ProbeCandidates(int n) : count_(qBound(0, n, int(kMaxBlocks))), middle_(count_ / 2) { }
+
+int ProbeCandidates::next()
 {
-    std::vector<int> candidates;
-    const int count = qMin(n, int(kMaxBlocks));
-    const int middle = count / 2;
-    for (int distance = 0; distance < count && int(candidates.size()) < most; ++distance) {
-        const int later = middle + distance;
-        const int earlier = middle - distance;
-        if (later < count && probe_video_readable(blocks[later].movieFile))
-            candidates.push_back(later);
-        if (int(candidates.size()) < most && distance > 0 && earlier >= 0
-            && probe_video_readable(blocks[earlier].movieFile))
-            candidates.push_back(earlier);
+    // Step 0 is the middle, then 2d - 1 is middle + d and 2d is middle - d.
+    while (step_ < 2 * count_) {
+        const int step = step_++;
+        const int distance = (step + 1) / 2;
+        const int block = step == 0 ? middle_ : (step % 2 == 1 ? middle_ + distance : middle_ - distance);
+        if (block >= 0 && block < count_ && probe_video_readable(blocks[block].movieFile))
+            return block;
     }
-    return candidates;
+    return -1;
 }
 
 int readable_probe_index(int n)
 {
-    const std::vector<int> first = readable_probe_candidates(n, 1);
-    return first.empty() ? qMax(0, qMin(n, int(kMaxBlocks)) / 2) : first.front();
+    const int first = ProbeCandidates(n).next();
+    return first >= 0 ? first : qMax(0, qMin(n, int(kMaxBlocks)) / 2);
 }

@@ -9,17 +9,26 @@
 
 #include <QFileInfo>
 
-#include <vector>
-
 // The video opens as a regular file and holds bytes; an MP4 or MOV file has, besides, a box
 // index that lists at least one track, and its top-level boxes end inside the file.
 bool probe_video_readable(const QFileInfo &video);
 
-// The readable videos of blocks 0 .. n - 1 nearest the middle (n / 2), in the order middle,
-// middle + 1, middle - 1, middle + 2, middle - 2, ... (later before earlier at the same
-// distance): at most `most` of them, fewer when fewer are readable.
-std::vector<int> readable_probe_candidates(int n, int most);
+// The readable videos of blocks 0 .. n - 1 nearest the middle (n / 2), one at a time, in the
+// order middle, middle + 1, middle - 1, middle + 2, middle - 2, ... (later before earlier at
+// the same distance); each video is looked at when it is asked for.
+class ProbeCandidates
+{
+public:
+    explicit ProbeCandidates(int n);
+    // The next readable video; -1 when none is left.
+    int next();
 
-// The probe video of blocks 0 .. n - 1: the first of readable_probe_candidates, and the middle
-// one when none is readable. 0 for n < 1.
+private:
+    int count_;
+    int middle_;
+    int step_ = 0; // the place in the order of the next video to look at
+};
+
+// The probe video of blocks 0 .. n - 1: the first of the candidates, and the middle one when
+// none is readable. 0 for n < 1.
 int readable_probe_index(int n);
