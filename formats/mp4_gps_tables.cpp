@@ -81,6 +81,24 @@ bool begins_with_mp4_box(QFile &file)
                        [&](const char *name) { return is_type(first.type, name); });
 }
 
+bool top_level_boxes_fit(QFile &file)
+{
+    const int64_t size = file.size();
+    int64_t pos = 0;
+    for (int boxes = 0; boxes < kMaxBoxesPerLevel && pos < size; ++boxes) {
+        BoxHeader box;
+        const HeaderRead header = read_box_header(file, pos, &box);
+        if (header == HeaderRead::Short)
+            return false;
+        if (header == HeaderRead::Bad || box.size == 0)
+            return true;
+        if (box.size > size - pos)
+            return false;
+        pos += box.size;
+    }
+    return true;
+}
+
 uint64_t find_mp4_box_near_start(const QString &path, const QByteArray &type, uint64_t limit, int64_t bytesFromType)
 {
     const uint64_t at = find_string_in_file(path, 0, kFromStart, type, limit);

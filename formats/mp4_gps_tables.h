@@ -39,6 +39,12 @@ HeaderRead parse_box_header(const unsigned char *bytes, int64_t available, int64
 // container (a RIFF/AVI file, a transport stream) has none.
 bool begins_with_mp4_box(QFile &file);
 
+// The top-level boxes, walked from the start of the file, all end inside it: false when one of
+// them (or its header) runs past the end, as the movie data of a recording cut off by a power
+// loss does. A size of 0 ("to the end of the file") or a damaged header ends the walk: the
+// boxes before it fit.
+bool top_level_boxes_fit(QFile &file);
+
 // The first type found by find_string_in_file from the start with limit, taken only when it is
 // the type of an MP4 box: the big-endian size just before it (the 64-bit form read too; never
 // 0) leaves at least bytesFromType bytes from the type on inside the box, the box ends inside

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -16,10 +17,14 @@ constexpr uint64_t kStreamNameLimit = 30;
 bool matches(const QString &text, const char *pattern)
 {
     // File names are short: one unanchored match, no risk of runaway backtracking. "." stands
-    // for any character, a line feed in a name included.
-    return QRegularExpression(QLatin1String(pattern), QRegularExpression::DotMatchesEverythingOption)
-        .match(text)
-        .hasMatch();
+    // for any character, a line feed in a name included. Each pattern is compiled once: the
+    // probes run for every video a load asks about.
+    thread_local QHash<const char *, QRegularExpression> compiled;
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.insert(
+            pattern, QRegularExpression(QLatin1String(pattern), QRegularExpression::DotMatchesEverythingOption));
+    return it->match(text).hasMatch();
 }
 
 bool ts_of_camera(MainWindow *window, const char *pattern, const char *cameraName)

@@ -3,6 +3,7 @@
 #include "camera_reader_frame.h"
 #include "channel_pairing.h"
 #include "front_rear_pairing.h"
+#include "load_camera.h"
 #include "possible_points.h"
 #include "probe_chain.h"
 #include "probe_video.h"
@@ -50,9 +51,10 @@ void clear_route_blocks(int n)
 // The fix-line camera: the blocks are paired as the ordinary route would pair them, so that
 // the probe video and the chain's probes are the ordinary route's; they are cleared again.
 // Copying the text stream out takes ffmpeg a pass over the whole video: it is asked of a probe
-// video that may hold such a stream and that no probe of the chain claims, and only then.
+// video that may hold such a stream and that no probe of the chain claims (nor the videos
+// asked after it), and only then. The chain's finding goes to *camera.
 bool fix_line_camera(MainWindow *window, const QFileInfoList &files, const QDir &folder,
-                     const SubtitleExtractor &extract)
+                     const SubtitleExtractor &extract, LoadCamera *camera)
 {
     const int n = pair_channels(files, folder);
     bool single = n > 0;
@@ -61,15 +63,13 @@ bool fix_line_camera(MainWindow *window, const QFileInfoList &files, const QDir 
     bool fits = false;
     if (single) {
         nBlocks = n;
-        probe_index = readable_probe_index(n);
-        const QFileInfo probeVideo = blocks[probe_index].movieFile;
-        fits = may_hold_subtitle_stream(probeVideo);
-        for (const ProbeChainRow &row : camera_probe_chain().rows) {
-            if (!fits)
-                break;
-            fits = row.probe(window) == 0;
+        const QFileInfo probeVideo = blocks[readable_probe_index(n)].movieFile;
+        if (may_hold_subtitle_stream(probeVideo)) {
+            LoadCamera found = find_load_camera(camera_probe_chain(), window, n);
+            fits = found.answer.row < 0 && has_subtitle_fix_lines(probeVideo, extract);
+            if (camera)
+                *camera = std::move(found);
         }
-        fits = fits && has_subtitle_fix_lines(probeVideo, extract);
     }
     clear_route_blocks(n);
     return fits;
@@ -103,7 +103,7 @@ bool front_rear_camera(const QFileInfoList &files)
 } // namespace
 
 CameraRoute camera_route(MainWindow *window, const QFileInfoList &files, const QDir &folder,
-                         const SubtitleExtractor &extract)
+                         const SubtitleExtractor &extract, LoadCamera *camera)
 {
     if (files.isEmpty() || side_files_found(folder))
         return CameraRoute::Ordinary;
@@ -113,18 +113,18 @@ CameraRoute camera_route(MainWindow *window, const QFileInfoList &files, const Q
         return CameraRoute::SubtitleRmc;
     // Without ffmpeg no text stream can be looked at; the ordinary route says so in its own way.
     QString ffmpeg;
-    if (find_ffmpeg(&ffmpeg) && fix_line_camera(window, files, folder, extract))
+    if (find_ffmpeg(&ffmpeg) && fix_line_camera(window, files, folder, extract, camera))
         return CameraRoute::SubtitleFixLines;
     return CameraRoute::Ordinary;
 }
 
 bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, const QFileInfoList &files,
                                const QDir &folder, const std::function<void(int blocks)> &setPlaylists,
-                               const SubtitleExtractor &extract)
+                               const SubtitleExtractor &extract, LoadCamera *camera)
 {
     // The probe video's text that the route check copied out is the one its reader reads.
     const SubtitleExtractor extractOnce = extract_once(extract);
-    const CameraRoute route = camera_route(window, files, folder, extractOnce);
+    const CameraRoute route = camera_route(window, files, folder, extractOnce, camera);
     int routeBlocks = 0;
     switch (route) {
     case CameraRoute::Ordinary: return false;

@@ -21,6 +21,7 @@
 
 class MainWindow;
 class ReaderProgress;
+struct LoadCamera;
 
 enum class CameraRoute {
     Ordinary,         // the ordinary pairing, side files and probe chain
@@ -30,16 +31,19 @@ enum class CameraRoute {
 };
 
 // Decides the route of a load of files from folder; the movie blocks are reset, and are left
-// reset. The window is handed to the chain's probes (may be null).
+// reset. The window is handed to the chain's probes (may be null). When the check asked the
+// camera probe chain, *camera (when given) receives the finding (load_camera.h), for the
+// ordinary route to go by.
 CameraRoute camera_route(MainWindow *window, const QFileInfoList &files, const QDir &folder,
-                         const SubtitleExtractor &extract);
+                         const SubtitleExtractor &extract, LoadCamera *camera = nullptr);
 
 // Runs the route the load takes when it is not the ordinary one: reads the files into the
 // blocks and fills the players' playlists through setPlaylists(number of blocks). False, with
 // the blocks as they were handed in, for the ordinary route (the front-and-rear route may have
-// filled the players by then). Each video's text stream is copied out once.
+// filled the players by then). Each video's text stream is copied out once. *camera as for
+// camera_route: a load hands it on to load_gps_data_for_videos, so the chain is asked once.
 bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, const QFileInfoList &files,
                                const QDir &folder, const std::function<void(int blocks)> &setPlaylists,
-                               const SubtitleExtractor &extract);
+                               const SubtitleExtractor &extract, LoadCamera *camera = nullptr);
 bool load_through_camera_route(MainWindow *window, ReaderProgress &progress, const QFileInfoList &files,
                                const QDir &folder, const std::function<void(int blocks)> &setPlaylists);

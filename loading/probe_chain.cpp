@@ -258,21 +258,23 @@ void load_by_camera_type(ReaderProgress &progress, int64_t type, int n, const st
     }
 }
 
-int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
-                    bool (*stopped)(), const SubtitleExtractor &extract)
+ChainAnswer ask_probe_chain(const ProbeChain &chain, MainWindow *window)
 {
-    int answered = -1;
-    int64_t answer = 0;
     for (int r = 0; r < int(chain.rows.size()); ++r) {
         const ProbeChainRow &row = chain.rows[size_t(r)];
         if (!row.probe || !row.loader)
             continue;
-        answer = row.probe(window);
-        if (answer != 0) {
-            answered = r;
-            break;
-        }
+        const int64_t answer = row.probe(window);
+        if (answer != 0)
+            return {r, answer};
     }
+    return {};
+}
+
+int load_by_chain_answer(const ProbeChain &chain, const ChainAnswer &answer, ReaderProgress &progress, int n,
+                         bool (*stopped)(), const SubtitleExtractor &extract)
+{
+    const int answered = answer.row < int(chain.rows.size()) ? answer.row : -1;
     const bool lastResort = answered < 0;
     if ((lastResort ? !chain.lastResort : !chain.rows[size_t(answered)].loader) || n <= 0)
         return answered;
@@ -289,7 +291,7 @@ int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress 
         chain.lastResort(progress, n, extract ? extract : SubtitleExtractor(extract_subtitles));
     } else {
         const ProbeChainRow &row = chain.rows[size_t(answered)];
-        row.loader(progress, row.argument == kProbeAnswer ? answer : row.argument, n);
+        row.loader(progress, row.argument == kProbeAnswer ? answer.answer : row.argument, n);
     }
     if (stopped && stopped())
         return answered;
@@ -297,4 +299,10 @@ int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress 
         if (blocks[k.block].nPoints <= 0)
             put_back(k);
     return answered;
+}
+
+int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
+                    bool (*stopped)(), const SubtitleExtractor &extract)
+{
+    return load_by_chain_answer(chain, ask_probe_chain(chain, window), progress, n, stopped, extract);
 }

@@ -87,12 +87,28 @@ const std::vector<CameraTypeRoute> &camera_type_routes();
 // nothing. The classifier's row of the chain calls it with camera_type_routes().
 void load_by_camera_type(ReaderProgress &progress, int64_t type, int n, const std::vector<CameraTypeRoute> &routes);
 
-// Runs the chain over blocks 0 .. n-1, handing each probe the window. Videos that already hold points (read from side
-// files before the chain was needed) keep them unless the loader finds points of its own
-// for that video; the loader sees them without points, so it never mistakes side-file
-// points for the video's own (for its GPS cache, say). stopped() is asked after the loader:
-// true means the tables are no longer the load's (the window is closing) and nothing more
-// is touched. The last resort gets extract (when empty, the program's extract_subtitles).
-// Returns the index of the row that answered, -1 for the last resort.
+// What the chain answered about the probe video: the row whose probe answered first (-1 when
+// none did: the last resort runs) and that probe's answer.
+struct ChainAnswer {
+    int row = -1;
+    int64_t answer = 0;
+};
+
+// Asks the chain's probes in order about the probe video, handing each the window; the first
+// that answers ends the asking.
+ChainAnswer ask_probe_chain(const ProbeChain &chain, MainWindow *window);
+
+// Reads blocks 0 .. n-1 with the loader of the answer's row (the last resort for row -1).
+// Videos that already hold points (read from side files before the chain was needed) keep
+// them unless the loader finds points of its own for that video; the loader sees them without
+// points, so it never mistakes side-file points for the video's own (for its GPS cache, say).
+// stopped() is asked after the loader: true means the tables are no longer the load's (the
+// window is closing) and nothing more is touched. The last resort gets extract (when empty,
+// the program's extract_subtitles). Returns the answer's row.
+int load_by_chain_answer(const ProbeChain &chain, const ChainAnswer &answer, ReaderProgress &progress, int n,
+                         bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {});
+
+// Asks the chain about the probe video and reads blocks 0 .. n-1 by its answer. Returns the
+// index of the row that answered, -1 for the last resort.
 int run_probe_chain(const ProbeChain &chain, MainWindow *window, ReaderProgress &progress, int n,
                     bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {});

@@ -3,12 +3,12 @@
 #include "dts_reader.h"
 #include "folder_listing.h"
 #include "gpx_reader.h"
+#include "load_camera.h"
 #include "nexar_beam_reader.h"
 #include "nmea_reader.h"
 #include "orbix_reader.h"
 #include "possible_points.h"
 #include "probe_chain.h"
-#include "probe_video.h"
 #include "shared_tables.h"
 
 #include <QCoreApplication>
@@ -37,6 +37,7 @@ struct GpsSourceRun {
     int n;
     bool (*stopped)();
     const SubtitleExtractor &extract;
+    const LoadCamera *camera; // the route check's finding, or null
     bool stop() const { return stopped && stopped(); }
 };
 
@@ -56,8 +57,15 @@ void probe_chain_step(GpsSourceRun &run)
 {
     if (run.stop())
         return;
-    probe_index = readable_probe_index(run.n);
-    run_probe_chain(camera_probe_chain(), run.window, run.progress, run.n, run.stopped, run.extract);
+    const ProbeChain &chain = camera_probe_chain();
+    LoadCamera asked;
+    const LoadCamera *camera = run.camera && load_camera_holds(*run.camera, run.n) ? run.camera : nullptr;
+    if (!camera) {
+        asked = find_load_camera(chain, run.window, run.n);
+        camera = &asked;
+    }
+    probe_index = camera->probeIndex;
+    load_by_chain_answer(chain, camera->answer, run.progress, run.n, run.stopped, run.extract);
 }
 
 bool any_folder_change(const SideFileFindings &f)
@@ -132,10 +140,10 @@ SideFileFindings find_side_files(const QDir &loadFolder)
 namespace {
 
 void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
-                      bool (*stopped)(), const SubtitleExtractor &extract)
+                      bool (*stopped)(), const SubtitleExtractor &extract, const LoadCamera *camera)
 {
     nBlocks = qBound(0, n, kMaxBlocks);
-    GpsSourceRun run{window, progress, nBlocks, stopped, extract};
+    GpsSourceRun run{window, progress, nBlocks, stopped, extract, camera};
     const SideFileFindings f = find_side_files(loadFolder);
     // The listing may have taken a while on a slow card: let the window repaint.
     QCoreApplication::processEvents();
@@ -167,9 +175,9 @@ void read_gps_sources(MainWindow *window, ReaderProgress &progress, const QDir &
 } // namespace
 
 void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
-                              bool (*stopped)(), const SubtitleExtractor &extract)
+                              bool (*stopped)(), const SubtitleExtractor &extract, const LoadCamera *camera)
 {
-    read_gps_sources(window, progress, loadFolder, n, stopped, extract);
+    read_gps_sources(window, progress, loadFolder, n, stopped, extract, camera);
     // The side-file readers store outside the camera reader frame: their points pass its rule
     // here (the chain's readers have passed it already).
     keep_possible_points_of_load();

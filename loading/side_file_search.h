@@ -2,7 +2,7 @@
 // Where the GPS track of a load comes from. GPS side files that a camera writes beside its
 // videos, or into a few neighbouring folders that certain cameras use, take precedence;
 // when none decides, the camera probe chain examines the readable video nearest the middle of
-// the load (probe_video.h).
+// the load, and the two after it when it knows that one for no camera (load_camera.h).
 
 #include "subtitle_stream_text.h"
 
@@ -10,6 +10,7 @@
 
 class MainWindow;
 class ReaderProgress;
+struct LoadCamera;
 
 // What the search found around the load folder, in the order it looks.
 struct SideFileFindings {
@@ -39,6 +40,9 @@ SideFileFindings find_side_files(const QDir &loadFolder);
 // true means the load is being abandoned (the window is closing) and nothing more runs. Every
 // block keeps only its possible points (keep_possible_points), whichever reader stored them.
 // The chain's last resort copies the text streams out with extract (empty: extract_subtitles);
-// a load hands on the one its route check used, so no video's stream is copied out twice.
+// a load hands on the one its route check used, so no video's stream is copied out twice. So
+// too the route check's finding of the chain (camera, may be null): while it holds for these
+// blocks (load_camera.h), the chain is not asked again.
 void load_gps_data_for_videos(MainWindow *window, ReaderProgress &progress, const QDir &loadFolder, int n,
-                              bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {});
+                              bool (*stopped)() = nullptr, const SubtitleExtractor &extract = {},
+                              const LoadCamera *camera = nullptr);

@@ -14,6 +14,7 @@
 #include "folder_listing.h"
 #include "gps_postprocess.h"
 #include "graph_dialog.h"
+#include "load_camera.h"
 #include "load_guard.h"
 #include "map_dialog.h"
 #include "playlists.h"
@@ -146,10 +147,13 @@ bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const
     // A copy of a video's text stream that the route check made is the one the ordinary route's
     // last-resort reader reads: ffmpeg runs once for each video.
     const SubtitleExtractor extract = extract_once(extract_subtitles);
+    // The route check's finding of the probe chain goes on to the ordinary route as well: the
+    // chain is asked once a load, and the probe video read once.
+    LoadCamera camera;
     {
         LoadReaderProgress progress(this);
         if (load_through_camera_route(
-                this, progress, files, folder, [this](int n) { set_playlists_and_wait(n); }, extract))
+                this, progress, files, folder, [this](int n) { set_playlists_and_wait(n); }, extract, &camera))
             return true;
     }
     const int n = pair_channels(files, folder);
@@ -158,7 +162,7 @@ bool MainWindow::pair_videos_and_load_gps_data(const QFileInfoList &files, const
         return true;
     probe_index = n / 2;
     LoadReaderProgress progress(this);
-    load_gps_data_for_videos(this, progress, folder, n, load_abandoned, extract);
+    load_gps_data_for_videos(this, progress, folder, n, load_abandoned, extract, &camera);
     return true;
 }
 

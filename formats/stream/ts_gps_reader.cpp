@@ -3,6 +3,7 @@
 #include "camera_reader_frame.h"
 #include "file_reads.h"
 #include "finite_number.h"
+#include "held_file_bytes.h"
 #include "shared_tables.h"
 #include "speed_unit.h"
 #include "static_tables.h"
@@ -217,10 +218,11 @@ void load_gps_data_TS(ReaderProgress &progress, int cameraType, int n)
             t0 = file_wall_clock_base(b.movieFile.absoluteFilePath());
             b.endStamped = true;
         }
-        QFile file(b.movieFile.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        // The probe video's bytes, held while the probes looked at it, are not read again.
+        const std::unique_ptr<QIODevice> file = open_camera_file(b.movieFile.absoluteFilePath());
+        if (!file)
             return BlockRead::Next;
-        walk_ts_gps_packets(file, cameraType, [&](GpsPoint fix) {
+        walk_ts_gps_packets(*file, cameraType, [&](GpsPoint fix) {
             if (countedFromFileDate)
                 fix.time = point_time(t0, b.nPoints);
             return append_point(b, fix, kPointFix);

@@ -41,6 +41,21 @@ bool make_test_clip(const QString &path, int seconds, const QString &pattern, bo
     return run_process(run).succeeded();
 }
 
+bool move_box_index_first(const QString &path)
+{
+    QString ffmpeg;
+    QTemporaryDir work;
+    if (!find_ffmpeg(&ffmpeg) || !work.isValid())
+        return false;
+    const QString moved = work.filePath("moved.mp4");
+    ProcessRun run;
+    run.program = ffmpeg;
+    run.arguments = QStringList{"-nostdin", "-y",   "-loglevel", "error",      "-i", path,
+                                "-c",       "copy", "-movflags", "+faststart", moved};
+    run.timeoutMs = 60000;
+    return run_process(run).succeeded() && QFile::remove(path) && QFile::copy(moved, path);
+}
+
 namespace {
 
 QByteArray ffprobe(const QStringList &arguments)

@@ -12,6 +12,9 @@
 bool make_test_clip(const QString &path, int seconds, const QString &pattern = QStringLiteral("testsrc"),
                     bool withAudio = true, const QString &container = QStringLiteral("mp4"),
                     int framesPerSecond = 10);
+// Rewrites the MP4 at path with its box index ("moov") before the movie data, as ffmpeg's
+// "-movflags +faststart" writes it; false when ffmpeg is missing or fails.
+bool move_box_index_first(const QString &path);
 // The container's duration in seconds; -1 when ffprobe cannot read the file.
 double probe_duration(const QString &path);
 // One "<codec_type>:<width>" entry per stream ("video:160", "audio:0").

@@ -1,11 +1,16 @@
 // Byte searches in large files: passes, their overlaps and limits, the start rules, the
-// listing of every occurrence and the one-window search.
+// listing of every occurrence and the one-window search; each case read from the file and from
+// the file's bytes held in memory (twice: the second answer may come from what the first scan
+// of the held bytes found), and a file with many texts searched both ways alike.
 
 #include "binary_fixtures.h"
 #include "byte_search.h"
+#include "held_file_bytes.h"
 #include "temp_tree.h"
 
 #include <QtTest>
+
+#include <random>
 
 using Placements = QVector<FilePiece>;
 Q_DECLARE_METATYPE(Placements)
@@ -23,6 +28,8 @@ private slots:
     void everyOccurrenceStopsAtCapacity();
     void window_data();
     void window();
+    void heldBytesAnswerAsTheFile_data();
+    void heldBytesAnswerAsTheFile();
 
 private:
     QString make(int64_t size, const Placements &pieces)
@@ -96,6 +103,9 @@ void TestByteSearch::firstOccurrence()
     const QString path = make(size, pieces);
     QVERIFY(!path.isEmpty());
     QCOMPARE(find_string_in_file(path, offset, whence, text, limit), expected);
+    HeldFileBytes held(path);
+    QCOMPARE(find_string_in_file(path, offset, whence, text, limit), expected);
+    QCOMPARE(find_string_in_file(path, offset, whence, text, limit), expected);
 }
 
 void TestByteSearch::unreadableFileIsNotFound()
@@ -147,6 +157,16 @@ void TestByteSearch::everyOccurrence()
     uint64_t found[16] = {};
     const uint64_t n = find_all_strings_in_file(path, offset, whence, text, found, 16);
     QCOMPARE(QVector<quint64>(found, found + n), expected);
+    HeldFileBytes held(path);
+    for (int twice = 0; twice < 2; ++twice) {
+        const uint64_t m = find_all_strings_in_file(path, offset, whence, text, found, 16);
+        QCOMPARE(QVector<quint64>(found, found + m), expected);
+        uint64_t first = 0;
+        QCOMPARE(find_all_strings_in_file(path, offset, whence, text, &first, 1),
+                 quint64(expected.isEmpty() ? 0 : 1));
+        if (!expected.isEmpty())
+            QCOMPARE(first, expected.first());
+    }
 }
 
 void TestByteSearch::everyOccurrenceStopsAtCapacity()
@@ -183,6 +203,9 @@ void TestByteSearch::window_data()
     QTest::newRow("from the end: the zero tail completes a match at the last bytes")
         << qint64(1000) << Placements{{996, "PNDM"}} << qint64(30000000) << 1 << pndm << qint64(30000000)
         << quint64(996);
+    QTest::newRow("from the end: a match whose last zero lies after the file")
+        << qint64(1000) << Placements{{993, "PNDM"}} << qint64(30000000) << 1 << pndm << qint64(30000000)
+        << quint64(993);
     QTest::newRow("from the end with an offset larger than the window")
         << qint64(1000) << Placements{{300, "PNDM"}} << qint64(2000) << 1 << QByteArray("PNDM") << qint64(1000)
         << quint64(0);
@@ -206,6 +229,94 @@ void TestByteSearch::window()
     const QString path = make(size, pieces);
     QVERIFY(!path.isEmpty());
     QCOMPARE(find_bytes_in_file_window(path, offset, whence, pattern, window), expected);
+    HeldFileBytes held(path);
+    QCOMPARE(find_bytes_in_file_window(path, offset, whence, pattern, window), expected);
+    QCOMPARE(find_bytes_in_file_window(path, offset, whence, pattern, window), expected);
+}
+
+void TestByteSearch::heldBytesAnswerAsTheFile_data()
+{
+    QTest::addColumn<qint64>("size");
+    // Held whole; held at both ends with a stretch between that is read each time; and
+    // random bytes or zeros around the texts.
+    QTest::newRow("3 MB of random bytes") << qint64(3000000);
+    QTest::newRow("70 MB: two held ends and the middle") << qint64(70000000);
+}
+
+// Texts placed at the edges that matter (the first byte, the seams of passes and of the held
+// stretches, the last bytes) and at random, then every kind of search both ways, in an order
+// that mixes the texts: the held bytes' first occurrences, scanned for several texts at once,
+// must give what the passes over the file give.
+void TestByteSearch::heldBytesAnswerAsTheFile()
+{
+    QFETCH(qint64, size);
+    std::mt19937 rng(59);
+    const QVector<QByteArray> texts{
+        "GPRMC",  "GNRMC",       QByteArray("PNDM\0\0\0\0", 8), "AB", "GPS ", "freeGPS", "iON Adventure,",
+        "CarDV,", "OFNIMMASSAMM"};
+    constexpr int64_t kHalf = kMostHeldBytes / 2;
+    QVector<int64_t> edges{0, 1, 1048576 - 3, 1048576 + 7, 10485760 - 2, size - 5, size - 8, size / 2};
+    if (size > kMostHeldBytes)
+        edges << kHalf - 3 << kHalf << size - kHalf - 2 << size - kHalf + 1 << size - 30000000 - 6;
+    for (int k = 0; k < 20; ++k)
+        edges << int64_t(rng() % uint64_t(size - 16));
+    Placements pieces;
+    if (size <= 4000000) {
+        QByteArray noise(int(size), '\0');
+        for (char &c : noise)
+            c = char(rng());
+        pieces.append({0, noise});
+    }
+    for (int k = 0; k < edges.size(); ++k) {
+        const QByteArray &t = texts[k % texts.size()];
+        if (edges[k] >= 0 && edges[k] + t.size() <= size)
+            pieces.append({edges[k], t});
+    }
+    const QString path = make(size, pieces);
+    QVERIFY(!path.isEmpty());
+
+    // Every search as a line of text with its answer.
+    const auto searches = [&](const QByteArray &t) {
+        QStringList out;
+        for (quint64 limit : {quint64(5000), quint64(2000000), quint64(30000000), quint64(UINT64_MAX)})
+            out << QStringLiteral("start %1: %2").arg(limit).arg(find_string_in_file(path, 0, kFromStart, t, limit));
+        for (int64_t offset : {int64_t(3), int64_t(50), int64_t(100000), int64_t(2000000), int64_t(30000000)})
+            out << QStringLiteral("end %1: %2")
+                       .arg(offset)
+                       .arg(find_string_in_file(path, offset, kFromEnd, t, uint64_t(offset)));
+        for (int64_t offset : {int64_t(0), int64_t(100000), int64_t(30000000)}) {
+            uint64_t found[8] = {};
+            const uint64_t one = find_all_strings_in_file(path, offset, offset ? kFromEnd : kFromStart, t, found, 1);
+            out << QStringLiteral("first %1: %2 %3").arg(offset).arg(one).arg(found[0]);
+            const uint64_t n = find_all_strings_in_file(path, offset, offset ? kFromEnd : kFromStart, t, found, 8);
+            QStringList all;
+            for (uint64_t i = 0; i < n; ++i)
+                all << QString::number(found[i]);
+            out << QStringLiteral("all %1: %2").arg(offset).arg(all.join(','));
+        }
+        for (int64_t window : {int64_t(1015808), int64_t(10000000), int64_t(30000000)}) {
+            out << QStringLiteral("window %1: %2")
+                       .arg(window)
+                       .arg(find_bytes_in_file_window(path, 0, kFromStart, t, window));
+            out << QStringLiteral("tail window %1: %2")
+                       .arg(window)
+                       .arg(find_bytes_in_file_window(path, window, kFromEnd, t, window));
+        }
+        out << QStringLiteral("window at 1 MB: %1")
+                   .arg(find_bytes_in_file_window(path, 1048570, kFromStart, t, 2000000));
+        return out;
+    };
+    QMap<QByteArray, QStringList> fromFile;
+    for (const QByteArray &t : texts)
+        fromFile[t] = searches(t);
+    HeldFileBytes held(path);
+    QVERIFY(held_file_bytes(path) == &held);
+    for (int round = 0; round < 2; ++round) {
+        for (int k = texts.size() - 1; k >= 0; --k) {
+            const QByteArray &t = texts[(k * 4 + round) % texts.size()];
+            QCOMPARE(searches(t), fromFile[t]);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestByteSearch)

@@ -1,20 +1,25 @@
 // The route check that every load runs before the ordinary pairing, on folders of clips made
 // with ffmpeg: what it copies out of the videos' text streams (nothing for videos without one,
-// each video once for the fix-line camera), and the routes chosen by names alone, which give
-// the load back to the ordinary route when their reader finds no point.
+// each video once for the fix-line camera), the routes chosen by names alone, which give
+// the load back to the ordinary route when their reader finds no point, and the probe chain's
+// finding handed on to the ordinary route, so that a load reads its probe video about once.
 
 #include "binary_fixtures.h"
 #include "camera_routes.h"
 #include "channel_pairing.h"
 #include "configuration.h"
+#include "gps_source_step.h"
 #include "marker_fixtures.h"
+#include "process_io.h"
 #include "reader_progress.h"
 #include "scripted_progress.h"
 #include "shared_tables.h"
 #include "side_file_search.h"
+#include "static_tables.h"
 #include "subtitle_extraction.h"
 #include "temp_tree.h"
 #include "test_clips.h"
+#include "ts_fixtures.h"
 
 #include <QtTest>
 
@@ -115,6 +120,8 @@ private slots:
     void namedRouteWithoutPointsGivesTheLoadBack();
     void cancelledNamedRouteKeepsTheLoad();
     void ordinaryRouteReadsTheRouteChecksCopy();
+    void loadReadsItsProbeVideoOnce_data();
+    void loadReadsItsProbeVideoOnce();
 };
 
 // An ordinary load: no side file, no camera's names, one channel, no text stream.
@@ -267,6 +274,34 @@ void CameraRoutesTest::ordinaryRouteReadsTheRouteChecksCopy()
     QCOMPARE(nBlocks, 3);
     for (int i = 0; i < n; ++i)
         QCOMPARE(blocks[i].nPoints, 0);
+}
+
+void CameraRoutesTest::loadReadsItsProbeVideoOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("points");
+    QTest::newRow("a transport stream under a VIOFO_A119G_V3_TS name") << "20230715083012_000001.TS" << 160;
+    QTest::newRow("a transport stream no probe claims") << "CLIP0001.TS" << 0;
+}
+
+// A stream of about 2 MB, loaded alone as the program loads it: the route check asks the probe
+// chain about it (a transport stream may hold a text stream), the ordinary route goes by that
+// finding, and the probes' many searches and the camera's reader read the file about once.
+// Only the program's own reads count, not those of the ffmpeg runs that look for a text stream.
+void CameraRoutesTest::loadReadsItsProbeVideoOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(int, points);
+    const QString folder = "reads-" + QFileInfo(name).completeBaseName();
+    QVERIFY(tree.write(folder + "/" + name, ts_stream(VIOFO_A119G_V3_TS, ts_records(kStart, 160), 66)));
+    const QFileInfo video(tree.path(folder + "/" + name));
+    SilentProgress progress;
+    const long long before = thread_bytes_read();
+    read_gps_as_a_load_does(progress, {video}, video.absoluteDir(), extract_once(extract_subtitles));
+    const double times = double(thread_bytes_read() - before) / double(video.size());
+    QCOMPARE(nBlocks, 1);
+    QCOMPARE(blocks[0].nPoints, points);
+    QVERIFY2(times <= 1.5, qPrintable(QStringLiteral("read %1 times its size").arg(times)));
 }
 
 QTEST_MAIN(CameraRoutesTest)

@@ -1,7 +1,7 @@
 // The video the camera probes examine: the middle one when it can be read, else the readable
 // one nearest the middle; and a trip read by the embedded-NMEA tag reader keeps its good
-// clips' points when the clip the probes would have looked at is cut short, empty, all
-// zeros or random bytes.
+// clips' points when the clip the probes would have looked at is cut short (its box index
+// written last or first), empty, all zeros, random bytes or a clip without GPS.
 
 #include "binary_fixtures.h"
 #include "loaded_videos.h"
@@ -55,16 +55,18 @@ private slots:
     void goodClipsKeepTheirPoints();
 
 private:
-    // Clip `clip` of a trip as a camera of the tag reader's kind writes it: the video with
-    // "moov" last, then one "free" box per second holding an RMC sentence and a "gps " table
-    // listing them. Its fixes are at 10:30:(clip * 5 + k).
-    QByteArray rmc_clip(int clip) const;
+    // Clip `clip` of a trip as a camera of the tag reader's kind writes it: the video (with
+    // "moov" last, or first when indexFirst), then one "free" box per second holding an RMC
+    // sentence and a "gps " table listing them. Its fixes are at 10:30:(clip * 5 + k).
+    QByteArray rmc_clip(int clip, bool indexFirst = false) const;
     // The bytes of a video of the kind: "good" (clip `clip`), "cut" (its first half, as a
-    // power loss leaves it), "empty", "zeros", "random", "boxes" (boxes without a box index),
-    // "avi" (bytes of another container).
+    // power loss leaves it), "first" and "first cut" (the same with the box index first),
+    // "no gps" (the video alone), "empty", "zeros", "random", "boxes" (boxes without a box
+    // index), "avi" (bytes of another container).
     QByteArray video_of(const QString &kind, int clip) const;
 
     QByteArray plainClip_;
+    QByteArray indexFirstClip_;
 };
 
 void ProbeVideoTest::initTestCase()
@@ -77,11 +79,17 @@ void ProbeVideoTest::initTestCase()
     QVERIFY(file.open(QIODevice::ReadOnly));
     plainClip_ = file.readAll();
     QVERIFY(plainClip_.size() > 1000);
+    file.close();
+    QVERIFY(move_box_index_first(path));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    indexFirstClip_ = file.readAll();
+    QCOMPARE(indexFirstClip_.mid(4, 4), QByteArray("ftyp"));
+    QVERIFY(indexFirstClip_.indexOf("moov") < indexFirstClip_.indexOf("mdat"));
 }
 
-QByteArray ProbeVideoTest::rmc_clip(int clip) const
+QByteArray ProbeVideoTest::rmc_clip(int clip, bool indexFirst) const
 {
-    QByteArray bytes = plainClip_;
+    QByteArray bytes = indexFirst ? indexFirstClip_ : plainClip_;
     QVector<uint32_t> offsets, sizes;
     for (int k = 0; k < kFixesPerClip; ++k) {
         const int second = clip * kFixesPerClip + k;
@@ -99,10 +107,14 @@ QByteArray ProbeVideoTest::video_of(const QString &kind, int clip) const
 {
     if (kind == "good")
         return rmc_clip(clip);
-    if (kind == "cut") {
-        const QByteArray whole = rmc_clip(clip);
+    if (kind == "cut" || kind == "first cut") {
+        const QByteArray whole = rmc_clip(clip, kind == "first cut");
         return whole.left(whole.size() / 2);
     }
+    if (kind == "first")
+        return rmc_clip(clip, true);
+    if (kind == "no gps")
+        return plainClip_;
     if (kind == "empty")
         return QByteArray("");
     if (kind == "zeros")
@@ -135,6 +147,10 @@ void ProbeVideoTest::probeVideo_data()
     QTest::newRow("a named pipe at the middle") << QStringList{"good", "pipe", "good"} << 2;
     QTest::newRow("another container needs no box index") << QStringList{"good", "avi", "good"} << 1;
     QTest::newRow("none readable: the middle") << QStringList{"cut", "empty", "zeros", "random"} << 2;
+    // Its box index is whole, but its movie data runs past the end of the file.
+    QTest::newRow("cut short with its box index first at the middle")
+        << QStringList{"first", "first cut", "first"} << 2;
+    QTest::newRow("a whole clip with its box index first") << QStringList{"first"} << 0;
 }
 
 void ProbeVideoTest::probeVideo()
@@ -158,15 +174,27 @@ void ProbeVideoTest::probeVideo()
 void ProbeVideoTest::goodClipsKeepTheirPoints_data()
 {
     QTest::addColumn<QStringList>("videos");
-    QTest::newRow("two clips, the last cut short") << QStringList{"good", "cut"};
-    QTest::newRow("an empty video at the middle") << QStringList{"good", "empty", "good"};
-    QTest::newRow("an all-zero video at the middle") << QStringList{"good", "zeros", "good"};
-    QTest::newRow("a random video at the middle") << QStringList{"good", "random", "good"};
+    QTest::addColumn<bool>("read"); // the good clips get their points
+    QTest::newRow("two clips, the last cut short") << QStringList{"good", "cut"} << true;
+    QTest::newRow("an empty video at the middle") << QStringList{"good", "empty", "good"} << true;
+    QTest::newRow("an all-zero video at the middle") << QStringList{"good", "zeros", "good"} << true;
+    QTest::newRow("a random video at the middle") << QStringList{"good", "random", "good"} << true;
+    QTest::newRow("two clips, the last cut short with its box index first")
+        << QStringList{"first", "first cut"} << true;
+    QTest::newRow("three clips with the middle one cut") << QStringList{"first", "first cut", "first"} << true;
+    // Readable, but no probe knows it: the clips beside it are probed before the last resort.
+    QTest::newRow("a clip without GPS at the middle") << QStringList{"good", "no gps", "good"} << true;
+    QTest::newRow("two clips without GPS, the later one probed next")
+        << QStringList{"good", "no gps", "no gps"} << true;
+    // At most two more videos are probed: a folder of videos without GPS stays quick to load.
+    QTest::newRow("GPS only two from the middle: not probed")
+        << QStringList{"no gps", "no gps", "no gps", "no gps", "good"} << false;
 }
 
 void ProbeVideoTest::goodClipsKeepTheirPoints()
 {
     QFETCH(QStringList, videos);
+    QFETCH(bool, read);
     ReaderTestVideos reader;
     QVERIFY(reader.reset());
     QList<QByteArray> bytes;
@@ -179,7 +207,7 @@ void ProbeVideoTest::goodClipsKeepTheirPoints()
     ScriptedProgress progress;
     load_gps_data_for_videos(nullptr, progress, blocks[0].movieFile.absoluteDir(), n);
     for (int i = 0; i < n; ++i) {
-        const bool good = videos[i] == "good";
+        const bool good = read && (videos[i] == "good" || videos[i] == "first");
         QVERIFY2(blocks[i].nPoints == (good ? kFixesPerClip : 0),
                  qPrintable(QStringLiteral("video %1 (%2): %3 points").arg(i).arg(videos[i]).arg(blocks[i].nPoints)));
         if (good)
