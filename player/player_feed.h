@@ -22,8 +22,9 @@
 // under another lock than it fills them with, and it counts a new stream before it stores it,
 // in the place where the stream of the torn-down pipeline stood. Met in that moment (more
 // likely on a busy machine), Qt reads the freed stream and the program dies in
-// getStreamsInfo. So the feed changes media no more often than it must: never while the
-// player is still setting up, and a standing player is taken afresh only once in a row.
+// getStreamsInfo. So the feed changes media no more often than it must: not while the
+// player is still setting up (unless it never finishes), and a standing player is taken
+// afresh only once in a row.
 //
 // A player told to pause or play while its video is still being set up reports that it can
 // seek as soon as the video's length is known, but its pipeline refuses a seek until it has
