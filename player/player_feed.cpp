@@ -1,12 +1,14 @@
 #include "player_feed.h"
 
+#include <QLoggingCategory>
 #include <QMediaPlaylist>
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcFeed, "korvane.player.feed", QtInfoMsg)
+
 constexpr int kLoadWaitMs = 10000;
 constexpr int kMovingCheckMs = 500;
-constexpr int kStillChecks = 3;
 // How far a loading player may have moved by itself before a held position counts as taken.
 constexpr qint64 kLostSeekSlackMs = 250;
 
@@ -37,8 +39,7 @@ PlayerFeed::PlayerFeed(FeedPlayer *player, QMediaPlaylist *playlist, QObject *pa
     connect(player, &FeedPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
         if (nudging)
             return;
-        lastPosition = -1;
-        stillChecks = 0;
+        stillCheck.restart_counting();
         if (state == QMediaPlayer::PlayingState)
             movingCheck.start();
         else
@@ -87,6 +88,7 @@ void PlayerFeed::feed()
     const QMediaPlayer::State before = player->state();
     const bool play = !paused && (before == QMediaPlayer::PlayingState || (keepPlaying && keepPlaying()));
     inSwitch = true;
+    stillCheck.new_video();
     // The position stays known while the new video goes in (position_waiting).
     player->setMedia(wanted);
     waitingPosition = -1;
@@ -164,32 +166,28 @@ void PlayerFeed::retry_later()
 void PlayerFeed::check_moving()
 {
     const QMediaPlayer::MediaStatus status = player->mediaStatus();
-    const bool settled = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
-    if (player->state() != QMediaPlayer::PlayingState || !settled || switching()) {
-        lastPosition = -1;
-        stillChecks = 0;
-        return;
-    }
+    const bool loaded = (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
+                        && !switching();
     const qint64 position = player->position();
-    if (position != lastPosition) {
-        lastPosition = position;
-        stillChecks = 0;
+    switch (stillCheck.look(player->state() == QMediaPlayer::PlayingState, loaded, position)) {
+    case StillPlayerCheck::Action::None: return;
+    case StillPlayerCheck::Action::HeldBack:
+        qCWarning(lcFeed) << "Player still stands at" << position << "ms in"
+                          << player->currentMedia().request().url().fileName()
+                          << "after taking it afresh; left as it is until it moves";
         return;
-    }
-    ++stillChecks;
-    if (stillChecks == kStillChecks) {
+    case StillPlayerCheck::Action::Restart:
         nudging = true;
         player->pause();
         player->play();
         nudging = false;
         return;
+    case StillPlayerCheck::Action::Reload: break;
     }
-    if (stillChecks < 2 * kStillChecks)
-        return;
     // Started again, it still stands: the video goes in afresh where it stood.
-    stillChecks = 0;
-    lastPosition = -1;
     const QMediaContent media = player->currentMedia();
+    qCInfo(lcFeed) << "Player stands at" << position << "ms in" << media.request().url().fileName()
+                   << "although started again; taking it afresh";
     waitingPosition = position;
     inSwitch = true;
     player->setMedia(media);

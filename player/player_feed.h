@@ -13,7 +13,18 @@
 // A seek that meets the pipeline while it is still on its way to playing can leave it paused
 // for good while the player reports that it plays (the picture and the position stand still);
 // a player that plays but has not moved for a second and a half is paused and started again,
-// and one that still stands a second and a half later takes its video afresh at that position.
+// and one that still stands a second and a half later takes its video afresh at that position
+// (still_player_check.h), once: it has to move before it can get another fresh start.
+//
+// Every change of media is a small risk that is not ours to remove. Qt Multimedia asks the
+// playbin for the tags of its streams from the event loop whenever a stream comes or goes,
+// while GStreamer's own threads build the new pipeline; the playbin hands those lists over
+// under another lock than it fills them with, and it counts a new stream before it stores it,
+// in the place where the stream of the torn-down pipeline stood. Met in that moment (more
+// likely on a busy machine), Qt reads the freed stream and the program dies in
+// getStreamsInfo. So the feed changes media no more often than it must: not while the
+// player is still setting up (unless it never finishes), and a standing player is taken
+// afresh only once in a row.
 //
 // A player told to pause or play while its video is still being set up reports that it can
 // seek as soon as the video's length is known, but its pipeline refuses a seek until it has
@@ -21,6 +32,7 @@
 // such a player loads is given again once the video has loaded.
 
 #include "feed_player.h"
+#include "still_player_check.h"
 
 #include <QMediaPlayer>
 #include <QObject>
@@ -83,9 +95,8 @@ private:
     // A player that never finishes loading must not hold the next entry back for good.
     QTimer giveUp;
     bool forced = false;
-    // The position at the last check while playing, and how many checks found it unchanged.
+    // A look every half second at a player that plays, whether it has moved.
     QTimer movingCheck;
-    qint64 lastPosition = -1;
-    int stillChecks = 0;
+    StillPlayerCheck stillCheck;
     bool nudging = false;
 };

@@ -2,11 +2,13 @@
 // the player is still loading its entry puts that entry in afresh once the player has loaded,
 // even when it names the very file the player holds (the file may have been written again
 // since); a position given while a paused player still sets up its video is not lost, and not
-// given again over a later seek. The clip is made with ffmpeg when the test starts; a scripted
+// given again over a later seek; a player that plays but stands takes its video afresh once in
+// a row. The clip is made with ffmpeg when the test starts; a scripted
 // player stands in for the media player where the order of events must not depend on its pipeline.
 
 #include "feed_player.h"
 #include "loaded_window_fixture.h"
+#include "logged_warnings.h"
 #include "player_feed.h"
 #include "test_clips.h"
 
@@ -97,6 +99,7 @@ private slots:
     void heldPositionAndLaterSeeks();
     void pausedAfreshOnceLoaded_data();
     void pausedAfreshOnceLoaded();
+    void standingPlayerTakenAfreshOnce();
 
 private:
     QTemporaryDir dir;
@@ -276,6 +279,35 @@ void TestPlayerFeed::pausedAfreshOnceLoaded()
     player.play();
     playlist.setCurrentIndex(1);
     QCOMPARE(player.state(), QMediaPlayer::PlayingState);
+}
+
+// A player that plays but stands is started again, then takes its video afresh where it stood.
+// Every change of media is a chance for GStreamer to crash the program (player_feed.h): when it
+// has loaded the video again and still stands, it is left as it is.
+void TestPlayerFeed::standingPlayerTakenAfreshOnce()
+{
+    ScriptedPlayer player;
+    QMediaPlaylist playlist;
+    PlayerFeed feed(&player, &playlist);
+    feed.set_keep_playing([] { return true; });
+    playlist.addMedia(QUrl::fromLocalFile(clip));
+    playlist.setCurrentIndex(0);
+    player.finish_loading(1200);
+    const int sets = player.mediaSets;
+    LoggedWarnings warnings;
+
+    QTRY_COMPARE_WITH_TIMEOUT(player.mediaSets, sets + 1, kPlayerPatienceMs);
+    QCOMPARE(player.mediaWhileLoading, 0);
+    QCOMPARE(player.seeks.last(), qint64(1200));
+    QCOMPARE(player.state(), QMediaPlayer::PlayingState);
+
+    // Loaded again where it stood, it does not move: the feed says so when it would take the
+    // video afresh again, and does not.
+    player.finish_loading(1200);
+    QTRY_VERIFY_WITH_TIMEOUT(!warnings.texts().isEmpty() || player.mediaSets > sets + 1, kPlayerPatienceMs);
+    QCOMPARE(player.mediaSets, sets + 1);
+    QVERIFY2(warnings.texts().join('\n').contains(QStringLiteral("still stands at 1200 ms")),
+             qPrintable(warnings.texts().join('\n')));
 }
 
 QTEST_MAIN(TestPlayerFeed)
