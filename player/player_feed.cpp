@@ -106,7 +106,19 @@ void PlayerFeed::feed()
 
 void PlayerFeed::feed_paused()
 {
-    pausedEntry = playlist->currentMedia();
+    // A player that still plays or stands in the wanted video shows a picture once paused: it
+    // is spared a change of media, each one a chance of a crash (player_feed.h).
+    const QMediaContent wanted = playlist->currentMedia();
+    const QMediaPlayer::MediaStatus status = player->mediaStatus();
+    const bool holdsItLoaded = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferingMedia
+                               || status == QMediaPlayer::BufferedMedia;
+    if (!waiting && !inSwitch && !refilled && !wanted.isNull() && wanted == player->currentMedia() && holdsItLoaded
+        && player->state() != QMediaPlayer::StoppedState) {
+        pausedEntry = QMediaContent();
+        player->pause();
+        return;
+    }
+    pausedEntry = wanted;
     refilled = true;
     feed();
 }

@@ -59,7 +59,8 @@ public:
     // can name one file), unless it ended or failed, or the playlist was filled anew since.
     void feed();
     // The playlist's current entry goes in afresh and pauses on its first picture, now or once
-    // the player has loaded what it is loading, whether or not playback goes on.
+    // the player has loaded what it is loading, whether or not playback goes on. A player that
+    // holds that entry loaded and has not played it to its end is only paused.
     void feed_paused();
     // A position for the entry the player holds, or for the one waiting to go in.
     void set_position(qint64 position);

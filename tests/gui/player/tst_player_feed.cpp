@@ -229,16 +229,17 @@ void TestPlayerFeed::heldPositionAndLaterSeeks()
     QVERIFY(!feed.switching());
 }
 
-// At the end of the last video both players take it afresh, paused, to show its last picture.
-// The rear player may still be loading then, or still playing: it takes the video only once it
-// has loaded, and pauses on it even though playback was going on.
+// At the end of the last video both players stand paused on its last picture. One that played
+// to its end takes the video afresh (a pipeline paused after its end fails); the rear player may
+// still be loading then: it takes the video only once it has loaded, and pauses on it even
+// though playback was going on. One still playing its video is only paused: no change of media.
 void TestPlayerFeed::pausedAfreshOnceLoaded_data()
 {
     QTest::addColumn<QString>("before"); // "ended", "loading" (while playing) or "playing"
     QTest::addColumn<int>("setsAtOnce"); // media given by the call itself
 
     QTest::newRow("played to its end") << "ended" << 1;
-    QTest::newRow("still playing") << "playing" << 1;
+    QTest::newRow("still playing") << "playing" << 0;
     QTest::newRow("still loading while playing") << "loading" << 0;
 }
 
@@ -269,7 +270,8 @@ void TestPlayerFeed::pausedAfreshOnceLoaded()
         QCOMPARE(player.mediaWhileLoading, 0);
     }
     QCOMPARE(player.currentMedia().canonicalUrl(), QUrl::fromLocalFile(clip));
-    QCOMPARE(player.mediaStatus(), QMediaPlayer::LoadingMedia);
+    const bool stillPlaying = before == QLatin1String("playing");
+    QCOMPARE(player.mediaStatus(), stillPlaying ? QMediaPlayer::LoadedMedia : QMediaPlayer::LoadingMedia);
     QCOMPARE(player.state(), QMediaPlayer::PausedState);
     QVERIFY(!feed.switching());
 
