@@ -511,10 +511,12 @@ uint64_t find_bytes_in_file_window(const QString &path, int64_t offset, int when
         if (!data)
             return 0;
         if (got < bytes) {
-            // The last pass: the window's zeros after the file's last byte.
+            // The last pass: the window's zeros after the file's last byte. Read into the
+            // buffer, the bytes move with it when it grows; held bytes are copied in.
+            const bool inBuffer = data == buffer.constData();
             if (buffer.size() < bytes)
                 buffer.resize(int(bytes));
-            if (got > 0 && data != buffer.constData())
+            if (got > 0 && !inBuffer)
                 std::memmove(buffer.data(), data, size_t(got));
             std::memset(buffer.data() + got, 0, size_t(bytes - got));
             data = buffer.constData();
