@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QVector>
 
 #include <vector>
@@ -162,9 +163,14 @@ QStringList videos_at_point_limit()
 QStringList side_files_not_read()
 {
     QStringList names;
-    for (int i = 0; i < loaded_count(); ++i)
-        if (!blocks[i].unreadableSideFile.isEmpty())
-            names << QFileInfo(blocks[i].unreadableSideFile).fileName();
+    QSet<QString> named;
+    for (int i = 0; i < loaded_count(); ++i) {
+        const QString &path = blocks[i].unreadableSideFile;
+        if (path.isEmpty() || named.contains(path))
+            continue;
+        named.insert(path);
+        names << QFileInfo(path).fileName();
+    }
     return names;
 }
 

@@ -39,7 +39,7 @@ QString videos_without_duration_text(const QStringList &names);
 QStringList videos_at_point_limit();
 
 // The file names of the GPS side files found for the loaded videos that could not be read
-// (unreadableSideFile), in block order.
+// (unreadableSideFile), in block order; a file that several videos share is named once.
 QStringList side_files_not_read();
 
 // What a load could not use, for the one warning at its end.

@@ -8,6 +8,7 @@
 #include "side_file_names.h"
 #include "side_track.h"
 #include "side_xml.h"
+#include "unreadable_side_file.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -165,6 +166,10 @@ bool load_dts(ReaderProgress &progress, const QDir &folder, int count)
         QFile file(path);
         SideTrack track(last);
         const DtsContent content = !file.open(QIODevice::ReadOnly) ? DtsContent::Damaged : read_dts(file, track);
+        // Nothing of a damaged file is kept, and it is named as one that gives no fix. A trip
+        // with an empty name is told by its own warning.
+        if (content != DtsContent::EmptyName)
+            note_side_file_outcome(block, file, content == DtsContent::Damaged ? 0 : track.fixes_read());
         // A damaged file costs its own video only: the later videos' files are still read.
         if (content == DtsContent::Damaged) {
             result = false;

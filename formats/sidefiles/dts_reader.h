@@ -15,7 +15,9 @@ class SideTrack;
 // bearing, nPoints, totalDist and the presence flags (each set when any stored fix carries
 // its attribute). A fix whose date and time cannot be read is dropped; one that repeats the
 // whole second of the last one stored is passed over, also across videos; a block keeps at
-// most kMaxPoints fixes. gpsFile is left as it was.
+// most kMaxPoints fixes. gpsFile is left as it was. A file that cannot be opened, is damaged or
+// holds bytes but no fix (no trip, or a trip without a dated segment) is the video's
+// unreadableSideFile; a trip with an empty name is not.
 // Returns
 //   false  a video has no DTS file: the reading stopped there; that video and the later ones
 //          hold what they held before, the earlier ones keep their points; or a video's file

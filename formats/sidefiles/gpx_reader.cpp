@@ -8,6 +8,7 @@
 #include "side_file_names.h"
 #include "side_track.h"
 #include "side_xml.h"
+#include "unreadable_side_file.h"
 
 #include <QFile>
 
@@ -111,8 +112,11 @@ int load_gpx(ReaderProgress &progress, const QDir &folder, int count)
             result = 0;
             break;
         }
+        const bool wellFormed = file.open(QIODevice::ReadOnly) && read_gpx(file, track, &emptyName);
+        // Nothing of a damaged file is kept, and it is named as one that gives no fix.
+        note_side_file_outcome(block, file, wellFormed ? track.fixes_read() : 0);
         // A damaged file costs its own video only: the later videos' files are still read.
-        if (!file.open(QIODevice::ReadOnly) || !read_gpx(file, track, &emptyName)) {
+        if (!wellFormed) {
             result = 0;
             continue;
         }

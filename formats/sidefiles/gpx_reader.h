@@ -14,7 +14,8 @@ class SideTrack;
 // (hasAlt when a stored point has "ele"). A fix that repeats the whole second of the last one
 // stored is passed over, also across videos; a block keeps at most kMaxPoints fixes.
 // A track whose first child is an empty "name" gets one warning "Name is empty." per call;
-// reading goes on. gpsFile is left as it was.
+// reading goes on. gpsFile is left as it was. A file that cannot be opened, is damaged or
+// holds bytes but no track point with a time is the video's unreadableSideFile.
 // Returns
 //   0  a video has no GPX file: the reading stopped there; that video and the later ones hold
 //      what they held before, the earlier ones keep their points; or a video's file cannot

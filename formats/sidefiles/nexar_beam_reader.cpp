@@ -6,6 +6,7 @@
 #include "shared_tables.h"
 #include "side_file_lines.h"
 #include "side_file_names.h"
+#include "unreadable_side_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,11 +73,13 @@ bool store_record(const QString &line, double t0, double unit, MovieBlock &block
 
 // Reads one log into block; false when its header cannot be read. The block is then left as
 // it was: its ".txt" may be an NMEA log that the NMEA reader has already read into it.
-bool read_log(QFile &file, MovieBlock &block)
+// *records: the records read (0 without a header).
+bool read_log(QFile &file, MovieBlock &block, int *records)
 {
     SideFileLineReader lines(file);
     double t0 = 0.0;
     double unit = 0.0;
+    *records = 0;
     if (!read_header_number(lines, &t0) || !read_header_number(lines, &unit))
         return false;
     int n = 0;
@@ -90,6 +93,7 @@ bool read_log(QFile &file, MovieBlock &block)
             ++n;
     }
     block.nPoints = n;
+    *records = n;
     return true;
 }
 
@@ -111,10 +115,13 @@ int load_gps_data_nexar_beam(ReaderProgress &progress, const QDir &folder, int c
         if (!reader_next_video(progress, i, count))
             break;
         QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-            continue;
-        if (!read_log(file, block))
+        int records = 0;
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && !read_log(file, block, &records))
             result = 0;
+        // A log that gives no fix is named only when its video holds none either: a ".txt" whose
+        // fixes the NMEA reader read before it met the first Nexar Beam log is no damaged log.
+        if (records > 0 || block.nPoints == 0)
+            note_side_file_outcome(block, file, records);
     }
     progress.end();
     return result;

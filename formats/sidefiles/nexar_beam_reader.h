@@ -11,5 +11,7 @@ class ReaderProgress;
 // speed and nPoints, plus gpsFile. A video without a log is passed over without a progress
 // step; a log whose header cannot be read leaves its video's points as they were (another
 // side file may have filled them), and the other videos are still read. Cancel cuts nBlocks at the video in hand.
+// A log that cannot be opened, or holds bytes without a header and a record after it, is the
+// video's unreadableSideFile when the video holds no points from another reader.
 // Returns 0 when a header could not be read, otherwise 1 (also for a cancel or count <= 0).
 int load_gps_data_nexar_beam(ReaderProgress &progress, const QDir &folder, int count);

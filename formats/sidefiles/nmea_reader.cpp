@@ -6,6 +6,7 @@
 #include "shared_tables.h"
 #include "side_file_lines.h"
 #include "side_file_names.h"
+#include "unreadable_side_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,17 +47,15 @@ int read_all(ReaderProgress &progress, const QDir &folder, int count)
         if (!reader_next_video(progress, i, count))
             return 0;
         QFile file(path);
-        // A side file that cannot be opened, or gives nothing although it holds text, is named
-        // at the end of the load.
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            block.unreadableSideFile = path;
+            note_side_file_outcome(block, file, 0);
             continue;
         }
         NmeaFileState state;
         if (read_side_file(file, block, state) == FileOutcome::NexarLog)
             return 1;
-        if (state.sentences == 0 && file.size() > 0)
-            block.unreadableSideFile = path;
+        // A G-sensor line is a record too: such a log is read, though it gives no fix.
+        note_side_file_outcome(block, file, state.sentences);
         file.close();
         if (block.nPoints != 0 && !find_gps_ext(folder, name).isEmpty())
             load_gsensor_3gf(folder, block);

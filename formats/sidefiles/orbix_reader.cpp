@@ -7,6 +7,7 @@
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "side_file_lines.h"
+#include "unreadable_side_file.h"
 
 #include <QFile>
 #include <QRegExp>
@@ -273,11 +274,14 @@ void load_gps_data_orbix(ReaderProgress &progress, const QDir &folder, int count
         }
         block.gpsFile = QFileInfo(path);
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            note_side_file_outcome(block, file, 0);
             continue;
+        }
         // The year-first dates belong to the logs of one naming rule only, so each video's
         // log decides for itself.
         read_orbix_log(file, rule == kOrbixYearFirstRule, block);
+        note_side_file_outcome(block, file, block.nPoints);
     }
     progress.end();
 }

@@ -16,7 +16,8 @@ constexpr int kOrbixYearFirstRule = 8;
 // Fills blocks 0 .. count-1 from their logs in folder (the name's letter case may differ):
 // gpsFile (the log read, or empty when the video has none), time, position and speed of every
 // record, satellites or G-forces where the record's form has them, nPoints and the presence
-// flags. A block keeps at most kMaxPoints records. Cancel cuts nBlocks at the video in hand.
+// flags. A block keeps at most kMaxPoints records. Cancel cuts nBlocks at the video in hand. A
+// log that cannot be opened, or holds bytes but no record, is the video's unreadableSideFile.
 void load_gps_data_orbix(ReaderProgress &progress, const QDir &folder, int count);
 
 // The log names for a video, in rule order (index 0 .. kOrbixLogRules-1); a rule that does

@@ -5,6 +5,7 @@
 
 bool SideTrack::add(GpsPoint fix, unsigned carries, Speed speed)
 {
+    ++fixesRead_;
     if (last_.valid && fix.time == last_.time)
         return false;
     if (points_.size() >= kMaxPoints) {

@@ -45,6 +45,8 @@ public:
     bool add(GpsPoint fix, unsigned carries, Speed speed);
 
     int size() const { return points_.size(); }
+    // Fixes handed to add, stored or passed over: what the file held that reads as a fix.
+    int fixes_read() const { return fixesRead_; }
     const QVector<GpsPoint> &points() const { return points_; }
     unsigned carries() const { return carries_; }
     // The last stored fix after this track, to hand to the next video's track.
@@ -57,6 +59,7 @@ public:
 private:
     LastStoredFix last_;
     QVector<GpsPoint> points_;
+    int fixesRead_ = 0;
     double totalDist_ = 0.0;
     unsigned carries_ = kCarriesNothing;
     bool cut_ = false;

@@ -12,6 +12,7 @@
 #include "side_file_search.h"
 #include "static_tables.h"
 #include "temp_tree.h"
+#include "video_analysis.h"
 
 #include <QtTest>
 
@@ -19,6 +20,28 @@ namespace {
 
 const QByteArray kRmc = "$GPRMC,123456.00,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W*45\n"
                         "$GPRMC,123457.00,A,4807.039,N,01131.001,E,022.4,084.4,230324,003.1,W*44\n";
+
+// Two fixes, 1 s apart, in each kind of side file the decision table hands on.
+const QByteArray kGpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>t</name><trkseg>"
+                        "<trkpt lat=\"21.5\" lon=\"3.25\"><time>2024-05-01T08:00:00Z</time></trkpt>"
+                        "<trkpt lat=\"21.501\" lon=\"3.25\"><time>2024-05-01T08:00:01Z</time></trkpt>"
+                        "</trkseg></trk></gpx>\n";
+const QByteArray kDts = "<?xml version=\"1.0\"?><dts><trips><trip><name>Home</name><segments>"
+                        "<segment date=\"2024-05-01\" time=\"08:00:00\" lat=\"21.5\" lon=\"3.25\"/>"
+                        "<segment date=\"2024-05-01\" time=\"08:00:01\" lat=\"21.501\" lon=\"3.25\"/>"
+                        "</segments></trip></trips></dts>\n";
+const QByteArray kOrbix = "A,010524,080000.000,2130.0000,N,00315.0000,E,12.5,0.01,-0.02,0.03\n"
+                          "A,010524,080001.000,2130.0600,N,00315.0000,E,12.5,0.01,-0.02,0.03\n";
+const QByteArray kNexarHeader = "t0 = 1714550400\nunit: 0.001 s per step\n";
+const QByteArray kNexar = kNexarHeader + "1,0,0,0,213000000,31500000,12\n2,1000,0,0,213003600,31500000,12\n";
+// Bytes of no text format, as a card damaged by a power cut leaves them.
+const char kGarbageBytes[] = "\x00\x9f\xff\xfe\x89PNG\r\n\x1a\x00\x13\x37\x80\x00garbage\x01\x02";
+const QByteArray kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
+
+struct SideFile {
+    QString path; // from the tree's root
+    QByteArray content;
+};
 
 // What the recording probes and loaders saw, in call order.
 QStringList calls;
@@ -60,6 +83,8 @@ void loader_seeing_points(ReaderProgress &, int64_t, int n)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QVector<SideFile>)
 
 class SideFileSearchTest : public QObject
 {
@@ -288,16 +313,9 @@ private slots:
     // where those files were listed.
     void side_file_readers_data()
     {
-        const QByteArray gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>t</name><trkseg>"
-                               "<trkpt lat=\"21.5\" lon=\"3.25\"><time>2024-05-01T08:00:00Z</time></trkpt>"
-                               "<trkpt lat=\"21.501\" lon=\"3.25\"><time>2024-05-01T08:00:01Z</time></trkpt>"
-                               "</trkseg></trk></gpx>\n";
-        const QByteArray dts = "<?xml version=\"1.0\"?><dts><trips><trip><name>Home</name><segments>"
-                               "<segment date=\"2024-05-01\" time=\"08:00:00\" lat=\"21.5\" lon=\"3.25\"/>"
-                               "<segment date=\"2024-05-01\" time=\"08:00:01\" lat=\"21.501\" lon=\"3.25\"/>"
-                               "</segments></trip></trips></dts>\n";
-        const QByteArray orbix = "A,010524,080000.000,2130.0000,N,00315.0000,E,12.5,0.01,-0.02,0.03\n"
-                                 "A,010524,080001.000,2130.0600,N,00315.0000,E,12.5,0.01,-0.02,0.03\n";
+        const QByteArray gpx = kGpx;
+        const QByteArray dts = kDts;
+        const QByteArray orbix = kOrbix;
         QTest::addColumn<QString>("sideFile");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("folders");
@@ -325,6 +343,93 @@ private slots:
         load_gps_data_for_videos(nullptr, progress, tree.dir("b/v"), 1);
         QCOMPARE(blocks[0].nPoints, 2);
         QVERIFY(qAbs(blocks[0].lat[0] - firstLat) < 1e-6);
+    }
+
+    // A side file found for a video that cannot be read (bytes of no text format, a file cut
+    // short, a file of another kind) is named for the end of the load, whichever reader the
+    // decision table chose, and also when the probe chain runs after the reader; a file that
+    // two videos share is named once. An empty file and one that gives fixes are not named, and
+    // every video keeps the points its file gives.
+    void unreadable_side_files_are_named_data()
+    {
+        QTest::addColumn<QStringList>("videos"); // in "b/v"
+        QTest::addColumn<QVector<SideFile>>("files");
+        QTest::addColumn<QVector<int>>("points");
+        QTest::addColumn<QStringList>("named");
+
+        using Files = QVector<SideFile>;
+        const QStringList one{"A.MOV"};
+        const QStringList two{"A.MOV", "B.MOV"};
+        QTest::newRow("GPX of garbage bytes")
+            << one << Files{{"b/v/A.gpx", kGarbage}} << QVector<int>{0} << QStringList{"A.gpx"};
+        QTest::newRow("GPX cut short, beside a good one")
+            << two << Files{{"b/v/A.gpx", kGpx}, {"b/v/B.gpx", kGpx.left(kGpx.size() - 30)}} << QVector<int>{2, 0}
+            << QStringList{"B.gpx"};
+        QTest::newRow("GPX without a track point")
+            << one << Files{{"b/v/A.gpx", "<?xml version=\"1.0\"?><gpx><wpt lat=\"1\" lon=\"2\"/></gpx>"}}
+            << QVector<int>{0} << QStringList{"A.gpx"};
+        QTest::newRow("a good GPX and an empty one are not named")
+            << two << Files{{"b/v/A.gpx", kGpx}, {"b/v/B.gpx", ""}} << QVector<int>{2, 0} << QStringList{};
+        QTest::newRow("DTS of garbage bytes")
+            << one << Files{{"b/v/A.dts", kGarbage}} << QVector<int>{0} << QStringList{"A.dts"};
+        QTest::newRow("DTS cut short, beside a good one")
+            << two << Files{{"b/v/A.dts", kDts}, {"b/v/B.dts", kDts.left(kDts.size() - 30)}} << QVector<int>{2, 0}
+            << QStringList{"B.dts"};
+        QTest::newRow("DTS without a trip")
+            << one << Files{{"b/v/A.dts", "<?xml version=\"1.0\"?><dts><trips/></dts>"}} << QVector<int>{0}
+            << QStringList{"A.dts"};
+        QTest::newRow("a good DTS and an empty one are not named")
+            << two << Files{{"b/v/A.dts", kDts}, {"b/v/B.dts", ""}} << QVector<int>{2, 0} << QStringList{};
+        QTest::newRow("orbix log of garbage bytes")
+            << QStringList{"MOVI0042A.MOV"} << Files{{"b/v/data/gps0042.log", kGarbage}} << QVector<int>{0}
+            << QStringList{"gps0042.log"};
+        QTest::newRow("orbix log cut inside its first record")
+            << QStringList{"MOVI0042A.MOV"} << Files{{"b/v/data/gps0042.log", kOrbix.left(30)}} << QVector<int>{0}
+            << QStringList{"gps0042.log"};
+        QTest::newRow("one damaged orbix log of two videos is named once")
+            << QStringList{"MOVI0042A.MOV", "MOVI0042B.MOV"} << Files{{"b/v/data/gps0042.log", kGarbage}}
+            << QVector<int>{0, 0} << QStringList{"gps0042.log"};
+        QTest::newRow("a good orbix log and an empty one are not named")
+            << QStringList{"MOVI0042A.MOV", "MOVI0043A.MOV"}
+            << Files{{"b/v/data/gps0042.log", kOrbix}, {"b/v/data/gps0043.log", ""}} << QVector<int>{2, 0}
+            << QStringList{};
+        const QStringList three{"V0.MP4", "V1.MP4", "V2.MP4"};
+        QTest::newRow("Nexar Beam logs of garbage bytes before and after a good one")
+            << three << Files{{"b/v/V0.txt", kGarbage}, {"b/v/V1.txt", kNexar}, {"b/v/V2.txt", kGarbage}}
+            << QVector<int>{0, 2, 0} << QStringList{"V0.txt", "V2.txt"};
+        QTest::newRow("Nexar Beam log cut inside its header")
+            << three << Files{{"b/v/V0.txt", kNexar}, {"b/v/V1.txt", "t0 = 17145"}, {"b/v/V2.txt", kNexar}}
+            << QVector<int>{2, 0, 2} << QStringList{"V1.txt"};
+        QTest::newRow("Nexar Beam log cut inside its first record")
+            << three
+            << Files{{"b/v/V0.txt", kNexar}, {"b/v/V1.txt", kNexarHeader + "1,0,0,0,2130"}, {"b/v/V2.txt", kNexar}}
+            << QVector<int>{2, 0, 2} << QStringList{"V1.txt"};
+        QTest::newRow("an NMEA log before a good Nexar Beam log and an empty one are not named")
+            << three << Files{{"b/v/V0.txt", kRmc}, {"b/v/V1.txt", kNexar}, {"b/v/V2.txt", ""}}
+            << QVector<int>{2, 2, 0} << QStringList{};
+    }
+
+    void unreadable_side_files_are_named()
+    {
+        QFETCH(QStringList, videos);
+        QFETCH(QVector<SideFile>, files);
+        QFETCH(QVector<int>, points);
+        QFETCH(QStringList, named);
+        TempTree tree;
+        for (const QString &video : videos)
+            QVERIFY(tree.make({"b/v/" + video}));
+        for (const SideFile &f : files)
+            QVERIFY(tree.write(f.path, f.content));
+        load_names(tree, "b/v", videos);
+        config.useCache = false;
+        SilentProgress progress;
+        // The videos are empty files: no camera's probe knows them, and no text stream is copied.
+        const SubtitleExtractor noText = [](const QFileInfo &, int, QString *) { return false; };
+        load_gps_data_for_videos(nullptr, progress, tree.dir("b/v"), videos.size(), nullptr, noText);
+        QCOMPARE(nBlocks, videos.size());
+        for (int i = 0; i < videos.size(); ++i)
+            QCOMPARE(blocks[i].nPoints, points[i]);
+        QCOMPARE(side_files_not_read(), named);
     }
 
     // Videos that carry their camera's text lines and no side file: the program's chain
