@@ -17,6 +17,7 @@
 #include "configuration.h"
 #include "cpu_clock.h"
 #include "gps_source_step.h"
+#include "point_arrays_ready.h"
 #include "process_io.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
@@ -105,10 +106,8 @@ QFileInfoList large_clips(const QFileInfoList &clips, const QString &folder)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (allocate_all_point_arrays() >= 0) {
-        std::fprintf(stderr, "point arrays could not be allocated\n");
+    if (!point_arrays_ready())
         return 1;
-    }
     QTemporaryDir dir(QStringLiteral("/tmp/korvane_bench_routes-XXXXXX"));
     if (!dir.isValid())
         return 1;

@@ -4,6 +4,7 @@
 // plain sequential read of the same file.
 
 #include "binary_fixtures.h"
+#include "point_arrays_ready.h"
 #include "process_io.h"
 #include "configuration.h"
 #include "freegps_reader.h"
@@ -40,7 +41,7 @@ int read_as(const QString &path, int cameraType)
 
 int main()
 {
-    if (allocate_all_point_arrays() != -1)
+    if (!point_arrays_ready())
         return 1;
     config.useCache = false;
     QTemporaryDir dir;

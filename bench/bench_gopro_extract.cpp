@@ -7,6 +7,7 @@
 // machine that has it (goal: at most twice its time); ExifTool's extraction of the hour
 // ("exiftool -ee -n -p '$GPSLatitude'") is the yardstick here.
 
+#include "point_arrays_ready.h"
 #include "process_io.h"
 #include "gopro_fixtures.h"
 #include "gopro_gps.h"
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
     if (!file.write(path))
         return 1;
 
-    if (allocate_all_point_arrays() != -1)
+    if (!point_arrays_ready())
         return 1;
     MovieBlock &track = blocks[0];
     const Extraction hour = time_extraction(path, track, kRuns);

@@ -4,6 +4,7 @@
 #include "configuration.h"
 #include "graph_dialog.h"
 #include "play_order.h"
+#include "point_arrays_ready.h"
 #include "shared_tables.h"
 #include "video_selection.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (allocate_all_point_arrays() != -1)
+    if (!point_arrays_ready())
         return 1;
     reset_movie_blocks(config.speedFactor);
     constexpr int kVideos = kMaxBlocks, kPoints = 3600;

@@ -4,6 +4,7 @@
 
 #include "hostile_nmea.h"
 #include "nmea_sentences.h"
+#include "point_arrays_ready.h"
 #include "shared_tables.h"
 #include "side_file_lines.h"
 
@@ -15,10 +16,8 @@
 
 int main()
 {
-    if (allocate_all_point_arrays() >= 0) {
-        std::fprintf(stderr, "point arrays could not be allocated\n");
+    if (!point_arrays_ready())
         return 1;
-    }
     double slowestMs = 0.0;
     for (const QByteArray &bytes : hostile_nmea_lines(kMaxSideFileLineBytes)) {
         const QString line = QString::fromLatin1(bytes);

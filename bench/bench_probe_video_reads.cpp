@@ -16,6 +16,7 @@
 #include "configuration.h"
 #include "cpu_clock.h"
 #include "gps_source_step.h"
+#include "point_arrays_ready.h"
 #include "process_io.h"
 #include "program_paths.h"
 #include "reader_progress.h"
@@ -87,10 +88,8 @@ bool write_file(const QString &path, const QByteArray &bytes)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (allocate_all_point_arrays() >= 0) {
-        std::fprintf(stderr, "point arrays could not be allocated\n");
+    if (!point_arrays_ready())
         return 1;
-    }
     QTemporaryDir dir(QStringLiteral("/tmp/korvane_bench_probe_reads-XXXXXX"));
     if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("viofo"))
         || !QDir(dir.path()).mkpath(QStringLiteral("plain")) || !QDir(dir.path()).mkpath(QStringLiteral("cache")))

@@ -13,6 +13,7 @@
 #include "gpx_text.h"
 #include "kml_text.h"
 #include "play_order.h"
+#include "point_arrays_ready.h"
 #include "resident_memory.h"
 #include "settings_sandbox.h"
 #include "shared_tables.h"
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     SettingsSandbox sandbox;
     QTemporaryDir dir;
-    if (allocate_all_point_arrays() != -1 || !sandbox.isValid() || !dir.isValid())
+    if (!point_arrays_ready() || !sandbox.isValid() || !dir.isValid())
         return 1;
     config.outUnits = 0;
     config.speedFactor = 0.621371;

@@ -5,6 +5,7 @@
 #include "cache_folder.h"
 #include "gps_cache.h"
 #include "gps_postprocess.h"
+#include "point_arrays_ready.h"
 #include "resident_memory.h"
 #include "shared_tables.h"
 
@@ -64,10 +65,8 @@ void fill_drive(const QDir &videos)
 
 int main()
 {
-    if (allocate_all_point_arrays() >= 0) {
-        std::fprintf(stderr, "point arrays could not be allocated\n");
+    if (!point_arrays_ready())
         return 1;
-    }
     reset_movie_blocks(0.621371);
     QTemporaryDir root;
     if (!root.isValid() || !QDir(root.path()).mkdir(QStringLiteral("cache"))

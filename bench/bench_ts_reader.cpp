@@ -2,6 +2,7 @@
 // near the speed of a plain sequential read of the same file (goal: within a factor of 2).
 
 #include "configuration.h"
+#include "point_arrays_ready.h"
 #include "reader_progress.h"
 #include "shared_tables.h"
 #include "static_tables.h"
@@ -42,10 +43,8 @@ double sequential_read_seconds(const QString &path)
 
 int main()
 {
-    if (allocate_all_point_arrays() >= 0) {
-        std::fprintf(stderr, "point arrays could not be allocated\n");
+    if (!point_arrays_ready())
         return 1;
-    }
     // In /tmp, removed with the folder when the bench ends.
     QTemporaryDir dir(QStringLiteral("/tmp/korvane_bench_ts-XXXXXX"));
     if (!dir.isValid())
