@@ -1,5 +1,6 @@
 #include "byte_search.h"
 
+#include "file_reads.h"
 #include "held_file_bytes.h"
 
 #include <QFile>
@@ -223,14 +224,7 @@ private:
             return held_->read(pos, out, n);
         if (!file_.seek(pos))
             return -1;
-        qint64 got = 0;
-        while (got < n) {
-            const qint64 r = file_.read(out + got, n - got);
-            if (r <= 0)
-                break;
-            got += r;
-        }
-        return got;
+        return read_up_to(file_, out, n);
     }
 
     HeldFileBytes *held_;

@@ -16,16 +16,19 @@ bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n)
     // may lie far beyond it.
     if (!file.isSequential() && (offset > file.size() || n > file.size() - offset))
         return false;
-    if (!file.seek(offset))
-        return false;
+    return file.seek(offset) && read_up_to(file, out, n) == n;
+}
+
+int64_t read_up_to(QIODevice &file, char *out, int64_t n)
+{
     int64_t got = 0;
     while (got < n) {
         const qint64 r = file.read(out + got, n - got);
         if (r <= 0)
-            return false;
+            break;
         got += r;
     }
-    return true;
+    return got;
 }
 
 bool read_exact_at(QFile &file, int64_t fileSize, int64_t offset, char *out, int64_t n)

@@ -9,6 +9,9 @@ class QFile;
 
 #include <cstdint>
 
+// Reads up to n bytes from the device's current position into out, fewer only at the end of the
+// file or after a read error; the count read.
+int64_t read_up_to(QIODevice &file, char *out, int64_t n);
 // Reads exactly n bytes at offset into out; false when the offset is negative, the seek fails
 // or fewer bytes are there.
 bool read_exact(QIODevice &file, int64_t offset, char *out, int64_t n);

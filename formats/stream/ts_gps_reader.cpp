@@ -76,19 +76,6 @@ float knots_kmh(float knots)
     return finite_or_zero(float(double(knots) * kKmhPerKnot));
 }
 
-// Reads up to n bytes, less only at the end of the file or after a read error.
-qint64 read_full(QIODevice &file, char *out, qint64 n)
-{
-    qint64 got = 0;
-    while (got < n) {
-        const qint64 r = file.read(out + got, n - got);
-        if (r <= 0)
-            break;
-        got += r;
-    }
-    return got;
-}
-
 } // namespace
 
 bool is_ts_gps_packet(const char *packet, int cameraType)
@@ -163,7 +150,7 @@ int walk_ts_gps_packets(QIODevice &file, int cameraType, const std::function<boo
         return onFix(parse_ts_gps_record(cameraType, p, q));
     };
     for (;;) {
-        const qint64 got = read_full(file, buffer.data(), buffer.size());
+        const qint64 got = read_up_to(file, buffer.data(), buffer.size());
         const qint64 whole = got / kTsPacketBytes;
         const char *b = buffer.constData();
         qint64 k = 0;

@@ -313,10 +313,7 @@ private slots:
         QByteArray log;
         for (int i = 0; i < fixes; ++i) {
             const QDateTime t = start.addSecs(i);
-            log += nmea_sentence("GPRMC," + QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1()
-                                 + ".00,A,4807.038,N,01131.000,W,022.4,,"
-                                 + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,")
-                   + "\n";
+            log += nmea_sentence(rmc_body_at(t)) + "\n";
         }
         TempTree tree;
         QVERIFY(tree.write("V0.nmea", log));

@@ -459,8 +459,7 @@ void TestNmeaReader::fullBlock()
         const QDateTime t = start.addSecs(i);
         const QByteArray hms = QLocale::c().toString(t, QStringLiteral("hhmmss")).toLatin1() + ".00";
         log += "$GSENSOR," + QByteArray::number(i + 1) + ",0,0\n";
-        log += "$GPRMC," + hms + ",A,4807.038,N,01131.000,W,022.4,,"
-               + QLocale::c().toString(t, QStringLiteral("ddMMyy")).toLatin1() + ",,\n";
+        log += "$" + rmc_body_at(t) + "\n";
         log += "$GPGGA," + hms + ",4807.038,N,01131.000,W,1,08,0.9," + QByteArray::number(i + 1) + ".0,M,46.9,M,,\n";
     }
     TempTree tree;
